@@ -1,0 +1,73 @@
+# Helpers shared by every area. An area adds itself by calling these from its own
+# CMakeLists.txt; nothing outside the area has to be edited.
+
+# kivo_core_library(<target> SOURCES ... LIBS ...)
+# A plain C++ library of App's logic (no QML). It is linked into kivo_app, kivoctl and the tests.
+function(kivo_core_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/app)
+  target_link_libraries(${target} PUBLIC Qt6::Core ${ARG_LIBS})
+  set_property(GLOBAL APPEND PROPERTY KIVO_CORE_LIBS ${target})
+endfunction()
+
+# kivo_qml_module(<target> URI <uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...] [LIBS ...])
+# A QML module of one area, built as a static library whose plugin kivo_app imports.
+function(kivo_qml_module target)
+  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LIBS;SHADERS" ${ARGN})
+  qt_add_library(${target} STATIC)
+  qt_add_qml_module(${target}
+    URI ${ARG_URI}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    SOURCES ${ARG_SOURCES}
+    QML_FILES ${ARG_QML_FILES}
+    RESOURCES ${ARG_RESOURCES}
+    NO_PLUGIN_OPTIONAL
+  )
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/app ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC Qt6::Quick Qt6::Qml ${ARG_LIBS})
+  if(ARG_SHADERS)
+    qt_add_shaders(${target} "${target}_shaders" PREFIX "/" FILES ${ARG_SHADERS})
+  endif()
+  string(REPLACE "." "_" plugin_class "${ARG_URI}")
+  set_property(GLOBAL APPEND PROPERTY KIVO_QML_MODULES ${target})
+  set_property(GLOBAL APPEND PROPERTY KIVO_QML_PLUGIN_CLASSES "${plugin_class}Plugin")
+endfunction()
+
+# kivo_gtest(<name> [GUI] SOURCES ... LIBS ... [LABELS ...] [ENV ...] [TIMEOUT s])
+# One GoogleTest executable run inside a Qt application object (QGuiApplication with GUI);
+# each TEST becomes its own ctest entry.
+function(kivo_gtest name)
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE kivo_test_main_gui)
+  else()
+    target_link_libraries(${name} PRIVATE kivo_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock Qt6::Test ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE KIVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    KIVO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}" KIVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  set(props TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_LABELS)
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_ENV)
+    list(APPEND props ENVIRONMENT "${ARG_ENV}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+endfunction()
+
+# kivo_add_subdirectories(<dir>...) adds each listed folder that exists, so a tree can name
+# areas that later changes fill in.
+function(kivo_add_subdirectories)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,132 @@
+#include "kivoctl.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QTimer>
+#include <cstdio>
+#include <map>
+
+namespace kivoctl {
+namespace {
+
+struct Entry {
+    const char* help;
+    Operation op;
+};
+
+std::map<QString, Entry>& registry()
+{
+    static std::map<QString, Entry> ops;
+    return ops;
+}
+
+void writeLine(const QJsonValue& v)
+{
+    QByteArray out;
+    if (v.isObject())
+        out = QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact);
+    else if (v.isArray())
+        out = QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact);
+    else {
+        // QJsonDocument only holds objects and arrays: wrap, then strip the brackets.
+        out = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+        out = out.mid(1, out.size() - 2);
+    }
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int usage()
+{
+    QTextStream err(stderr);
+    err << "usage: kivoctl [--data-dir DIR] [--secrets-service NAME] OPERATION [ARGS] [--option VALUE]...\n\n";
+    for (const auto& [name, e] : registry())
+        err << "  " << name << "  " << e.help << "\n";
+    return 2;
+}
+
+} // namespace
+
+Registration::Registration(const char* name, const char* help, Operation op)
+{
+    registry()[QString::fromUtf8(name)] = Entry{help, std::move(op)};
+}
+
+QString Invocation::option(const QString& name, const QString& fallback) const
+{
+    auto it = opts.constFind(name);
+    return it == opts.constEnd() ? fallback : it.value();
+}
+
+bool Invocation::hasOption(const QString& name) const { return opts.contains(name); }
+
+QStringList Invocation::options(const QString& name) const
+{
+    QStringList all = opts.values(name);
+    std::reverse(all.begin(), all.end()); // QMultiHash keeps the newest first
+    return all;
+}
+
+void Invocation::done(const QJsonValue& result)
+{
+    writeLine(result);
+    std::exit(0);
+}
+
+void Invocation::fail(const QString& message, std::optional<int> status, int exitCode)
+{
+    writeLine(QJsonObject{{"error", message}, {"status", status ? QJsonValue(*status) : QJsonValue()}});
+    std::exit(exitCode);
+}
+
+void Invocation::line(const QJsonValue& value) { writeLine(value); }
+
+} // namespace kivoctl
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Kivo"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kivo"));
+
+    kivoctl::Invocation inv;
+    QString opName;
+    const QStringList raw = app.arguments().mid(1);
+    for (int i = 0; i < raw.size(); ++i) {
+        const QString& a = raw[i];
+        if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
+            QString name = a.mid(2), value;
+            int eq = name.indexOf(QLatin1Char('='));
+            if (eq >= 0) {
+                value = name.mid(eq + 1);
+                name = name.left(eq);
+            } else if (i + 1 < raw.size() && !raw[i + 1].startsWith(QLatin1String("--"))) {
+                value = raw[++i];
+            }
+            inv.opts.insert(name, value);
+        } else if (opName.isEmpty()) {
+            opName = a;
+        } else {
+            inv.args << a;
+        }
+    }
+    if (opName.isEmpty() || opName == QLatin1String("help"))
+        return kivoctl::usage();
+    auto it = kivoctl::registry().find(opName);
+    if (it == kivoctl::registry().end()) {
+        inv.fail(QStringLiteral("Unknown operation: %1").arg(opName), std::nullopt, 2);
+    }
+    inv.dataDir = inv.option(QStringLiteral("data-dir"),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    inv.secretsService = inv.option(QStringLiteral("secrets-service"), QStringLiteral("Kivo"));
+    QDir().mkpath(inv.dataDir);
+    auto op = it->second.op;
+    QTimer::singleShot(0, &app, [&] { op(inv); });
+    return app.exec();
+}
