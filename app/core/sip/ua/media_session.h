@@ -1,0 +1,57 @@
+#pragma once
+// The SDP offer/answer seam between the SIP user agent and the media engine.
+// The user agent owns one MediaSession per call and drives it; the media engine implements it.
+// Header only: neither side links the other. Every callback runs on the Qt event loop, later
+// (never inside the call that started the work).
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace kivo::sip {
+
+struct IceServer {
+    QStringList urls;   // "stun:host:port", "turn:host:port?transport=udp", "turns:..."
+    QString username;   // empty for STUN
+    QString credential; // empty for STUN
+};
+
+struct MediaOptions {
+    QList<IceServer> iceServers;
+    bool relayOnly = false; // ICE transport policy "relay"
+};
+
+// Direction we offer for our audio: sendrecv normally, sendonly to hold, inactive when both
+// sides hold.
+enum class MediaDirection { SendRecv, SendOnly, RecvOnly, Inactive };
+
+struct SdpResult {
+    QString sdp;   // the local description, complete (candidates gathered, not trickled)
+    QString error; // non-empty on failure; sdp is then empty
+    bool ok() const { return error.isEmpty(); }
+};
+
+class MediaSession {
+public:
+    using SdpCallback = std::function<void(const SdpResult&)>;
+    using DoneCallback = std::function<void(const QString& error)>; // empty error on success
+
+    virtual ~MediaSession() = default;
+    // A local offer for a new call or a re-offer (hold, resume) on a running one.
+    virtual void createOffer(MediaDirection direction, SdpCallback done) = 0;
+    // The far end offered (initial INVITE or re-INVITE/UPDATE with new media): apply it and answer.
+    virtual void createAnswer(const QString& remoteOffer, MediaDirection direction, SdpCallback done) = 0;
+    // The far end answered our offer; also used for the provisional answer of early media (183).
+    virtual void setRemoteAnswer(const QString& remoteAnswer, DoneCallback done) = 0;
+    // Ends the media; the session makes no further callbacks after this.
+    virtual void close() = 0;
+};
+
+class MediaFactory {
+public:
+    virtual ~MediaFactory() = default;
+    virtual std::unique_ptr<MediaSession> createSession(const MediaOptions& options) = 0;
+};
+
+} // namespace kivo::sip
