@@ -1,5 +1,7 @@
 #include "json_read.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <limits>
 
@@ -229,7 +231,7 @@ QString textForm(const QJsonValue& v, QLatin1StringView what, const QString& mis
     case QJsonValue::Double:
         if (auto i = asInteger(v))
             return QString::number(*i);
-        return QString::number(v.toDouble(), 'g', 17);
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
     default:
         fail(what, "is neither text nor a number");
     }

@@ -74,9 +74,11 @@ bool isSocketFailure(QNetworkReply::NetworkError e)
     }
 }
 
-bool isHttpStatusError(QNetworkReply::NetworkError e)
+// With a status line received, only a network-layer error (the connection lost or broken
+// mid-reply) means the reply is incomplete; the other codes merely name the HTTP status.
+bool isCompleteReply(QNetworkReply::NetworkError e)
 {
-    return e == QNetworkReply::NoError || (e >= 201 && e <= 299) || (e >= 401 && e <= 499);
+    return e == QNetworkReply::NoError || e >= QNetworkReply::ProxyConnectionRefusedError;
 }
 
 } // namespace
@@ -127,7 +129,7 @@ struct KivoApi::Exchange : QObject {
         if (aborted)
             o.end = *aborted;
         else
-            o.end = o.status > 0 && isHttpStatusError(o.error) ? End::reply : End::failed;
+            o.end = o.status > 0 && isCompleteReply(o.error) ? End::reply : End::failed;
         if (o.end == End::reply)
             o.body = reply->readAll();
         return o;
@@ -165,8 +167,10 @@ KivoApi::KivoApi(QString server, std::optional<QString> token, LanguageGetter la
 KivoApi::~KivoApi()
 {
     // Pending requests end silently: nobody is left to hear about them.
-    for (Exchange* e : client_->findChildren<Exchange*>())
-        e->finish = nullptr;
+    for (QObject* child : client_->findChildren<QObject*>()) {
+        if (auto* e = dynamic_cast<Exchange*>(child))
+            e->finish = nullptr;
+    }
     for (QNetworkReply* r : client_->findChildren<QNetworkReply*>())
         r->abort();
 }
@@ -212,7 +216,13 @@ HeaderList KivoApi::headers() const
     return h;
 }
 
-QString KivoApi::segment(const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
+QString KivoApi::segment(const QString& value)
+{
+    // "." and ".." would be read as path steps, not as values.
+    if (value == "."_L1 || value == ".."_L1)
+        return QString(value).replace(u'.', "%2E"_L1);
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
 
 QString KivoApi::avatarUrl(const QString& username, qint64 avatarVersion) const
 {
