@@ -10,6 +10,7 @@ import json
 import os
 import queue
 import socket
+import ssl
 import sys
 import threading
 import time
@@ -481,13 +482,14 @@ class KivoServer(ThreadingHTTPServer):
         self.events = EventHub()
         self.heartbeat = heartbeat
         self.verbose = verbose
+        self.scheme = 'http'
         self.org = organisation.Organisation(data, self.address)
 
     def address(self):
         host, port = self.server_address[:2]
         if ':' in host:
             host = '[%s]' % host
-        return 'http://%s:%d' % (host, port)
+        return '%s://%s:%d' % (self.scheme, host, port)
 
 
 def main():
@@ -497,9 +499,19 @@ def main():
     parser.add_argument('--data', default=os.path.join(HERE, 'sample_data.json'))
     parser.add_argument('--heartbeat', type=float, default=15.0, help='seconds between event-stream comments')
     parser.add_argument('--verbose', action='store_true', help='log every request to stderr')
+    parser.add_argument('--tls-cert', help='serve https with this certificate (PEM)')
+    parser.add_argument('--tls-key', help='the private key of --tls-cert (PEM)')
     args = parser.parse_args()
+    # Plain http with sample passwords: never reachable from other machines.
+    if args.host not in ('127.0.0.1', '::1', 'localhost') and not args.host.startswith('127.'):
+        parser.error('--host must be a loopback address')
 
     server = KivoServer((args.host, args.port), organisation.load(args.data), args.heartbeat, args.verbose)
+    if args.tls_cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.tls_cert, args.tls_key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+        server.scheme = 'https'
     user, password, code = server.org.first_credentials()
     print('Kivo server at %s  user: %s  password: %s  code: %s' % (server.address(), user, password, code),
           flush=True)

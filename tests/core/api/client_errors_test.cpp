@@ -290,3 +290,27 @@ TEST_F(ClientErrors, DestroyingTheClientDropsPendingCallbacks)
 }
 
 } // namespace
+
+namespace {
+
+// Certificates are always verified: a server whose certificate nobody vouches for gets nothing.
+TEST(ClientTls, AnUntrustedCertificateIsRefused)
+{
+    QTemporaryDir dir;
+    const QString cert = dir.filePath(u"cert.pem"_s), key = dir.filePath(u"key.pem"_s);
+    QProcess openssl;
+    openssl.start(u"openssl"_s, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"1"_s,
+                                 u"-subj"_s, u"/CN=127.0.0.1"_s, u"-keyout"_s, key, u"-out"_s, cert});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        GTEST_SKIP() << "openssl could not make a certificate";
+    KivoServerProcess server({}, {u"--tls-cert"_s, cert, u"--tls-key"_s, key});
+    ASSERT_TRUE(server.start()) << server.failure().toStdString();
+    ASSERT_TRUE(server.address().startsWith(u"https://"_s));
+
+    KivoApi api(server.address(), u"secret-token"_s);
+    const auto r = await<PhoneProfile>([&](auto done) { api.me(done); });
+    ASSERT_TRUE(r && !r->ok());
+    EXPECT_EQ(r->error().kind(), ApiError::Kind::client) << r->error().message().toStdString();
+}
+
+} // namespace

@@ -55,7 +55,7 @@ bool KivoServerProcess::start(int timeoutMs)
         out += process_.readAllStandardOutput();
     }
     static const QRegularExpression line(
-        u"^Kivo server at (http://127\\.0\\.0\\.1:(\\d+))  user: (\\S*)  password: (\\S*)  code: (\\S*)"_s);
+        u"^Kivo server at (https?://127\\.0\\.0\\.1:(\\d+))  user: (\\S*)  password: (\\S*)  code: (\\S*)"_s);
     const auto m = line.match(QString::fromUtf8(out.left(out.indexOf('\n'))));
     if (!m.hasMatch()) {
         failure_ = u"unexpected first line from kivo-server: "_s + QString::fromUtf8(out);

@@ -32,7 +32,7 @@ public:
     void stop();
     QString failure() const { return failure_; }
 
-    QString address() const { return address_; } // "http://127.0.0.1:PORT"
+    QString address() const { return address_; } // "http://127.0.0.1:PORT" (https with --tls-cert)
     int port() const { return port_; }
     // What the server printed to sign in with.
     QString user() const { return user_; }
