@@ -2,6 +2,7 @@
 // body) as the server logged it, and what was read from the reply.
 #include "api_test_support.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 using namespace kivo::api;
@@ -17,7 +18,12 @@ template <typename T, typename F>
 ApiCallback<T> summarise(Report report, F describe)
 {
     return [report, describe](ApiResult<T> r) {
-        report(r ? describe(r.value()) : u"error: "_s + r.error().message());
+        if (r)
+            report(describe(r.value()));
+        else if (r.error().kind() == ApiError::Kind::format)
+            report(u"format error"_s);
+        else
+            report(u"error: "_s + r.error().message());
     };
 }
 
@@ -111,6 +117,18 @@ TEST_F(Endpoints, EveryEndpointSendsItsRequestAndReadsItsReply)
              }));
          },
          u"1 Customer app=0"_s},
+        {"liveCalls without calls", "GET", "/api/phone/calls", "", "",
+         [](KivoApi& a, Report r) {
+             a.liveCalls(summarise<QList<LiveCall>>(r, [](const QList<LiveCall>& l) { return QString::number(l.size()); }));
+         },
+         u"0"_s, QJsonObject{{"json", QJsonObject{}}}},
+        {"history with a broken item fails as a whole", "GET", "/api/phone/history", "offset=0", "",
+         [own](KivoApi& a, Report r) {
+             a.history(own, summarise<HistoryPageResult>(r, [](const HistoryPageResult& p) { return QString::number(p.calls.size()); }));
+         },
+         u"format error"_s,
+         QJsonObject{{"json", QJsonObject{{"calls", QJsonArray{QJsonObject{{"id", "1"}, {"startedAt", 5}},
+                                                               QJsonObject{{"id", "2"}}}}}}}},
         {"moveCall", "POST", "/api/phone/calls/move", "", R"({"id": "1765000100.50"})",
          [](KivoApi& a, Report r) { a.moveCall(u"1765000100.50"_s, summarise<QString>(r, [](const QString& s) { return s; })); },
          u"*911765000100.50"_s},
@@ -286,6 +304,11 @@ TEST_F(Endpoints, EveryEndpointSendsItsRequestAndReadsItsReply)
                         std::chrono::minutes(210), summarise<QSet<qint64>>(r, [](const QSet<qint64>& d) { return QString::number(d.size()); }));
          },
          u"2"_s},
+        {"voicemails without voicemails", "GET", "/api/phone/voicemails", "", "",
+         [](KivoApi& a, Report r) {
+             a.voicemails(summarise<QList<Voicemail>>(r, [](const QList<Voicemail>& l) { return QString::number(l.size()); }));
+         },
+         u"format error"_s, QJsonObject{{"json", QJsonObject{}}}},
         {"logout", "POST", "/api/phone/logout", "", "{}", [](KivoApi& a, Report r) { a.logout(nothing(r)); }, u"done"_s},
     };
 
