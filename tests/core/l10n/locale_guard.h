@@ -2,6 +2,12 @@
 // Sets the global language, digit mode and keypad mirrors for one test and puts them back after.
 #include "core/l10n/app_language.h"
 
+#include <QString>
+#include <ostream>
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace kivo::l10n::test {
 
 class LocaleGuard {
