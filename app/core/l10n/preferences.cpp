@@ -88,7 +88,7 @@ std::optional<AnswerWith> answerWithFromName(const QString& n)
 
 qint64 systemClockMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
-DigitsController::DigitsController(PreferenceStore& store, QObject* parent)
+DigitsPreference::DigitsPreference(PreferenceStore& store, QObject* parent)
     : Preference(store, currentDigits,
           {QStringLiteral("digits"), byName<DigitsMode>(digitsModeFromName), nameOf<DigitsMode>(),
               [](const DigitsMode& m) { setCurrentDigits(m); }},
@@ -96,18 +96,18 @@ DigitsController::DigitsController(PreferenceStore& store, QObject* parent)
 {
 }
 
-KeypadLatinController::KeypadLatinController(PreferenceStore& store, QObject* parent)
+KeypadLatinPreference::KeypadLatinPreference(PreferenceStore& store, QObject* parent)
     : Preference(store, currentKeypadLatin,
           boolRules("keypadLatin", false, [](const bool& v) { setCurrentKeypadLatin(v); }), parent)
 {
 }
 
-HolidayIconsController::HolidayIconsController(PreferenceStore& store, QObject* parent)
+HolidayIconsPreference::HolidayIconsPreference(PreferenceStore& store, QObject* parent)
     : Preference(store, true, boolRules("holidayIcons", true), parent)
 {
 }
 
-AppIconController::AppIconController(PreferenceStore& store, PickCounter& picks, QObject* parent)
+AppIconPreference::AppIconPreference(PreferenceStore& store, std::function<void()> onPick, QObject* parent)
     : Preference(store, QStringLiteral("default"),
           {QStringLiteral("appIcon"),
               [](const QJsonValue& v) -> std::optional<QString> {
@@ -118,30 +118,31 @@ AppIconController::AppIconController(PreferenceStore& store, PickCounter& picks,
               },
               [](const QString& id) { return QJsonValue(id); }},
           parent)
-    , m_picks(picks)
+    , m_onPick(std::move(onPick))
 {
 }
 
-void AppIconController::set(const QString& iconId)
+void AppIconPreference::set(const QString& iconId)
 {
-    m_picks.bump();
+    if (m_onPick)
+        m_onPick();
     Preference::set(iconId);
 }
 
-RecentsSeenController::RecentsSeenController(PreferenceStore& store, Clock clock, QObject* parent)
+RecentsSeenPreference::RecentsSeenPreference(PreferenceStore& store, MsClock clock, QObject* parent)
     : Preference(store, clock(), {QStringLiteral("recentsSeenAt"), integer, [](const qint64& ms) { return QJsonValue(ms); }},
           parent)
     , m_clock(std::move(clock))
 {
 }
 
-std::optional<qint64> RecentsSeenController::loadedValue(const OrderedJsonObject& file)
+std::optional<qint64> RecentsSeenPreference::loadedValue(const OrderedJsonObject& file)
 {
     // Not an integer: the time of loading.
     return integer(file.value(QStringLiteral("recentsSeenAt"))).value_or(m_clock());
 }
 
-void RecentsSeenController::markSeen()
+void RecentsSeenPreference::markSeen()
 {
     if (!m_loaded)
         m_setBeforeLoad = true;
@@ -151,29 +152,29 @@ void RecentsSeenController::markSeen()
     m_store.write(OrderedJsonObject{{QStringLiteral("recentsSeenAt"), QJsonValue(now)}});
 }
 
-AnswerWithController::AnswerWithController(PreferenceStore& store, QObject* parent)
+AnswerWithPreference::AnswerWithPreference(PreferenceStore& store, QObject* parent)
     : Preference(store, AnswerWith::buttons,
           {QStringLiteral("answerWith"), byName<AnswerWith>(answerWithFromName), nameOf<AnswerWith>()}, parent)
 {
 }
 
-CallLookController::CallLookController(PreferenceStore& store, QObject* parent)
+CallLookPreference::CallLookPreference(PreferenceStore& store, QObject* parent)
     : Preference(store, CallLook::kivo, {QStringLiteral("callLook"), byName<CallLook>(callLookFromName), nameOf<CallLook>()},
           parent)
 {
 }
 
-LiquidGlassController::LiquidGlassController(PreferenceStore& store, QObject* parent)
+LiquidGlassPreference::LiquidGlassPreference(PreferenceStore& store, QObject* parent)
     : Preference(store, true, boolRules("liquidGlass", true), parent)
 {
 }
 
-GroupRepeatedCallsController::GroupRepeatedCallsController(PreferenceStore& store, QObject* parent)
+GroupRepeatedCallsPreference::GroupRepeatedCallsPreference(PreferenceStore& store, QObject* parent)
     : Preference(store, true, boolRules("groupRepeatedCalls", true), parent)
 {
 }
 
-ContactsOnPhone::ContactsOnPhone(PreferenceStore& store, QObject* parent)
+ContactsOnPhonePreference::ContactsOnPhonePreference(PreferenceStore& store, QObject* parent)
     : Preference(store, false, boolRules("contactsOnPhone", false), parent)
 {
 }

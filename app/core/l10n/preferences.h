@@ -1,6 +1,6 @@
 #pragma once
 // The small interface preferences kept in language.json, each a controller whose state is the
-// preference; LanguageController lives in language_controller.h.
+// preference; LanguagePreference lives in language_preference.h.
 #include "app_language.h"
 #include "preference.h"
 
@@ -22,52 +22,37 @@ QString name(AnswerWith answer);
 QString label(AnswerWith answer);
 std::optional<AnswerWith> answerWithFromName(const QString& name);
 
-class DigitsController : public Preference<DigitsMode> {
+class DigitsPreference : public Preference<DigitsMode> {
 public:
-    explicit DigitsController(PreferenceStore& store, QObject* parent = nullptr);
+    explicit DigitsPreference(PreferenceStore& store, QObject* parent = nullptr);
 };
 
-class KeypadLatinController : public Preference<bool> {
+class KeypadLatinPreference : public Preference<bool> {
 public:
-    explicit KeypadLatinController(PreferenceStore& store, QObject* parent = nullptr);
+    explicit KeypadLatinPreference(PreferenceStore& store, QObject* parent = nullptr);
 };
 
-class HolidayIconsController : public Preference<bool> {
+class HolidayIconsPreference : public Preference<bool> {
 public:
-    explicit HolidayIconsController(PreferenceStore& store, QObject* parent = nullptr);
+    explicit HolidayIconsPreference(PreferenceStore& store, QObject* parent = nullptr);
 };
 
-// Counts the icon picks, so the application-icon manager can react to a pick of the same icon.
-class PickCounter : public PreferenceBase {
+class AppIconPreference : public Preference<QString> {
 public:
-    using PreferenceBase::PreferenceBase;
-    int state() const { return m_count; }
-    void bump()
-    {
-        ++m_count;
-        emit changed();
-    }
-
-private:
-    int m_count = 0;
-};
-
-class AppIconController : public Preference<QString> {
-public:
-    AppIconController(PreferenceStore& store, PickCounter& picks, QObject* parent = nullptr);
-    // Every pick counts, also a pick of the icon already shown; the icon is written after.
+    // `onPick` runs on every pick, also a pick of the icon already shown, before the write.
+    AppIconPreference(PreferenceStore& store, std::function<void()> onPick, QObject* parent = nullptr);
     void set(const QString& iconId);
 
 private:
-    PickCounter& m_picks;
+    std::function<void()> m_onPick;
 };
 
-using Clock = std::function<qint64()>; // milliseconds since the epoch
+using MsClock = std::function<qint64()>; // milliseconds since the epoch
 qint64 systemClockMs();
 
-class RecentsSeenController : public Preference<qint64> {
+class RecentsSeenPreference : public Preference<qint64> {
 public:
-    RecentsSeenController(PreferenceStore& store, Clock clock = systemClockMs, QObject* parent = nullptr);
+    RecentsSeenPreference(PreferenceStore& store, MsClock clock = systemClockMs, QObject* parent = nullptr);
     // Now, written every time.
     void markSeen();
 
@@ -75,32 +60,32 @@ protected:
     std::optional<qint64> loadedValue(const OrderedJsonObject& file) override;
 
 private:
-    Clock m_clock;
+    MsClock m_clock;
 };
 
-class AnswerWithController : public Preference<AnswerWith> {
+class AnswerWithPreference : public Preference<AnswerWith> {
 public:
-    explicit AnswerWithController(PreferenceStore& store, QObject* parent = nullptr);
+    explicit AnswerWithPreference(PreferenceStore& store, QObject* parent = nullptr);
 };
 
-class CallLookController : public Preference<CallLook> {
+class CallLookPreference : public Preference<CallLook> {
 public:
-    explicit CallLookController(PreferenceStore& store, QObject* parent = nullptr);
+    explicit CallLookPreference(PreferenceStore& store, QObject* parent = nullptr);
 };
 
-class LiquidGlassController : public Preference<bool> {
+class LiquidGlassPreference : public Preference<bool> {
 public:
-    explicit LiquidGlassController(PreferenceStore& store, QObject* parent = nullptr);
+    explicit LiquidGlassPreference(PreferenceStore& store, QObject* parent = nullptr);
 };
 
-class GroupRepeatedCallsController : public Preference<bool> {
+class GroupRepeatedCallsPreference : public Preference<bool> {
 public:
-    explicit GroupRepeatedCallsController(PreferenceStore& store, QObject* parent = nullptr);
+    explicit GroupRepeatedCallsPreference(PreferenceStore& store, QObject* parent = nullptr);
 };
 
-class ContactsOnPhone : public Preference<bool> {
+class ContactsOnPhonePreference : public Preference<bool> {
 public:
-    explicit ContactsOnPhone(PreferenceStore& store, QObject* parent = nullptr);
+    explicit ContactsOnPhonePreference(PreferenceStore& store, QObject* parent = nullptr);
 };
 
 // The answer mode and call look read once from the file, for code outside the controllers.

@@ -1,4 +1,4 @@
-#include "language_controller.h"
+#include "language_preference.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -27,19 +27,19 @@ AppLanguage firstLanguage(const LanguageHints& hints)
     return AppLanguage::en;
 }
 
-LanguageController::LanguageController(PreferenceStore& store, std::function<LanguageHints()> hints, QObject* parent)
+LanguagePreference::LanguagePreference(PreferenceStore& store, std::function<LanguageHints()> hints, QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_hints(std::move(hints))
     , m_state(currentLanguage)
 {
-    m_store.read([this, guard = QPointer<LanguageController>(this)](const OrderedJsonObject& file) {
+    m_store.read([this, guard = QPointer<LanguagePreference>(this)](const OrderedJsonObject& file) {
         if (guard)
             fileRead(file);
     });
 }
 
-void LanguageController::fileRead(const OrderedJsonObject& file)
+void LanguagePreference::fileRead(const OrderedJsonObject& file)
 {
     m_fileRead = true;
     if (m_loadingDone) {
@@ -58,7 +58,7 @@ void LanguageController::fileRead(const OrderedJsonObject& file)
         sessionSettled(*m_sessionSettled);
 }
 
-void LanguageController::sessionChanged(const SessionSnapshot& session)
+void LanguagePreference::sessionChanged(const SessionSnapshot& session)
 {
     if (!session.profileLanguage.isEmpty())
         adoptOrganization(session.profileLanguage);
@@ -69,7 +69,7 @@ void LanguageController::sessionChanged(const SessionSnapshot& session)
     }
 }
 
-void LanguageController::sessionSettled(bool hasSession)
+void LanguagePreference::sessionSettled(bool hasSession)
 {
     if (hasSession) {
         // Signed in before languages could be saved: keep what is shown, as chosen.
@@ -83,7 +83,7 @@ void LanguageController::sessionSettled(bool hasSession)
     finishLoading();
 }
 
-void LanguageController::adoptOrganization(const QString& languageCode)
+void LanguagePreference::adoptOrganization(const QString& languageCode)
 {
     if (!m_fileRead) {
         m_pendingAdoption = languageCode;
@@ -101,7 +101,7 @@ void LanguageController::adoptOrganization(const QString& languageCode)
     finishLoading();
 }
 
-void LanguageController::set(AppLanguage language)
+void LanguagePreference::set(AppLanguage language)
 {
     m_chosen = true;
     finishLoading();
@@ -113,7 +113,7 @@ void LanguageController::set(AppLanguage language)
     m_store.write(OrderedJsonObject{{QStringLiteral("language"), code(language)}, {QStringLiteral("languageChosen"), true}});
 }
 
-void LanguageController::apply(AppLanguage language)
+void LanguagePreference::apply(AppLanguage language)
 {
     // The global first, so views rebuilt by the state change already translate with it.
     setCurrentLanguage(language);
@@ -123,7 +123,7 @@ void LanguageController::apply(AppLanguage language)
     emit changed();
 }
 
-void LanguageController::finishLoading()
+void LanguagePreference::finishLoading()
 {
     if (m_loadingDone)
         return;

@@ -28,12 +28,13 @@ struct SessionSnapshot {
     bool settled = false;
     bool hasSession = false;
     QString profileLanguage;
+    bool operator==(const SessionSnapshot&) const = default;
 };
 
-class LanguageController : public QObject {
+class LanguagePreference : public QObject {
     Q_OBJECT
 public:
-    LanguageController(PreferenceStore& store, std::function<LanguageHints()> hints = systemLanguageHints,
+    LanguagePreference(PreferenceStore& store, std::function<LanguageHints()> hints = systemLanguageHints,
         QObject* parent = nullptr);
 
     AppLanguage state() const { return m_state; }
