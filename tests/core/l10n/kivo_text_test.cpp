@@ -127,6 +127,31 @@ TEST(DigitRunLayout, LinesAndNaturalSize)
     EXPECT_TRUE(layout.digitRanges().isEmpty());
 }
 
+TEST(DigitRunLayout, TextTakesItsNaturalSideUnlessASideIsGiven)
+{
+    struct Case {
+        QString text;
+        Qt::Alignment alignment;
+        bool atLeftEdge;
+    };
+    const Case cases[] = {
+        {QStringLiteral("دیروز"), {}, false},
+        {QStringLiteral("دیروز"), Qt::AlignLeft, true},
+        {QStringLiteral("Yesterday"), {}, true},
+        {QStringLiteral("Yesterday"), Qt::AlignRight, false},
+    };
+    for (const Case& c : cases) {
+        DigitRunLayoutOptions options;
+        options.font = QFont(QStringLiteral("DejaVu Sans"), 12);
+        options.width = 300;
+        options.alignment = c.alignment;
+        DigitRunLayout layout;
+        layout.layout(c.text, options);
+        const qreal x = layout.textLayout()->lineAt(0).naturalTextRect().x();
+        EXPECT_EQ(x < 1, c.atLeftEdge) << c.text.toStdString() << " x=" << x;
+    }
+}
+
 TEST_F(KivoTextTest, SingletonAndDayHeader)
 {
     LocaleGuard guard(AppLanguage::fa, DigitsMode::all);
