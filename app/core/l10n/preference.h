@@ -103,8 +103,7 @@ private:
     Rules m_rules;
 };
 
-// Decoders shared by the preferences: a boolean that counts only as the JSON boolean opposite
-// to its default, and an enumeration stored by its exact name.
+// A stored boolean counts only as the JSON boolean opposite to the preference's default.
 std::function<std::optional<bool>(const QJsonValue&)> onlyBool(bool counts);
 QJsonValue encodeBool(const bool& v);
 
