@@ -1,0 +1,119 @@
+// kivo-gallery: renders every control of the kit, in its glass and plain forms, light and
+// dark, English and Persian, to PNG files, so the kit can be looked at without a server.
+//
+//   xvfb-run -a -s '-screen 0 1400x1000x24' build/bin/kivo-gallery --out gallery-out
+//
+// Glass needs a real GL context: under the offscreen platform Qt Quick falls back to its
+// software renderer and silently leaves every shader effect out.
+#include "core/state/container.h"
+#include "core/theme/theme_object.h"
+#include "core/widgets/glass_object.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSGRendererInterface>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(Kivo_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_WidgetsPlugin)
+
+namespace {
+
+void settle(QQuickView& view, int frames)
+{
+    for (int i = 0; i < frames; ++i) {
+        QEventLoop loop;
+        QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+        QTimer::singleShot(500, &loop, &QEventLoop::quit);
+        view.update();
+        loop.exec();
+    }
+}
+
+QString fileSafe(QString s)
+{
+    for (QChar& c : s) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-'))
+            c = QLatin1Char('_');
+    }
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("kivo-gallery"));
+    QCommandLineParser cli;
+    cli.setApplicationDescription(QStringLiteral("Renders the glass control kit to PNG files."));
+    cli.addHelpOption();
+    cli.addOption({ QStringLiteral("out"), QStringLiteral("Folder for the PNG files."), QStringLiteral("dir"),
+        QStringLiteral("gallery-out") });
+    cli.addOption({ QStringLiteral("no-cells"), QStringLiteral("Write only the whole sheets, not one file per control.") });
+    cli.process(app);
+
+    kivo::state::Container container;
+    kivo::state::Container::setApp(&container);
+
+    const QDir out(cli.value(QStringLiteral("out")));
+    QDir().mkpath(out.absolutePath());
+
+    QQuickView view;
+    view.setResizeMode(QQuickView::SizeViewToRootObject);
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Gallery.qml")));
+    if (view.status() != QQuickView::Ready) {
+        for (const auto& e : view.errors())
+            std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
+        return 1;
+    }
+    view.show();
+    settle(view, 3);
+    if (view.rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+        std::fprintf(stderr, "kivo-gallery: software rendering: glass will be missing (run under xvfb-run)\n");
+
+    auto* theme = view.engine()->singletonInstance<kivo::theme::KivoThemeObject*>(
+        qmlTypeId("Kivo.Theme", 1, 0, "KivoTheme"));
+    auto* glass = view.engine()->singletonInstance<kivo::widgets::KivoGlassObject*>(
+        qmlTypeId("Kivo.Widgets", 1, 0, "KivoGlass"));
+    QQuickItem* root = view.rootObject();
+    int written = 0;
+    for (const bool persian : { false, true }) {
+        for (const bool dark : { false, true }) {
+            for (const bool liquid : { true, false }) {
+                theme->setPersian(persian);
+                theme->setDark(dark);
+                glass->setLiquidGlass(liquid);
+                root->setProperty("persian", persian);
+                container.flush();
+                settle(view, 4);
+                const QImage shot = view.grabWindow();
+                const QString suffix = QStringLiteral("%1-%2-%3").arg(liquid ? "glass" : "plain",
+                    dark ? "dark" : "light", persian ? "fa" : "en");
+                shot.save(out.filePath(QStringLiteral("sheet-%1.png").arg(suffix)));
+                ++written;
+                if (cli.isSet(QStringLiteral("no-cells")))
+                    continue;
+                const qreal dpr = shot.devicePixelRatio();
+                for (QQuickItem* cell : root->findChildren<QQuickItem*>()) {
+                    const QString name = cell->property("cellName").toString();
+                    if (name.isEmpty())
+                        continue;
+                    const QRectF r = cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height()));
+                    const QRect px(qRound(r.x() * dpr), qRound(r.y() * dpr), qRound(r.width() * dpr), qRound(r.height() * dpr));
+                    shot.copy(px).save(out.filePath(QStringLiteral("%1-%2.png").arg(fileSafe(name), suffix)));
+                    ++written;
+                }
+            }
+        }
+    }
+    std::printf("kivo-gallery: wrote %d PNG files to %s\n", written, qPrintable(out.absolutePath()));
+    return 0;
+}
