@@ -309,7 +309,7 @@ Item {
                     y: 36
                     spacing: 0
                     Repeater {
-                        model: ["headlineSmall", "titleMedium", "bodyMedium", "bodySmall", "labelSmall"]
+                        model: ["headlineSmall", "titleMedium", "bodyMedium", "labelSmall"]
                         Text {
                             required property string modelData
                             text: modelData + " · " + root.t("Missed call from Sara", "تماس از دست رفته از سارا")
@@ -349,7 +349,10 @@ Item {
                                 color: KivoKit.presenceColor(modelData[0])
                             }
                             Text {
-                                text: modelData[0] + ": " + KivoKit.presenceText(modelData[0], modelData[1])
+                                text: {
+                                    KivoKit.language
+                                    return modelData[0] + ": " + KivoKit.presenceText(modelData[0], modelData[1])
+                                }
                                 font: KivoTheme.bodyMedium.font
                                 color: KivoTheme.onSurface
                             }

@@ -5,9 +5,10 @@
 //
 // Glass needs a real GL context: under the offscreen platform Qt Quick falls back to its
 // software renderer and silently leaves every shader effect out.
+#include "core/l10n/preference_providers.h"
 #include "core/state/container.h"
+#include "core/theme/system_accent.h"
 #include "core/theme/theme_object.h"
-#include "core/widgets/glass_object.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSGRendererInterface>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
@@ -59,7 +61,14 @@ int main(int argc, char** argv)
     cli.addOption({ QStringLiteral("no-cells"), QStringLiteral("Write only the whole sheets, not one file per control.") });
     cli.process(app);
 
+    // The gallery's preferences live in a throwaway folder, never in the user's.
+    QTemporaryDir prefs;
     kivo::state::Container container;
+    container.overrideWith(kivo::l10n::languageStoreProvider,
+        kivo::state::overrideValue(kivo::l10n::languageStoreProvider,
+            std::make_shared<kivo::l10n::PreferenceStore>(prefs.path(), QStringLiteral("language.json"))));
+    container.overrideWith(kivo::theme::appearanceFileProvider,
+        kivo::state::overrideValue(kivo::theme::appearanceFileProvider, prefs.filePath(QStringLiteral("appearance.json"))));
     kivo::state::Container::setApp(&container);
 
     const QDir out(cli.value(QStringLiteral("out")));
@@ -81,16 +90,14 @@ int main(int argc, char** argv)
 
     auto* theme = view.engine()->singletonInstance<kivo::theme::KivoThemeObject*>(
         qmlTypeId("Kivo.Theme", 1, 0, "KivoTheme"));
-    auto* glass = view.engine()->singletonInstance<kivo::widgets::KivoGlassObject*>(
-        qmlTypeId("Kivo.Widgets", 1, 0, "KivoGlass"));
     QQuickItem* root = view.rootObject();
     int written = 0;
     for (const bool persian : { false, true }) {
         for (const bool dark : { false, true }) {
             for (const bool liquid : { true, false }) {
-                theme->setPersian(persian);
+                container.notifier(kivo::l10n::languageProvider).set(persian ? kivo::l10n::AppLanguage::fa : kivo::l10n::AppLanguage::en);
+                container.notifier(kivo::l10n::liquidGlassProvider).set(liquid);
                 theme->setDark(dark);
-                glass->setLiquidGlass(liquid);
                 root->setProperty("persian", persian);
                 container.flush();
                 settle(view, 4);

@@ -1,11 +1,11 @@
 #include "theme_inputs.h"
 
 #include "accent.h"
+#include "core/l10n/preference_providers.h"
 #include "system_accent.h"
 
 namespace kivo::theme {
 
-const state::NotifierProvider<PersianInterface> persianInterfaceProvider("persianInterfaceProvider");
 const state::NotifierProvider<OrganizationAccent> organizationAccentProvider("organizationAccentProvider");
 
 void OrganizationAccent::setText(const std::optional<QString>& text) { setState(parseOrganizationAccent(text)); }
@@ -14,7 +14,7 @@ const state::Provider<ThemeInputs> themeInputsProvider("themeInputs", [](state::
     ThemeInputs in;
     in.systemAccent = ref.watch(systemAccentProvider).color;
     in.organizationAccent = ref.watch(organizationAccentProvider);
-    in.persian = ref.watch(persianInterfaceProvider);
+    in.persian = ref.watch(l10n::languageProvider) == l10n::AppLanguage::fa;
     return in;
 });
 

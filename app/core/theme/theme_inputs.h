@@ -1,20 +1,10 @@
 #pragma once
-// The providers the themes are built from.
-//
-// persianInterfaceProvider is a stand-in for "the interface language is Persian" until the
-// language preference is wired in; organizationAccentProvider holds the signed-in
-// organisation's accent, which the root view sets from the profile.
+// The providers the themes are built from: the desktop's accent, the organisation's accent
+// (which the root view sets from the profile) and the interface language.
 #include "core/state/container.h"
 #include "theme_data.h"
 
 namespace kivo::theme {
-
-class PersianInterface : public state::Notifier<bool> {
-public:
-    bool build(state::Ref&) override { return false; }
-    void set(bool persian) { setState(persian); }
-};
-extern const state::NotifierProvider<PersianInterface> persianInterfaceProvider;
 
 class OrganizationAccent : public state::Notifier<std::optional<QColor>> {
 public:

@@ -73,6 +73,4 @@ void KivoThemeObject::setSystemAccent(bool on) { appContainer().notifier(systemA
 
 void KivoThemeObject::refreshSystemAccent() { appContainer().notifier(systemAccentProvider).refresh(); }
 
-void KivoThemeObject::setPersian(bool persian) { appContainer().notifier(persianInterfaceProvider).set(persian); }
-
 } // namespace kivo::theme

@@ -113,8 +113,6 @@ public:
     // Follow the desktop's accent colour, or stop following it (saved in appearance.json).
     Q_INVOKABLE void setSystemAccent(bool on);
     Q_INVOKABLE void refreshSystemAccent();
-    // Until the language preference is wired in: switch the fonts to Persian or back.
-    Q_INVOKABLE void setPersian(bool persian);
 
 signals:
     void themeChanged();

@@ -1,14 +1,14 @@
 #include "glass_object.h"
 
 #include "core/theme/theme_inputs.h"
-#include "kit_providers.h"
+#include "core/l10n/preference_providers.h"
 
 namespace kivo::widgets {
 
 KivoGlassObject::KivoGlassObject(QObject* parent)
     : QObject(parent)
 {
-    m_sub = theme::appContainer().listen(liquidGlassPreferenceProvider, [this](const bool& on) {
+    m_sub = theme::appContainer().listen(l10n::liquidGlassProvider, [this](const bool& on) {
         if (on == m_on)
             return;
         m_on = on;
@@ -24,7 +24,6 @@ void KivoGlassObject::setBackdrop(QQuickItem* item)
     emit backdropChanged();
 }
 
-void KivoGlassObject::setLiquidGlass(bool on) { theme::appContainer().notifier(liquidGlassPreferenceProvider).set(on); }
 
 KivoLensStyleObject::KivoLensStyleObject(QObject* parent)
     : QObject(parent)

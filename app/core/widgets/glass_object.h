@@ -28,8 +28,6 @@ public:
     bool useLiquidGlass() const { return m_on; }
     QQuickItem* backdrop() const { return m_backdrop; }
     void setBackdrop(QQuickItem* item);
-    // Until the preference area is wired in: switch the look (not saved).
-    Q_INVOKABLE void setLiquidGlass(bool on);
 
 signals:
     void useLiquidGlassChanged();

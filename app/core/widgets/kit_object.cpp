@@ -1,6 +1,7 @@
 #include "kit_object.h"
 
 #include "brand_marks.h"
+#include "core/l10n/app_language.h"
 #include "monogram.h"
 #include "presence_text.h"
 
@@ -9,7 +10,10 @@ namespace kivo::widgets {
 KivoKitObject::KivoKitObject(QObject* parent)
     : QObject(parent)
 {
+    connect(l10n::LocaleNotifier::instance(), &l10n::LocaleNotifier::changed, this, &KivoKitObject::languageChanged);
 }
+
+QString KivoKitObject::language() const { return l10n::code(l10n::currentLanguage); }
 
 void KivoKitObject::setReducedMotion(bool on)
 {

@@ -18,6 +18,9 @@ class KivoKitObject : public QObject {
     Q_PROPERTY(bool touchInput READ touchInput CONSTANT)
     Q_PROPERTY(bool isDesktop READ isDesktop CONSTANT)
     Q_PROPERTY(bool hasWindowGlass READ hasWindowGlass CONSTANT)
+    // The interface language's code. Bindings that show a translated text of the kit
+    // (presenceText) read it, so that they are redone when the language changes.
+    Q_PROPERTY(QString language READ language NOTIFY languageChanged)
 public:
     explicit KivoKitObject(QObject* parent = nullptr);
     static KivoKitObject* create(QQmlEngine*, QJSEngine*) { return new KivoKitObject; }
@@ -27,6 +30,7 @@ public:
     bool touchInput() const { return false; }
     bool isDesktop() const { return true; }
     bool hasWindowGlass() const { return true; }
+    QString language() const;
 
     Q_INVOKABLE QString monogram(const QString& name) const;
     Q_INVOKABLE QVariantList monogramColors(const QString& name) const;
@@ -46,6 +50,7 @@ public:
 
 signals:
     void reducedMotionChanged();
+    void languageChanged();
 
 private:
     bool m_reducedMotion = false;

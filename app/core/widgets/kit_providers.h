@@ -1,7 +1,6 @@
 #pragma once
-// What the kit watches of other areas, through small seams until those areas exist:
-//  - liquidGlassPreferenceProvider: the liquid-glass preference (to become the language
-//    area's liquidGlassProvider);
+// What the kit watches of other areas: the liquid-glass preference, and through small seams
+// until those areas exist:
 //  - avatarSessionProvider: the signed-in session's server and token, nothing when signed
 //    out (to become apiProvider's KivoApi: server and authHeaders);
 //  - colleaguePhotosProvider: the directory's colleagues with photos, nothing while the
@@ -11,14 +10,8 @@
 
 namespace kivo::widgets {
 
-class LiquidGlassPreference : public state::Notifier<bool> {
-public:
-    bool build(state::Ref&) override { return true; }
-    void set(bool on) { setState(on); }
-};
-extern const state::NotifierProvider<LiquidGlassPreference> liquidGlassPreferenceProvider;
-
-// Whether the liquid-glass look is on; the caller is rebuilt when it changes.
+// Whether the liquid-glass look is on (liquidGlassProvider); the caller is rebuilt when it
+// changes.
 bool useLiquidGlass(state::Ref& ref);
 
 struct AvatarSession {

@@ -1,20 +1,15 @@
 #include "presence_text.h"
 
+#include "core/l10n/formatters.h"
+#include "core/l10n/translation.h"
+
 namespace kivo::widgets {
 
-namespace {
-TextHooks& hooksStorage()
+TextHooks textHooks()
 {
-    static TextHooks h {
-        [](const QString& s) { return s; },
-        [](const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm")); },
-    };
-    return h;
+    return { [](const QString& s) { return l10n::tr(s); },
+        [](const QDateTime& t) { return l10n::formatWhen(t); } };
 }
-} // namespace
-
-const TextHooks& textHooks() { return hooksStorage(); }
-void setTextHooks(TextHooks hooks) { hooksStorage() = std::move(hooks); }
 
 QString presenceText(Presence presence, qint64 lastSeenAt, const TextHooks& hooks)
 {

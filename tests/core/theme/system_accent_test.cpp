@@ -1,5 +1,6 @@
 // Following the desktop's accent: the controller with a scripted reader and a private
 // appearance.json, and the portal reader against a fake portal on a private bus.
+#include "core/l10n/preference_providers.h"
 #include "core/theme/accent.h"
 #include "core/theme/appearance_file.h"
 #include "core/theme/portal_accent.h"
@@ -51,6 +52,8 @@ struct Fixture {
             f.write(*initial);
         }
         c.overrideWith(appearanceFileProvider, state::overrideValue(appearanceFileProvider, file()));
+        c.overrideWith(l10n::languageStoreProvider, state::overrideValue(l10n::languageStoreProvider,
+            std::make_shared<l10n::PreferenceStore>(dir.path(), QStringLiteral("language.json"))));
         c.overrideWith(systemAccentReaderProvider, state::overrideValue(systemAccentReaderProvider, desktop.reader()));
     }
     QByteArray saved() const

@@ -1,5 +1,6 @@
 // Monograms, their colours, presence colours and texts, service-code glyphs and what an
 // avatar draws.
+#include "core/l10n/app_language.h"
 #include "core/widgets/avatar_face.h"
 #include "core/widgets/monogram.h"
 #include "core/widgets/presence_text.h"
@@ -250,4 +251,19 @@ TEST(AvatarPhoto, AuthorizationOnlyToTheSessionsServer)
     };
     for (const Row& r : rows)
         EXPECT_EQ(mayAuthorize(QUrl(QString::fromLatin1(r.address)), QString::fromLatin1(r.server)), r.ok) << r.address;
+}
+
+TEST(Presence, LastSeenInPersian)
+{
+    const auto language = kivo::l10n::currentLanguage;
+    const auto digits = kivo::l10n::currentDigits;
+    kivo::l10n::currentLanguage = kivo::l10n::AppLanguage::fa;
+    kivo::l10n::currentDigits = kivo::l10n::DigitsMode::all;
+    const QDateTime yesterday(QDate::currentDate().addDays(-1), QTime(14, 5));
+    EXPECT_EQ(presenceText(Presence::offline, yesterday.toSecsSinceEpoch()),
+        QString::fromUtf8("آخرین بازدید دیروز · ۱۴:۰۵"));
+    EXPECT_EQ(presenceText(Presence::offline, -1), QString::fromUtf8("به\u200cتازگی آنلاین بوده"));
+    kivo::l10n::currentLanguage = language;
+    kivo::l10n::currentDigits = digits;
+    EXPECT_EQ(presenceText(Presence::offline, 0), QStringLiteral("Offline"));
 }

@@ -1,8 +1,10 @@
 // The glass style of lenses and panels, and the brand marks' geometry.
+#include "core/l10n/preference_providers.h"
 #include "core/widgets/brand_marks.h"
 #include "core/widgets/kit_providers.h"
 #include "core/widgets/lens_style.h"
 
+#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -89,12 +91,16 @@ TEST(LensStyle, TintShapeLightRefractionAndStrength)
 
 TEST(LiquidGlass, PreferenceSeamIsWatched)
 {
+    QTemporaryDir dir;
     kivo::state::Container c;
+    c.overrideWith(kivo::l10n::languageStoreProvider,
+        kivo::state::overrideValue(kivo::l10n::languageStoreProvider,
+            std::make_shared<kivo::l10n::PreferenceStore>(dir.path(), QStringLiteral("language.json"))));
     static const kivo::state::Provider<bool> look("look", [](kivo::state::Ref& ref) { return useLiquidGlass(ref); });
     int heard = 0;
     auto sub = c.listen(look, [&](const bool&) { ++heard; });
     EXPECT_TRUE(c.read(look)) << "the glass look is on by default";
-    c.notifier(liquidGlassPreferenceProvider).set(false);
+    c.notifier(kivo::l10n::liquidGlassProvider).set(false);
     c.flush();
     EXPECT_FALSE(c.read(look));
     EXPECT_EQ(heard, 1);
