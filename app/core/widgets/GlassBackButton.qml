@@ -11,6 +11,15 @@ Item {
     width: 44
     height: 44
 
+    // The StackView whose page holds this button, if any.
+    function enclosingStack() {
+        for (let item = root; item; item = item.parent) {
+            if (item.StackView.view)
+                return item.StackView.view
+        }
+        return null
+    }
+
     Loader {
         anchors.fill: parent
         sourceComponent: KivoGlass.useLiquidGlass ? glassFace : plainFace
@@ -42,8 +51,11 @@ Item {
         onClicked: {
             if (root.onPress)
                 root.onPress()
-            else if (root.StackView.view && root.StackView.view.depth > 1)
-                root.StackView.view.pop()
+            else {
+                const stack = root.enclosingStack()
+                if (stack && stack.depth > 1)
+                    stack.pop()
+            }
         }
     }
 }

@@ -19,6 +19,7 @@ Item {
     // A glass panel's lens: frosted when it has an amount or a blur (set by LiquidPanel).
     property bool panel: false
     property Item backdrop: KivoGlass.backdrop
+    readonly property bool layered: backdrop !== null && backdrop.layer.enabled
     default property alias content: clipper.data
 
     readonly property alias style: lensStyle
@@ -62,7 +63,7 @@ Item {
     ShaderEffect {
         id: effect
         anchors.fill: parent
-        visible: root.backdrop !== null && lensStyle.effectStrength > 0
+        visible: root.layered && lensStyle.effectStrength > 0
         property variant source: root.backdrop
         property size backdropSize: Qt.size(root.backdrop ? root.backdrop.width : 1, root.backdrop ? root.backdrop.height : 1)
         property point lensOrigin: root.origin
@@ -84,10 +85,10 @@ Item {
         fragmentShader: "qrc:/shaders/glass_lens.frag.qsb"
     }
 
-    // Without a backdrop there is nothing to bend: the glass colour alone.
+    // Without a layered backdrop there is nothing to bend: the glass colour alone.
     Rectangle {
         anchors.fill: parent
-        visible: root.backdrop === null
+        visible: !root.layered
         radius: Math.min(lensStyle.shapeRadius, width / 2, height / 2)
         color: lensStyle.fill
         opacity: lensStyle.effectStrength

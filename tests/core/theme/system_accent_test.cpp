@@ -11,6 +11,7 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -62,6 +63,16 @@ struct Fixture {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
+
+template <class F>
+bool waitUntil(F pred, int timeoutMs = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred() && t.elapsed() < timeoutMs)
+        QTest::qWait(10);
+    return pred();
+}
 
 const QColor purple = QColor::fromRgba(0xFFAF52DE);
 const QColor green = QColor::fromRgba(0xFF28CD41);
@@ -117,7 +128,7 @@ TEST(SystemAccent, SavedChoiceIsAppliedOnLoad)
     const QByteArray on = R"({"systemAccent": true})";
     Fixture fx(&on);
     EXPECT_EQ(fx.c.read(systemAccentProvider), SystemAccentState {}) << "starts off until the file is read";
-    QTRY_COMPARE(fx.desktop.pending.size(), size_t(1));
+    ASSERT_TRUE(waitUntil([&] { return fx.desktop.pending.size() == 1; }));
     fx.desktop.answer(purple);
     EXPECT_EQ(fx.c.read(systemAccentProvider), (SystemAccentState { true, purple }));
     EXPECT_EQ(fx.c.read(themeInputsProvider).systemAccent, purple);
@@ -137,12 +148,12 @@ TEST(SystemAccent, SetOnAndOffSavesTheResultingState)
         fx.desktop.answer(r.desktop);
         EXPECT_EQ(fx.c.read(systemAccentProvider).following, r.following) << r.name;
         EXPECT_EQ(fx.c.read(systemAccentProvider).color, r.following ? r.desktop : std::nullopt) << r.name;
-        QTRY_COMPARE(fx.saved(), QByteArray(r.saved));
+        EXPECT_TRUE(waitUntil([&] { return fx.saved() == QByteArray(r.saved); })) << fx.saved().toStdString();
 
         fx.c.notifier(systemAccentProvider).set(false);
         EXPECT_EQ(fx.c.read(systemAccentProvider), SystemAccentState {}) << r.name;
         EXPECT_TRUE(fx.desktop.pending.empty()) << "turning off asks nothing";
-        QTRY_COMPARE(fx.saved(), QByteArray(R"({"systemAccent":false})"));
+        EXPECT_TRUE(waitUntil([&] { return fx.saved() == QByteArray(R"({"systemAccent":false})"); })) << fx.saved().toStdString();
     }
 }
 
@@ -155,7 +166,7 @@ TEST(SystemAccent, ChoiceMadeWhileTheFileLoadsWins)
     QTest::qWait(50);
     EXPECT_TRUE(fx.desktop.pending.empty()) << "the file's old choice must not turn following back on";
     EXPECT_FALSE(fx.c.read(systemAccentProvider).following);
-    QTRY_COMPARE(fx.saved(), QByteArray(R"({"systemAccent":false})"));
+    EXPECT_TRUE(waitUntil([&] { return fx.saved() == QByteArray(R"({"systemAccent":false})"); })) << fx.saved().toStdString();
 }
 
 TEST(SystemAccent, StaleReadIsDropped)
