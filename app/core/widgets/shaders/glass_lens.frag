@@ -67,13 +67,14 @@ void main()
     vec2 local = p / max(magnification, 0.01) + offset;
     vec2 px = lensOrigin + halfSize + local;
 
-    // Frost: a spiral of taps over a pre-filtered level of the backdrop.
+    // Frost: a spiral of taps over a pre-filtered (mipmap) level of the backdrop; light
+    // frost needs fewer taps since the level already carries most of the blur.
     vec3 colour;
     if (blurRadius > 0.5) {
         float lod = max(log2(blurRadius / 3.0), 0.0);
+        int taps = blurRadius > 6.0 ? 12 : 5;
         vec3 sum = vec3(0.0);
         float total = 0.0;
-        const int taps = 16;
         for (int i = 0; i < taps; ++i) {
             float f = (float(i) + 0.5) / float(taps);
             float a = float(i) * 2.39996323;
