@@ -25,6 +25,7 @@
 
 Q_IMPORT_QML_PLUGIN(Kivo_ThemePlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_L10nPlugin)
 
 namespace {
 

@@ -2,6 +2,7 @@ import QtQuick
 import Kivo.Widgets
 import QtQuick.Controls
 import Kivo.Theme
+import Kivo.L10n
 
 // The round back button: glass or plain by the liquid-glass look. Pressing runs `onPress`
 // when given, else pops the current page of the StackView it is in (when it can).
@@ -47,7 +48,7 @@ Item {
         }
         ToolTip.visible: hovered
         ToolTip.delay: 600
-        ToolTip.text: "Back"
+        ToolTip.text: { L10n.language; return L10n.tr("Back") }
         onClicked: {
             if (root.onPress)
                 root.onPress()
