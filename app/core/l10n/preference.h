@@ -58,11 +58,15 @@ public:
 
     void set(const T& value)
     {
-        if (!m_loaded)
+        // Before the file has been read the state is only the default, so a choice equal to it
+        // may still differ from what is stored: save it, or the stored value would come back.
+        const bool unread = !m_loaded;
+        if (unread)
             m_setBeforeLoad = true;
-        if (value == m_state)
+        if (value == m_state && !unread)
             return;
-        replace(value);
+        if (!(value == m_state))
+            replace(value);
         m_store.write(OrderedJsonObject{{m_rules.key, m_rules.encode(value)}});
     }
 
@@ -99,8 +103,7 @@ private:
     Rules m_rules;
 };
 
-// Decoders shared by the preferences: a boolean that counts only as the JSON boolean opposite
-// to its default, and an enumeration stored by its exact name.
+// A stored boolean counts only as the JSON boolean opposite to the preference's default.
 std::function<std::optional<bool>(const QJsonValue&)> onlyBool(bool counts);
 QJsonValue encodeBool(const bool& v);
 

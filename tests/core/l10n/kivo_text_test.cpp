@@ -1,4 +1,5 @@
 #include "core/l10n/digits.h"
+#include "core/l10n/qml/digit_font.h"
 #include "core/l10n/qml/digit_run_layout.h"
 #include "core/l10n/qml/kivo_text_item.h"
 #include "locale_guard.h"
@@ -125,6 +126,52 @@ TEST(DigitRunLayout, LinesAndNaturalSize)
     layout.layout(QString(), DigitRunLayoutOptions{});
     EXPECT_EQ(layout.size().width(), 0);
     EXPECT_TRUE(layout.digitRanges().isEmpty());
+}
+
+TEST(DigitRunLayout, TextTakesItsNaturalSideUnlessASideIsGiven)
+{
+    struct Case {
+        QString text;
+        Qt::Alignment alignment;
+        bool atLeftEdge;
+    };
+    const Case cases[] = {
+        {QStringLiteral("دیروز"), {}, false},
+        {QStringLiteral("دیروز"), Qt::AlignLeft, true},
+        {QStringLiteral("Yesterday"), {}, true},
+        {QStringLiteral("Yesterday"), Qt::AlignRight, false},
+    };
+    for (const Case& c : cases) {
+        DigitRunLayoutOptions options;
+        options.font = QFont(QStringLiteral("DejaVu Sans"), 12);
+        options.width = 300;
+        options.alignment = c.alignment;
+        DigitRunLayout layout;
+        layout.layout(c.text, options);
+        const qreal x = layout.textLayout()->lineAt(0).naturalTextRect().x();
+        EXPECT_EQ(x < 1, c.atLeftEdge) << c.text.toStdString() << " x=" << x;
+    }
+}
+
+TEST_F(KivoTextTest, DigitFamilyFollowsTheThemeUnlessSetOnTheView)
+{
+    auto object = create(R"(Item {
+        property alias shared: shared
+        property alias own: own
+        KivoText { id: shared; text: "1" }
+        KivoText { id: own; text: "2"; digitFontFamily: "DejaVu Sans" }
+        function setTheme(family) { L10n.digitFontFamily = family }
+    })");
+    ASSERT_TRUE(object);
+    auto* shared = qvariant_cast<KivoTextItem*>(object->property("shared"));
+    auto* own = qvariant_cast<KivoTextItem*>(object->property("own"));
+    ASSERT_TRUE(shared && own);
+    EXPECT_EQ(shared->digitFontFamily(), QStringLiteral("Vazirmatn"));
+    QMetaObject::invokeMethod(object.get(), "setTheme", Q_ARG(QVariant, QStringLiteral("Inter")));
+    EXPECT_EQ(shared->digitFontFamily(), QStringLiteral("Inter"));
+    EXPECT_EQ(own->digitFontFamily(), QStringLiteral("DejaVu Sans"));
+    DigitFont::instance()->setFamily(QStringLiteral("Vazirmatn"));
+    EXPECT_EQ(shared->digitFontFamily(), QStringLiteral("Vazirmatn"));
 }
 
 TEST_F(KivoTextTest, SingletonAndDayHeader)

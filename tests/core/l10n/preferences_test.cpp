@@ -105,11 +105,11 @@ TEST_F(Setting, AChangeWhileTheFileIsReadIsNotLost)
     LiquidGlassPreference glass(store);
     // Set before the background read has come back.
     look.set(CallLook::black);
-    glass.set(true); // also when the choice equals the state at creation
+    glass.set(true); // also when the choice equals the state at creation: it is saved
     ASSERT_TRUE(settle(store));
     EXPECT_EQ(look.state(), CallLook::black);
     EXPECT_TRUE(glass.state());
-    EXPECT_EQ(fileBytes(), QByteArray(R"({"callLook":"black","liquidGlass":false})"));
+    EXPECT_EQ(fileBytes(), QByteArray(R"({"callLook":"black","liquidGlass":true})"));
 }
 
 TEST_F(Setting, IconPicksCountEveryPickBeforeTheWrite)

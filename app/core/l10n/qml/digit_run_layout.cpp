@@ -44,9 +44,12 @@ bool DigitRunLayout::build(const QString& text, qreal width, QTextOption::WrapMo
     QTextOption option;
     option.setWrapMode(width < 0 ? QTextOption::NoWrap : wrap);
     option.setTextDirection(m_direction);
+    // QTextLayout aligns by the side it is given, on the screen. An explicit side is kept; without
+    // one the text takes its natural side (right for right-to-left text).
     Qt::Alignment align = m_options.alignment & Qt::AlignHorizontal_Mask;
-    // An explicit side is a side on the screen; without one the text takes its natural side.
-    option.setAlignment(align ? (align | Qt::AlignAbsolute) : Qt::Alignment(Qt::AlignLeft));
+    if (!align)
+        align = m_direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    option.setAlignment(align);
     m_layout->setTextOption(option);
     m_layout->setFormats(digitFormats(text, m_options.digitFontFamily));
 

@@ -1,6 +1,7 @@
 #include "kivo_text_item.h"
 
 #include "core/l10n/translation.h"
+#include "digit_font.h"
 
 #include <QPainter>
 
@@ -9,8 +10,12 @@ namespace kivo::l10n {
 KivoTextItem::KivoTextItem(QQuickItem* parent)
     : QQuickPaintedItem(parent)
 {
-    m_options.digitFontFamily = QStringLiteral("Vazirmatn");
+    m_options.digitFontFamily = DigitFont::instance()->family();
     setAntialiasing(true);
+    connect(DigitFont::instance(), &DigitFont::changed, this, [this] {
+        if (!m_ownDigitFamily)
+            useDigitFamily(DigitFont::instance()->family());
+    });
     // Translation happens when shown, so a change of language or digit mode shows at once.
     connect(LocaleNotifier::instance(), &LocaleNotifier::changed, this, &KivoTextItem::retranslate);
 }
@@ -43,6 +48,18 @@ void KivoTextItem::setColor(const QColor& color)
 }
 
 void KivoTextItem::setDigitFontFamily(const QString& family)
+{
+    m_ownDigitFamily = true;
+    useDigitFamily(family);
+}
+
+void KivoTextItem::resetDigitFontFamily()
+{
+    m_ownDigitFamily = false;
+    useDigitFamily(DigitFont::instance()->family());
+}
+
+void KivoTextItem::useDigitFamily(const QString& family)
 {
     if (family == m_options.digitFontFamily)
         return;

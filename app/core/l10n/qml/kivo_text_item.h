@@ -16,8 +16,9 @@ class KivoTextItem : public QQuickPaintedItem {
     Q_PROPERTY(QString displayText READ displayText NOTIFY displayTextChanged)
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
-    // The family of Persian digit runs; the theme sets it once its fonts are loaded.
-    Q_PROPERTY(QString digitFontFamily READ digitFontFamily WRITE setDigitFontFamily NOTIFY digitFontFamilyChanged)
+    // The family of Persian digit runs; follows L10n.digitFontFamily until set here.
+    Q_PROPERTY(QString digitFontFamily READ digitFontFamily WRITE setDigitFontFamily RESET resetDigitFontFamily
+            NOTIFY digitFontFamilyChanged)
     // Values of QtQuick's Text: Text.AlignLeft/AlignRight/AlignHCenter/AlignJustify (0: natural side),
     // Text.NoWrap/WordWrap/WrapAnywhere/Wrap, Text.ElideNone/ElideLeft/ElideMiddle/ElideRight.
     Q_PROPERTY(int horizontalAlignment READ horizontalAlignment WRITE setHorizontalAlignment NOTIFY layoutChanged)
@@ -43,6 +44,7 @@ public:
     void setColor(const QColor& color);
     QString digitFontFamily() const { return m_options.digitFontFamily; }
     void setDigitFontFamily(const QString& family);
+    void resetDigitFontFamily();
     int horizontalAlignment() const { return int(m_options.alignment); }
     void setHorizontalAlignment(int alignment);
     int wrapMode() const { return int(m_options.wrapMode); }
@@ -79,6 +81,7 @@ protected:
 private:
     void retranslate();
     void relayout();
+    void useDigitFamily(const QString& family);
 
     QString m_text;
     QString m_display;
@@ -86,6 +89,7 @@ private:
     DigitRunLayoutOptions m_options;
     DigitRunLayout m_layout;
     bool m_laying = false;
+    bool m_ownDigitFamily = false;
 };
 
 } // namespace kivo::l10n

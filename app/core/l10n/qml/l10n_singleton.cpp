@@ -4,6 +4,7 @@
 #include "core/l10n/formatters.h"
 #include "core/l10n/jalali.h"
 #include "core/l10n/translation.h"
+#include "digit_font.h"
 
 #include <chrono>
 
@@ -21,7 +22,11 @@ L10nSingleton::L10nSingleton(QObject* parent)
     : QObject(parent)
 {
     connect(LocaleNotifier::instance(), &LocaleNotifier::changed, this, &L10nSingleton::localeChanged);
+    connect(DigitFont::instance(), &DigitFont::changed, this, &L10nSingleton::digitFontFamilyChanged);
 }
+
+QString L10nSingleton::digitFontFamily() const { return DigitFont::instance()->family(); }
+void L10nSingleton::setDigitFontFamily(const QString& family) { DigitFont::instance()->setFamily(family); }
 
 QString L10nSingleton::language() const { return code(currentLanguage); }
 bool L10nSingleton::rightToLeft() const { return direction(currentLanguage) == Qt::RightToLeft; }

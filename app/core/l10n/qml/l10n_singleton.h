@@ -17,6 +17,8 @@ class L10nSingleton : public QObject {
     Q_PROPERTY(QString digits READ digits NOTIFY localeChanged)
     Q_PROPERTY(bool keypadPersian READ keypadPersian NOTIFY localeChanged)
     Q_PROPERTY(QString partsSeparator READ partsSeparator CONSTANT)
+    // The family of Persian digit runs in every text view; the theme sets it.
+    Q_PROPERTY(QString digitFontFamily READ digitFontFamily WRITE setDigitFontFamily NOTIFY digitFontFamilyChanged)
 
 public:
     explicit L10nSingleton(QObject* parent = nullptr);
@@ -26,6 +28,8 @@ public:
     QString digits() const;
     bool keypadPersian() const;
     QString partsSeparator() const;
+    QString digitFontFamily() const;
+    void setDigitFontFamily(const QString& family);
 
     Q_INVOKABLE QString tr(const QString& english) const;
     Q_INVOKABLE QString joinParts(const QStringList& parts) const;
@@ -42,6 +46,7 @@ public:
 
 signals:
     void localeChanged();
+    void digitFontFamilyChanged();
 };
 
 } // namespace kivo::l10n
