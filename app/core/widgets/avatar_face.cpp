@@ -116,13 +116,6 @@ std::optional<PhotoSource> photoSource(const std::optional<QString>& username, i
     return std::nullopt;
 }
 
-QUrl avatarAddress(const QString& server, const PhotoSource& source)
-{
-    const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(source.username));
-    return QUrl(server + QStringLiteral("/api/phone/avatars/") + segment + QStringLiteral("?v=")
-        + QString::number(source.version), QUrl::StrictMode);
-}
-
 bool mayAuthorize(const QUrl& address, const QString& server)
 {
     const QUrl origin(server);

@@ -1,6 +1,7 @@
 #include "avatar_object.h"
 
 #include "core/theme/theme_inputs.h"
+#include "core/session/session_providers.h"
 #include "kit_providers.h"
 
 namespace kivo::widgets {
@@ -14,7 +15,7 @@ AvatarFaceObject::AvatarFaceObject(QObject* parent)
 {
     connect(this, &AvatarFaceObject::inputChanged, this, &AvatarFaceObject::update);
     state::Container& c = theme::appContainer();
-    m_sessionSub = c.listen(avatarSessionProvider, [this](const auto&) { updatePhoto(); });
+    m_sessionSub = c.listen(session::apiProvider, [this](const auto&) { updatePhoto(); });
     m_directorySub = c.listen(colleaguePhotosProvider, [this](const auto&) { updatePhoto(); });
     update();
 }
@@ -50,11 +51,11 @@ void AvatarFaceObject::update()
 void AvatarFaceObject::updatePhoto()
 {
     state::Container& c = theme::appContainer();
-    const auto session = c.read(avatarSessionProvider);
+    const auto api = c.read(session::apiProvider);
     // The directory is only consulted when a number is given.
     const auto directory = m_number.isEmpty() ? std::nullopt : c.read(colleaguePhotosProvider);
     const auto source = photoSource(given(m_username), m_version, given(m_number), directory);
-    const QUrl next = source && session ? avatarAddress(session->server, *source) : QUrl();
+    const QUrl next = source && api ? QUrl(api->avatarUrl(source->username, source->version)) : QUrl();
     if (next == m_photo)
         return;
     m_photo = next;

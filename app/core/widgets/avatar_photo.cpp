@@ -2,6 +2,7 @@
 
 #include "avatar_face.h"
 #include "core/theme/theme_inputs.h"
+#include "core/session/session_providers.h"
 #include "kit_providers.h"
 
 #include <QBuffer>
@@ -118,14 +119,16 @@ void AvatarPhoto::fetch()
     if (QImage* hit = cache().object(key))
         return setImage(*hit);
 
-    const auto session = theme::appContainer().read(avatarSessionProvider);
-    if (!session)
+    const auto api = theme::appContainer().read(session::apiProvider);
+    if (!api)
         return; // signed out: no photo
     QNetworkRequest request(m_source);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setTransferTimeout(15000);
-    if (mayAuthorize(m_source, session->server))
-        request.setRawHeader("Authorization", "Bearer " + session->token.toUtf8());
+    if (mayAuthorize(m_source, api->server())) {
+        for (const auto& [name, value] : api->authHeaders())
+            request.setRawHeader(name, value);
+    }
     QNetworkReply* reply = network().get(request);
     m_reply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply, gen, key, width] {

@@ -4,7 +4,6 @@
 
 namespace kivo::widgets {
 
-const state::NotifierProvider<AvatarSessionSeam> avatarSessionProvider("avatarSession");
 const state::NotifierProvider<ColleaguePhotosSeam> colleaguePhotosProvider("colleaguePhotos");
 
 bool useLiquidGlass(state::Ref& ref) { return ref.watch(l10n::liquidGlassProvider); }

@@ -207,7 +207,7 @@ TEST(AvatarFace, LooksBackgroundsAndMonogramStyles)
     EXPECT_EQ(avatarFace(in("Sara")).letterSpacing, 0);
 }
 
-TEST(AvatarPhoto, SourceAndAddress)
+TEST(AvatarPhoto, Source)
 {
     const std::vector<ColleaguePhoto> dir { { QStringLiteral("101"), QStringLiteral("sara"), 0 },
         { QStringLiteral("101"), QStringLiteral("sara.k"), 3 }, { QStringLiteral("1010"), QStringLiteral("reza"), 5 } };
@@ -229,10 +229,6 @@ TEST(AvatarPhoto, SourceAndAddress)
     for (const Row& r : rows)
         EXPECT_EQ(photoSource(r.username, r.version, r.number, r.directory), r.expected) << r.label;
 
-    EXPECT_EQ(avatarAddress(QStringLiteral("https://pbx.example.com"), { QStringLiteral("sara k"), 3 }).toString(QUrl::FullyEncoded),
-        QStringLiteral("https://pbx.example.com/api/phone/avatars/sara%20k?v=3"));
-    EXPECT_EQ(avatarAddress(QStringLiteral("https://pbx.example.com"), { QStringLiteral("../me/x?y"), 1 }).path(QUrl::FullyEncoded),
-        QStringLiteral("/api/phone/avatars/..%2Fme%2Fx%3Fy"));
 }
 
 TEST(AvatarPhoto, AuthorizationOnlyToTheSessionsServer)

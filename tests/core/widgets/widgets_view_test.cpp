@@ -1,4 +1,6 @@
 // The kit's views with the software renderer: layout, what they show and how they answer.
+#include "core/api/kivo_api.h"
+#include "core/session/session_providers.h"
 #include "core/widgets/kit_providers.h"
 #include "qml_fixture.h"
 
@@ -200,6 +202,21 @@ TEST(BackButton, RunsItsCallbackElsePopsWhenItCan)
 
 namespace {
 
+// The session's client as a test sets it: none (signed out) or one for a server and token.
+class FakeSession : public state::Notifier<std::shared_ptr<api::KivoApi>> {
+public:
+    std::shared_ptr<api::KivoApi> build(state::Ref&) override { return nullptr; }
+    void signIn(const QString& server, const QString& token) { setState(std::make_shared<api::KivoApi>(server, token)); }
+    void signOut() { setState(nullptr); }
+};
+const state::NotifierProvider<FakeSession> fakeSession("fakeSession");
+
+void useFakeSession(state::Container& c)
+{
+    c.overrideWith(session::apiProvider, std::make_shared<state::Provider<std::shared_ptr<api::KivoApi>>>(
+        QStringLiteral("api"), [](state::Ref& ref) { return ref.watch(fakeSession); }));
+}
+
 // A one-shot HTTP server on 127.0.0.1 that records the request and answers a PNG.
 struct PictureServer {
     QTcpServer server;
@@ -233,8 +250,9 @@ struct PictureServer {
 TEST(PersonAvatar, PhotoFromTheDirectoryWithTheSessionsAuthorization)
 {
     QmlFixture fx;
+    useFakeSession(fx.container);
     PictureServer pbx(Qt::red);
-    fx.container.notifier(widgets::avatarSessionProvider).set(widgets::AvatarSession { pbx.origin(), QStringLiteral("tok-123") });
+    fx.container.notifier(fakeSession).signIn(pbx.origin(), QStringLiteral("tok-123"));
     QObject* avatar = fx.make("PersonAvatar { size: 40; name: 'Sara'; number: '101'; presence: 'busy' }");
     ASSERT_TRUE(avatar);
     QObject* face = avatar->property("face").value<QObject*>();
@@ -254,7 +272,7 @@ TEST(PersonAvatar, PhotoFromTheDirectoryWithTheSessionsAuthorization)
     EXPECT_TRUE(pbx.request.contains("Authorization: Bearer tok-123\r\n"));
 
     // Signing out takes the photo away; presence unknown shows no dot.
-    fx.container.notifier(widgets::avatarSessionProvider).set(std::nullopt);
+    fx.container.notifier(fakeSession).signOut();
     fx.container.flush();
     EXPECT_TRUE(face->property("photo").toUrl().isEmpty());
 }
@@ -262,8 +280,9 @@ TEST(PersonAvatar, PhotoFromTheDirectoryWithTheSessionsAuthorization)
 TEST(PersonAvatar, NoAuthorizationToAnotherServer)
 {
     QmlFixture fx;
+    useFakeSession(fx.container);
     PictureServer other(Qt::blue);
-    fx.container.notifier(widgets::avatarSessionProvider).set(widgets::AvatarSession { QStringLiteral("http://127.0.0.1:1"), QStringLiteral("tok-123") });
+    fx.container.notifier(fakeSession).signIn(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("tok-123"));
     QObject* photo = fx.make(QByteArray("AvatarPhoto { width: 40; height: 40; source: '") + other.origin().toUtf8() + "/x.png' }");
     ASSERT_TRUE(photo);
     EXPECT_TRUE(test::waitUntil([&] { return photo->property("loaded").toBool(); }));
