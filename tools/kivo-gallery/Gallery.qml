@@ -39,7 +39,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 Repeater {
                     model: [
-                        { label: root.t("Clear", "شفاف"), amount: 0, blur: -1, tint: "transparent", circle: false },
+                        { label: root.t("Light", "سبک"), amount: 0, blur: -1, tint: "transparent", circle: false },
                         { label: root.t("Frosted", "مات"), amount: 0.4, blur: 18, tint: "transparent", circle: false },
                         { label: root.t("Tinted", "رنگی"), amount: 0, blur: -1, tint: KivoTheme.primary, circle: false },
                         { label: "", amount: 0, blur: -1, tint: "transparent", circle: true }
