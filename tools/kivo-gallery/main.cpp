@@ -76,6 +76,12 @@ int main(int argc, char** argv)
     QDir().mkpath(out.absolutePath());
 
     QQuickView view;
+    int qmlWarnings = 0;
+    QObject::connect(view.engine(), &QQmlEngine::warnings, &app, [&](const QList<QQmlError>& list) {
+        for (const QQmlError& e : list)
+            std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
+        qmlWarnings += list.size();
+    });
     view.setResizeMode(QQuickView::SizeViewToRootObject);
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Gallery.qml")));
@@ -123,5 +129,9 @@ int main(int argc, char** argv)
         }
     }
     std::printf("kivo-gallery: wrote %d PNG files to %s\n", written, qPrintable(out.absolutePath()));
+    if (qmlWarnings > 0) {
+        std::fprintf(stderr, "kivo-gallery: %d QML warnings\n", qmlWarnings);
+        return 2;
+    }
     return 0;
 }
