@@ -18,6 +18,8 @@ namespace kivo::widgets {
 
 namespace {
 
+constexpr qint64 kMaxPhotoBytes = 8 * 1024 * 1024;
+
 QNetworkAccessManager& network()
 {
     static QNetworkAccessManager* nam = new QNetworkAccessManager(QCoreApplication::instance());
@@ -131,6 +133,11 @@ void AvatarPhoto::fetch()
     }
     QNetworkReply* reply = network().get(request);
     m_reply = reply;
+    // A picture is small; a body far larger than any photo is dropped rather than held.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kMaxPhotoBytes)
+            reply->abort();
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply, gen, key, width] {
         reply->deleteLater();
         if (gen != m_generation || reply->error() != QNetworkReply::NoError)
