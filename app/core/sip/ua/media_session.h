@@ -44,6 +44,12 @@ public:
     virtual void createAnswer(const QString& remoteOffer, MediaDirection direction, SdpCallback done) = 0;
     // The far end answered our offer; also used for the provisional answer of early media (183).
     virtual void setRemoteAnswer(const QString& remoteAnswer, DoneCallback done) = 0;
+    // Stops or resumes sending the microphone's audio; the call and its negotiation stay as
+    // they are.
+    virtual void setMuted(bool muted) = 0;
+    // Sends DTMF tones as RFC 2833 telephone events, one after the other ("0"-"9", "*", "#",
+    // "A"-"D"; others are skipped).
+    virtual void sendDtmf(const QString& tones) = 0;
     // Ends the media; the session makes no further callbacks after this.
     virtual void close() = 0;
 };
