@@ -63,7 +63,14 @@ void UaCore::addCommonRequestHeaders(SipMessage& r) const
         r.addHeader("User-Agent", m_settings.userAgent.toUtf8());
 }
 
-bool UaCore::sendMessage(const SipMessage& m) { return m_transport->send(m.toBytes()); }
+bool UaCore::sendMessage(const SipMessage& m)
+{
+    const QByteArray bytes = m.toBytes();
+    if (!m_transport->send(bytes))
+        return false;
+    emit traffic(true, bytes);
+    return true;
+}
 
 void UaCore::addVia(SipMessage& request) const
 {
@@ -125,6 +132,7 @@ void UaCore::failAll(TransactionResult::Error error)
 
 void UaCore::onMessage(const QByteArray& data)
 {
+    emit traffic(false, data);
     ParseResult parsed = parseSipMessage(data);
     if (!parsed.message) {
         // A request we cannot read gets no answer: its Via may be the broken part.

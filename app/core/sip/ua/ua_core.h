@@ -74,6 +74,7 @@ public:
 signals:
     void requestReceived(const kivo::sip::SipMessage& request);
     void transportEvent(const kivo::sip::TransportEvent& event);
+    void traffic(bool outgoing, const QByteArray& message);
 
 private:
     struct Client {

@@ -15,6 +15,7 @@ UserAgent::UserAgent(const UaSettings& settings, MediaFactory* media, QObject* p
     connect(m_core, &UaCore::transportEvent, this, &UserAgent::onTransport);
     connect(m_core, &UaCore::requestReceived, this, &UserAgent::onRequest);
     connect(m_registrator, &Registrator::event, this, &UserAgent::registrationEvent);
+    connect(m_core, &UaCore::traffic, this, &UserAgent::traffic);
 }
 
 UserAgent::~UserAgent()

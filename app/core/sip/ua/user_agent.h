@@ -48,6 +48,9 @@ signals:
     void transportEvent(const kivo::sip::TransportEvent& event);
     void registrationEvent(const kivo::sip::RegistrationEvent& event);
     void callEvent(kivo::sip::Call* call, const kivo::sip::CallEvent& event);
+    // Every message as it leaves or arrives, for diagnostics. It may hold credentials
+    // (Authorization): never log it outside a test.
+    void traffic(bool outgoing, const QByteArray& message);
 
 private:
     void onTransport(const TransportEvent& e);
