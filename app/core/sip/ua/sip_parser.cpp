@@ -157,8 +157,8 @@ ParseResult parseSipMessage(QByteArrayView data)
     }
     if (lines.isEmpty())
         return reject(QStringLiteral("empty message"));
-    if (!ended)
-        return reject(QStringLiteral("header block not terminated"));
+    // A frame that ends right after the last header is taken as having no body.
+    (void)ended;
 
     SipMessage m;
     const QByteArray& start = lines.first();

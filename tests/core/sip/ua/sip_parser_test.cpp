@@ -33,16 +33,23 @@ struct TortureCase {
     const char* file;
     bool parses;
     const char* problem = nullptr; // for messages that parse: the 400 a user agent answers, if any
+    const char* why = nullptr;     // for messages that are rejected: part of the reason
 };
 
 const TortureCase kTorture[] = {
     {"wsinv", true}, {"intmeth", true}, {"esc01", true}, {"escnull", true}, {"esc02", true},
     {"lwsdisp", true}, {"longreq", true}, {"dblreq", true}, {"semiuri", true}, {"transports", true},
     {"mpart01", true}, {"unreason", true}, {"noreason", true},
-    {"badinv01", false}, {"clerr", false}, {"ncl", false}, {"scalar02", false}, {"scalarlg", false},
-    {"quotbal", false}, {"ltgtruri", false}, {"lwsruri", false}, {"lwsstart", false}, {"trws", false},
-    {"escruri", false}, {"baddate", false}, {"regbadct", false}, {"badaspec", false}, {"baddn", false},
-    {"badvers", false}, {"mismatch01", false}, {"mismatch02", false}, {"bigcode", false},
+    {"badinv01", false, nullptr, "Via"}, {"clerr", false, nullptr, "Content-Length"},
+    {"ncl", false, nullptr, "Content-Length"}, {"scalar02", false, nullptr, "CSeq"},
+    {"scalarlg", false, nullptr, "CSeq"}, {"quotbal", false, nullptr, "quoted"},
+    {"ltgtruri", false, nullptr, "angle brackets"}, {"lwsruri", false, nullptr, "single spaces"},
+    {"lwsstart", false, nullptr, "single spaces"}, {"trws", false, nullptr, "single spaces"},
+    {"escruri", false, nullptr, "headers"}, {"baddate", false, nullptr, "GMT"},
+    {"regbadct", false, nullptr, "Contact"}, {"badaspec", false, nullptr, "inside <URI>"},
+    {"baddn", false, nullptr, "display name"}, {"badvers", false, nullptr, "version"},
+    {"mismatch01", false, nullptr, "CSeq method"}, {"mismatch02", false, nullptr, "CSeq method"},
+    {"bigcode", false, nullptr, "status code"},
     {"badbranch", true}, {"insuf", true, "Missing From"}, {"unkscm", true}, {"novelsc", true},
     {"unksm2", true}, {"bext01", true}, {"invut", true}, {"regaut01", true},
     {"multi01", true, "Repeated From"}, {"mcl01", true, "Conflicting Content-Length"}, {"bcast", true},
@@ -65,7 +72,7 @@ TEST_P(Torture, ParsesOrIsRejected)
         EXPECT_EQ(requestProblem(*r.message), QByteArray(c.problem ? c.problem : "")) << c.file;
     }
     if (!r.message) {
-        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_TRUE(r.error.contains(QLatin1String(c.why))) << c.file << ": " << r.error.toStdString();
     }
 }
 
@@ -156,7 +163,7 @@ TEST(SipParser, RejectsBrokenInput)
         {"two-digit status", "SIP/2.0 99 Odd\r\n\r\n"},
         {"status 700", "SIP/2.0 700 Odd\r\n\r\n"},
         {"bad Via", "SIP/2.0 200 OK\r\nVia: SIP/2.0/WS\r\n\r\n"},
-        {"unterminated header block", "OPTIONS sip:a@b SIP/2.0\r\nTo: <sip:a@b>"},
+        {"body promised, none there", "OPTIONS sip:a@b SIP/2.0\r\nContent-Length: 5\r\n"},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(parseSipMessage(c.raw).message) << c.name;

@@ -20,7 +20,11 @@ public:
         connect(ua, &UserAgent::transportEvent, this, [this](const TransportEvent& e) { transport << e; });
         connect(ua, &UserAgent::registrationEvent, this, [this](const RegistrationEvent& e) { registration << e; });
         connect(ua, &UserAgent::callEvent, this, [this](Call* c, const CallEvent& e) { calls << SeenCallEvent{c, c->id(), e}; });
-        connect(ua, &UserAgent::traffic, this, [this](bool out, const QByteArray& m) { (out ? sent : received) << m; });
+        connect(ua, &UserAgent::traffic, this, [this](bool out, const QByteArray& m) {
+            (out ? sent : received) << m;
+            if (qEnvironmentVariableIsSet("KIVO_SIP_TRACE"))
+                qInfo().noquote() << (out ? "=> " : "<= ") + this->ua->settings().uri + "\n" + QString::fromUtf8(m);
+        });
     }
 
     int count(TransportState s) const
