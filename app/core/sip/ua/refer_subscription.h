@@ -1,6 +1,7 @@
 #pragma once
 // The implicit subscription a REFER we sent creates (RFC 3515): the far end's answer to the
 // REFER, then NOTIFYs carrying the status of the call it placed.
+#include "sip_parser.h"
 #include "ua_types.h"
 
 #include <QObject>
@@ -31,8 +32,5 @@ private:
     QString m_target;
     bool m_done = false;
 };
-
-// The status line of a message/sipfrag body; nothing when it has none.
-std::optional<QPair<int, QString>> sipfragStatus(const QByteArray& body);
 
 } // namespace kivo::sip

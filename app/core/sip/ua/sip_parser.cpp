@@ -212,4 +212,15 @@ QByteArray requestProblem(const SipMessage& r)
     return {};
 }
 
+std::optional<QPair<int, QString>> sipfragStatus(const QByteArray& body)
+{
+    QByteArray line = body.left(body.indexOf('\n')).trimmed();
+    if (!line.startsWith("SIP/2.0 ") || line.size() < 11)
+        return std::nullopt;
+    auto code = parseNumber(line.mid(8, 3), 699);
+    if (!code || *code < 100 || (line.size() > 11 && line[11] != ' '))
+        return std::nullopt;
+    return qMakePair(int(*code), QString::fromUtf8(line.mid(12)));
+}
+
 } // namespace kivo::sip

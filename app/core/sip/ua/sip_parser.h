@@ -3,6 +3,7 @@
 #include "sip_message.h"
 
 #include <QByteArrayView>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -21,5 +22,9 @@ ParseResult parseSipMessage(QByteArrayView data);
 // A request that parsed may still be unusable: required headers missing or repeated, or
 // Content-Length given twice. Gives the reason phrase of the 400 to answer, or empty.
 QByteArray requestProblem(const SipMessage& request);
+
+// The status line of a message/sipfrag body (a NOTIFY about a transfer); nothing when it has
+// none.
+std::optional<QPair<int, QString>> sipfragStatus(const QByteArray& body);
 
 } // namespace kivo::sip
