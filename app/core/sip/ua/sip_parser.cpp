@@ -223,4 +223,38 @@ std::optional<QPair<int, QString>> sipfragStatus(const QByteArray& body)
     return qMakePair(int(*code), QString::fromUtf8(line.mid(12)));
 }
 
+std::optional<SipMessage> badRequestAnswer(QByteArrayView data)
+{
+    const QList<QByteArray> lines = data.first(qMin(data.size(), kMaxMessage)).toByteArray().split('\n');
+    const QByteArray start = lines.value(0).trimmed();
+    if (start.startsWith("SIP/") || start.startsWith("ACK ") || !start.contains(' '))
+        return std::nullopt;
+    SipMessage answer = SipMessage::response(400, "Bad Request");
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QByteArray line = lines[i];
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            break;
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0 || isLws(line[0]))
+            continue;
+        const QByteArray name = expandCompactName(trimmed(QByteArrayView(line).first(colon)).toByteArray());
+        const QByteArray value = trimmed(QByteArrayView(line).sliced(colon + 1)).toByteArray();
+        if (hasControl(value))
+            continue;
+        for (const char* wanted : {"Via", "From", "To", "Call-ID", "CSeq"})
+            if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+                answer.addHeader(wanted, value);
+    }
+    for (const char* needed : {"Via", "From", "To", "Call-ID", "CSeq"})
+        if (!answer.hasHeader(needed))
+            return std::nullopt;
+    if (answer.headerCount("To") != 1 || answer.headerCount("From") != 1)
+        return std::nullopt;
+    if (!answer.header("To").contains(";tag="))
+        answer.setHeader("To", answer.header("To") + ";tag=bad");
+    return answer;
+}
+
 } // namespace kivo::sip

@@ -23,6 +23,10 @@ ParseResult parseSipMessage(QByteArrayView data);
 // Content-Length given twice. Gives the reason phrase of the 400 to answer, or empty.
 QByteArray requestProblem(const SipMessage& request);
 
+// For bytes that did not parse but look like a request: a 400 built from its Via, From, To,
+// Call-ID and CSeq lines, when those are present and clean. Nothing for an ACK or a response.
+std::optional<SipMessage> badRequestAnswer(QByteArrayView data);
+
 // The status line of a message/sipfrag body (a NOTIFY about a transfer); nothing when it has
 // none.
 std::optional<QPair<int, QString>> sipfragStatus(const QByteArray& body);

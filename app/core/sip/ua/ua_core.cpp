@@ -135,7 +135,9 @@ void UaCore::onMessage(const QByteArray& data)
     emit traffic(false, data);
     ParseResult parsed = parseSipMessage(data);
     if (!parsed.message) {
-        // A request we cannot read gets no answer: its Via may be the broken part.
+        // A request we cannot read gets a 400 when enough of it is clean to address one.
+        if (auto answer = badRequestAnswer(data))
+            sendMessage(*answer);
         return;
     }
     SipMessage& m = *parsed.message;
@@ -198,13 +200,19 @@ SipMessage UaCore::makeResponse(const SipMessage& request, int code, const QByte
     for (const QByteArray& rr : request.headerLines("Record-Route"))
         if (code > 100 && code < 300)
             r.addHeader("Record-Route", rr);
-    r.addHeader("From", request.header("From"));
-    QByteArray to = request.header("To");
-    if (!toTag.isEmpty() && code > 100 && request.toTag().isEmpty())
-        to += ";tag=" + toTag;
-    r.addHeader("To", to);
-    r.addHeader("Call-ID", request.callId());
-    r.addHeader("CSeq", request.header("CSeq"));
+    // A request that lacks one of these still gets its 400, without that header.
+    if (request.hasHeader("From"))
+        r.addHeader("From", request.header("From"));
+    if (request.hasHeader("To")) {
+        QByteArray to = request.header("To");
+        if (code > 100 && request.toTag().isEmpty())
+            to += ";tag=" + (toTag.isEmpty() ? randomToken() : toTag);
+        r.addHeader("To", to);
+    }
+    if (request.hasHeader("Call-ID"))
+        r.addHeader("Call-ID", request.callId());
+    if (request.hasHeader("CSeq"))
+        r.addHeader("CSeq", request.header("CSeq"));
     if (code > 100 && code < 300 && (request.method == "INVITE" || request.method == "UPDATE" || request.method == "REFER"))
         r.addHeader("Contact", contact());
     if (!m_settings.userAgent.isEmpty())

@@ -137,8 +137,8 @@ void WsTransport::onClosed()
         why = m_socket->closeReason();
     if (why.isEmpty())
         why = QStringLiteral("connection closed");
-    setState(TransportState::Disconnected, Cause{std::nullopt, causes::ConnectionError, why});
     scheduleRecovery();
+    setState(TransportState::Disconnected, Cause{std::nullopt, causes::ConnectionError, why});
 }
 
 void WsTransport::scheduleRecovery()

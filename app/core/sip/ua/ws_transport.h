@@ -26,6 +26,8 @@ public:
     bool isConnected() const { return m_state == TransportState::Connected; }
     bool isSecure() const;
     bool send(const QByteArray& message);
+    // The wait before the next recovery attempt, while one is pending; 0 otherwise.
+    int pendingRecoveryMs() const { return m_recoveryTimer.isActive() ? m_recoveryTimer.interval() : 0; }
 
 signals:
     void stateChanged(const kivo::sip::TransportEvent& event);

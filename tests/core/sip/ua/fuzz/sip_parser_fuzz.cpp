@@ -27,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         checkTarget(QString::fromUtf8(line), &why);
     }
     sdpDirection(input);
+    if (auto bad = badRequestAnswer(input))
+        bad->toBytes();
     sipfragStatus(input);
     if (!r.message)
         return 0;
