@@ -54,6 +54,7 @@ Call::Call(UaCore* core, MediaFactory* media, CallDirection direction, QObject* 
         terminate(CallEventKind::Ended, Originator::System, Cause{std::nullopt, causes::NoAck, QStringLiteral("No ACK")});
     });
     connect(&m_cancelGuard, &QTimer::timeout, this, [this] {
+        // No final answer to the cancelled INVITE: stop waiting for one.
         m_core->abandon(m_inviteSent.topViaBranch(), "INVITE");
         terminate(CallEventKind::Failed, Originator::Local, Cause{std::nullopt, causes::Canceled, {}});
     });
@@ -155,14 +156,16 @@ void Call::onInviteAnswer(const TransactionResult& r)
     const SipMessage& answer = *r.response;
     const int code = answer.statusCode;
     if (code < 200) {
-        if (code == 100 || m_state == State::Terminated)
+        if (code == 100)
             return;
         m_provisional = true;
-        m_state = State::Early;
         if (m_cancelPending && !m_cancelSent) {
             sendCancel();
             return;
         }
+        if (m_state == State::Terminated)
+            return;
+        m_state = State::Early;
         if (hasSdp(answer) && !m_remoteSdpApplied)
             applyAnswer(answer.body); // early media
         report(CallEventKind::Progress, Originator::Remote, Cause{code, {}, QString::fromUtf8(answer.reasonPhrase)}, answer);
@@ -336,10 +339,13 @@ void Call::end(std::optional<int> statusCode)
             if (m_cancelPending)
                 return;
             m_cancelPending = true;
-            if (m_provisional)
+            if (m_provisional) {
                 sendCancel();
-            else
-                m_cancelGuard.start(m_core->timer64T1());
+                return;
+            }
+            // CANCEL may only follow a provisional answer; until one comes (and the CANCEL
+            // goes) the call is over for everyone but the protocol.
+            terminate(CallEventKind::Failed, Originator::Local, Cause{std::nullopt, causes::Canceled, {}});
             return;
         }
         [[fallthrough]];

@@ -145,7 +145,13 @@ void UaCore::onMessage(const QByteArray& data)
         onResponse(m);
         return;
     }
-    if (m.method != "ACK") {
+    if (m.method == "ACK") {
+        // The ACK of a failure answer belongs to the INVITE's server transaction, which lives
+        // for 64 x T1 after that answer (timer H); on a reliable transport it only ends there.
+        auto it = m_answered.constFind(m.topViaBranch() + " INVITE");
+        if (it != m_answered.constEnd() && it->response.statusCode >= 300)
+            return;
+    } else {
         const QByteArray problem = requestProblem(m);
         if (!problem.isEmpty()) {
             if (m.hasHeader("Via"))

@@ -33,6 +33,8 @@ QString UserAgent::settingsProblem() const
         return QStringLiteral("own SIP URI must be sip:user@domain");
     if (QString p = displayNameProblem(m_settings.displayName); !p.isEmpty())
         return QStringLiteral("display name: %1").arg(p);
+    if (QString p = headerTextProblem(m_settings.authorizationUser); !p.isEmpty())
+        return QStringLiteral("authorization user: %1").arg(p);
     if (QString p = headerTextProblem(m_settings.userAgent); !p.isEmpty())
         return QStringLiteral("user agent text: %1").arg(p);
     return {};
@@ -197,6 +199,11 @@ void UserAgent::onRequest(const SipMessage& request)
     if (method == "OPTIONS") {
         m_core->respond(request, 200, "OK");
         return;
+    }
+    if (method == "INVITE") {
+        for (const auto& c : m_calls)
+            if (c && c->matchesInvite(request))
+                return; // a repeat of an INVITE that rings already
     }
     if (method != "INVITE") {
         m_core->respond(request, method == "BYE" ? 481 : 405,

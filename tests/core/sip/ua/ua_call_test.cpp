@@ -121,7 +121,10 @@ TEST_F(Calls, ProgressAcceptedConfirmedThenBye)
     EXPECT_EQ(ended.cause.causeWord, causes::Bye);
     const CallEvent& mine = alice.probe->find(CallEventKind::Ended)->event;
     EXPECT_EQ(mine.originator, Originator::Local);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return alice.probe->receivedCount("SIP/2.0 200 OK") >= 2; }, 5000)) << "BYE answered";
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return std::any_of(alice.probe->received.begin(), alice.probe->received.end(),
+            [](const QByteArray& m) { return m.startsWith("SIP/2.0 200 ") && m.contains(" BYE\r\n"); });
+    }, 5000)) << "BYE answered";
     EXPECT_EQ(alice.media.log.closed, 1);
     EXPECT_EQ(bob.media.log.closed, 1);
 }

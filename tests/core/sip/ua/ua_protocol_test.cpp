@@ -190,7 +190,8 @@ TEST_F(Protocol, EarlyMediaThenAnswerFollowsTheRouteSet)
     server.reply(*invite, 183, "Session Progress", {{"Content-Type", "application/sdp"}}, kSdp);
     ASSERT_TRUE(probe->waitFor(CallEventKind::Progress));
     EXPECT_EQ(probe->find(CallEventKind::Progress)->event.cause.statusCode.value_or(0), 183);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return media.log.remoteSdps.size() == 1; }, 2000)) << "early media applied";
+    ASSERT_TRUE(probe->waitFor(CallEventKind::Stream)) << "early media applied";
+    EXPECT_EQ(media.log.remoteSdps.size(), 1);
     server.reply(*invite, 180, "Ringing");
 
     SipMessage ok = FakeSipServer::answer(*invite, 200, "OK");
@@ -218,6 +219,32 @@ TEST_F(Protocol, EarlyMediaThenAnswerFollowsTheRouteSet)
     ASSERT_TRUE(bye);
     EXPECT_EQ(bye->requestUri, "sip:bob@remote.test;transport=ws");
     EXPECT_EQ(bye->cseq()->number, invite->cseq()->number + 1);
+}
+
+TEST_F(Protocol, HangingUpBeforeAnyProvisionalEndsAtOnceAndCancelsLater)
+{
+    start();
+    Call* call = ua->call(QStringLiteral("sip:bob@example.test"));
+    ASSERT_TRUE(call);
+    auto invite = server.waitRequest("INVITE");
+    ASSERT_TRUE(invite);
+    call->end();
+    ASSERT_TRUE(probe->waitFor(CallEventKind::Failed));
+    EXPECT_EQ(probe->find(CallEventKind::Failed)->event.cause.causeWord, causes::Canceled);
+    EXPECT_EQ(probe->find(CallEventKind::Failed)->event.originator, Originator::Local);
+    EXPECT_FALSE(server.waitRequest("CANCEL", 0, 100)) << "no CANCEL before a provisional answer";
+
+    server.reply(*invite, 180, "Ringing");
+    auto cancel = server.waitRequest("CANCEL");
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->topViaBranch(), invite->topViaBranch());
+    EXPECT_EQ(cancel->cseq()->number, invite->cseq()->number);
+    server.reply(*cancel, 200, "OK");
+    server.reply(*invite, 487, "Request Terminated");
+    auto ack = server.waitRequest("ACK");
+    ASSERT_TRUE(ack);
+    EXPECT_EQ(ack->topViaBranch(), invite->topViaBranch()) << "the ACK of a failure answer stays in its transaction";
+    EXPECT_EQ(probe->calls.size(), 3) << "nothing more reaches the engine";
 }
 
 TEST_F(Protocol, IncomingCallWithoutOfferGetsOursAndTheAckAnswers)
