@@ -214,7 +214,8 @@ QByteArray requestProblem(const SipMessage& r)
 
 std::optional<QPair<int, QString>> sipfragStatus(const QByteArray& body)
 {
-    QByteArray line = body.left(body.indexOf('\n')).trimmed();
+    const qsizetype end = body.indexOf('\n');
+    const QByteArray line = (end < 0 ? body : body.left(end)).trimmed();
     if (!line.startsWith("SIP/2.0 ") || line.size() < 11)
         return std::nullopt;
     auto code = parseNumber(line.mid(8, 3), 699);
