@@ -68,7 +68,8 @@ bool KamailioServer::prepare()
         text.replace("@WS_PORT@", QByteArray::number(m_wsPort))
             .replace("@WSS_PORT@", QByteArray::number(m_wssPort))
             .replace("@UDP_PORT@", QByteArray::number(m_udpPort))
-            .replace("@CERT_DIR@", dir.toUtf8());
+            .replace("@CERT_DIR@", dir.toUtf8())
+            .replace("@EXTRA_USERS@", "");
         QFile out(dir + QLatin1Char('/') + QLatin1String(name));
         if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) {
             m_error = QStringLiteral("cannot write %1").arg(QLatin1String(name));
