@@ -7,34 +7,6 @@
 
 namespace kivo::sip {
 
-namespace {
-
-QByteArray reasonFor(int code)
-{
-    switch (code) {
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 408: return "Request Timeout";
-    case 480: return "Temporarily Unavailable";
-    case 486: return "Busy Here";
-    case 487: return "Request Terminated";
-    case 488: return "Not Acceptable Here";
-    case 491: return "Request Pending";
-    case 500: return "Server Internal Error";
-    case 600: return "Busy Everywhere";
-    case 603: return "Decline";
-    default: break;
-    }
-    return code < 500 ? "Client Error" : code < 600 ? "Server Error" : "Global Failure";
-}
-
-bool hasSdp(const SipMessage& m)
-{
-    return !m.body.isEmpty() && m.header("Content-Type").trimmed().toLower().startsWith("application/sdp");
-}
-
-} // namespace
 
 Call::Call(UaCore* core, MediaFactory* media, CallDirection direction, QObject* parent)
     : QObject(parent), m_core(core), m_factory(media), m_direction(direction),
@@ -46,7 +18,7 @@ Call::Call(UaCore* core, MediaFactory* media, CallDirection direction, QObject* 
     connect(&m_noAnswer, &QTimer::timeout, this, [this] {
         if (m_state != State::Early && m_state != State::Answering)
             return;
-        m_core->respond(m_invite, 480, reasonFor(480), m_dialog.localTag);
+        m_core->respond(m_invite, 480, reasonPhraseFor(480), m_dialog.localTag);
         terminate(CallEventKind::Failed, Originator::System, Cause{std::nullopt, causes::NoAnswer, QStringLiteral("No Answer")});
     });
     connect(&m_ackWait, &QTimer::timeout, this, [this] {
@@ -276,7 +248,7 @@ void Call::answer(const CallOptions& options)
         if (!self || self->m_state != State::Answering)
             return;
         if (!sdp.ok()) {
-            self->m_core->respond(self->m_invite, 488, reasonFor(488), self->m_dialog.localTag);
+            self->m_core->respond(self->m_invite, 488, reasonPhraseFor(488), self->m_dialog.localTag);
             self->terminate(CallEventKind::Failed, Originator::System, Cause{488, causes::MediaError, sdp.error});
             return;
         }
@@ -321,7 +293,7 @@ void Call::onCancel(const SipMessage& cancel)
     m_core->respond(cancel, 200, "OK", m_dialog.localTag);
     if (m_state != State::Early && m_state != State::Answering)
         return;
-    m_core->respond(m_invite, 487, reasonFor(487), m_dialog.localTag);
+    m_core->respond(m_invite, 487, reasonPhraseFor(487), m_dialog.localTag);
     terminate(CallEventKind::Failed, Originator::Remote, Cause{487, causes::Canceled, QStringLiteral("Request Terminated")}, cancel);
 }
 
@@ -351,7 +323,7 @@ void Call::end(std::optional<int> statusCode)
         [[fallthrough]];
     case State::Answering: {
         const int code = statusCode.value_or(480);
-        const QByteArray reason = reasonFor(code);
+        const QByteArray reason = reasonPhraseFor(code);
         m_core->respond(m_invite, code, reason, m_dialog.localTag);
         terminate(CallEventKind::Failed, Originator::Local, Cause{code, causeWordForStatus(code), QString::fromUtf8(reason)});
         return;
@@ -372,292 +344,6 @@ void Call::sendBye()
         return;
     SipMessage bye = m_dialog.makeRequest("BYE");
     m_core->sendRequest(bye, {});
-}
-
-// ---- inside the dialog -------------------------------------------------------------------------
-
-bool Call::matchesDialog(const SipMessage& request) const { return m_hasDialog && m_dialog.matches(request); }
-
-bool Call::matchesInvite(const SipMessage& cancel) const
-{
-    return m_direction == CallDirection::Incoming && cancel.callId() == m_invite.callId()
-        && cancel.topViaBranch() == m_invite.topViaBranch();
-}
-
-void Call::onInDialogRequest(const SipMessage& request)
-{
-    const auto cseq = request.cseq();
-    if (m_dialog.remoteSeq && cseq->number < *m_dialog.remoteSeq) {
-        m_core->respond(request, 500, "Server Internal Error");
-        return;
-    }
-    m_dialog.remoteSeq = cseq->number;
-    const QByteArray& method = request.method;
-    if (method == "BYE") {
-        m_core->respond(request, 200, "OK");
-        if (m_state == State::Early || m_state == State::Answering) {
-            m_core->respond(m_invite, 487, reasonFor(487), m_dialog.localTag);
-            terminate(CallEventKind::Failed, Originator::Remote, Cause{std::nullopt, causes::Canceled, {}}, request);
-        } else {
-            terminate(CallEventKind::Ended, Originator::Remote, Cause{std::nullopt, causes::Bye, QStringLiteral("BYE")}, request);
-        }
-    } else if (method == "INVITE") {
-        handleOffer(request, true);
-    } else if (method == "UPDATE") {
-        handleOffer(request, false);
-    } else if (method == "REFER") {
-        handleRefer(request);
-    } else if (method == "NOTIFY") {
-        handleNotify(request);
-    } else if (method == "OPTIONS" || method == "INFO") {
-        m_core->respond(request, 200, "OK");
-    } else {
-        m_core->respond(request, 405, "Method Not Allowed");
-    }
-}
-
-void Call::handleOffer(const SipMessage& request, bool isInvite)
-{
-    if (m_state != State::Confirmed && !(m_state == State::Accepted && !isInvite)) {
-        m_core->respond(request, 491, reasonFor(491));
-        return;
-    }
-    if (m_offerPending) {
-        m_core->respond(request, 491, reasonFor(491));
-        return;
-    }
-    m_dialog.refreshTarget(request);
-    if (isInvite)
-        emit reinviteReceived(request);
-    else
-        emit updateReceived(request);
-    if (m_state == State::Terminated)
-        return;
-    auto reply = [self = QPointer<Call>(this), request](const SdpResult& sdp, std::optional<bool> remoteHold) {
-        if (!self)
-            return;
-        self->m_offerPending = false;
-        if (self->m_state == State::Terminated)
-            return;
-        if (!sdp.ok()) {
-            self->m_core->respond(request, 488, reasonFor(488));
-            return;
-        }
-        SipMessage ok = self->m_core->makeResponse(request, 200, "OK");
-        ok.addHeader("Content-Type", "application/sdp");
-        ok.body = sdp.sdp.toUtf8();
-        self->m_core->sendResponse(request, ok);
-        if (remoteHold)
-            self->setRemoteHold(*remoteHold, request);
-    };
-    if (!hasSdp(request)) {
-        if (!isInvite) {
-            m_core->respond(request, 200, "OK");
-            return;
-        }
-        // No offer: we offer in the 200 and the ACK brings the answer.
-        m_offerPending = true;
-        m_awaitAckAnswer = true;
-        m_media->createOffer(offerDirection(m_localHold, m_remoteHold),
-            [reply](const SdpResult& sdp) { reply(sdp, std::nullopt); });
-        return;
-    }
-    const MediaDirection offered = sdpDirection(request.body);
-    m_offerPending = true;
-    m_media->createAnswer(QString::fromUtf8(request.body), answerDirection(offered, m_localHold),
-        [reply, held = holdsUs(offered)](const SdpResult& sdp) { reply(sdp, held); });
-}
-
-void Call::setRemoteHold(bool held, const SipMessage& request)
-{
-    if (held == m_remoteHold)
-        return;
-    m_remoteHold = held;
-    report(held ? CallEventKind::Hold : CallEventKind::Unhold, Originator::Remote, {}, request);
-}
-
-bool Call::hold(OfferMethod method) { return reoffer(true, method); }
-
-bool Call::unhold(OfferMethod method) { return reoffer(false, method); }
-
-bool Call::reoffer(bool hold, OfferMethod method)
-{
-    if (m_state != State::Confirmed || m_offerPending)
-        return false;
-    if (hold == m_localHold)
-        return true;
-    m_offerPending = true;
-    m_media->createOffer(offerDirection(hold, m_remoteHold), [self = QPointer<Call>(this), hold, method](const SdpResult& offer) {
-        if (!self || self->m_state != State::Confirmed) {
-            if (self)
-                self->m_offerPending = false;
-            return;
-        }
-        if (!offer.ok()) {
-            self->m_offerPending = false;
-            return;
-        }
-        SipMessage r = self->m_dialog.makeRequest(method == OfferMethod::Update ? "UPDATE" : "INVITE");
-        r.addHeader("Contact", self->m_core->contact());
-        r.addHeader("Content-Type", "application/sdp");
-        r.body = offer.sdp.toUtf8();
-        self->m_core->addVia(r);
-        const SipMessage sent = r;
-        self->m_core->sendRequest(r, [self, hold, sent](const TransactionResult& res) {
-            if (self)
-                self->onReofferAnswer(hold, sent, res);
-        }, true);
-    });
-    return true;
-}
-
-void Call::onReofferAnswer(bool hold, const SipMessage& sent, const TransactionResult& r)
-{
-    if (!r.isFinal())
-        return;
-    m_offerPending = false;
-    if (m_state == State::Terminated)
-        return;
-    if (r.error == TransactionResult::Timeout) {
-        sendBye();
-        terminate(CallEventKind::Ended, Originator::System, Cause{408, causes::RequestTimeout, QStringLiteral("Request Timeout")});
-        return;
-    }
-    if (r.error != TransactionResult::None)
-        return;
-    const SipMessage& answer = *r.response;
-    const int code = answer.statusCode;
-    if (code < 300) {
-        if (sent.method == "INVITE")
-            m_core->sendAck(m_dialog.makeAck(sent.cseq()->number));
-        m_dialog.refreshTarget(answer);
-        if (hasSdp(answer))
-            applyAnswer(answer.body);
-        m_localHold = hold;
-        report(hold ? CallEventKind::Hold : CallEventKind::Unhold, Originator::Local, {}, answer);
-        return;
-    }
-    if ((code == 401 || code == 407)) {
-        if (auto next = m_core->withCredentials(sent, answer)) {
-            m_dialog.localSeq = next->cseq()->number;
-            m_offerPending = true;
-            m_core->addVia(*next);
-            const SipMessage again = *next;
-            m_core->sendRequest(*next, [self = QPointer<Call>(this), hold, again](const TransactionResult& res) {
-                if (self)
-                    self->onReofferAnswer(hold, again, res);
-            }, true);
-            return;
-        }
-    }
-    if (code == 481 || code == 408) {
-        sendBye();
-        terminate(CallEventKind::Ended, Originator::Remote, causeOf(answer), answer);
-    }
-}
-
-void Call::mute()
-{
-    if (m_muted || m_state == State::Terminated)
-        return;
-    m_muted = true;
-    if (m_media)
-        m_media->setMuted(true);
-    report(CallEventKind::Muted, Originator::Local);
-}
-
-void Call::unmute()
-{
-    if (!m_muted || m_state == State::Terminated)
-        return;
-    m_muted = false;
-    if (m_media)
-        m_media->setMuted(false);
-    report(CallEventKind::Unmuted, Originator::Local);
-}
-
-void Call::sendDtmf(const QString& tones)
-{
-    if (m_media && isEstablished())
-        m_media->sendDtmf(tones);
-}
-
-// ---- transfer --------------------------------------------------------------------------------
-
-ReferSubscription* Call::refer(const QString& target, QString* error)
-{
-    if (m_state != State::Confirmed) {
-        if (error)
-            *error = QStringLiteral("call is not established");
-        return nullptr;
-    }
-    auto uri = checkTarget(target, error);
-    if (!uri)
-        return nullptr;
-    SipMessage r = m_dialog.makeRequest("REFER");
-    r.addHeader("Contact", m_core->contact());
-    r.addHeader("Refer-To", '<' + *uri + '>');
-    r.addHeader("Referred-By", '<' + m_core->localUri().toBytes() + '>');
-    auto* sub = new ReferSubscription(target, this);
-    m_refers << sub;
-    m_core->sendRequest(r, [sub = QPointer<ReferSubscription>(sub)](const TransactionResult& res) {
-        if (!sub || !res.isFinal())
-            return;
-        if (res.error == TransactionResult::Timeout)
-            sub->requestAnswered(nullptr, Cause{408, causes::RequestTimeout, QStringLiteral("Request Timeout")});
-        else if (res.error != TransactionResult::None)
-            sub->requestAnswered(nullptr, Cause{std::nullopt, causes::ConnectionError, QStringLiteral("connection lost")});
-        else
-            sub->requestAnswered(res.response, causeOf(*res.response));
-    });
-    return sub;
-}
-
-void Call::handleNotify(const SipMessage& request)
-{
-    m_core->respond(request, 200, "OK");
-    if (!request.header("Event").trimmed().toLower().startsWith("refer"))
-        return;
-    for (const auto& sub : m_refers)
-        if (sub && !sub->isDone()) {
-            sub->notifyReceived(request);
-            return;
-        }
-}
-
-void Call::handleRefer(const SipMessage& request)
-{
-    if (!m_core->settings().acceptTransfers) {
-        m_core->respond(request, 603, reasonFor(603));
-        return;
-    }
-    auto to = parseNameAddr(request.header("Refer-To"));
-    QString why;
-    auto target = to ? checkTarget(QString::fromUtf8(to->uri), &why) : std::nullopt;
-    if (!target || m_transferNotifying) {
-        m_core->respond(request, 400, "Bad Refer-To");
-        return;
-    }
-    m_core->respond(request, 202, "Accepted");
-    m_transferNotifying = true;
-    report(CallEventKind::Refer, Originator::Remote, {}, request);
-    transferProgress(100, "Trying", false);
-    emit transferRequested(*target);
-}
-
-void Call::transferProgress(int code, const QByteArray& reason, bool final)
-{
-    if (!m_transferNotifying || !isEstablished())
-        return;
-    if (final)
-        m_transferNotifying = false;
-    SipMessage n = m_dialog.makeRequest("NOTIFY");
-    n.addHeader("Contact", m_core->contact());
-    n.addHeader("Event", "refer");
-    n.addHeader("Subscription-State", final ? "terminated;reason=noresource" : "active;expires=60");
-    n.addHeader("Content-Type", "message/sipfrag;version=2.0");
-    n.body = "SIP/2.0 " + QByteArray::number(code) + ' ' + reason + "\r\n";
-    m_core->sendRequest(n, {});
 }
 
 } // namespace kivo::sip

@@ -21,6 +21,11 @@ std::optional<MediaDirection> directionOf(const QByteArray& line)
 
 } // namespace
 
+bool hasSdp(const SipMessage& m)
+{
+    return !m.body.isEmpty() && m.header("Content-Type").trimmed().toLower().startsWith("application/sdp");
+}
+
 MediaDirection sdpDirection(const QByteArray& sdp)
 {
     std::optional<MediaDirection> session, audio;

@@ -3,9 +3,14 @@
 // hold and resume travel in offers and answers.
 #include "media_session.h"
 
+#include "sip_message.h"
+
 #include <QByteArray>
 
 namespace kivo::sip {
+
+// Whether a message carries an SDP body.
+bool hasSdp(const SipMessage& m);
 
 // The direction of the first audio section, or the session-level one; sendrecv when none.
 MediaDirection sdpDirection(const QByteArray& sdp);

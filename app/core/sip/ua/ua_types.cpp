@@ -20,6 +20,26 @@ QString causeWordForStatus(int code)
     return causes::SipFailureCode;
 }
 
+QByteArray reasonPhraseFor(int code)
+{
+    switch (code) {
+    case 400: return "Bad Request";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 408: return "Request Timeout";
+    case 480: return "Temporarily Unavailable";
+    case 486: return "Busy Here";
+    case 487: return "Request Terminated";
+    case 488: return "Not Acceptable Here";
+    case 491: return "Request Pending";
+    case 500: return "Server Internal Error";
+    case 600: return "Busy Everywhere";
+    case 603: return "Decline";
+    default: break;
+    }
+    return code < 500 ? "Client Error" : code < 600 ? "Server Error" : "Global Failure";
+}
+
 Cause causeOf(const SipMessage& response)
 {
     return Cause{response.statusCode, causeWordForStatus(response.statusCode),

@@ -55,6 +55,8 @@ inline const QString SipFailureCode = QStringLiteral("SIP Failure Code");
 // The cause word of a final failure answer ("Busy" for 486 and 600 ...).
 QString causeWordForStatus(int code);
 Cause causeOf(const SipMessage& response);
+// The reason phrase we send with a status code of ours.
+QByteArray reasonPhraseFor(int code);
 
 struct TransportEvent {
     TransportState state = TransportState::None;
