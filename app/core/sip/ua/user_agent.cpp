@@ -14,7 +14,8 @@ UserAgent::UserAgent(const UaSettings& settings, MediaFactory* media, QObject* p
 {
     connect(m_core, &UaCore::transportEvent, this, &UserAgent::onTransport);
     connect(m_core, &UaCore::requestReceived, this, &UserAgent::onRequest);
-    connect(m_registrator, &Registrator::event, this, &UserAgent::registrationEvent);
+    connect(m_registrator, &Registrator::event, this,
+        [this](const RegistrationEvent& e) { deliver([this, e] { emit registrationEvent(e); }); });
     connect(m_core, &UaCore::traffic, this, &UserAgent::traffic);
 }
 
@@ -79,7 +80,7 @@ void UserAgent::onTransport(const TransportEvent& e)
 {
     if (e.state == TransportState::Disconnected)
         m_registrator->transportDown(e.cause);
-    emit transportEvent(e);
+    deliver([this, e] { emit transportEvent(e); });
     if (e.state == TransportState::Connected && m_settings.registerOnStart)
         m_registrator->registerNow();
 }
@@ -89,7 +90,10 @@ Call* UserAgent::adopt(Call* call)
     m_calls.removeIf([](const QPointer<Call>& c) { return c.isNull(); });
     m_calls << call;
     connect(call, &Call::event, this, [this, call](const CallEvent& e) {
-        emit callEvent(call, e);
+        deliver([this, c = QPointer<Call>(call), e] {
+            if (c)
+                emit callEvent(c, e);
+        });
         if (e.kind == CallEventKind::Ended || e.kind == CallEventKind::Failed) {
             // Kept a little longer so late requests of its dialog still find it.
             QTimer::singleShot(m_core->timer64T1(), call, &QObject::deleteLater);
@@ -97,6 +101,19 @@ Call* UserAgent::adopt(Call* call)
     });
     connect(call, &Call::transferRequested, this, [this, call](const QByteArray& target) { placeTransfer(call, target); });
     return call;
+}
+
+void UserAgent::deliver(std::function<void()> emitEvent)
+{
+    m_queue << std::move(emitEvent);
+    if (m_delivering)
+        return;
+    m_delivering = true;
+    QPointer<UserAgent> self(this);
+    while (self && !m_queue.isEmpty())
+        m_queue.takeFirst()();
+    if (self)
+        m_delivering = false;
 }
 
 Call* UserAgent::call(const QString& target, const CallOptions& options, QString* error)

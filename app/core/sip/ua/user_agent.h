@@ -57,6 +57,9 @@ private:
     void onRequest(const SipMessage& request);
     Call* adopt(Call* call);
     void placeTransfer(Call* from, const QByteArray& target);
+    // Events reach the listener one at a time: one raised while the listener handles another
+    // (it ended a call from inside its handler) waits until that handler has returned.
+    void deliver(std::function<void()> emitEvent);
 
     UaSettings m_settings;
     MediaFactory* m_media;
@@ -64,6 +67,8 @@ private:
     Registrator* m_registrator;
     QList<QPointer<Call>> m_calls;
     bool m_started = false;
+    QList<std::function<void()>> m_queue;
+    bool m_delivering = false;
 };
 
 } // namespace kivo::sip

@@ -281,6 +281,27 @@ TEST_F(Protocol, IncomingCallWithoutOfferGetsOursAndTheAckAnswers)
     EXPECT_EQ(ended.cause.causeWord, causes::Bye);
 }
 
+TEST_F(Protocol, AnEventRaisedInsideAHandlerWaitsForItToReturn)
+{
+    start();
+    bool inside = false, nested = false;
+    QList<CallEventKind> order;
+    QObject::connect(ua.get(), &UserAgent::callEvent, [&](Call* call, const CallEvent& e) {
+        nested = nested || inside;
+        inside = true;
+        order << e.kind;
+        if (e.kind == CallEventKind::CallInitiation)
+            call->end(486); // busy: refused from inside the handler
+        inside = false;
+    });
+    server.send(incomingInvite());
+    ASSERT_TRUE(probe->waitFor(CallEventKind::Failed));
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(order, (QList<CallEventKind>{CallEventKind::CallInitiation, CallEventKind::Failed}));
+    EXPECT_EQ(probe->find(CallEventKind::Failed)->event.cause.causeWord, causes::Busy);
+    EXPECT_TRUE(server.waitResponse(486));
+}
+
 TEST_F(Protocol, UnansweredIncomingCallEndsWithNoAnswer)
 {
     start([](UaSettings& s) { s.noAnswerTimeoutMs = 100; });
