@@ -2,6 +2,10 @@
 #include "core/sip/ua/sip_parser.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -187,4 +191,36 @@ TEST(SipWriter, WritesWhatTheParserReadsBack)
     EXPECT_EQ(back->headers.size(), 6);
     EXPECT_EQ(back->body, m.body);
     EXPECT_EQ(parseNameAddr(back->header("From"))->displayName, QStringLiteral("A \"q\""));
+}
+
+TEST(KivoctlParseSip, PrintsTheStartLineAndHeadersOrWhyItIsRejected)
+{
+    const QString kivoctl = QStringLiteral(KIVO_BINARY_DIR "/bin/kivoctl");
+    if (!QFile::exists(kivoctl))
+        GTEST_SKIP() << "kivoctl not built";
+    auto run = [&](const char* file, int& exitCode) {
+        QProcess p;
+        p.start(kivoctl, {QStringLiteral("parse-sip"), tortureDir() + QLatin1Char('/') + QLatin1String(file) + QLatin1String(".dat")});
+        EXPECT_TRUE(p.waitForFinished(10000));
+        exitCode = p.exitCode();
+        return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    };
+    int code = -1;
+    QJsonObject ok = run("esc01", code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ok[QStringLiteral("startLine")][QStringLiteral("method")].toString(), QStringLiteral("INVITE"));
+    const QJsonArray headers = ok[QStringLiteral("headers")].toArray();
+    EXPECT_EQ(headers.at(3)[QStringLiteral("name")].toString(), QStringLiteral("Call-ID")) << "compact i: expanded";
+    EXPECT_EQ(ok[QStringLiteral("bodyLength")].toInt(), 150);
+
+    QJsonObject response = run("noreason", code);
+    EXPECT_EQ(response[QStringLiteral("startLine")][QStringLiteral("statusCode")].toInt(), 100);
+
+    QJsonObject bad = run("quotbal", code);
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(bad[QStringLiteral("error")].toString().startsWith(QStringLiteral("rejected: bad To")));
+
+    QJsonObject insufficient = run("insuf", code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(insufficient[QStringLiteral("answer")].toString(), QStringLiteral("400 Missing From"));
 }

@@ -3,6 +3,10 @@
 #include "kamailio_server.h"
 #include "ua_probe.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace kivo::sip;
@@ -168,4 +172,29 @@ TEST(RegistrationRecovery, KamailioRestartGivesDisconnectedConnectedAndANewRegis
             edges << e.state;
     EXPECT_EQ(edges, (QList<TransportState>{TransportState::Connected, TransportState::Disconnected, TransportState::Connected}));
     ua.stop();
+}
+
+TEST_F(Registration, KivoctlRegisterPrintsTheEventsUntilStopped)
+{
+    const QString kivoctl = QStringLiteral(KIVO_BINARY_DIR "/bin/kivoctl");
+    if (!QFile::exists(kivoctl))
+        GTEST_SKIP() << "kivoctl not built";
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KIVO_SIP_PASSWORD"), QStringLiteral("bobpw"));
+    p.setProcessEnvironment(env);
+    p.start(kivoctl, {QStringLiteral("register"), QStringLiteral("--url"), server->wssUrl(), QStringLiteral("--user"),
+                         QStringLiteral("bob"), QStringLiteral("--domain"), QStringLiteral("127.0.0.1"),
+                         QStringLiteral("--ca-file"), server->caFile(), QStringLiteral("--for"), QStringLiteral("1")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0);
+    QStringList seen;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        if (!o.isEmpty())
+            seen << o[QStringLiteral("event")].toString() + QLatin1Char(' ') + o[QStringLiteral("state")].toString();
+    }
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("transport CONNECTING"), QStringLiteral("transport CONNECTED"),
+                        QStringLiteral("registration REGISTERED"), QStringLiteral("registration UNREGISTERED"),
+                        QStringLiteral("transport DISCONNECTED"), QStringLiteral("stopped ")}));
 }
