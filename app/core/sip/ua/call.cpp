@@ -2,11 +2,9 @@
 
 #include "refer_subscription.h"
 #include "sdp_direction.h"
-#include "input_check.h"
 #include "sip_headers.h"
 
 namespace kivo::sip {
-
 
 Call::Call(UaCore* core, MediaFactory* media, CallDirection direction, QObject* parent)
     : QObject(parent), m_core(core), m_factory(media), m_direction(direction),
@@ -61,7 +59,18 @@ void Call::terminate(CallEventKind kind, Originator who, const Cause& cause, std
     m_cancelGuard.stop();
     if (m_media)
         m_media->close();
+    reportInitiation(); // a call ended before its first event still starts with it
     report(kind, who, cause, std::move(message));
+}
+
+void Call::reportInitiation()
+{
+    if (std::exchange(m_initiated, true))
+        return;
+    if (m_direction == CallDirection::Incoming)
+        report(CallEventKind::CallInitiation, Originator::Remote, {}, m_invite);
+    else
+        report(CallEventKind::CallInitiation, Originator::Local);
 }
 
 // ---- outgoing ------------------------------------------------------------------------------
@@ -85,9 +94,7 @@ void Call::startOutgoing(const QByteArray& target, const CallOptions& options)
     m_media = m_factory->createSession(options.media);
 
     QMetaObject::invokeMethod(this, [this] {
-        if (m_state == State::Terminated)
-            return;
-        report(CallEventKind::CallInitiation, Originator::Local);
+        reportInitiation();
         if (m_state == State::Terminated)
             return;
         m_media->createOffer(MediaDirection::SendRecv, [self = QPointer<Call>(this)](const SdpResult& offer) {
@@ -230,10 +237,7 @@ void Call::startIncoming(const SipMessage& invite)
     m_state = State::Early;
     m_core->respond(invite, 180, "Ringing", m_dialog.localTag);
     m_noAnswer.start(m_core->settings().noAnswerTimeoutMs);
-    QMetaObject::invokeMethod(this, [this] {
-        if (m_state != State::Terminated)
-            report(CallEventKind::CallInitiation, Originator::Remote, {}, m_invite);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { reportInitiation(); }, Qt::QueuedConnection);
 }
 
 void Call::answer(const CallOptions& options)

@@ -86,6 +86,7 @@ private:
     bool reoffer(bool hold, OfferMethod method);
     void onReofferAnswer(bool hold, const SipMessage& sent, const TransactionResult& r);
     void setRemoteHold(bool held, const SipMessage& request);
+    void reportInitiation();
     void report(CallEventKind kind, Originator who, const Cause& cause = {}, std::optional<SipMessage> message = {});
     void terminate(CallEventKind kind, Originator who, const Cause& cause, std::optional<SipMessage> message = {});
 
@@ -103,6 +104,7 @@ private:
     SipMessage m_inviteSent; // the INVITE on the wire now (after a digest retry)
     Dialog m_dialog;
     bool m_hasDialog = false;
+    bool m_initiated = false;
     bool m_authTried = false;
     bool m_provisional = false;
     bool m_cancelPending = false;

@@ -247,6 +247,22 @@ TEST_F(Protocol, HangingUpBeforeAnyProvisionalEndsAtOnceAndCancelsLater)
     EXPECT_EQ(probe->calls.size(), 3) << "nothing more reaches the engine";
 }
 
+TEST_F(Protocol, ACallEndedBeforeItsFirstEventStillStartsWithIt)
+{
+    start();
+    Call* call = ua->call(QStringLiteral("sip:bob@example.test"));
+    ASSERT_TRUE(call);
+    call->end();
+    ASSERT_TRUE(probe->waitFor(CallEventKind::Failed));
+    QList<CallEventKind> kinds;
+    for (const auto& e : probe->calls)
+        kinds << e.event.kind;
+    EXPECT_EQ(kinds, (QList<CallEventKind>{CallEventKind::CallInitiation, CallEventKind::Failed}));
+    QTest::qWait(20);
+    EXPECT_EQ(probe->calls.size(), 2);
+    EXPECT_FALSE(server.waitRequest("INVITE", 0, 50)) << "nothing was sent";
+}
+
 TEST_F(Protocol, IncomingCallWithoutOfferGetsOursAndTheAckAnswers)
 {
     start();
