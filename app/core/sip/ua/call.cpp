@@ -91,12 +91,16 @@ void Call::startOutgoing(const QByteArray& target, const CallOptions& options)
     for (const auto& [name, value] : options.extraHeaders)
         m_invite.addHeader(name.toUtf8(), value.toUtf8());
     m_invite.addHeader("Content-Type", "application/sdp");
-    m_media = m_factory->createSession(options.media);
+    m_media = m_factory ? m_factory->createSession(options.media) : nullptr;
 
     QMetaObject::invokeMethod(this, [this] {
         reportInitiation();
         if (m_state == State::Terminated)
             return;
+        if (!m_media) {
+            terminate(CallEventKind::Failed, Originator::System, Cause{std::nullopt, causes::MediaError, QStringLiteral("no media session")});
+            return;
+        }
         m_media->createOffer(MediaDirection::SendRecv, [self = QPointer<Call>(this)](const SdpResult& offer) {
             if (!self || self->m_state != State::Idle)
                 return;
@@ -247,7 +251,12 @@ void Call::answer(const CallOptions& options)
     m_state = State::Answering;
     m_noAnswer.stop();
     m_options = options;
-    m_media = m_factory->createSession(options.media);
+    m_media = m_factory ? m_factory->createSession(options.media) : nullptr;
+    if (!m_media) {
+        m_core->respond(m_invite, 488, reasonPhraseFor(488), m_dialog.localTag);
+        terminate(CallEventKind::Failed, Originator::System, Cause{488, causes::MediaError, QStringLiteral("no media session")});
+        return;
+    }
     auto done = [self = QPointer<Call>(this)](const SdpResult& sdp) {
         if (!self || self->m_state != State::Answering)
             return;
