@@ -49,7 +49,9 @@ public:
     bool unhold(OfferMethod method = OfferMethod::ReInvite);
     void mute();
     void unmute();
-    void sendDtmf(const QString& tones);
+    // RFC 2833 telephone events through the media; false when the call is not established or
+    // the media cannot send them.
+    bool sendDtmf(const QString& tones);
     // A blind transfer; nothing (and why in error) when the target is refused or the call is
     // not established.
     ReferSubscription* refer(const QString& target, QString* error = nullptr);

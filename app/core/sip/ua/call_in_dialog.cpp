@@ -207,10 +207,9 @@ void Call::unmute()
     report(CallEventKind::Unmuted, Originator::Local);
 }
 
-void Call::sendDtmf(const QString& tones)
+bool Call::sendDtmf(const QString& tones)
 {
-    if (m_media && isEstablished())
-        m_media->sendDtmf(tones);
+    return m_media && isEstablished() && m_media->sendDtmf(tones);
 }
 
 } // namespace kivo::sip

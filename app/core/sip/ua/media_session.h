@@ -47,9 +47,10 @@ public:
     // Stops or resumes sending the microphone's audio; the call and its negotiation stay as
     // they are.
     virtual void setMuted(bool muted) = 0;
-    // Sends DTMF tones as RFC 2833 telephone events, one after the other ("0"-"9", "*", "#",
-    // "A"-"D"; others are skipped).
-    virtual void sendDtmf(const QString& tones) = 0;
+    // Queues DTMF tones as RFC 2833 telephone events ("0"-"9", "*", "#", "A"-"D"; others are
+    // skipped), each toneMs long with gapMs between. False when no telephone-event format was
+    // negotiated.
+    virtual bool sendDtmf(const QString& tones, int toneMs = 100, int gapMs = 70) = 0;
     // Ends the media; the session makes no further callbacks after this.
     virtual void close() = 0;
 };

@@ -58,7 +58,11 @@ public:
         later([=] { done({}); });
     }
     void setMuted(bool muted) override { m_log->mutes << muted; }
-    void sendDtmf(const QString& tones) override { m_log->dtmf << tones; }
+    bool sendDtmf(const QString& tones, int, int) override
+    {
+        m_log->dtmf << tones;
+        return true;
+    }
     void close() override
     {
         if (!m_closed)

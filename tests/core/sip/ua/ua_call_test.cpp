@@ -265,7 +265,7 @@ TEST_F(Calls, MuteAndDtmfGoToTheMediaSide)
     out->mute();
     out->mute();
     out->unmute();
-    out->sendDtmf(QStringLiteral("12#"));
+    EXPECT_TRUE(out->sendDtmf(QStringLiteral("12#")));
     EXPECT_EQ(alice.media.log.mutes, (QList<bool>{true, false}));
     EXPECT_EQ(alice.media.log.dtmf, QStringList{QStringLiteral("12#")});
     EXPECT_TRUE(alice.probe->find(CallEventKind::Muted));
