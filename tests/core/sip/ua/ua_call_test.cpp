@@ -225,6 +225,26 @@ TEST_F(Calls, ReferToAThirdAgentReportsNotifySuccess)
     ASSERT_TRUE(bob.probe->waitFor(CallEventKind::Ended, in->id()));
 }
 
+TEST_F(Calls, ATransferThatCannotReachItsTargetReportsTheFailure)
+{
+    auto [out, in] = talk();
+    ASSERT_TRUE(in);
+    ReferSubscription* sub = out->refer(QStringLiteral("sip:nobody@127.0.0.1"));
+    ASSERT_TRUE(sub);
+    int failedCode = 0;
+    bool succeeded = false;
+    QObject::connect(sub, &ReferSubscription::failed, [&](int code, const QString&) { failedCode = code; });
+    QObject::connect(sub, &ReferSubscription::succeeded, [&] { succeeded = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failedCode != 0; }, 10000));
+    EXPECT_EQ(failedCode, 404);
+    EXPECT_FALSE(succeeded);
+    EXPECT_TRUE(out->isEstablished()) << "the call stays up when the transfer fails";
+
+    QString why;
+    EXPECT_FALSE(out->refer(QStringLiteral("sip:carol@127.0.0.1\r\nX: 1"), &why));
+    EXPECT_FALSE(why.isEmpty());
+}
+
 TEST_F(Calls, HeaderInjectionIsRefusedBeforeAnythingIsSent)
 {
     const int before = alice.probe->sent.size();

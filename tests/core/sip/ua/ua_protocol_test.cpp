@@ -387,6 +387,36 @@ TEST_F(Protocol, CrossingReofferGetsRequestPendingAndRemoteHoldIsReported)
     EXPECT_TRUE(call->isRemotelyHeld());
 }
 
+TEST_F(Protocol, RefusedTransfersAreReportedBothWays)
+{
+    start([](UaSettings& s) { s.acceptTransfers = false; });
+    auto ok = establishIncoming();
+    ASSERT_TRUE(ok);
+    Call* call = probe->find(CallEventKind::CallInitiation)->call;
+
+    // Theirs: we do not take transfers here.
+    SipMessage refer = inDialog(*ok, "REFER", 11);
+    refer.addHeader("Refer-To", "<sip:carol@far.test>");
+    int from = server.received.size();
+    server.send(refer);
+    EXPECT_TRUE(server.waitResponse(603, from));
+    EXPECT_FALSE(probe->find(CallEventKind::Refer));
+
+    // Ours: the far end refuses it.
+    from = server.received.size();
+    ReferSubscription* sub = call->refer(QStringLiteral("sip:carol@far.test"));
+    ASSERT_TRUE(sub);
+    std::optional<Cause> refused;
+    QObject::connect(sub, &ReferSubscription::requestFailed, [&](const Cause& c) { refused = c; });
+    auto ours = server.waitRequest("REFER", from);
+    ASSERT_TRUE(ours);
+    EXPECT_EQ(ours->header("Refer-To"), "<sip:carol@far.test>");
+    EXPECT_EQ(ours->requestUri, "sip:far@far.test;transport=ws");
+    server.reply(*ours, 403, "Forbidden");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refused.has_value(); }, 3000));
+    EXPECT_EQ(refused->statusCode.value_or(0), 403);
+}
+
 TEST(Transport, RecoveryWaitGrowsFromTheMinimumToTheMaximum)
 {
     QTcpServer closed;
