@@ -12,6 +12,13 @@ Call::Call(UaCore* core, MediaFactory* media, CallDirection direction, QObject* 
 {
     m_noAnswer.setSingleShot(true);
     m_ackWait.setSingleShot(true);
+    m_okRepeat.setSingleShot(true);
+    connect(&m_okRepeat, &QTimer::timeout, this, [this] {
+        if (m_state != State::Accepted)
+            return;
+        m_core->resend(m_okSent);
+        m_okRepeat.start(qMin(m_okRepeat.interval() * 2, 8 * m_core->settings().t1Ms));
+    });
     m_cancelGuard.setSingleShot(true);
     connect(&m_noAnswer, &QTimer::timeout, this, [this] {
         if (m_state != State::Early && m_state != State::Answering)
@@ -56,6 +63,7 @@ void Call::terminate(CallEventKind kind, Originator who, const Cause& cause, std
     m_state = State::Terminated;
     m_noAnswer.stop();
     m_ackWait.stop();
+    m_okRepeat.stop();
     m_cancelGuard.stop();
     if (m_media)
         m_media->close();
@@ -157,7 +165,8 @@ void Call::onInviteAnswer(const TransactionResult& r)
     if (code < 300) {
         m_dialog = Dialog::asCaller(m_inviteSent, answer);
         m_hasDialog = true;
-        m_core->sendAck(m_dialog.makeAck(m_inviteSent.cseq()->number));
+        m_lastAckedSeq = m_inviteSent.cseq()->number;
+        m_core->sendAck(m_dialog.makeAck(m_lastAckedSeq));
         if (m_cancelPending || m_state == State::Terminated) {
             // The answer crossed our CANCEL: the call is set up only to be ended.
             sendBye();
@@ -271,6 +280,8 @@ void Call::answer(const CallOptions& options)
         ok.body = sdp.sdp.toUtf8();
         self->m_core->sendResponse(self->m_invite, ok);
         self->m_state = State::Accepted;
+        self->m_okSent = ok;
+        self->m_okRepeat.start(self->m_core->settings().t1Ms);
         self->m_ackWait.start(self->m_core->timer64T1());
         self->report(CallEventKind::Accepted, Originator::Local, Cause{200, {}, QStringLiteral("OK")});
         if (self && !self->m_lateOffer && !self->m_streamReported && self->m_state == State::Accepted) {
@@ -291,6 +302,7 @@ void Call::onAck(const SipMessage& ack)
 {
     if (m_state == State::Accepted) {
         m_ackWait.stop();
+        m_okRepeat.stop();
         m_state = State::Confirmed;
         if (m_lateOffer && hasSdp(ack))
             applyAnswer(ack.body);
@@ -299,6 +311,17 @@ void Call::onAck(const SipMessage& ack)
         m_awaitAckAnswer = false;
         applyAnswer(ack.body);
     }
+}
+
+bool Call::onRepeated2xx(const SipMessage& response)
+{
+    if (!m_hasDialog || !m_dialog.matchesAnswer(response))
+        return false;
+    // Only an INVITE of ours that already has its ACK is answered again.
+    const quint32 seq = response.cseq()->number;
+    if (seq <= m_lastAckedSeq)
+        m_core->sendAck(m_dialog.makeAck(seq));
+    return true;
 }
 
 void Call::onCancel(const SipMessage& cancel)

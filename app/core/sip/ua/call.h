@@ -75,6 +75,7 @@ private:
     void onInDialogRequest(const SipMessage& request);
     void onAck(const SipMessage& ack);
     void onCancel(const SipMessage& cancel);
+    bool onRepeated2xx(const SipMessage& response);
     void transferProgress(int code, const QByteArray& reason, bool final);
 
     void sendInvite(SipMessage invite);
@@ -107,6 +108,7 @@ private:
     Dialog m_dialog;
     bool m_hasDialog = false;
     bool m_initiated = false;
+    quint32 m_lastAckedSeq = 0;
     bool m_authTried = false;
     bool m_provisional = false;
     bool m_cancelPending = false;
@@ -123,6 +125,8 @@ private:
     QList<QPointer<ReferSubscription>> m_refers;
     QTimer m_noAnswer;
     QTimer m_ackWait;
+    QTimer m_okRepeat; // our 2xx again, T1 doubling to T2, until the ACK (RFC 3261 13.3.1.4)
+    SipMessage m_okSent;
     QTimer m_cancelGuard;
 };
 

@@ -159,8 +159,10 @@ void Call::onReofferAnswer(bool hold, const SipMessage& sent, const TransactionR
     const SipMessage& answer = *r.response;
     const int code = answer.statusCode;
     if (code < 300) {
-        if (sent.method == "INVITE")
-            m_core->sendAck(m_dialog.makeAck(sent.cseq()->number));
+        if (sent.method == "INVITE") {
+            m_lastAckedSeq = sent.cseq()->number;
+            m_core->sendAck(m_dialog.makeAck(m_lastAckedSeq));
+        }
         m_dialog.refreshTarget(answer);
         if (hasSdp(answer))
             applyAnswer(answer.body);

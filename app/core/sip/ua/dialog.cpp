@@ -85,6 +85,11 @@ bool Dialog::matches(const SipMessage& request) const
     return request.callId() == callId && request.toTag() == localTag && request.fromTag() == remoteTag;
 }
 
+bool Dialog::matchesAnswer(const SipMessage& response) const
+{
+    return response.callId() == callId && response.fromTag() == localTag && response.toTag() == remoteTag;
+}
+
 void Dialog::refreshTarget(const SipMessage& m)
 {
     const QByteArray target = contactUri(m);

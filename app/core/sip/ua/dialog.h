@@ -32,6 +32,8 @@ struct Dialog {
 
     // Whether a request received belongs to this dialog.
     bool matches(const SipMessage& request) const;
+    // Whether an answer to one of our requests belongs to this dialog.
+    bool matchesAnswer(const SipMessage& response) const;
     // A target refresh (re-INVITE, UPDATE or their 2xx) may move the remote target.
     void refreshTarget(const SipMessage& m);
 

@@ -169,8 +169,11 @@ void UaCore::onResponse(const SipMessage& response)
         return;
     const QByteArray key = response.topViaBranch() + ' ' + cseq->method;
     auto it = m_clients.find(key);
-    if (it == m_clients.end())
+    if (it == m_clients.end()) {
+        if (cseq->method == "INVITE" && response.statusCode >= 200 && response.statusCode < 300)
+            emit repeated2xx(response);
         return; // a late or repeated answer
+    }
     std::shared_ptr<Client> client = it.value();
     if (response.statusCode < 200) {
         if (cseq->method == "INVITE")

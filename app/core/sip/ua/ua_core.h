@@ -51,6 +51,8 @@ public:
     bool sendRequest(SipMessage request, ResponseHandler handler, bool keepVia = false);
     // Puts our Via with a fresh branch on top (replacing any).
     void addVia(SipMessage& request) const;
+    // Sends an answer again as it is (2xx repeats while no ACK came).
+    void resend(const SipMessage& response) { sendMessage(response); }
     // An ACK for a 2xx (its own branch, no transaction).
     void sendAck(SipMessage ack);
     void abandon(const QByteArray& branch, const QByteArray& method); // forget, no callback
@@ -75,6 +77,8 @@ signals:
     void requestReceived(const kivo::sip::SipMessage& request);
     void transportEvent(const kivo::sip::TransportEvent& event);
     void traffic(bool outgoing, const QByteArray& message);
+    // A 2xx to an INVITE whose transaction is over: the far end did not see our ACK yet.
+    void repeated2xx(const kivo::sip::SipMessage& response);
 
 private:
     struct Client {

@@ -17,6 +17,11 @@ UserAgent::UserAgent(const UaSettings& settings, MediaFactory* media, QObject* p
     connect(m_registrator, &Registrator::event, this,
         [this](const RegistrationEvent& e) { deliver([this, e] { emit registrationEvent(e); }); });
     connect(m_core, &UaCore::traffic, this, &UserAgent::traffic);
+    connect(m_core, &UaCore::repeated2xx, this, [this](const SipMessage& response) {
+        for (const auto& c : m_calls)
+            if (c && c->onRepeated2xx(response))
+                return;
+    });
 }
 
 UserAgent::~UserAgent()

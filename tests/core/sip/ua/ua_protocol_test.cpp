@@ -318,6 +318,43 @@ TEST_F(Protocol, AnEventRaisedInsideAHandlerWaitsForItToReturn)
     EXPECT_TRUE(server.waitResponse(486));
 }
 
+TEST_F(Protocol, OurAnswerIsRepeatedUntilTheAckAndTheirsIsAcknowledgedAgain)
+{
+    start([](UaSettings& s) { s.t1Ms = 20; });
+    server.send(incomingInvite());
+    ASSERT_TRUE(probe->waitFor(CallEventKind::CallInitiation));
+    probe->find(CallEventKind::CallInitiation)->call->answer();
+    auto okCount = [&] {
+        return std::count_if(server.received.begin(), server.received.end(),
+            [](const SipMessage& m) { return m.statusCode == 200 && m.cseq()->method == "INVITE"; });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return okCount() >= 3; }, 3000)) << "the 200 is repeated while no ACK comes";
+    auto ok = server.waitResponse(200);
+    server.send(inDialog(*ok, "ACK", 10));
+    ASSERT_TRUE(probe->waitFor(CallEventKind::Confirmed));
+    const auto seen = okCount();
+    QTest::qWait(300);
+    EXPECT_EQ(okCount(), seen) << "the ACK stops the repeats";
+
+    // And the other way: a 200 of theirs that comes again gets its ACK again.
+    Call* out = ua->call(QStringLiteral("sip:bob@example.test"));
+    ASSERT_TRUE(out);
+    auto invite = server.waitRequest("INVITE", server.received.size() - 1);
+    ASSERT_TRUE(invite);
+    SipMessage theirs = FakeSipServer::answer(*invite, 200, "OK");
+    theirs.addHeader("Contact", "<sip:bob@remote.test;transport=ws>");
+    theirs.addHeader("Content-Type", "application/sdp");
+    theirs.body = kSdp;
+    const int from = server.received.size();
+    server.send(theirs);
+    ASSERT_TRUE(server.waitRequest("ACK", from));
+    server.send(theirs);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::count_if(server.received.begin() + from, server.received.end(),
+                   [](const SipMessage& m) { return m.method == "ACK"; }) == 2;
+    }, 3000));
+}
+
 TEST_F(Protocol, UnansweredIncomingCallEndsWithNoAnswer)
 {
     start([](UaSettings& s) { s.noAnswerTimeoutMs = 100; });
