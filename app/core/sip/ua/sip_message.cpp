@@ -125,16 +125,20 @@ void SipMessage::prependHeader(const QByteArray& name, const QByteArray& value)
 
 void SipMessage::setHeader(const QByteArray& name, const QByteArray& value)
 {
-    for (qsizetype i = 0; i < headers.size(); ++i) {
-        if (sameName(headers[i].name, name)) {
-            headers[i].value = value;
-            headers.removeIf([&, first = &headers[i]](const SipHeader& h) {
-                return &h != first && sameName(h.name, name);
-            });
-            return;
+    // The first line of this name takes the value, in its place; the others go.
+    QList<SipHeader> kept;
+    bool placed = false;
+    for (const SipHeader& h : std::as_const(headers)) {
+        if (!sameName(h.name, name)) {
+            kept << h;
+        } else if (!placed) {
+            kept << SipHeader{h.name, value};
+            placed = true;
         }
     }
-    addHeader(name, value);
+    if (!placed)
+        kept << SipHeader{name, value};
+    headers = kept;
 }
 
 void SipMessage::removeHeader(QByteArrayView name)

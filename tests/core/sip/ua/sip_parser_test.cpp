@@ -224,3 +224,22 @@ TEST(KivoctlParseSip, PrintsTheStartLineAndHeadersOrWhyItIsRejected)
     EXPECT_EQ(code, 0);
     EXPECT_EQ(insufficient[QStringLiteral("answer")].toString(), QStringLiteral("400 Missing From"));
 }
+
+TEST(SipMessage, SetHeaderReplacesEveryLineInThePlaceOfTheFirst)
+{
+    SipMessage m = SipMessage::request("OPTIONS", "sip:a@b");
+    m.addHeader("Via", "v1");
+    m.addHeader("Route", "r1");
+    m.addHeader("CSeq", "1 OPTIONS");
+    m.addHeader("route", "r2");
+    const SipMessage shared = m; // a copy shares the headers until one changes
+    m.setHeader("Route", "new");
+    ASSERT_EQ(m.headers.size(), 3);
+    EXPECT_EQ(m.headers[1].name, "Route");
+    EXPECT_EQ(m.headers[1].value, "new");
+    EXPECT_EQ(shared.headerLines("route"), (QList<QByteArray>{"r1", "r2"}));
+    m.setHeader("Expires", "0");
+    EXPECT_EQ(m.headers.last().value, "0");
+    m.removeHeader("ROUTE");
+    EXPECT_FALSE(m.hasHeader("Route"));
+}
