@@ -45,6 +45,9 @@ public:
     // Declines a ringing incoming call (480 unless a code is given), cancels an unanswered
     // outgoing one, or sends BYE.
     void end(std::optional<int> statusCode = std::nullopt);
+    // Re-offers with the SDP direction of a hold (sendonly, or inactive when the far end holds
+    // too) or of a resume; HOLD/UNHOLD follow once the far end agreed. False while the call is
+    // not confirmed or another offer is under way.
     bool hold(OfferMethod method = OfferMethod::ReInvite);
     bool unhold(OfferMethod method = OfferMethod::ReInvite);
     void mute();
@@ -57,6 +60,8 @@ public:
     ReferSubscription* refer(const QString& target, QString* error = nullptr);
 
 signals:
+    // Raw events of this call; a listener should use UserAgent::callEvent, which delivers them
+    // one at a time.
     void event(const kivo::sip::CallEvent& event);
     void updateReceived(const kivo::sip::SipMessage& request);
     void reinviteReceived(const kivo::sip::SipMessage& request);

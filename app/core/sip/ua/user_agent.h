@@ -40,7 +40,8 @@ public:
     void unregister(std::function<void()> done = {});
 
     // Places an audio call; nothing (and why in error) when not connected or when the target or
-    // an extra header is refused. The call reports CALL_INITIATION next.
+    // an extra header is refused. The call reports CALL_INITIATION next. Call objects belong to
+    // the user agent and are deleted 64 x T1 (32 s) after their end: keep them in a QPointer.
     Call* call(const QString& target, const CallOptions& options = {}, QString* error = nullptr);
     QList<Call*> calls() const;
 
