@@ -92,7 +92,7 @@ private:
     void handleRefer(const SipMessage& request);
     void handleNotify(const SipMessage& request);
     bool reoffer(bool hold, OfferMethod method);
-    void onReofferAnswer(bool hold, const SipMessage& sent, const TransactionResult& r);
+    void onReofferAnswer(bool hold, OfferMethod method, const SipMessage& sent, const TransactionResult& r);
     void setRemoteHold(bool held, const SipMessage& request);
     void reportInitiation();
     void report(CallEventKind kind, Originator who, const Cause& cause = {}, std::optional<SipMessage> message = {});
@@ -114,6 +114,8 @@ private:
     bool m_hasDialog = false;
     bool m_initiated = false;
     quint32 m_lastAckedSeq = 0;
+    bool m_reofferAuthTried = false;
+    int m_glareRetries = 0;
     bool m_authTried = false;
     bool m_provisional = false;
     bool m_cancelPending = false;

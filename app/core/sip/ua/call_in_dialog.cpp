@@ -5,6 +5,8 @@
 #include "sdp_direction.h"
 #include "sip_headers.h"
 
+#include <QRandomGenerator>
+
 namespace kivo::sip {
 
 bool Call::matchesDialog(const SipMessage& request) const { return m_hasDialog && m_dialog.matches(request); }
@@ -118,6 +120,7 @@ bool Call::reoffer(bool hold, OfferMethod method)
     if (hold == m_localHold)
         return true;
     m_offerPending = true;
+    m_reofferAuthTried = false;
     m_media->createOffer(offerDirection(hold, m_remoteHold), [self = QPointer<Call>(this), hold, method](const SdpResult& offer) {
         if (!self || self->m_state != State::Confirmed) {
             if (self)
@@ -134,15 +137,15 @@ bool Call::reoffer(bool hold, OfferMethod method)
         r.body = offer.sdp.toUtf8();
         self->m_core->addVia(r);
         const SipMessage sent = r;
-        self->m_core->sendRequest(r, [self, hold, sent](const TransactionResult& res) {
+        self->m_core->sendRequest(r, [self, hold, method, sent](const TransactionResult& res) {
             if (self)
-                self->onReofferAnswer(hold, sent, res);
+                self->onReofferAnswer(hold, method, sent, res);
         }, true);
     });
     return true;
 }
 
-void Call::onReofferAnswer(bool hold, const SipMessage& sent, const TransactionResult& r)
+void Call::onReofferAnswer(bool hold, OfferMethod method, const SipMessage& sent, const TransactionResult& r)
 {
     if (!r.isFinal())
         return;
@@ -167,21 +170,32 @@ void Call::onReofferAnswer(bool hold, const SipMessage& sent, const TransactionR
         if (hasSdp(answer))
             applyAnswer(answer.body);
         m_localHold = hold;
+        m_glareRetries = 0;
         report(hold ? CallEventKind::Hold : CallEventKind::Unhold, Originator::Local, {}, answer);
         return;
     }
-    if ((code == 401 || code == 407)) {
+    if ((code == 401 || code == 407) && !std::exchange(m_reofferAuthTried, true)) {
         if (auto next = m_core->withCredentials(sent, answer)) {
             m_dialog.localSeq = next->cseq()->number;
             m_offerPending = true;
             m_core->addVia(*next);
             const SipMessage again = *next;
-            m_core->sendRequest(*next, [self = QPointer<Call>(this), hold, again](const TransactionResult& res) {
+            m_core->sendRequest(*next, [self = QPointer<Call>(this), hold, method, again](const TransactionResult& res) {
                 if (self)
-                    self->onReofferAnswer(hold, again, res);
+                    self->onReofferAnswer(hold, method, again, res);
             }, true);
             return;
         }
+    }
+    if (code == 491 && m_glareRetries < 3) {
+        // Both sides offered at once: try again after a random pause (RFC 3261 14.1).
+        ++m_glareRetries;
+        const int t1 = m_core->settings().t1Ms;
+        QTimer::singleShot(int(QRandomGenerator::global()->bounded(4 * t1, 8 * t1)), this, [this, hold, method] {
+            if (m_state == State::Confirmed && hold != m_localHold)
+                reoffer(hold, method);
+        });
+        return;
     }
     if (code == 481 || code == 408) {
         sendBye();

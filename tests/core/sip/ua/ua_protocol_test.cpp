@@ -393,7 +393,7 @@ TEST_F(Protocol, CancelCarriesItsReasonToTheFailure)
 
 TEST_F(Protocol, CrossingReofferGetsRequestPendingAndRemoteHoldIsReported)
 {
-    start();
+    start([](UaSettings& s) { s.t1Ms = 25; });
     auto ok = establishIncoming();
     ASSERT_TRUE(ok);
     Call* call = probe->find(CallEventKind::CallInitiation)->call;
@@ -407,6 +407,14 @@ TEST_F(Protocol, CrossingReofferGetsRequestPendingAndRemoteHoldIsReported)
     theirs.body = fakeSdp(MediaDirection::SendOnly, 2).toUtf8();
     server.send(theirs);
     EXPECT_TRUE(server.waitResponse(491, from));
+
+    // The far end refuses ours the same way; we try again a little later.
+    server.reply(*ours, 491, "Request Pending");
+    auto again = server.waitFor([&](const SipMessage& m) {
+        return m.method == "INVITE" && m.cseq()->number > ours->cseq()->number; }, from, 5000);
+    ASSERT_TRUE(again) << "the hold is offered again";
+    EXPECT_TRUE(again->body.contains("a=sendonly"));
+    ours = again;
 
     // Once ours is done, the far end's hold goes through and is reported as theirs.
     server.reply(*ours, 200, "OK", {{"Content-Type", "application/sdp"}}, fakeSdp(MediaDirection::RecvOnly, 2).toUtf8());
