@@ -35,7 +35,7 @@ protected:
                  std::tuple{&carol, "carol", "Carol"}}) {
             UaSettings s;
             s.webSocketUrl = QUrl(server->wsUrl());
-            s.uri = QStringLiteral("sip:%1@127.0.0.1").arg(QLatin1String(user));
+            s.uri = QStringLiteral("sip:%1@kivo.test").arg(QLatin1String(user));
             s.authorizationUser = QLatin1String(user);
             s.password = QLatin1String(user) + QStringLiteral("pw");
             s.displayName = QString::fromUtf8(name);
@@ -57,7 +57,7 @@ protected:
     std::pair<Call*, Call*> ring(const CallOptions& options = {})
     {
         QString why;
-        Call* out = alice.ua->call(QStringLiteral("sip:bob@127.0.0.1"), options, &why);
+        Call* out = alice.ua->call(QStringLiteral("sip:bob@kivo.test"), options, &why);
         EXPECT_TRUE(out) << why.toStdString();
         if (!out || !bob.probe->waitFor(CallEventKind::CallInitiation) || !alice.probe->waitFor(CallEventKind::Progress, out->id()))
             return {nullptr, nullptr};
@@ -191,7 +191,7 @@ TEST_F(Calls, DeclinedAndUnknownTargetsFailWithTheirCause)
     EXPECT_EQ(busy.cause.reasonPhrase, QStringLiteral("Busy Here"));
     EXPECT_EQ(bob.probe->find(CallEventKind::Failed)->event.originator, Originator::Local);
 
-    Call* nobody = alice.ua->call(QStringLiteral("sip:nobody@127.0.0.1"));
+    Call* nobody = alice.ua->call(QStringLiteral("sip:nobody@kivo.test"));
     ASSERT_TRUE(nobody);
     ASSERT_TRUE(alice.probe->waitFor(CallEventKind::Failed, nobody->id()));
     const CallEvent& notFound = alice.probe->find(CallEventKind::Failed, nobody->id())->event;
@@ -204,7 +204,7 @@ TEST_F(Calls, ReferToAThirdAgentReportsNotifySuccess)
     auto [out, in] = talk();
     ASSERT_TRUE(in);
     QString why;
-    ReferSubscription* sub = out->refer(QStringLiteral("sip:carol@127.0.0.1"), &why);
+    ReferSubscription* sub = out->refer(QStringLiteral("sip:carol@kivo.test"), &why);
     ASSERT_TRUE(sub) << why.toStdString();
     bool accepted = false, succeeded = false, failed = false;
     QObject::connect(sub, &ReferSubscription::accepted, [&] { accepted = true; });
@@ -229,7 +229,7 @@ TEST_F(Calls, ATransferThatCannotReachItsTargetReportsTheFailure)
 {
     auto [out, in] = talk();
     ASSERT_TRUE(in);
-    ReferSubscription* sub = out->refer(QStringLiteral("sip:nobody@127.0.0.1"));
+    ReferSubscription* sub = out->refer(QStringLiteral("sip:nobody@kivo.test"));
     ASSERT_TRUE(sub);
     int failedCode = 0;
     bool succeeded = false;
@@ -256,11 +256,11 @@ TEST_F(Calls, HeaderInjectionIsRefusedBeforeAnythingIsSent)
     }
     CallOptions bad;
     bad.extraHeaders = {{QStringLiteral("X-Kivo-Line"), QStringLiteral("1203\r\nX-Evil: 1")}};
-    EXPECT_FALSE(alice.ua->call(QStringLiteral("sip:bob@127.0.0.1"), bad, &why));
+    EXPECT_FALSE(alice.ua->call(QStringLiteral("sip:bob@kivo.test"), bad, &why));
     bad.extraHeaders = {{QStringLiteral("X-Name"), QStringLiteral("\"unbalanced")}};
-    EXPECT_FALSE(alice.ua->call(QStringLiteral("sip:bob@127.0.0.1"), bad, &why));
+    EXPECT_FALSE(alice.ua->call(QStringLiteral("sip:bob@kivo.test"), bad, &why));
     bad.extraHeaders = {{QStringLiteral("X-Evil: 1\r\nX"), QStringLiteral("v")}};
-    EXPECT_FALSE(alice.ua->call(QStringLiteral("sip:bob@127.0.0.1"), bad, &why));
+    EXPECT_FALSE(alice.ua->call(QStringLiteral("sip:bob@kivo.test"), bad, &why));
     QTest::qWait(50);
     EXPECT_EQ(alice.probe->sent.size(), before);
 
