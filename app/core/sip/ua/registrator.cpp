@@ -157,6 +157,9 @@ void Registrator::transportDown(const Cause& cause)
 
 void Registrator::setState(RegistrationState s, const Cause& cause)
 {
+    // A refresh that keeps the line registered is no news.
+    if (s == RegistrationState::Registered && m_state == RegistrationState::Registered)
+        return;
     m_state = s;
     emit event(RegistrationEvent{s, cause});
 }

@@ -79,10 +79,12 @@ TEST_F(Registration, RefreshesBeforeTheExpiryRunsOut)
     UaProbe probe(ua.get());
     ua->start();
     ASSERT_TRUE(probe.waitFor(RegistrationState::Registered, 1));
-    // Granted 2 s: the refresh goes out after 1 s, well before the end.
-    ASSERT_TRUE(probe.waitFor(RegistrationState::Registered, 3, 5000));
+    // Granted 2 s: the refresh goes out after 1 s, well before the end, and is granted again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.receivedCount("SIP/2.0 200 ") >= 3; }, 5000));
+    EXPECT_EQ(probe.count(RegistrationState::Registered), 1) << "a refresh is no news";
     EXPECT_EQ(probe.count(RegistrationState::Unregistered), 0);
-    EXPECT_GE(probe.sentCount("REGISTER "), 4);
+    EXPECT_GE(probe.sentCount("REGISTER "), 6);
+    EXPECT_TRUE(ua->isRegistered());
 }
 
 TEST_F(Registration, UnregistersWithExpiresZero)
