@@ -23,6 +23,7 @@ function(kivo_qml_module target)
     SOURCES ${ARG_SOURCES}
     QML_FILES ${ARG_QML_FILES}
     RESOURCES ${ARG_RESOURCES}
+    DEPENDENCIES QtQuick
     NO_PLUGIN_OPTIONAL
   )
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/app ${CMAKE_CURRENT_SOURCE_DIR})
