@@ -57,9 +57,9 @@ QJsonObject describe(const SessionState& s)
     for (const sip::SipAccount& a : p.accounts)
         accounts.append(QJsonObject{{"id", a.id}, {"username", a.username}, {"label", a.label}, {"number", a.number},
             {"passwordSet", !a.password.isEmpty()}});
-    QJsonArray own;
-    for (const QString& e : p.ownExtensions())
-        own.append(e);
+    QStringList extensions = p.ownExtensions().values();
+    extensions.sort();
+    const QJsonArray own = QJsonArray::fromStringList(extensions);
     return {{"state", "signedIn"}, {"server", p.server()}, {"displayName", p.displayName()}, {"extension", p.extension()},
         {"ownExtensions", own}, {"accounts", accounts}, {"tokenSet", p.api && p.api->token().has_value()}};
 }

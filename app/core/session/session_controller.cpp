@@ -268,7 +268,8 @@ SessionState SessionController::start(PhoneSession session)
     QObject::disconnect(m_resumeConnection);
     m_resumeConnection = QObject::connect(platform::AppLifecycle::instance(), &platform::AppLifecycle::resumed,
         deps->sip.get(), [this, alive, deps, accs = session.accounts] {
-            if (alive.expired() || !current())
+            // Not while the session is ending (its status subscription is gone by then).
+            if (alive.expired() || !current() || !m_statusConnection)
                 return;
             const sip::RegistrationStatus r = deps->sip->lastStatus().registration;
             if (r != sip::RegistrationStatus::registered && r != sip::RegistrationStatus::registering)
