@@ -1,16 +1,21 @@
 #include "session_providers.h"
 
+#include "core/l10n/app_language.h"
+
+#include <QStandardPaths>
+
 namespace kivo::session {
 
-SessionState SessionController::build(state::Ref&)
-{
-    return SessionState::data(std::nullopt);
-}
+const state::Provider<ApiFactory> apiFactoryProvider("apiFactory", [](state::Ref&) -> ApiFactory {
+    return [](const QString& server, std::optional<QString> token) {
+        return std::make_shared<api::KivoApi>(server, std::move(token), [] { return l10n::code(l10n::currentLanguage); });
+    };
+});
 
-void SessionController::signedOutElsewhere()
-{
-    setState(SessionState::data(std::nullopt));
-}
+const state::Provider<std::shared_ptr<SessionStore>> sessionStoreProvider("sessionStore", [](state::Ref&) {
+    return std::make_shared<SessionStore>(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+        std::make_shared<KeychainSecretStore>(QStringLiteral("Kivo")));
+});
 
 const state::NotifierProvider<SessionController> sessionProvider("session");
 
@@ -18,6 +23,12 @@ const state::Provider<std::shared_ptr<api::KivoApi>> apiProvider("api", [](state
     const SessionState s = ref.watch(sessionProvider);
     const std::optional<PhoneSession>* session = s.settled();
     return session && *session ? (*session)->api : std::shared_ptr<api::KivoApi>();
+});
+
+const state::Provider<SessionProfile> sessionProfileProvider("sessionProfile", [](state::Ref& ref) {
+    const SessionState s = ref.watch(sessionProvider);
+    const std::optional<PhoneSession>* session = s.settled();
+    return SessionProfile{session ? *session : std::nullopt};
 });
 
 } // namespace kivo::session

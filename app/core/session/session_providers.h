@@ -1,9 +1,16 @@
 #pragma once
-// The session inside the state container: the controller behind sessionProvider, and the
-// client of the signed-in server that every data provider uses.
+// The signed-in state of the app: the controller behind sessionProvider that restores the saved
+// session at start, signs in, starts the call engine for the profile's lines, keeps the profile
+// fresh and ends the session; and the providers around it.
+#include "core/api/kivo_api.h"
 #include "core/session/phone_session.h"
+#include "core/session/session_store.h"
+#include "core/sip/sip_service.h"
 #include "core/state/container.h"
 
+#include <QMetaObject>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -13,16 +20,82 @@ namespace kivo::session {
 // signed out).
 using SessionState = state::AsyncValue<std::optional<PhoneSession>>;
 
+// Completion of an operation: null when it succeeded, else the failure (a KivoApiException,
+// a FormatError, a ClientError or a std::runtime_error of the credential store).
+using Completion = std::function<void(std::exception_ptr)>;
+
 class SessionController : public state::Notifier<SessionState> {
 public:
+    ~SessionController() override;
     SessionState build(state::Ref& ref) override;
+
+    void signInWithPassword(const QString& server, const QString& username, const QString& password, Completion done = {});
+    void signInWithCode(const QString& server, const QString& code, Completion done = {});
+    // Fetches the profile again and applies it; a result that arrives after a sign-out, a new
+    // sign-in or a newer refresh is dropped.
+    void refreshProfile(Completion done = {});
+    void updateDisplayName(const QString& name, Completion done = {});
+    void setAvatar(const QByteArray& png, Completion done = {});
+    void removeAvatar(Completion done = {});
+    // Ends the session with a logout request; always ends signed out.
+    void signOut(Completion done = {});
     // Ends the session on this device without a logout request (the server no longer accepts it).
-    void signedOutElsewhere();
+    void signedOutElsewhere(Completion done = {});
+
+    // The current session, when signed in.
+    std::optional<PhoneSession> current() const;
+
+    // The SIP accounts of the profile's registrable lines, in order.
+    static QList<sip::SipAccount> accounts(const std::optional<api::PhoneProfile>& profile);
+    // Same line ids, user names, passwords, labels and numbers, in the same order.
+    static bool sameAccounts(const QList<sip::SipAccount>& a, const QList<sip::SipAccount>& b);
+    // The platform's name, trimmed, when not blank; else the host name without ".local";
+    // else "Kivo Phone".
+    static QString deviceName(const std::optional<QString>& platformName, const QString& hostName);
+    static QString deviceName();
+
+    // How long a sign-out waits for the logout answer.
+    static constexpr std::chrono::milliseconds logoutLimit{4000};
+
+private:
+    struct Deps;
+    void restore(quint64 generation);
+    void signIn(const QString& server, std::function<void(api::KivoApi&, api::ApiCallback<api::SignIn>)> request, Completion done);
+    void finishSignIn(const QString& server, const api::SignIn& signIn, Completion done);
+    SessionState start(PhoneSession session);
+    void onSipStatus(const PhoneSession& session, const sip::SipStatus& status);
+    void endLocally(Completion done);
+    void stopFollowing();
+    bool stale(quint64 generation, const std::optional<PhoneSession>& captured) const;
+    void applyProfile(quint64 generation, const PhoneSession& captured, const api::PhoneProfile& profile, Completion done);
+
+    std::shared_ptr<Deps> m_deps;
+    quint64 m_generation = 0;
+    bool m_authRefreshRunning = false;
+    QMetaObject::Connection m_statusConnection;
+    QMetaObject::Connection m_resumeConnection;
+    std::shared_ptr<api::KivoApi> m_signInClient;
 };
+
+// Makes the client of a server and token (tests give short limits). The default client sends
+// the current interface language with every request.
+using ApiFactory = std::function<std::shared_ptr<api::KivoApi>(const QString& server, std::optional<QString> token)>;
+extern const state::Provider<ApiFactory> apiFactoryProvider;
 
 // Kept for the life of the app.
 extern const state::NotifierProvider<SessionController> sessionProvider;
 // The session's client; none while signed out.
 extern const state::Provider<std::shared_ptr<api::KivoApi>> apiProvider;
+// The one store of the saved session: the application support folder and the credential
+// store's "Kivo" entries. Tests override it with a temporary folder and their own service.
+extern const state::Provider<std::shared_ptr<SessionStore>> sessionStoreProvider;
+
+// The profile of the current session; it changes only when the session's profile is replaced.
+struct SessionProfile {
+    std::optional<PhoneSession> session;
+    const api::PhoneProfile* profile() const { return session && session->profile ? &*session->profile : nullptr; }
+    bool operator==(const SessionProfile& o) const { return session == o.session; }
+};
+extern const state::Provider<SessionProfile> sessionProfileProvider;
 
 } // namespace kivo::session

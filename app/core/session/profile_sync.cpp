@@ -1,0 +1,58 @@
+#include "profile_sync.h"
+
+#include "core/api/api_result.h"
+#include "core/api/server_events.h"
+#include "core/l10n/preference_providers.h"
+#include "core/session/session_providers.h"
+
+namespace kivo::session {
+
+namespace {
+bool signedOutError(std::exception_ptr error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const api::KivoApiException& e) {
+        return e.status == 401;
+    } catch (...) {
+        return false;
+    }
+}
+} // namespace
+
+const state::Provider<int> profileSyncProvider("profileSync", [](state::Ref& ref) {
+    state::Container* container = &ref.container();
+    ref.listen(api::kivoEventsProvider, [container](const state::AsyncValue<api::KivoEvent>& change) {
+        SessionController& session = container->notifier(sessionProvider);
+        if (change.hasError()) {
+            if (signedOutError(change.error()))
+                session.signedOutElsewhere();
+            return;
+        }
+        if (!change.isData())
+            return;
+        const QString& name = change.value()->name;
+        if (name == QLatin1String("configuration") || name == QLatin1String("directory") || name == QLatin1String("connected"))
+            session.refreshProfile();
+    });
+    return 0;
+});
+
+void bindSessionSeams(state::Container& container)
+{
+    container.overrideWith(l10n::languageSessionProvider,
+        std::make_shared<state::Provider<l10n::SessionSnapshot>>("languageSession", [](state::Ref& ref) {
+            const SessionState s = ref.watch(sessionProvider);
+            l10n::SessionSnapshot snap;
+            snap.settled = !s.isLoading() || s.hasError();
+            const std::optional<PhoneSession>* current = s.settled();
+            snap.hasSession = !s.hasError() && current && current->has_value();
+            if (current && *current && (*current)->profile)
+                snap.profileLanguage = (*current)->profile->language.value_or(QString());
+            return snap;
+        }));
+}
+
+} // namespace kivo::session

@@ -1,0 +1,151 @@
+#include "session_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivo::session {
+
+SessionStore::SessionStore(QString folder, std::shared_ptr<SecretStore> secrets)
+    : m_folder(std::move(folder))
+    , m_secrets(std::move(secrets))
+{
+}
+
+QString SessionStore::sessionPath() const { return m_folder + "/session.json"_L1; }
+QString SessionStore::activeLinePath() const { return m_folder + "/active_line.json"_L1; }
+
+QString SessionStore::writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    const QString dir = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(dir))
+        return u"Could not create %1"_s.arg(dir);
+    // QTemporaryFile creates the file with mode 0600 in the target's folder, so the rename
+    // below stays on one file system and the content is never readable by others.
+    QTemporaryFile tmp(path + ".XXXXXX"_L1);
+    tmp.setAutoRemove(true);
+    if (!tmp.open())
+        return u"Could not write %1: %2"_s.arg(path, tmp.errorString());
+    if (tmp.write(bytes) != bytes.size() || !tmp.flush() || ::fsync(tmp.handle()) != 0)
+        return u"Could not write %1: %2"_s.arg(path, tmp.errorString());
+    if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return u"Could not write %1: %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    tmp.setAutoRemove(false);
+    return {};
+}
+
+void SessionStore::load(std::function<void(LoadResult)> done)
+{
+    QFile file(sessionPath());
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return done({});
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    file.close();
+    if (parseError.error != QJsonParseError::NoError)
+        return done({});
+    std::optional<SavedSession> fromFile = SavedSession::fromJson(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue());
+    if (!fromFile)
+        return done({});
+
+    m_secrets->read(secretKey(), [this, saved = *fromFile, done](SecretResult r) mutable {
+        if (!r.ok())
+            return done({std::nullopt, r.error});
+        SessionSecrets secrets;
+        if (r.value) {
+            if (auto decoded = SessionSecrets::decode(*r.value))
+                secrets = *decoded;
+        }
+        const bool legacy = !saved.token.isEmpty() || (saved.profile && SessionSecrets::holdsSecrets(*saved.profile));
+        // What the file still holds wins over the store (it is the newer copy).
+        if (saved.token.isEmpty())
+            saved.token = secrets.token;
+        if (saved.profile)
+            saved.profile = SessionSecrets::restore(*saved.profile, secrets.lines);
+        if (saved.token.isEmpty())
+            return done({});
+        if (!legacy)
+            return done({saved, {}});
+        // Move the secrets out of the file at once: store them, then rewrite the file.
+        save(saved, [saved, done](QString error) {
+            if (!error.isEmpty())
+                return done({std::nullopt, error});
+            done({saved, {}});
+        });
+    });
+}
+
+void SessionStore::save(const SavedSession& session, std::function<void(QString)> done)
+{
+    if (!QDir().mkpath(m_folder))
+        return done(u"Could not create %1"_s.arg(m_folder));
+    SessionSecrets secrets;
+    secrets.token = session.token;
+    if (session.profile)
+        secrets.lines = SessionSecrets::collect(*session.profile);
+    m_secrets->write(secretKey(), secrets.encode(), [this, json = session.toJson(), done](QString error) {
+        if (!error.isEmpty())
+            return done(error);
+        done(writeFileAtomically(sessionPath(), QJsonDocument(json).toJson(QJsonDocument::Compact)));
+    });
+}
+
+void SessionStore::clear(std::function<void(QString)> done)
+{
+    m_secrets->remove(secretKey(), [this, done](QString secretError) {
+        QStringList failures;
+        if (!secretError.isEmpty())
+            failures << secretError;
+        for (const QString& path : {sessionPath(), activeLinePath()}) {
+            QFile f(path);
+            if (f.exists() && !f.remove())
+                failures << u"Could not delete %1: %2"_s.arg(path, f.errorString());
+        }
+        if (done)
+            done(failures.join("; "_L1));
+    });
+}
+
+QString SessionStore::saveActiveLine(int line, const std::optional<QString>& caller)
+{
+    QJsonObject o{{"line"_L1, line}};
+    if (caller)
+        o["caller"_L1] = *caller;
+    return writeFileAtomically(activeLinePath(), QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+ActiveLineChoice SessionStore::loadActiveLine() const
+{
+    QFile file(activeLinePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    if (!doc.isObject())
+        return {};
+    const QJsonObject o = doc.object();
+    ActiveLineChoice out;
+    if (o.contains("line"_L1)) {
+        const QJsonValue v = o.value("line"_L1);
+        if (!v.isDouble() || v.toDouble() != double(int(v.toDouble())))
+            return {};
+        out.line = int(v.toDouble());
+    }
+    if (o.contains("caller"_L1)) {
+        if (!o.value("caller"_L1).isString())
+            return {};
+        out.caller = o.value("caller"_L1).toString();
+    }
+    return out;
+}
+
+} // namespace kivo::session

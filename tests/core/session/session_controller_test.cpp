@@ -1,0 +1,485 @@
+// The session controller against the local Kivo server, with the credential store in memory
+// and a call engine that records what it is asked.
+#include "core/api/api_result.h"
+#include "core/l10n/preference_providers.h"
+#include "core/session/profile_sync.h"
+#include "core/session/session_providers.h"
+#include "core/state/fake_clock.h"
+#include "server_fixture.h"
+#include "session_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kivo;
+using namespace kivo::session;
+using namespace kivo::session::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr auto kTurnSecret = "turn-cred-4471";
+
+// The sample data, with a TURN server (and its credential) on Sara's line.
+QString makeDataFile(const QString& folder)
+{
+    QFile in(QStringLiteral(KIVO_SOURCE_DIR "/tools/kivo-server/sample_data.json"));
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QJsonObject data = QJsonDocument::fromJson(in.readAll()).object();
+    QJsonArray users = data["users"].toArray();
+    QJsonObject sara = users[0].toObject();
+    QJsonArray lines = sara["lines"].toArray();
+    QJsonObject line = lines[0].toObject();
+    QJsonObject sip = line["sip"].toObject();
+    QJsonArray ice = sip["iceServers"].toArray();
+    ice.append(QJsonObject{{"urls", QJsonArray{"turn:127.0.0.1:3478"}}, {"username", "sara"}, {"credential", kTurnSecret}});
+    sip["iceServers"] = ice;
+    line["sip"] = sip;
+    lines[0] = line;
+    sara["lines"] = lines;
+    users[0] = sara;
+    data["users"] = users;
+    const QString path = folder + "/data.json"_L1;
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return {};
+    out.write(QJsonDocument(data).toJson());
+    return path;
+}
+
+// The failure a completion reported, as (message, status); ("", none) for success.
+std::pair<QString, std::optional<int>> describe(std::exception_ptr e)
+{
+    if (!e)
+        return {};
+    try {
+        std::rethrow_exception(e);
+    } catch (const api::KivoApiException& k) {
+        return {k.error, k.status};
+    } catch (const std::exception& x) {
+        return {QString::fromUtf8(x.what()), std::nullopt};
+    }
+}
+
+class SessionControllerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dataDir_ = new QTemporaryDir;
+        server_ = new kivo::testing::KivoServerProcess(makeDataFile(dataDir_->path()));
+        if (!server_->start())
+            failure_ = server_->failure();
+    }
+    static void TearDownTestSuite()
+    {
+        delete server_;
+        delete dataDir_;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(failure_.isEmpty()) << failure_.toStdString();
+        server().reset();
+        newContainer();
+    }
+
+    // A fresh start of the app over the same folder and credential store.
+    void newContainer()
+    {
+        container.reset();
+        sip = std::make_shared<FakeSipService>();
+        clock = std::make_shared<state::FakeClock>();
+        container = std::make_unique<state::Container>();
+        container->overrideWith(sessionStoreProvider, state::overrideValue(sessionStoreProvider, store));
+        container->overrideWith(sip::sipServiceProvider,
+            state::overrideValue(sip::sipServiceProvider, std::shared_ptr<sip::SipService>(sip)));
+        container->overrideWith(state::clockProvider, state::overrideValue(state::clockProvider, std::shared_ptr<state::Clock>(clock)));
+        container->overrideWith(apiFactoryProvider, state::overrideValue(apiFactoryProvider,
+            ApiFactory([](const QString& server, std::optional<QString> token) {
+                auto a = std::make_shared<api::KivoApi>(server, std::move(token));
+                a->setLimits({std::chrono::milliseconds(3000), std::chrono::milliseconds(3000), std::chrono::milliseconds(5000)});
+                return a;
+            })));
+        bindSessionSeams(*container);
+    }
+
+    kivo::testing::KivoServerProcess& server() { return *server_; }
+    SessionController& controller() { return container->notifier(sessionProvider); }
+    SessionState value() { return container->read(sessionProvider); }
+    std::optional<PhoneSession> session()
+    {
+        const SessionState s = value();
+        return s.settled() ? *s.settled() : std::nullopt;
+    }
+    // Reads sessionProvider and waits until restoring has finished.
+    bool restored()
+    {
+        value();
+        return QTest::qWaitFor([&] { return !value().isLoading(); }, 10000);
+    }
+    template <class Op>
+    std::pair<QString, std::optional<int>> run(Op op, int timeoutMs = 10000)
+    {
+        std::optional<std::exception_ptr> out;
+        op([&](std::exception_ptr e) { out = e; });
+        if (!QTest::qWaitFor([&] { return out.has_value(); }, timeoutMs))
+            return {u"no answer"_s, std::nullopt};
+        return describe(*out);
+    }
+    std::pair<QString, std::optional<int>> signInAsSara()
+    {
+        EXPECT_TRUE(restored());
+        return run([&](Completion cb) { controller().signInWithPassword(server().address(), u"sara"_s, u"sara-pass-4821"_s, cb); });
+    }
+    QByteArray sessionFile() const
+    {
+        QFile f(store->sessionPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    int requestCount(const QString& path) { return int(server().requests(path).size()); }
+    // Sara's profile as /me would send it, with `change` applied to it.
+    QJsonObject saraProfile(const std::function<void(QJsonObject&)>& change = {})
+    {
+        QJsonObject p = session()->profile->json;
+        if (change)
+            change(p);
+        return p;
+    }
+    static void setSipPassword(QJsonObject& profile, const QString& password)
+    {
+        QJsonArray lines = profile["lines"].toArray();
+        QJsonObject line = lines[0].toObject();
+        QJsonObject sip = line["sip"].toObject();
+        sip["password"] = password;
+        line["sip"] = sip;
+        lines[0] = line;
+        profile["lines"] = lines;
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
+    std::shared_ptr<SessionStore> store = std::make_shared<SessionStore>(folder.path(), secrets);
+    std::shared_ptr<FakeSipService> sip;
+    std::shared_ptr<state::FakeClock> clock;
+    std::unique_ptr<state::Container> container;
+
+    static inline kivo::testing::KivoServerProcess* server_ = nullptr;
+    static inline QTemporaryDir* dataDir_ = nullptr;
+    static inline QString failure_;
+};
+
+TEST_F(SessionControllerTest, SignsInWithAPasswordOrACodeAndStartsTheEngine)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SessionController&, const QString&, Completion)> signIn;
+    };
+    const Case cases[] = {
+        {"password", [](SessionController& c, const QString& s, Completion cb) { c.signInWithPassword(s, u"sara"_s, u"sara-pass-4821"_s, cb); }},
+        {"code", [](SessionController& c, const QString& s, Completion cb) { c.signInWithCode(s, u"739184"_s, cb); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ASSERT_TRUE(restored());
+        EXPECT_EQ(session(), std::nullopt);
+        ASSERT_EQ(run([&](Completion cb) { c.signIn(controller(), server().address(), cb); }).first, QString());
+
+        const std::optional<PhoneSession> s = session();
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->accounts.size(), 1);
+        EXPECT_EQ(s->displayName(), u"Sara Ahmadi"_s);
+        EXPECT_EQ(s->ownExtensions(), (QSet<QString>{u"101"_s, u"150"_s}));
+        EXPECT_EQ(container->read(apiProvider), s->api);
+        EXPECT_EQ(sip->connects, 1);
+        ASSERT_EQ(sip->connected.size(), 1);
+        EXPECT_EQ(sip->connected[0].password, u"sip-101-secret"_s);
+
+        // The file holds the server and the profile, never a secret.
+        const QByteArray file = sessionFile();
+        ASSERT_FALSE(file.isEmpty());
+        const QString token = *s->api->token();
+        for (const QString& secret : {token, u"sip-101-secret"_s, QString::fromLatin1(kTurnSecret)})
+            EXPECT_FALSE(file.contains(secret.toUtf8())) << secret.toStdString();
+        EXPECT_TRUE(file.contains("Sara Ahmadi"));
+        EXPECT_TRUE(secrets->entries.value(SessionStore::secretKey()).contains(token.toUtf8()));
+        EXPECT_TRUE(secrets->entries.value(SessionStore::secretKey()).contains(kTurnSecret));
+
+        // The language preference follows the session through its seam.
+        const l10n::SessionSnapshot snap = container->read(l10n::languageSessionProvider);
+        EXPECT_TRUE(snap.settled && snap.hasSession);
+        EXPECT_EQ(snap.profileLanguage, u"en"_s);
+        QFile::remove(store->sessionPath());
+        secrets->entries.clear();
+    }
+}
+
+TEST_F(SessionControllerTest, RefusesAProfileWithoutRegistrableLinesAndSavesNothing)
+{
+    ASSERT_TRUE(restored());
+    const auto [message, status] = run([&](Completion cb) {
+        controller().signInWithPassword(server().address(), u"nima"_s, u"nima-pass-5190"_s, cb);
+    });
+    EXPECT_EQ(message, u"Kivo Phone is not enabled on this server yet."_s);
+    EXPECT_EQ(status, std::nullopt);
+    EXPECT_EQ(session(), std::nullopt);
+    EXPECT_FALSE(QFile::exists(store->sessionPath()));
+    EXPECT_TRUE(secrets->entries.isEmpty());
+    EXPECT_EQ(sip->connects, 0);
+}
+
+TEST_F(SessionControllerTest, PassesSignInFailuresOnUnchanged)
+{
+    ASSERT_TRUE(restored());
+    auto wrong = run([&](Completion cb) { controller().signInWithPassword(server().address(), u"sara"_s, u"nope"_s, cb); });
+    EXPECT_EQ(wrong, std::make_pair(u"Wrong username or password."_s, std::optional<int>(401)));
+    auto badAddress = run([&](Completion cb) { controller().signInWithCode(u"http://example.com"_s, u"1"_s, cb); });
+    EXPECT_EQ(badAddress.first, u"That server address is not valid."_s);
+    EXPECT_EQ(session(), std::nullopt);
+}
+
+TEST_F(SessionControllerTest, RestoresOfflineWithTheSavedProfileAndDeletesNothing)
+{
+    ASSERT_EQ(signInAsSara().first, QString());
+    ASSERT_EQ(store->saveActiveLine(1, std::nullopt), QString());
+    server().script({{"path", "/api/phone/me"}, {"close", true}});
+
+    newContainer();
+    ASSERT_TRUE(restored());
+    const std::optional<PhoneSession> s = session();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->displayName(), u"Sara Ahmadi"_s);
+    ASSERT_EQ(sip->connected.size(), 1);
+    EXPECT_EQ(sip->connected[0].password, u"sip-101-secret"_s) << "the password comes back from the credential store";
+    EXPECT_EQ(sip::SipAccount::iceValue(sip->connected[0].iceServers.last(), u"credential"_s), QString::fromLatin1(kTurnSecret));
+    EXPECT_TRUE(QFile::exists(store->sessionPath()));
+    EXPECT_TRUE(QFile::exists(store->activeLinePath()));
+    EXPECT_FALSE(secrets->entries.isEmpty());
+}
+
+TEST_F(SessionControllerTest, RestoringWithA401SignsOutAndDeletesFilesAndSecrets)
+{
+    ASSERT_EQ(signInAsSara().first, QString());
+    ASSERT_EQ(store->saveActiveLine(1, std::nullopt), QString());
+    server().script({{"path", "/api/phone/me"}, {"status", 401}, {"json", QJsonObject{{"error", "Sign in again."}}}});
+
+    newContainer();
+    ASSERT_TRUE(restored());
+    EXPECT_EQ(session(), std::nullopt);
+    EXPECT_FALSE(value().hasError());
+    EXPECT_FALSE(QFile::exists(store->sessionPath()));
+    EXPECT_FALSE(QFile::exists(store->activeLinePath()));
+    EXPECT_TRUE(secrets->entries.isEmpty());
+    EXPECT_EQ(sip->connects, 0);
+    EXPECT_EQ(requestCount(u"/api/phone/logout"_s), 0);
+}
+
+TEST_F(SessionControllerTest, RestoringAProfileWithoutRegistrableLinesIsSignedOutAndKeepsTheFile)
+{
+    ASSERT_EQ(signInAsSara().first, QString());
+    QJsonObject noSip = saraProfile([](QJsonObject& p) {
+        QJsonArray lines = p["lines"].toArray();
+        QJsonObject line = lines[0].toObject();
+        line.remove("sip");
+        lines[0] = line;
+        p["lines"] = lines;
+    });
+    server().script({{"path", "/api/phone/me"}, {"json", noSip}});
+
+    newContainer();
+    ASSERT_TRUE(restored());
+    EXPECT_EQ(session(), std::nullopt);
+    EXPECT_TRUE(QFile::exists(store->sessionPath()));
+}
+
+TEST_F(SessionControllerTest, RestartsTheEngineOnlyWhenTheSipSettingsChange)
+{
+    ASSERT_EQ(signInAsSara().first, QString());
+    const PhoneSession first = *session();
+
+    // A new display name: the same engine, the same accounts, the new profile.
+    ASSERT_EQ(run([&](Completion cb) { controller().updateDisplayName(u"Sara A."_s, cb); }).first, QString());
+    EXPECT_EQ(session()->displayName(), u"Sara A."_s);
+    EXPECT_EQ(session()->api, first.api);
+    EXPECT_EQ(sip->connects, 1);
+    EXPECT_EQ(sip->disconnects, 0);
+    EXPECT_TRUE(sessionFile().contains("Sara A."));
+
+    // A new SIP password: stopped and started again with it.
+    server().script({{"path", "/api/phone/me"}, {"json", saraProfile([](QJsonObject& p) { setSipPassword(p, u"sip-101-new"_s); })}});
+    ASSERT_EQ(run([&](Completion cb) { controller().refreshProfile(cb); }).first, QString());
+    EXPECT_EQ(sip->disconnects, 1);
+    EXPECT_EQ(sip->connects, 2);
+    EXPECT_EQ(sip->connected[0].password, u"sip-101-new"_s);
+    EXPECT_EQ(session()->accounts[0].password, u"sip-101-new"_s);
+    EXPECT_FALSE(sessionFile().contains("sip-101-new"));
+}
+
+TEST_F(SessionControllerTest, DropsARefreshThatASignOutOrANewerRefreshOvertook)
+{
+    ASSERT_EQ(signInAsSara().first, QString());
+    const int before = requestCount(u"/api/phone/me"_s);
+
+    // An older refresh answers after a newer one: the newer result stays.
+    server().script({{"path", "/api/phone/me"}, {"delay", 1.0}, {"times", 1},
+        {"json", saraProfile([](QJsonObject& p) { p["user"] = QJsonObject{{"username", "sara"}, {"displayName", "Older"}}; })}});
+    std::optional<std::exception_ptr> older;
+    controller().refreshProfile([&](std::exception_ptr e) { older = e; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestCount(u"/api/phone/me"_s) == before + 1; }, 5000));
+    server().script({{"path", "/api/phone/me"}, {"times", 1},
+        {"json", saraProfile([](QJsonObject& p) { p["user"] = QJsonObject{{"username", "sara"}, {"displayName", "Newer"}}; })}});
+    ASSERT_EQ(run([&](Completion cb) { controller().refreshProfile(cb); }).first, QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return older.has_value(); }, 5000));
+    EXPECT_EQ(session()->displayName(), u"Newer"_s);
+
+    // A refresh that answers after a sign-out neither signs back in nor writes the file again.
+    server().script({{"path", "/api/phone/me"}, {"delay", 1.0}, {"times", 1},
+        {"json", saraProfile([](QJsonObject& p) { setSipPassword(p, u"changed"_s); })}});
+    std::optional<std::exception_ptr> late;
+    controller().refreshProfile([&](std::exception_ptr e) { late = e; });
+    ASSERT_EQ(run([&](Completion cb) { controller().signOut(cb); }).first, QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return late.has_value(); }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(session(), std::nullopt);
+    EXPECT_FALSE(QFile::exists(store->sessionPath()));
+    EXPECT_TRUE(secrets->entries.isEmpty());
+}
+
+TEST_F(SessionControllerTest, SignOutAlwaysEndsSignedOut)
+{
+    struct Case {
+        const char* name;
+        QJsonObject script; // the logout's answer
+        bool waitsForTimeLimit;
+    };
+    const Case cases[] = {
+        {"the server answers", {}, false},
+        {"the server fails", {{"status", 500}, {"json", QJsonObject{{"error", "Broken"}}}}, false},
+        {"the connection drops", {{"close", true}}, false},
+        {"no answer in time", {{"delay", 20.0}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ASSERT_EQ(signInAsSara().first, QString());
+        ASSERT_EQ(store->saveActiveLine(1, u"02191001001"_s), QString());
+        if (!c.script.isEmpty()) {
+            QJsonObject s = c.script;
+            s["path"] = "/api/phone/logout";
+            server().script(s);
+        }
+        std::optional<std::exception_ptr> out;
+        controller().signOut([&](std::exception_ptr e) { out = e; });
+        if (c.waitsForTimeLimit) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return requestCount(u"/api/phone/logout"_s) == 1; }, 5000));
+            EXPECT_FALSE(out.has_value());
+            clock->advance(SessionController::logoutLimit);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return out.has_value(); }, 8000));
+        EXPECT_EQ(describe(*out).first, QString());
+        EXPECT_EQ(session(), std::nullopt);
+        EXPECT_EQ(sip->disconnects, 1);
+        // The HTTP client itself sends a request again once when a kept-alive connection drops.
+        EXPECT_GE(requestCount(u"/api/phone/logout"_s), 1);
+        EXPECT_FALSE(QFile::exists(store->sessionPath()));
+        EXPECT_FALSE(QFile::exists(store->activeLinePath()));
+        EXPECT_TRUE(secrets->entries.isEmpty());
+    }
+}
+
+TEST_F(SessionControllerTest, RegistrationAuthFailuresRefreshTheProfileOnceAtATime)
+{
+    ASSERT_EQ(signInAsSara().first, QString());
+    const int before = requestCount(u"/api/phone/me"_s);
+    server().script({{"path", "/api/phone/me"}, {"delay", 0.5}});
+    sip::SipStatus failed;
+    failed.registration = sip::RegistrationStatus::failed;
+    failed.error = u"403 Forbidden"_s;
+    sip->report(failed);
+    sip->report(failed);
+    sip::SipStatus other = failed;
+    other.error = u"408 Request Timeout"_s;
+    sip->report(other);
+    QTest::qWait(1200);
+    EXPECT_EQ(requestCount(u"/api/phone/me"_s), before + 1);
+
+    // Once that refresh has ended, the next failure may refresh again.
+    failed.error = u"401 Unauthorized"_s;
+    sip->report(failed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requestCount(u"/api/phone/me"_s) == before + 2; }, 3000));
+}
+
+TEST_F(SessionControllerTest, FollowsTheServersEvents)
+{
+    ASSERT_EQ(signInAsSara().first, QString());
+    auto keep = container->keepAlive(profileSyncProvider);
+    const int before = requestCount(u"/api/phone/me"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestCount(u"/api/phone/me"_s) > before; }, 5000))
+        << "the stream's connection refreshes the profile";
+    const int connected = requestCount(u"/api/phone/me"_s);
+    server().emitEvent(u"configuration"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requestCount(u"/api/phone/me"_s) > connected; }, 5000));
+
+    server().emitEvent(u"signed-out"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !session().has_value(); }, 5000));
+    EXPECT_FALSE(QFile::exists(store->sessionPath()));
+    EXPECT_EQ(requestCount(u"/api/phone/logout"_s), 0);
+}
+
+TEST(SessionRules, DeviceName)
+{
+    struct Case {
+        std::optional<QString> platform;
+        QString host;
+        QString expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, u"studio.local"_s, u"studio"_s},
+        {std::nullopt, u"studio"_s, u"studio"_s},
+        {std::nullopt, u""_s, u"Kivo Phone"_s},
+        {std::nullopt, u".local"_s, u"Kivo Phone"_s},
+        {u"  Sara's phone "_s, u"studio"_s, u"Sara's phone"_s},
+        {u"   "_s, u"studio.local"_s, u"studio"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SessionController::deviceName(c.platform, c.host), c.expected) << c.host.toStdString();
+}
+
+TEST(SessionRules, SameAccountsComparesWhatRegistrationUses)
+{
+    sip::SipAccount a;
+    a.id = 1;
+    a.username = u"101"_s;
+    a.password = u"p"_s;
+    a.label = u"Office"_s;
+    a.number = u"021"_s;
+    a.domain = u"kivo.test"_s;
+    struct Case {
+        const char* name;
+        std::function<void(sip::SipAccount&)> change;
+        bool same;
+    };
+    const Case cases[] = {
+        {"nothing", [](sip::SipAccount&) {}, true},
+        {"domain", [](sip::SipAccount& x) { x.domain = u"other"_s; }, true},
+        {"display name", [](sip::SipAccount& x) { x.displayName = u"S"_s; }, true},
+        {"ice servers", [](sip::SipAccount& x) { x.iceServers = {{{u"urls"_s, u"turn:x"_s}}}; }, true},
+        {"password", [](sip::SipAccount& x) { x.password = u"q"_s; }, false},
+        {"label", [](sip::SipAccount& x) { x.label = u"Home"_s; }, false},
+        {"number", [](sip::SipAccount& x) { x.number = u"022"_s; }, false},
+        {"line id", [](sip::SipAccount& x) { x.id = 2; }, false},
+    };
+    for (const Case& c : cases) {
+        sip::SipAccount b = a;
+        c.change(b);
+        EXPECT_EQ(SessionController::sameAccounts({a}, {b}), c.same) << c.name;
+    }
+    EXPECT_FALSE(SessionController::sameAccounts({a}, {a, a}));
+}
+
+} // namespace
