@@ -1,6 +1,7 @@
 // App's entry point, run by the host once it has built the window and opened the channels.
 #include "core/channel/app_entry.h"
 #include "core/platform/window_manager.h"
+#include "core/session/profile_sync.h"
 #include "core/state/container.h"
 
 #include <QQmlComponent>
@@ -42,6 +43,8 @@ extern "C" __attribute__((visibility("default"))) int kivo_app_main(const KivoHo
     // 8. The one state container, alive until the process ends.
     auto* container = new kivo::state::Container();
     kivo::state::Container::setApp(container);
+    // Areas that cannot depend on the session (the language) follow it through seams.
+    kivo::session::bindSessionSeams(*container);
 
     // 9. The root application view inside the window.
     QQmlComponent component(host->engine, QUrl(QStringLiteral("qrc:/qt/qml/Kivo/App/KivoApp.qml")));

@@ -3,6 +3,7 @@
 #include "core/api/kivo_topics.h"
 #include "core/l10n/app_language.h"
 #include "core/l10n/preference_providers.h"
+#include "core/session/profile_sync.h"
 #include "core/session/session_providers.h"
 
 namespace kivo::root {
@@ -54,7 +55,7 @@ const state::Provider<InterfaceKey> interfaceKeyProvider("interfaceKey", [](stat
 
 const std::vector<const state::ProviderBase*>& appWideProviders()
 {
-    static const std::vector<const state::ProviderBase*> providers{&api::kivoTopicsProvider};
+    static const std::vector<const state::ProviderBase*> providers{&api::kivoTopicsProvider, &session::profileSyncProvider};
     return providers;
 }
 
