@@ -1,0 +1,718 @@
+#include "call_pipeline.h"
+
+#include "audio_devices.h"
+#include "gst_runtime.h"
+#include "test_audio.h"
+
+#include <gst/audio/gstaudiobasesink.h>
+#include <gst/audio/gstaudiobasesrc.h>
+#include <gst/sdp/sdp.h>
+#include <gst/webrtc/webrtc.h>
+#include <nice/agent.h>
+
+namespace kivo::media {
+namespace {
+
+using Weak = std::weak_ptr<CallPipeline>;
+
+// Every codec we can send, each with its telephone-event twin. The offer lists them in this order.
+constexpr const char* kCodecPreferences =
+    "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000,encoding-params=(string)2;"
+    "application/x-rtp,media=audio,encoding-name=PCMU,payload=0,clock-rate=8000;"
+    "application/x-rtp,media=audio,encoding-name=PCMA,payload=8,clock-rate=8000;"
+    "application/x-rtp,media=audio,encoding-name=TELEPHONE-EVENT,payload=101,clock-rate=48000;"
+    "application/x-rtp,media=audio,encoding-name=TELEPHONE-EVENT,payload=100,clock-rate=8000";
+
+// Audio devices buffer 200 ms by default; a conversation cannot afford that.
+constexpr gint64 kDeviceBufferUs = 60000;
+constexpr gint64 kDeviceLatencyUs = 10000;
+
+Weak* weakOf(gpointer data) { return static_cast<Weak*>(data); }
+
+void post(gpointer data, std::function<void(CallPipeline&)> fn)
+{
+    Weak weak = *weakOf(data);
+    gst::post([weak, fn = std::move(fn)] {
+        if (auto self = weak.lock())
+            fn(*self);
+    });
+}
+
+QString sdpText(GstWebRTCSessionDescription* desc)
+{
+    if (!desc || !desc->sdp)
+        return {};
+    gchar* text = gst_sdp_message_as_text(desc->sdp);
+    QString out = QString::fromUtf8(text);
+    g_free(text);
+    return out;
+}
+
+QString replyError(const GstStructure* reply)
+{
+    if (!reply || !gst_structure_has_field(reply, "error"))
+        return {};
+    GError* err = nullptr;
+    gst_structure_get(reply, "error", G_TYPE_ERROR, &err, nullptr);
+    const QString text = err ? QString::fromUtf8(err->message) : QStringLiteral("failed");
+    if (err)
+        g_error_free(err);
+    return text;
+}
+
+ConnectionState connectionState(GstWebRTCPeerConnectionState s)
+{
+    switch (s) {
+    case GST_WEBRTC_PEER_CONNECTION_STATE_NEW: return ConnectionState::New;
+    case GST_WEBRTC_PEER_CONNECTION_STATE_CONNECTING: return ConnectionState::Connecting;
+    case GST_WEBRTC_PEER_CONNECTION_STATE_CONNECTED: return ConnectionState::Connected;
+    case GST_WEBRTC_PEER_CONNECTION_STATE_DISCONNECTED: return ConnectionState::Disconnected;
+    case GST_WEBRTC_PEER_CONNECTION_STATE_FAILED: return ConnectionState::Failed;
+    case GST_WEBRTC_PEER_CONNECTION_STATE_CLOSED: return ConnectionState::Closed;
+    }
+    return ConnectionState::New;
+}
+
+void setIfPresent(GstElement* e, const char* property, gint64 value)
+{
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(e), property))
+        g_object_set(e, property, value, nullptr);
+}
+
+void onDeepElementAdded(GstBin*, GstBin*, GstElement* element, gpointer)
+{
+    if (GST_IS_AUDIO_BASE_SINK(element) || GST_IS_AUDIO_BASE_SRC(element)) {
+        setIfPresent(element, "buffer-time", kDeviceBufferUs);
+        setIfPresent(element, "latency-time", kDeviceLatencyUs);
+    }
+}
+
+GstPadProbeReturn dropAll(GstPad*, GstPadProbeInfo*, gpointer)
+{
+    return GST_PAD_PROBE_DROP;
+}
+
+GstElement* addAll(GstBin* bin, std::initializer_list<GstElement*> chain)
+{
+    GstElement* prev = nullptr;
+    for (GstElement* e : chain) {
+        gst_bin_add(bin, e);
+        if (prev)
+            gst_element_link(prev, e);
+        prev = e;
+    }
+    return prev;
+}
+
+std::optional<double> firstRms(const GstStructure* s)
+{
+    const GValue* v = gst_structure_get_value(s, "rms");
+    if (!v)
+        return std::nullopt;
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    auto* arr = static_cast<GValueArray*>(g_value_get_boxed(v));
+    if (!arr || arr->n_values == 0)
+        return std::nullopt;
+    return g_value_get_double(g_value_array_get_nth(arr, 0));
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+} // namespace
+
+std::shared_ptr<CallPipeline> CallPipeline::create(PipelineConfig config, PipelineHooks hooks)
+{
+    return std::shared_ptr<CallPipeline>(new CallPipeline(std::move(config), std::move(hooks)));
+}
+
+CallPipeline::CallPipeline(PipelineConfig config, PipelineHooks hooks)
+    : config_(std::move(config)), hooks_(std::move(hooks))
+{
+    gst::ensureInit();
+}
+
+CallPipeline::~CallPipeline()
+{
+    shutdown();
+}
+
+void CallPipeline::connectSignal(GstElement* e, const char* signal, GCallback cb)
+{
+    handlers_.append(g_signal_connect_data(e, signal, cb, new Weak(weak_from_this()),
+                                           [](gpointer p, GClosure*) { delete weakOf(p); }, GConnectFlags(0)));
+}
+
+QString CallPipeline::start()
+{
+    pipeline_ = gst_pipeline_new(nullptr);
+    webrtc_ = gst::make("webrtcbin");
+    if (!pipeline_ || !webrtc_)
+        return QStringLiteral("webrtcbin is not installed");
+    gst_object_ref_sink(pipeline_);
+    gst_bin_add(GST_BIN(pipeline_), webrtc_);
+    g_object_set(webrtc_, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, "latency", guint(config_.jitterMs),
+                 "ice-transport-policy",
+                 config_.relayOnly ? GST_WEBRTC_ICE_TRANSPORT_POLICY_RELAY : GST_WEBRTC_ICE_TRANSPORT_POLICY_ALL,
+                 nullptr);
+    if (!config_.ice.stun.isEmpty())
+        g_object_set(webrtc_, "stun-server", config_.ice.stun.toUtf8().constData(), nullptr);
+    for (const QString& turn : config_.ice.turn) {
+        gboolean ok = FALSE;
+        g_signal_emit_by_name(webrtc_, "add-turn-server", turn.toUtf8().constData(), &ok);
+    }
+
+    GstObject* ice = nullptr;
+    g_object_get(webrtc_, "ice-agent", &ice, nullptr);
+    if (ice) {
+        if (g_object_class_find_property(G_OBJECT_GET_CLASS(ice), "ice-tcp"))
+            g_object_set(ice, "ice-tcp", FALSE, nullptr);
+        NiceAgent* agent = nullptr;
+        if (g_object_class_find_property(G_OBJECT_GET_CLASS(ice), "agent"))
+            g_object_get(ice, "agent", &agent, nullptr);
+        if (agent) {
+            // Debian's libnice asks the router for port mappings by default; never on a call.
+            g_object_set(agent, "upnp", FALSE, nullptr);
+            if (config_.loopbackIce) {
+                // libnice skips loopback interfaces; tests run where loopback is all there is.
+                NiceAddress addr;
+                nice_address_init(&addr);
+                nice_address_set_from_string(&addr, "127.0.0.1");
+                nice_agent_add_local_address(agent, &addr);
+            }
+            g_object_unref(agent);
+        }
+        gst_object_unref(ice);
+    }
+
+    webrtcSink_ = gst_element_request_pad_simple(webrtc_, "sink_%u");
+    GstWebRTCRTPTransceiver* trans = nullptr;
+    if (webrtcSink_)
+        g_object_get(webrtcSink_, "transceiver", &trans, nullptr);
+    if (!trans)
+        return QStringLiteral("webrtcbin gave no audio transceiver");
+    GstCaps* prefs = gst_caps_from_string(kCodecPreferences);
+    g_object_set(trans, "codec-preferences", prefs, "direction", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV, nullptr);
+    gst_caps_unref(prefs);
+    gst_object_unref(trans);
+
+    connectSignal(webrtc_, "on-ice-candidate", G_CALLBACK(+[](GstElement*, guint, gchar* candidate, gpointer data) {
+        const QString c = QString::fromUtf8(candidate);
+        post(data, [c](CallPipeline& self) {
+            if (!self.closed_ && self.hooks_.candidate)
+                self.hooks_.candidate(c);
+        });
+    }));
+    connectSignal(webrtc_, "notify::ice-gathering-state", G_CALLBACK(+[](GstElement* e, GParamSpec*, gpointer data) {
+        GstWebRTCICEGatheringState state{};
+        g_object_get(e, "ice-gathering-state", &state, nullptr);
+        if (state == GST_WEBRTC_ICE_GATHERING_STATE_COMPLETE)
+            post(data, [](CallPipeline& self) {
+                if (!self.closed_ && self.hooks_.gatheringComplete)
+                    self.hooks_.gatheringComplete();
+            });
+    }));
+    connectSignal(webrtc_, "notify::connection-state", G_CALLBACK(+[](GstElement* e, GParamSpec*, gpointer data) {
+        GstWebRTCPeerConnectionState state{};
+        g_object_get(e, "connection-state", &state, nullptr);
+        post(data, [s = connectionState(state)](CallPipeline& self) {
+            if (!self.closed_ && self.hooks_.connectionState)
+                self.hooks_.connectionState(s);
+        });
+    }));
+    connectSignal(webrtc_, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer data) {
+        if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC)
+            return;
+        // Hold the stream until the event loop has linked a branch to it.
+        const gulong probe = gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM, nullptr, nullptr, nullptr);
+        gst_object_ref(pad);
+        Weak weak = *weakOf(data);
+        gst::post([weak, pad, probe] {
+            if (auto self = weak.lock(); self && !self->closed_)
+                self->onPadAdded(pad);
+            gst_pad_remove_probe(pad, probe);
+            gst_object_unref(pad);
+        });
+    }));
+    handlers_.append(g_signal_connect(pipeline_, "deep-element-added", G_CALLBACK(onDeepElementAdded), nullptr));
+
+    GstBus* bus = gst_element_get_bus(pipeline_);
+    gst_bus_set_sync_handler(
+        bus,
+        [](GstBus*, GstMessage* msg, gpointer data) -> GstBusSyncReply {
+            gst_message_ref(msg);
+            post(data, [msg](CallPipeline& self) {
+                if (!self.closed_)
+                    self.onBusMessage(msg);
+                gst_message_unref(msg);
+            });
+            return GST_BUS_DROP;
+        },
+        new Weak(weak_from_this()), [](gpointer p) { delete weakOf(p); });
+    gst_object_unref(bus);
+
+    if (gst_element_set_state(pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+        return QStringLiteral("the media pipeline did not start");
+    return {};
+}
+
+void CallPipeline::shutdown()
+{
+    if (closed_ || !pipeline_) {
+        closed_ = true;
+        return;
+    }
+    closed_ = true;
+    for (gulong h : handlers_) {
+        if (g_signal_handler_is_connected(webrtc_, h))
+            g_signal_handler_disconnect(webrtc_, h);
+        else if (g_signal_handler_is_connected(pipeline_, h))
+            g_signal_handler_disconnect(pipeline_, h);
+    }
+    handlers_.clear();
+    GstBus* bus = gst_element_get_bus(pipeline_);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
+    if (webrtcSink_)
+        gst_object_unref(webrtcSink_);
+    webrtcSink_ = nullptr;
+    // Stopping joins webrtcbin's and the sources' threads: never on the event loop.
+    GstElement* pipeline = pipeline_;
+    pipeline_ = nullptr;
+    gst_element_call_async(
+        pipeline,
+        [](GstElement* e, gpointer) {
+            gst_element_set_state(e, GST_STATE_NULL);
+            gst_object_unref(e);
+        },
+        nullptr, nullptr);
+}
+
+void CallPipeline::emitPromise(const char* signal, gpointer arg, ReplyFn done)
+{
+    struct Data {
+        Weak weak;
+        quint64 id;
+    };
+    const quint64 id = nextRequest_++;
+    pending_.insert(id, std::move(done));
+    GstPromise* promise = gst_promise_new_with_change_func(
+        [](GstPromise* p, gpointer d) {
+            auto* data = static_cast<Data*>(d);
+            GstStructure* copy = nullptr;
+            if (gst_promise_wait(p) == GST_PROMISE_RESULT_REPLIED)
+                if (const GstStructure* reply = gst_promise_get_reply(p))
+                    copy = gst_structure_copy(reply);
+            Weak weak = data->weak;
+            const quint64 id = data->id;
+            gst::post([weak, id, copy] {
+                if (auto self = weak.lock()) {
+                    ReplyFn fn = self->pending_.take(id);
+                    if (fn && !self->closed_)
+                        fn(copy);
+                }
+                if (copy)
+                    gst_structure_free(copy);
+            });
+        },
+        new Data{weak_from_this(), id}, [](gpointer d) { delete static_cast<Data*>(d); });
+    g_signal_emit_by_name(webrtc_, signal, arg, promise);
+    gst_promise_unref(promise);
+}
+
+void CallPipeline::createOffer(std::function<void(const QString&, const QString&)> done)
+{
+    emitPromise("create-offer", nullptr, [done](const GstStructure* reply) {
+        GstWebRTCSessionDescription* desc = nullptr;
+        if (reply)
+            gst_structure_get(reply, "offer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &desc, nullptr);
+        const QString sdp = sdpText(desc);
+        if (desc)
+            gst_webrtc_session_description_free(desc);
+        done(sdp, sdp.isEmpty() ? (replyError(reply).isEmpty() ? QStringLiteral("no offer") : replyError(reply))
+                                : QString());
+    });
+}
+
+void CallPipeline::createAnswer(std::function<void(const QString&, const QString&)> done)
+{
+    emitPromise("create-answer", nullptr, [done](const GstStructure* reply) {
+        GstWebRTCSessionDescription* desc = nullptr;
+        if (reply)
+            gst_structure_get(reply, "answer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &desc, nullptr);
+        const QString sdp = sdpText(desc);
+        if (desc)
+            gst_webrtc_session_description_free(desc);
+        done(sdp, sdp.isEmpty() ? (replyError(reply).isEmpty() ? QStringLiteral("no answer") : replyError(reply))
+                                : QString());
+    });
+}
+
+static GstWebRTCSessionDescription* parseDescription(bool offer, const QString& sdp)
+{
+    GstSDPMessage* msg = nullptr;
+    if (gst_sdp_message_new_from_text(sdp.toUtf8().constData(), &msg) != GST_SDP_OK || !msg)
+        return nullptr;
+    return gst_webrtc_session_description_new(offer ? GST_WEBRTC_SDP_TYPE_OFFER : GST_WEBRTC_SDP_TYPE_ANSWER, msg);
+}
+
+void CallPipeline::setLocalDescription(bool offer, const QString& sdp, DoneFn done)
+{
+    GstWebRTCSessionDescription* desc = parseDescription(offer, sdp);
+    if (!desc) {
+        gst::post([done] { done(QStringLiteral("the SDP could not be parsed")); });
+        return;
+    }
+    emitPromise("set-local-description", desc, [done](const GstStructure* reply) { done(replyError(reply)); });
+    gst_webrtc_session_description_free(desc);
+}
+
+void CallPipeline::setRemoteDescription(bool offer, const QString& sdp, DoneFn done)
+{
+    GstWebRTCSessionDescription* desc = parseDescription(offer, sdp);
+    if (!desc) {
+        gst::post([done] { done(QStringLiteral("the SDP could not be parsed")); });
+        return;
+    }
+    emitPromise("set-remote-description", desc, [done](const GstStructure* reply) { done(replyError(reply)); });
+    gst_webrtc_session_description_free(desc);
+}
+
+QString CallPipeline::localDescription() const
+{
+    if (!webrtc_)
+        return {};
+    GstWebRTCSessionDescription* desc = nullptr;
+    g_object_get(webrtc_, "local-description", &desc, nullptr);
+    const QString text = sdpText(desc);
+    if (desc)
+        gst_webrtc_session_description_free(desc);
+    return text;
+}
+
+bool CallPipeline::gatheringDone() const
+{
+    GstWebRTCICEGatheringState state{};
+    if (webrtc_)
+        g_object_get(webrtc_, "ice-gathering-state", &state, nullptr);
+    return state == GST_WEBRTC_ICE_GATHERING_STATE_COMPLETE;
+}
+
+GstElement* CallPipeline::makeInput() const
+{
+    switch (config_.input) {
+    case InputMode::Tone:
+        return makeToneSource(config_.toneHz, config_.toneVolume);
+    case InputMode::WavFile:
+        if (config_.wav)
+            return makeWavSource(config_.wav);
+        return makeToneSource(config_.toneHz, 0.0);
+    case InputMode::Device:
+        break;
+    }
+    return config_.devices ? config_.devices->createElement(kAudioInput, config_.inputDevice) : gst::make("autoaudiosrc");
+}
+
+GstElement* CallPipeline::makeOutput() const
+{
+    if (config_.record)
+        return makeRecordSink(48000, config_.record);
+    return config_.devices ? config_.devices->createElement(kAudioOutput, config_.outputDevice)
+                           : gst::make("autoaudiosink");
+}
+
+void CallPipeline::retire(GstElement* element, GstPad* upstreamSrc)
+{
+    // Data still under way is dropped, not refused: a refusal would stop the stream with an error.
+    gst_pad_add_probe(upstreamSrc, GST_PAD_PROBE_TYPE_DATA_DOWNSTREAM, dropAll, nullptr, nullptr);
+    GstPad* peer = gst_pad_get_peer(upstreamSrc);
+    if (peer) {
+        gst_pad_unlink(upstreamSrc, peer);
+        gst_object_unref(peer);
+    }
+    gst_element_call_async(
+        element,
+        [](GstElement* e, gpointer) {
+            gst_element_set_state(e, GST_STATE_NULL);
+            if (GstObject* parent = gst_object_get_parent(GST_OBJECT(e))) {
+                gst_bin_remove(GST_BIN(parent), e);
+                gst_object_unref(parent);
+            }
+        },
+        nullptr, nullptr);
+}
+
+void CallPipeline::attachSender(const sdp::Codec& codec)
+{
+    if (closed_ || !webrtcSink_)
+        return;
+    if (sender_) {
+        GstPad* ghost = gst_element_get_static_pad(sender_, "src");
+        retire(sender_, ghost);
+        gst_object_unref(ghost);
+        sender_ = nullptr;
+    }
+    codec_ = codec;
+    GstElement* bin = gst_bin_new("sender");
+    GstElement* filter = gst::make("capsfilter");
+    GstCaps* caps = gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, codec.clockRate, "channels", G_TYPE_INT, 1,
+                                        nullptr);
+    g_object_set(filter, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    GstElement* level = gst::make("level", "sendlevel");
+    g_object_set(level, "interval", guint64(config_.levelIntervalMs) * GST_MSECOND, "post-messages", TRUE, nullptr);
+    volume_ = gst::make("volume");
+    g_object_set(volume_, "mute", muted_, nullptr);
+    sendValve_ = gst::make("valve");
+    g_object_set(sendValve_, "drop", !sending_, nullptr);
+    GstElement* enc = nullptr;
+    GstElement* pay = nullptr;
+    if (codec.name == QLatin1String("OPUS")) {
+        enc = gst::make("opusenc");
+        g_object_set(enc, "frame-size", 20, nullptr);
+        pay = gst::make("rtpopuspay");
+    } else {
+        const bool ulaw = codec.name == QLatin1String("PCMU");
+        enc = gst::make(ulaw ? "mulawenc" : "alawenc");
+        pay = gst::make(ulaw ? "rtppcmupay" : "rtppcmapay");
+        // left alone, the payloader packs about 100 ms per packet
+        g_object_set(pay, "min-ptime", gint64(20 * GST_MSECOND), "max-ptime", gint64(20 * GST_MSECOND), nullptr);
+    }
+    g_object_set(pay, "pt", guint(codec.payloadType), nullptr);
+    GstElement* mux = gst::make("rtpdtmfmux");
+    addAll(GST_BIN(bin), {makeInput(), gst::make("audioconvert"), gst::make("audioresample"), filter, level, volume_,
+                          sendValve_, gst::make("audioconvert"), enc, pay, mux});
+    dtmfSrc_ = nullptr;
+    if (codec.eventPayloadType >= 0) {
+        dtmfSrc_ = gst::make("rtpdtmfsrc");
+        g_object_set(dtmfSrc_, "pt", guint(codec.eventPayloadType), "clock-rate", guint(codec.clockRate), nullptr);
+        gst_bin_add(GST_BIN(bin), dtmfSrc_);
+        gst_element_link(dtmfSrc_, mux);
+    }
+    GstPad* muxSrc = gst_element_get_static_pad(mux, "src");
+    GstPad* ghost = gst_ghost_pad_new("src", muxSrc);
+    gst_object_unref(muxSrc);
+    gst_element_add_pad(bin, ghost);
+    gst_bin_add(GST_BIN(pipeline_), bin);
+    if (gst_pad_link(ghost, webrtcSink_) != GST_PAD_LINK_OK && hooks_.error)
+        hooks_.error(QStringLiteral("the %1 sender could not be linked").arg(codec.name));
+    gst_element_sync_state_with_parent(bin);
+    sender_ = bin;
+}
+
+void CallPipeline::setInput(InputMode mode, const QString& device)
+{
+    config_.input = mode;
+    config_.inputDevice = device;
+    if (codec_)
+        attachSender(*codec_);
+}
+
+void CallPipeline::setOutputDevice(const QString& device)
+{
+    config_.outputDevice = device;
+    if (closed_)
+        return;
+    for (auto& [levelSrc, output] : outputs_) {
+        GstElement* next = makeOutput();
+        gst_bin_add(GST_BIN(pipeline_), next);
+        const gulong hold = gst_pad_add_probe(levelSrc, GST_PAD_PROBE_TYPE_DATA_DOWNSTREAM, dropAll, nullptr, nullptr);
+        GstElement* old = output;
+        GstPad* oldSink = gst_element_get_static_pad(old, "sink");
+        gst_pad_unlink(levelSrc, oldSink);
+        gst_object_unref(oldSink);
+        GstPad* sink = gst_element_get_static_pad(next, "sink");
+        gst_pad_link(levelSrc, sink);
+        gst_object_unref(sink);
+        gst_element_sync_state_with_parent(next);
+        gst_pad_remove_probe(levelSrc, hold);
+        gst_element_call_async(
+            old,
+            [](GstElement* e, gpointer) {
+                gst_element_set_state(e, GST_STATE_NULL);
+                if (GstObject* parent = gst_object_get_parent(GST_OBJECT(e))) {
+                    gst_bin_remove(GST_BIN(parent), e);
+                    gst_object_unref(parent);
+                }
+            },
+            nullptr, nullptr);
+        output = next;
+    }
+}
+
+void CallPipeline::onPadAdded(GstPad* pad)
+{
+    GstCaps* caps = gst_pad_get_current_caps(pad);
+    if (!caps)
+        caps = gst_pad_query_caps(pad, nullptr);
+    const GstStructure* s = caps && !gst_caps_is_empty(caps) ? gst_caps_get_structure(caps, 0) : nullptr;
+    const QString encoding = s ? QString::fromUtf8(gst_structure_get_string(s, "encoding-name")).toUpper() : QString();
+    if (caps)
+        gst_caps_unref(caps);
+
+    GstBin* bin = GST_BIN(pipeline_);
+    GstElement* valve = gst::make("valve");
+    g_object_set(valve, "drop", !receiving_, nullptr);
+    GstElement* depay = nullptr;
+    GstElement* dec = nullptr;
+    if (encoding == QLatin1String("OPUS")) {
+        depay = gst::make("rtpopusdepay");
+        dec = gst::make("opusdec");
+        g_object_set(dec, "plc", TRUE, nullptr);
+    } else if (encoding == QLatin1String("PCMU")) {
+        depay = gst::make("rtppcmudepay");
+        dec = gst::make("mulawdec");
+    } else if (encoding == QLatin1String("PCMA")) {
+        depay = gst::make("rtppcmadepay");
+        dec = gst::make("alawdec");
+    }
+    GstElement* first = valve;
+    if (encoding == QLatin1String("TELEPHONE-EVENT")) {
+        GstElement* sink = gst::make("fakesink");
+        g_object_set(sink, "sync", FALSE, "async", FALSE, nullptr);
+        addAll(bin, {valve, gst::make("rtpdtmfdepay"), sink});
+    } else if (depay && dec) {
+        GstElement* level = gst::make("level", "recvlevel");
+        g_object_set(level, "interval", guint64(config_.levelIntervalMs) * GST_MSECOND, "post-messages", TRUE, nullptr);
+        GstElement* output = makeOutput();
+        addAll(bin, {valve, depay, dec, gst::make("audioconvert"), gst::make("audioresample"), level, output});
+        GstPad* levelSrc = gst_element_get_static_pad(level, "src");
+        outputs_.append({levelSrc, output});
+        gst_object_unref(levelSrc); // the level element keeps it alive as long as we use it
+    } else {
+        GstElement* sink = gst::make("fakesink");
+        g_object_set(sink, "sync", FALSE, "async", FALSE, nullptr);
+        addAll(bin, {valve, sink});
+    }
+    recvValves_.append(valve);
+    GstPad* sinkPad = gst_element_get_static_pad(first, "sink");
+    gst_pad_link(pad, sinkPad);
+    gst_object_unref(sinkPad);
+    // Downstream first, so nothing meets an element that is not yet playing.
+    GstElement* e = first;
+    QList<GstElement*> chain;
+    while (e) {
+        chain.prepend(e);
+        GstPad* src = gst_element_get_static_pad(e, "src");
+        GstPad* peer = src ? gst_pad_get_peer(src) : nullptr;
+        GstElement* next = peer ? gst_pad_get_parent_element(peer) : nullptr;
+        if (peer)
+            gst_object_unref(peer);
+        if (src)
+            gst_object_unref(src);
+        if (next)
+            gst_object_unref(next); // the bin holds it
+        e = next;
+    }
+    for (GstElement* el : chain)
+        gst_element_sync_state_with_parent(el);
+}
+
+void CallPipeline::onBusMessage(GstMessage* msg)
+{
+    switch (GST_MESSAGE_TYPE(msg)) {
+    case GST_MESSAGE_ERROR: {
+        GError* err = nullptr;
+        gst_message_parse_error(msg, &err, nullptr);
+        const QString text = QStringLiteral("%1: %2").arg(gst::toQString(GST_OBJECT_NAME(GST_MESSAGE_SRC(msg))),
+                                                          err ? QString::fromUtf8(err->message) : QString());
+        if (err)
+            g_error_free(err);
+        if (hooks_.error)
+            hooks_.error(text);
+        break;
+    }
+    case GST_MESSAGE_ELEMENT: {
+        const GstStructure* s = gst_message_get_structure(msg);
+        if (!s)
+            break;
+        if (gst_structure_has_name(s, "level")) {
+            const bool outgoing = g_str_equal(GST_OBJECT_NAME(GST_MESSAGE_SRC(msg)), "sendlevel");
+            const auto rms = firstRms(s);
+            if (!rms)
+                break;
+            (outgoing ? sendLevel_ : recvLevel_) = *rms;
+            guint64 running = 0, duration = 0;
+            gst_structure_get_uint64(s, "running-time", &running);
+            gst_structure_get_uint64(s, "duration", &duration);
+            const qint64 clock = qint64(gst_element_get_base_time(pipeline_) + running + duration);
+            if (hooks_.level)
+                hooks_.level(outgoing, *rms, clock);
+        } else if (gst_structure_has_name(s, "dtmf-event")) {
+            int number = -1;
+            gst_structure_get_int(s, "number", &number);
+            const bool fromSender = dtmfSrc_ && GST_MESSAGE_SRC(msg) == GST_OBJECT(dtmfSrc_);
+            if (number >= 0 && !fromSender && hooks_.dtmf)
+                hooks_.dtmf(number);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CallPipeline::setMuted(bool muted)
+{
+    muted_ = muted;
+    if (volume_)
+        g_object_set(volume_, "mute", muted, nullptr);
+}
+
+void CallPipeline::setSending(bool on)
+{
+    sending_ = on;
+    if (sendValve_)
+        g_object_set(sendValve_, "drop", !on, nullptr);
+}
+
+void CallPipeline::setReceiving(bool on)
+{
+    receiving_ = on;
+    for (GstElement* v : recvValves_)
+        g_object_set(v, "drop", !on, nullptr);
+}
+
+bool CallPipeline::startEvent(int event)
+{
+    if (!dtmfSrc_)
+        return false;
+    GstPad* src = gst_element_get_static_pad(dtmfSrc_, "src");
+    GstStructure* s = gst_structure_new("dtmf-event", "type", G_TYPE_INT, 1, "number", G_TYPE_INT, event, "volume",
+                                        G_TYPE_INT, 10, "start", G_TYPE_BOOLEAN, TRUE, nullptr);
+    const bool ok = gst_pad_send_event(src, gst_event_new_custom(GST_EVENT_CUSTOM_UPSTREAM, s));
+    gst_object_unref(src);
+    toneOn_ = ok;
+    return ok;
+}
+
+void CallPipeline::stopEvent()
+{
+    if (!dtmfSrc_ || !toneOn_)
+        return;
+    toneOn_ = false;
+    GstPad* src = gst_element_get_static_pad(dtmfSrc_, "src");
+    GstStructure* s = gst_structure_new("dtmf-event", "type", G_TYPE_INT, 1, "start", G_TYPE_BOOLEAN, FALSE, nullptr);
+    gst_pad_send_event(src, gst_event_new_custom(GST_EVENT_CUSTOM_UPSTREAM, s));
+    gst_object_unref(src);
+}
+
+void CallPipeline::getStats(std::function<void(StatsReports, const QString&)> done)
+{
+    if (closed_ || !webrtc_) {
+        gst::post([done] { done({}, QStringLiteral("the call has ended")); });
+        return;
+    }
+    emitPromise("get-stats", nullptr, [this, done](const GstStructure* reply) { onStatsReply(reply, done); });
+}
+
+void CallPipeline::onStatsReply(const GstStructure* reply, std::function<void(StatsReports, const QString&)> done)
+{
+    if (!reply) {
+        done({}, QStringLiteral("no statistics"));
+        return;
+    }
+    StatsReports reports = reportsFromStructure(reply);
+    addAudioLevels(reports, recvLevel_, sendLevel_);
+    done(reports, {});
+}
+
+} // namespace kivo::media
