@@ -484,8 +484,17 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
     if (codec.eventPayloadType >= 0) {
         dtmfSrc_ = gst::make("rtpdtmfsrc");
         g_object_set(dtmfSrc_, "pt", guint(codec.eventPayloadType), "clock-rate", guint(codec.clockRate), nullptr);
-        gst_bin_add(GST_BIN(bin), dtmfSrc_);
-        gst_element_link(dtmfSrc_, mux);
+        // Without a filter it takes the first telephone-event caps webrtcbin accepts, whatever
+        // its clock rate.
+        GstElement* dtmfFilter = gst::make("capsfilter");
+        GstCaps* dtmfCaps = gst_caps_new_simple("application/x-rtp", "media", G_TYPE_STRING, "audio", "encoding-name",
+                                                G_TYPE_STRING, "TELEPHONE-EVENT", "payload", G_TYPE_INT,
+                                                codec.eventPayloadType, "clock-rate", G_TYPE_INT, codec.clockRate,
+                                                nullptr);
+        g_object_set(dtmfFilter, "caps", dtmfCaps, nullptr);
+        gst_caps_unref(dtmfCaps);
+        addAll(GST_BIN(bin), {dtmfSrc_, dtmfFilter});
+        gst_element_link(dtmfFilter, mux);
     }
     GstPad* muxSrc = gst_element_get_static_pad(mux, "src");
     GstPad* ghost = gst_ghost_pad_new("src", muxSrc);

@@ -3,6 +3,7 @@
 #include "wav_file.h"
 
 #include <QMetaObject>
+#include <QRandomGenerator>
 
 namespace kivo::media {
 namespace {
@@ -35,6 +36,8 @@ QString dtmfDigit(int event)
 PeerConnection::PeerConnection(SessionConfig config, QObject* parent)
     : QObject(parent), config_(std::move(config)), self_(std::make_shared<PeerConnection*>(this))
 {
+    // 62 bits: positive as a signed 64-bit number, as RFC 4566 readers expect
+    sessionId_ = QRandomGenerator::global()->generate64() >> 2;
     if (!config_.recordPath.isEmpty())
         recorder_ = std::make_unique<WavWriter>(config_.recordPath, 48000, 1);
     gatherCap_.setSingleShot(true);
@@ -214,6 +217,7 @@ void PeerConnection::finishLocal(const QString& munged, MediaDirection direction
     if (config_.options.relayOnly)
         sdp = sdp::withoutCandidateTypes(sdp, {QStringLiteral("host"), QStringLiteral("srflx"), QStringLiteral("prflx")});
     sdp = sdp::withDefaultCandidate(sdp::withDirection(sdp, direction));
+    sdp = sdp::withOrigin(sdp, sessionId_, sdpVersion_++);
     busy_ = false;
     if (sdp::candidateTypes(sdp).isEmpty()) {
         done(SdpResult{{}, config_.options.relayOnly

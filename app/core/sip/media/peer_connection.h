@@ -86,6 +86,8 @@ private:
     ConnectionState state_ = ConnectionState::New;
     sip::MediaDirection requested_ = sip::MediaDirection::SendRecv;
     sip::MediaDirection negotiated_ = sip::MediaDirection::Inactive;
+    quint64 sessionId_ = 0;
+    quint64 sdpVersion_ = 1;
     QString remoteTransport_;
     QString lastRemoteAnswer_;
     QStringList candidates_;

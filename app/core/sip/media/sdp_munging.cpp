@@ -430,6 +430,26 @@ QString withDefaultCandidate(const QString& sdp)
     return joinLines(lines);
 }
 
+QString withOrigin(const QString& sdp, quint64 sessionId, quint64 version)
+{
+    QStringList out;
+    for (const QString& line : splitLines(sdp)) {
+        if (line == QLatin1String("a=ice-options:trickle"))
+            continue;
+        if (line.startsWith(QLatin1String("o="))) {
+            QStringList parts = line.mid(2).split(QLatin1Char(' '));
+            if (parts.size() >= 6) {
+                parts[1] = QString::number(sessionId);
+                parts[2] = QString::number(version);
+                out.append(QStringLiteral("o=") + parts.join(QLatin1Char(' ')));
+                continue;
+            }
+        }
+        out.append(line);
+    }
+    return joinLines(out);
+}
+
 QString withoutOrigin(const QString& sdp)
 {
     QStringList out;

@@ -55,6 +55,11 @@ QStringList candidateTypes(const QString& sdp);
 // far ends that read the default address instead of the candidates.
 QString withDefaultCandidate(const QString& sdp);
 
+// Our own o= line: one session id per call and a version that grows with every description we
+// hand out (webrtcbin keeps version 0, and far ends ignore a changed SDP with an unchanged
+// version). Also drops "a=ice-options:trickle": we never trickle.
+QString withOrigin(const QString& sdp, quint64 sessionId, quint64 version);
+
 // The SDP without its o= line (whose version changes with every description).
 QString withoutOrigin(const QString& sdp);
 

@@ -5,10 +5,16 @@
 #include "core/sip/media/sdp_munging.h"
 #include "core/sip/media/wav_file.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUdpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace kivo::media;
 using namespace kivo::media::test;
@@ -152,6 +158,157 @@ TEST_F(MediaCall, RelayOnlyWithoutTurnServerFailsCleanly)
     EXPECT_FALSE(offer.sdp.contains(QStringLiteral("typ host")));
     EXPECT_TRUE(offer.error.contains(QStringLiteral("relay"), Qt::CaseInsensitive)) << offer.error.toStdString();
     pc->close();
+}
+
+TEST_F(MediaCall, G711AnswerSwitchesTheSenderToPcmu)
+{
+    CallPair call(toneOptions(440, path("a.wav")), toneOptions(660, path("b.wav")));
+    const auto offer = offerFrom(*call.a.pc, MediaDirection::SendRecv);
+    ASSERT_TRUE(offer.ok()) << offer.error.toStdString();
+    // a far end that takes only G.711 answers with PCMU
+    const QString pcmuOnly = sdp::withOnlyCodec(offer.sdp, sdp::Codec{QStringLiteral("PCMU"), 0, 8000, 100});
+    ASSERT_TRUE(offerFrom(*call.a.pc, MediaDirection::SendRecv).ok()); // the offer that B will answer
+    const auto answer = answerFrom(*call.b.pc, pcmuOnly, MediaDirection::SendRecv);
+    ASSERT_TRUE(answer.ok()) << answer.error.toStdString();
+    EXPECT_EQ(sdp::firstSupportedCodec(answer.sdp)->name, QStringLiteral("PCMU"));
+    ASSERT_TRUE(applyAnswer(*call.a.pc, answer.sdp).isEmpty());
+    ASSERT_TRUE(call.waitConnected());
+    EXPECT_EQ(call.a.pc->codec(), (sdp::Codec{QStringLiteral("PCMU"), 0, 8000, 100}));
+    EXPECT_TRUE(flowing(*call.a.pc, 1500));
+    ASSERT_TRUE(call.a.pc->sendDtmf(QStringLiteral("5")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return call.b.digits == QStringList{"5"}; }, 5000));
+    call.close();
+    const PcmAudio heard = readWav(path("b.wav"));
+    ASSERT_GT(heard.samples.size(), heard.rate);
+    EXPECT_NEAR(dominantFrequency(heard.samples, heard.rate, heard.samples.size() - heard.rate), 440, 10);
+}
+
+TEST_F(MediaCall, FinalAnswerAfterEarlyMediaIsTakenOnce)
+{
+    CallPair call(toneOptions(440, path("a.wav")), toneOptions(660, path("b.wav")));
+    const auto offer = offerFrom(*call.a.pc, MediaDirection::SendRecv);
+    ASSERT_TRUE(offer.ok());
+    const auto answer = answerFrom(*call.b.pc, offer.sdp, MediaDirection::SendRecv);
+    ASSERT_TRUE(answer.ok());
+    ASSERT_TRUE(applyAnswer(*call.a.pc, answer.sdp).isEmpty()); // 183
+    ASSERT_TRUE(call.waitConnected());
+    EXPECT_TRUE(flowing(*call.a.pc)); // early media
+    EXPECT_TRUE(applyAnswer(*call.a.pc, answer.sdp).isEmpty()); // 200 with the same SDP
+    // an answer from another endpoint (a forked call) cannot take over this offer
+    const QString foreign = QString(answer.sdp).replace(QRegularExpression("a=ice-ufrag:\\S+"), "a=ice-ufrag:other");
+    EXPECT_FALSE(applyAnswer(*call.a.pc, foreign).isEmpty());
+    EXPECT_TRUE(flowing(*call.a.pc));
+}
+
+TEST_F(MediaCall, FarEndMovingItsMediaGetsANewAnswer)
+{
+    CallPair call(toneOptions(440, path("a.wav")), toneOptions(660, path("b.wav")));
+    ASSERT_TRUE(call.negotiate().isEmpty());
+    ASSERT_TRUE(call.waitConnected());
+    // after a transfer the far end re-INVITEs from a new media endpoint (new ICE and DTLS)
+    EngineOptions co = toneOptions(880, path("c.wav"));
+    MediaEngine third(co);
+    auto c = third.createConnection({});
+    const auto offer = offerFrom(*c, MediaDirection::SendRecv);
+    ASSERT_TRUE(offer.ok());
+    const auto answer = answerFrom(*call.a.pc, offer.sdp, MediaDirection::SendRecv);
+    ASSERT_TRUE(answer.ok()) << answer.error.toStdString();
+    ASSERT_TRUE(applyAnswer(*c, answer.sdp).isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->connectionState() == ConnectionState::Connected; }, 10000));
+    EXPECT_TRUE(flowing(*c));
+    EXPECT_TRUE(flowing(*call.a.pc));
+    QTest::qWait(1000);
+    call.close();
+    c->close();
+    QTest::qWait(50);
+    const PcmAudio heard = readWav(path("a.wav")); // A keeps one recording across the move
+    ASSERT_GT(heard.samples.size(), heard.rate);
+    EXPECT_NEAR(dominantFrequency(heard.samples, heard.rate, heard.samples.size() - heard.rate / 2), 880, 10);
+}
+
+TEST_F(MediaCall, WavFileServesAsTheMicrophone)
+{
+    // half a second of 1 kHz, played in a loop
+    {
+        WavWriter w(path("mic.wav"), 16000, 1);
+        QByteArray pcm;
+        for (int i = 0; i < 8000; ++i) {
+            const qint16 v = qint16(12000 * std::sin(2 * M_PI * 1000 * i / 16000.0));
+            pcm.append(reinterpret_cast<const char*>(&v), 2);
+        }
+        w.append(pcm);
+    }
+    EngineOptions ao = toneOptions(0, path("a.wav"));
+    ao.input = InputMode::WavFile;
+    ao.inputWav = path("mic.wav");
+    CallPair call(ao, toneOptions(660, path("b.wav")));
+    ASSERT_TRUE(call.negotiate().isEmpty());
+    ASSERT_TRUE(call.waitConnected());
+    QTest::qWait(2000);
+    call.close();
+    const PcmAudio heard = readWav(path("b.wav"));
+    ASSERT_GT(heard.samples.size(), heard.rate);
+    const qsizetype tail = heard.samples.size() - heard.rate;
+    EXPECT_GT(rms(heard.samples, tail), 0.1);
+    EXPECT_NEAR(dominantFrequency(heard.samples, heard.rate, tail), 1000, 10);
+}
+
+// coturn on loopback, started and stopped by this test.
+class TurnServer {
+public:
+    explicit TurnServer(const QString& dir)
+    {
+        QUdpSocket probe; // a free port in this namespace
+        probe.bind(QHostAddress::LocalHost, 0);
+        port = probe.localPort();
+        probe.close();
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral("turnserver"),
+                      {"--listening-ip=127.0.0.1", "--relay-ip=127.0.0.1", QStringLiteral("--listening-port=%1").arg(port),
+                       "--min-port=49160", "--max-port=49400", "--lt-cred-mech", "--user=kivo:s3cret",
+                       "--realm=kivo.test", "--no-tls", "--no-dtls", "--no-cli", "--allow-loopback-peers",
+                       "--log-file=stdout", "--simple-log", "--no-stdout-log",
+                       QStringLiteral("--pidfile=%1/turn.pid").arg(dir), QStringLiteral("--userdb=%1/turn.db").arg(dir)});
+        started = process.waitForStarted(5000);
+        QTest::qWait(300); // it answers within a few ms of starting
+    }
+    ~TurnServer()
+    {
+        process.terminate();
+        if (!process.waitForFinished(3000))
+            process.kill();
+        process.waitForFinished(1000);
+    }
+    QProcess process;
+    quint16 port = 0;
+    bool started = false;
+};
+
+TEST_F(MediaCall, RelayOnlyCallRunsThroughTheTurnServer)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("turnserver")).isEmpty())
+        GTEST_SKIP() << "coturn is not installed";
+    TurnServer turn(dir.path());
+    ASSERT_TRUE(turn.started);
+    kivo::sip::MediaOptions media;
+    media.relayOnly = true;
+    media.iceServers = {kivo::sip::IceServer{{QStringLiteral("turn:127.0.0.1:%1?transport=udp").arg(turn.port)},
+                                             QStringLiteral("kivo"), QStringLiteral("s3cret")}};
+    CallPair call(toneOptions(440, path("a.wav")), toneOptions(660, path("b.wav")), media);
+    const auto offer = offerFrom(*call.a.pc, MediaDirection::SendRecv);
+    ASSERT_TRUE(offer.ok()) << offer.error.toStdString();
+    QStringList types = sdp::candidateTypes(offer.sdp);
+    types.removeDuplicates();
+    EXPECT_EQ(types, QStringList{QStringLiteral("relay")});
+    EXPECT_FALSE(offer.sdp.contains(QStringLiteral("typ host")));
+    const auto answer = answerFrom(*call.b.pc, offer.sdp, MediaDirection::SendRecv);
+    ASSERT_TRUE(answer.ok()) << answer.error.toStdString();
+    EXPECT_FALSE(answer.sdp.contains(QStringLiteral("typ host")));
+    EXPECT_TRUE(answer.sdp.contains(QStringLiteral("typ relay")));
+    ASSERT_TRUE(applyAnswer(*call.a.pc, answer.sdp).isEmpty());
+    ASSERT_TRUE(call.waitConnected());
+    EXPECT_TRUE(flowing(*call.a.pc));
+    EXPECT_TRUE(flowing(*call.b.pc));
 }
 
 } // namespace
