@@ -76,6 +76,11 @@ void AudioDevices::start()
     }).detach();
 }
 
+bool AudioDevices::isPulse(GstDevice* device)
+{
+    return g_object_class_find_property(G_OBJECT_GET_CLASS(device), "internal-name") != nullptr;
+}
+
 std::optional<AudioDevice> AudioDevices::describe(GstDevice* device)
 {
     AudioDevice d;
@@ -115,7 +120,7 @@ void AudioDevices::setInitial(GList* devices)
         GstDevice* device = GST_DEVICE(l->data);
         if (auto d = describe(device)) {
             if (!contains(d->kind, d->id))
-                entries_.append(Entry{*d, GST_DEVICE(gst_object_ref(device))});
+                entries_.append(Entry{*d, GST_DEVICE(gst_object_ref(device)), isPulse(device)});
         }
     }
     ready_ = true;
@@ -128,7 +133,7 @@ void AudioDevices::add(GstDevice* device)
     auto d = describe(device);
     if (!d || contains(d->kind, d->id))
         return;
-    entries_.append(Entry{*d, GST_DEVICE(gst_object_ref(device))});
+    entries_.append(Entry{*d, GST_DEVICE(gst_object_ref(device)), isPulse(device)});
     Q_EMIT changed();
 }
 
@@ -180,6 +185,13 @@ GstElement* AudioDevices::createElement(const QString& kind, const QString& id) 
             if (e.device.kind == kind && e.device.id == id)
                 if (GstElement* element = gst_device_create_element(e.gst, nullptr))
                     return element;
+    // The sound server's own default follows the user's choice in the system settings;
+    // autoaudiosrc/sink only when no sound server is listed.
+    const bool pulse = std::any_of(entries_.begin(), entries_.end(),
+                                   [&](const Entry& e) { return e.device.kind == kind && e.pulse; });
+    if (pulse)
+        if (GstElement* element = gst::make(kind == kAudioInput ? "pulsesrc" : "pulsesink"))
+            return element;
     return gst::make(kind == kAudioInput ? "autoaudiosrc" : "autoaudiosink");
 }
 

@@ -48,7 +48,9 @@ private:
     struct Entry {
         AudioDevice device;
         GstDevice* gst = nullptr;
+        bool pulse = false;
     };
+    static bool isPulse(GstDevice* device);
     void setInitial(GList* devices);
     void add(GstDevice* device);
     void remove(GstDevice* device);

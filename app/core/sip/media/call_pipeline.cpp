@@ -92,7 +92,7 @@ GstPadProbeReturn dropAll(GstPad*, GstPadProbeInfo*, gpointer)
     return GST_PAD_PROBE_DROP;
 }
 
-GstElement* addAll(GstBin* bin, std::initializer_list<GstElement*> chain)
+GstElement* addAll(GstBin* bin, const QList<GstElement*>& chain)
 {
     GstElement* prev = nullptr;
     for (GstElement* e : chain) {
@@ -148,6 +148,11 @@ QString CallPipeline::start()
     if (!pipeline_ || !webrtc_)
         return QStringLiteral("webrtcbin is not installed");
     gst_object_ref_sink(pipeline_);
+    // Devices come and go during a call; an audio device's clock would leave with its device
+    // and stall the pipeline. The system clock stays.
+    GstClock* clock = gst_system_clock_obtain();
+    gst_pipeline_use_clock(GST_PIPELINE(pipeline_), clock);
+    gst_object_unref(clock);
     gst_bin_add(GST_BIN(pipeline_), webrtc_);
     g_object_set(webrtc_, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, "latency", guint(config_.jitterMs),
                  "ice-transport-policy",
@@ -415,8 +420,12 @@ GstElement* CallPipeline::makeOutput() const
 {
     if (config_.record)
         return makeRecordSink(48000, config_.record);
-    return config_.devices ? config_.devices->createElement(kAudioOutput, config_.outputDevice)
-                           : gst::make("autoaudiosink");
+    GstElement* sink = config_.devices ? config_.devices->createElement(kAudioOutput, config_.outputDevice)
+                                       : gst::make("autoaudiosink");
+    // A sink joining a playing call must not wait for a preroll that a live stream never gives.
+    if (sink && g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "async"))
+        g_object_set(sink, "async", FALSE, nullptr);
+    return sink;
 }
 
 void CallPipeline::retire(GstElement* element, GstPad* upstreamSrc)
@@ -478,8 +487,21 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
     }
     g_object_set(pay, "pt", guint(codec.payloadType), nullptr);
     GstElement* mux = gst::make("rtpdtmfmux");
-    addAll(GST_BIN(bin), {makeInput(), gst::make("audioconvert"), gst::make("audioresample"), filter, level, volume_,
-                          sendValve_, gst::make("audioconvert"), enc, pay, mux});
+    QList<GstElement*> chain{makeInput()};
+    if (config_.input == InputMode::Device) {
+        // A device source negotiates once, in the format we send (the sound server converts):
+        // renegotiating a running capture races with its ring buffer and stops it for good.
+        GstElement* deviceFormat = gst::make("capsfilter");
+        GstCaps* fixed = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout", G_TYPE_STRING,
+                                             "interleaved", "rate", G_TYPE_INT, codec.clockRate, "channels", G_TYPE_INT,
+                                             1, nullptr);
+        g_object_set(deviceFormat, "caps", fixed, nullptr);
+        gst_caps_unref(fixed);
+        chain.append(deviceFormat);
+    }
+    chain << gst::make("audioconvert") << gst::make("audioresample") << filter << level << volume_ << sendValve_
+          << gst::make("audioconvert") << enc << pay << mux;
+    addAll(GST_BIN(bin), chain);
     dtmfSrc_ = nullptr;
     if (codec.eventPayloadType >= 0) {
         dtmfSrc_ = gst::make("rtpdtmfsrc");
@@ -521,10 +543,42 @@ void CallPipeline::setOutputDevice(const QString& device)
     if (closed_)
         return;
     for (auto& [levelSrc, output] : outputs_) {
+        if (swapProbes_.contains(levelSrc))
+            continue; // a swap is on its way and will make the newest output
+        // Swap while the stream is held before the old sink: a buffer inside the old sink
+        // when it stops would come back as "flushing" and end the receiving stream for good.
+        // The probe fires at once when the pad is idle, else when the next buffer arrives, and
+        // holds the stream either way until the event loop has swapped.
+        const gulong id = gst_pad_add_probe(
+            levelSrc, GstPadProbeType(GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM | GST_PAD_PROBE_TYPE_IDLE),
+            [](GstPad* pad, GstPadProbeInfo*, gpointer data) {
+                Weak weak = *weakOf(data);
+                gst_object_ref(pad);
+                gst::post([weak, pad] {
+                    if (auto self = weak.lock(); self && !self->closed_)
+                        self->swapOutput(pad);
+                    gst_object_unref(pad);
+                });
+                return GST_PAD_PROBE_OK;
+            },
+            new Weak(weak_from_this()), [](gpointer d) { delete weakOf(d); });
+        swapProbes_.insert(levelSrc, id);
+    }
+}
+
+void CallPipeline::swapOutput(GstPad* levelSrc)
+{
+    const auto probe = swapProbes_.find(levelSrc);
+    if (probe == swapProbes_.end())
+        return; // already swapped by an earlier call of the same probe
+    const gulong id = probe.value();
+    swapProbes_.erase(probe);
+    for (auto& [pad, output] : outputs_) {
+        if (pad != levelSrc)
+            continue;
+        GstElement* old = output;
         GstElement* next = makeOutput();
         gst_bin_add(GST_BIN(pipeline_), next);
-        const gulong hold = gst_pad_add_probe(levelSrc, GST_PAD_PROBE_TYPE_DATA_DOWNSTREAM, dropAll, nullptr, nullptr);
-        GstElement* old = output;
         GstPad* oldSink = gst_element_get_static_pad(old, "sink");
         gst_pad_unlink(levelSrc, oldSink);
         gst_object_unref(oldSink);
@@ -532,7 +586,8 @@ void CallPipeline::setOutputDevice(const QString& device)
         gst_pad_link(levelSrc, sink);
         gst_object_unref(sink);
         gst_element_sync_state_with_parent(next);
-        gst_pad_remove_probe(levelSrc, hold);
+        gst_pad_remove_probe(levelSrc, id);
+        output = next;
         gst_element_call_async(
             old,
             [](GstElement* e, gpointer) {
@@ -543,7 +598,6 @@ void CallPipeline::setOutputDevice(const QString& device)
                 }
             },
             nullptr, nullptr);
-        output = next;
     }
 }
 
@@ -629,6 +683,10 @@ void CallPipeline::onBusMessage(GstMessage* msg)
             hooks_.error(text);
         break;
     }
+    case GST_MESSAGE_LATENCY:
+        // elements joined or changed their latency: the sinks need the new total
+        gst_bin_recalculate_latency(GST_BIN(pipeline_));
+        break;
     case GST_MESSAGE_ELEMENT: {
         const GstStructure* s = gst_message_get_structure(msg);
         if (!s)

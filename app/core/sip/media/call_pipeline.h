@@ -96,6 +96,7 @@ private:
     void onStatsReply(const GstStructure* reply, std::function<void(StatsReports, const QString&)> done);
     GstElement* makeInput() const;
     GstElement* makeOutput() const;
+    void swapOutput(GstPad* levelSrc);
     void retire(GstElement* element, GstPad* upstreamSrc);
 
     PipelineConfig config_;
@@ -109,6 +110,7 @@ private:
     GstElement* dtmfSrc_ = nullptr;
     QList<GstElement*> recvValves_;
     QList<std::pair<GstPad*, GstElement*>> outputs_; // level src pad, output element
+    QHash<GstPad*, gulong> swapProbes_;
     std::optional<sdp::Codec> codec_;
     bool muted_ = false;
     bool sending_ = true;

@@ -2,6 +2,7 @@
 
 #include "wav_file.h"
 
+#include <QDateTime>
 #include <QMetaObject>
 #include <QRandomGenerator>
 
@@ -45,6 +46,10 @@ PeerConnection::PeerConnection(SessionConfig config, QObject* parent)
         if (auto w = std::exchange(gatherWaiter_, nullptr))
             w();
     });
+    // A capture device can stop without an error (pulsesrc loses a start-up race with caps
+    // renegotiation now and then); no level measurements then means no microphone.
+    inputWatch_.setInterval(1000);
+    connect(&inputWatch_, &QTimer::timeout, this, &PeerConnection::checkInput);
     toneTimer_.setSingleShot(true);
     connect(&toneTimer_, &QTimer::timeout, this, &PeerConnection::playNextTone);
     buildPipeline();
@@ -87,7 +92,11 @@ void PeerConnection::buildPipeline()
         if (!d.isEmpty())
             Q_EMIT dtmfReceived(d);
     };
-    hooks.level = [this](bool outgoing, double rms, qint64 clock) { Q_EMIT levelMeasured(outgoing, rms, clock); };
+    hooks.level = [this](bool outgoing, double rms, qint64 clock) {
+        if (outgoing)
+            lastInputLevel_ = QDateTime::currentMSecsSinceEpoch();
+        Q_EMIT levelMeasured(outgoing, rms, clock);
+    };
     candidates_.clear();
     failedReported_ = false;
     state_ = ConnectionState::New;
@@ -299,12 +308,29 @@ void PeerConnection::applyAnswer(const QString& answer, DoneCallback done)
 void PeerConnection::applyNegotiated(const sdp::Codec& codec, MediaDirection negotiated)
 {
     negotiated_ = negotiated;
-    if (!pipeline_->senderCodec() || *pipeline_->senderCodec() != codec)
+    if (!pipeline_->senderCodec() || *pipeline_->senderCodec() != codec) {
         pipeline_->attachSender(codec);
+        lastInputLevel_ = QDateTime::currentMSecsSinceEpoch();
+        if (config_.pipeline.input == InputMode::Device)
+            inputWatch_.start();
+    }
     // While we hold (sendonly), the far end must not hear us either.
     pipeline_->setSending(sdp::sends(negotiated) && requested_ == MediaDirection::SendRecv);
     pipeline_->setReceiving(sdp::receives(negotiated));
     pipeline_->setMuted(muted_);
+}
+
+void PeerConnection::checkInput()
+{
+    if (closed_ || !pipeline_->senderCodec())
+        return;
+    const qint64 silentFor = QDateTime::currentMSecsSinceEpoch() - lastInputLevel_;
+    if (silentFor < 2000 || inputRestarts_ >= 5)
+        return;
+    ++inputRestarts_;
+    qWarning("Microphone %s stopped; restarting it", qPrintable(pipeline_->inputDevice()));
+    lastInputLevel_ = QDateTime::currentMSecsSinceEpoch();
+    pipeline_->setInput(InputMode::Device, pipeline_->inputDevice());
 }
 
 void PeerConnection::close()
@@ -315,6 +341,7 @@ void PeerConnection::close()
     ops_.clear();
     gatherWaiter_ = nullptr;
     gatherCap_.stop();
+    inputWatch_.stop();
     toneTimer_.stop();
     tones_.clear();
     if (pipeline_)

@@ -93,6 +93,10 @@ private:
     QStringList candidates_;
     std::function<void()> gatherWaiter_;
     QTimer gatherCap_;
+    void checkInput();
+    QTimer inputWatch_;
+    qint64 lastInputLevel_ = 0; // ms since epoch of the last outgoing level measurement
+    int inputRestarts_ = 0;
     QQueue<int> tones_;
     QTimer toneTimer_;
     bool toneOn_ = false;
