@@ -244,9 +244,11 @@ QString CallPipeline::start()
         bus,
         [](GstBus*, GstMessage* msg, gpointer data) -> GstBusSyncReply {
             gst_message_ref(msg);
-            post(data, [msg](CallPipeline& self) {
+            // when it happened, not when the event loop got to it (the latency benchmark)
+            const qint64 postedNs = qint64(gst_util_get_timestamp());
+            post(data, [msg, postedNs](CallPipeline& self) {
                 if (!self.closed_)
-                    self.onBusMessage(msg);
+                    self.onBusMessage(msg, postedNs);
                 gst_message_unref(msg);
             });
             return GST_BUS_DROP;
@@ -669,7 +671,7 @@ void CallPipeline::onPadAdded(GstPad* pad)
         gst_element_sync_state_with_parent(el);
 }
 
-void CallPipeline::onBusMessage(GstMessage* msg)
+void CallPipeline::onBusMessage(GstMessage* msg, qint64 postedNs)
 {
     switch (GST_MESSAGE_TYPE(msg)) {
     case GST_MESSAGE_ERROR: {
@@ -697,12 +699,8 @@ void CallPipeline::onBusMessage(GstMessage* msg)
             if (!rms)
                 break;
             (outgoing ? sendLevel_ : recvLevel_) = *rms;
-            guint64 running = 0, duration = 0;
-            gst_structure_get_uint64(s, "running-time", &running);
-            gst_structure_get_uint64(s, "duration", &duration);
-            const qint64 clock = qint64(gst_element_get_base_time(pipeline_) + running + duration);
             if (hooks_.level)
-                hooks_.level(outgoing, *rms, clock);
+                hooks_.level(outgoing, *rms, postedNs);
         } else if (gst_structure_has_name(s, "dtmf-event")) {
             int number = -1;
             gst_structure_get_int(s, "number", &number);

@@ -48,8 +48,8 @@ struct PipelineHooks {
     std::function<void(ConnectionState)> connectionState;
     std::function<void(const QString& error)> error;
     std::function<void(int event)> dtmf;
-    // rms in dB of one level window; clockNs is its end on the pipeline clock
-    std::function<void(bool outgoing, double rmsDb, qint64 clockNs)> level;
+    // rms in dB of one level window; atNs: when it was measured (monotonic, gst_util_get_timestamp)
+    std::function<void(bool outgoing, double rmsDb, qint64 atNs)> level;
 };
 
 class CallPipeline : public std::enable_shared_from_this<CallPipeline> {
@@ -92,7 +92,7 @@ private:
     void connectSignal(GstElement* e, const char* signal, GCallback cb);
     void emitPromise(const char* signal, gpointer arg, ReplyFn done);
     void onPadAdded(GstPad* pad);
-    void onBusMessage(GstMessage* msg);
+    void onBusMessage(GstMessage* msg, qint64 postedNs);
     void onStatsReply(const GstStructure* reply, std::function<void(StatsReports, const QString&)> done);
     GstElement* makeInput() const;
     GstElement* makeOutput() const;

@@ -58,7 +58,9 @@ Q_SIGNALS:
     // agent decides whether to end the call.
     void failed(const QString& error);
     void dtmfReceived(const QString& digit);
-    void levelMeasured(bool outgoing, double rmsDb, qint64 clockNs);
+    // Audio level of the microphone (outgoing) or of what is heard, every level interval;
+    // atNs is when it was measured, on the monotonic clock (gst_util_get_timestamp).
+    void levelMeasured(bool outgoing, double rmsDb, qint64 atNs);
 
 private:
     using Op = std::function<void()>;

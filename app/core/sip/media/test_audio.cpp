@@ -98,7 +98,9 @@ GstElement* makeRecordSink(int rate, std::function<void(const QByteArray&)> onPc
     g_object_set(filter, "caps", caps, nullptr);
     gst_caps_unref(caps);
     GstElement* sink = gst::make("appsink");
-    g_object_set(sink, "sync", FALSE, "async", FALSE, "emit-signals", FALSE, nullptr);
+    // Rendered on time like a sound card would, so the recording and its timing match what a
+    // listener hears (the jitter buffer delay included).
+    g_object_set(sink, "sync", TRUE, "async", FALSE, "emit-signals", FALSE, nullptr);
     using Fn = std::function<void(const QByteArray&)>;
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = [](GstAppSink* s, gpointer data) -> GstFlowReturn {
