@@ -4,6 +4,9 @@
 #include "gst_runtime.h"
 #include "test_audio.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <gst/audio/gstaudiobasesink.h>
 #include <gst/audio/gstaudiobasesrc.h>
 #include <gst/sdp/sdp.h>
@@ -489,8 +492,12 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
     }
     g_object_set(pay, "pt", guint(codec.payloadType), nullptr);
     GstElement* mux = gst::make("rtpdtmfmux");
-    QList<GstElement*> chain{makeInput()};
+    GstElement* source = makeInput();
+    QList<GstElement*> chain{source};
     if (config_.input == InputMode::Device) {
+        // Capture starts once the rest of the chain has settled: a caps reconfiguration that
+        // reaches a starting pulsesrc can leave it stopped (see also the input watchdog).
+        gst_element_set_locked_state(source, TRUE);
         // A device source negotiates once, in the format we send (the sound server converts):
         // renegotiating a running capture races with its ring buffer and stops it for good.
         GstElement* deviceFormat = gst::make("capsfilter");
@@ -529,6 +536,17 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
         hooks_.error(QStringLiteral("the %1 sender could not be linked").arg(codec.name));
     gst_element_sync_state_with_parent(bin);
     sender_ = bin;
+    if (gst_element_is_locked_state(source)) {
+        Weak weak = weak_from_this();
+        gst_object_ref(source);
+        QTimer::singleShot(100, qApp, [weak, source, bin] {
+            if (auto self = weak.lock(); self && !self->closed_ && self->sender_ == bin) {
+                gst_element_set_locked_state(source, FALSE);
+                gst_element_sync_state_with_parent(source);
+            }
+            gst_object_unref(source);
+        });
+    }
 }
 
 void CallPipeline::setInput(InputMode mode, const QString& device)

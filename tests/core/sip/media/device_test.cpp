@@ -122,6 +122,9 @@ TEST_F(Devices, LiveCallSwitchesOutputAndFallsBackToTheDefaultWhenItDisappears)
     ASSERT_TRUE(answer.ok());
     ASSERT_TRUE(applyAnswer(*pa, answer.sdp).isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return playingOn(*pulse) == "speakers"; }, 10000));
+    // the microphone (the null source "mic") reaches the far end
+    const auto sent = [&] { return sumOf(statsOf(*pa), "outbound-rtp", "packetsSent"); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sent() > 25; }, 5000)) << sent();
 
     // switch the live call to the headset
     EXPECT_EQ(select(*a, "audiooutput", "headset"), QString());
