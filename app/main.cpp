@@ -1,24 +1,56 @@
 // App's entry point, run by the host once it has built the window and opened the channels.
 #include "core/channel/app_entry.h"
+#include "core/platform/window_manager.h"
+#include "core/state/container.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
+
+namespace {
+
+void fail(const QString& why) { qCritical().noquote() << "Kivo: the interface did not start:" << why; }
+
+} // namespace
 
 extern "C" __attribute__((visibility("default"))) int kivo_app_main(const KivoHostContext* host)
 {
-    if (!host || host->abiVersion != KIVO_HOST_ABI)
+    if (!host || host->abiVersion != KIVO_HOST_ABI || !host->engine || !host->window)
         return 1;
+
+    // 1. The interface runtime.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
     host->engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+
+    // 2-3. The glass shaders are compiled into the modules; the window manager wraps the window.
+    auto* windows = new kivo::platform::WindowManager(host->window, host->window);
+
+    // 5-7. Size from the primary display, then show and focus once ready.
+    kivo::platform::WindowOptions options;
+    options.size = kivo::platform::initialWindowSize(kivo::platform::primaryDisplay());
+    options.center = true;
+    options.minimumSize = QSizeF(360, 600);
+    options.title = QStringLiteral("Kivo");
+    options.titleBarStyle = kivo::platform::TitleBarStyle::Hidden;
+    windows->waitUntilReadyToShow(options, [windows] {
+        windows->show();
+        windows->focus();
+    });
+
+    // 8. The one state container, alive until the process ends.
+    auto* container = new kivo::state::Container();
+    kivo::state::Container::setApp(container);
+
+    // 9. The root application view inside the window.
     QQmlComponent component(host->engine, QUrl(QStringLiteral("qrc:/qt/qml/Kivo/App/KivoApp.qml")));
     auto* root = qobject_cast<QQuickItem*>(component.create());
     if (!root) {
-        qWarning().noquote() << component.errorString();
+        fail(component.errorString());
         return 1;
     }
+    root->setParent(host->window);
     root->setParentItem(host->window->contentItem());
-    host->window->resize(800, 600);
-    host->window->show();
     return 0;
 }

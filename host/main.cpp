@@ -5,9 +5,13 @@
 #include "single_instance.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QUrl>
+#include <cstdio>
+#include <memory>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -56,6 +60,8 @@ void reopen(QGuiApplication& app)
 
 int main(int argc, char** argv)
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Kivo"));
     QGuiApplication::setApplicationName(QStringLiteral("Kivo"));
@@ -85,5 +91,15 @@ int main(int argc, char** argv)
     kivo::host::MainWindow window(phoneLinks);
     if (!window.setUp(appLibraryPath()))
         return 1;
+    if (qEnvironmentVariableIsSet("KIVO_REPORT_STARTUP")) {
+        // For tools/bench/startup.sh: how long until the first frame reached the screen.
+        // frameSwapped comes from the render thread: several may be queued before we see one.
+        auto reported = std::make_shared<bool>(false);
+        QObject::connect(window.window(), &QQuickWindow::frameSwapped, &app, [reported, sinceStart] {
+            if (std::exchange(*reported, true))
+                return;
+            std::fprintf(stderr, "startup: first-frame-ms=%lld\n", static_cast<long long>(sinceStart.elapsed()));
+        });
+    }
     return app.exec();
 }

@@ -1,6 +1,19 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Kivo.App
 
+// The root application view: the direction and text scale of the whole interface.
 Item {
+    id: app
     anchors.fill: parent
-    Rectangle { anchors.fill: parent; color: "#202030"; radius: 12 }
+
+    RootModel { id: model }
+
+    LayoutMirroring.enabled: model.rightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    Root {
+        anchors.fill: parent
+        model: model
+    }
 }

@@ -1,0 +1,120 @@
+#pragma once
+// How KivoApi reports the outcome of an asynchronous operation.
+//
+// Every network operation takes a callback `void(ApiResult<T>)` as its last argument and
+// returns at once. The callback runs later on the Qt event loop (never inside the call), exactly
+// once, unless the KivoApi is destroyed first: then pending requests are aborted and their
+// callbacks are dropped. A callback that touches an object which may die before the answer
+// arrives should be wrapped with `guarded(context, callback)`.
+//
+// An ApiResult holds either the value or an ApiError:
+//  - ApiError::Kind::api: a KivoApiException; its `error` is the text the user is shown
+//    unchanged, `status` the HTTP status (none for time-outs, network failures and replies
+//    that are not a JSON object), `body` the decoded error object;
+//  - ApiError::Kind::format: the server answered, but a required key was missing or a key held
+//    another type (a FormatError; not a KivoApiException);
+//  - ApiError::Kind::client: a failure of the HTTP client that is deliberately not translated
+//    (certificate and handshake errors, and audio downloads that time out or lose the network).
+//
+// Code that prefers exceptions can call `get()`, which returns the value or throws the
+// KivoApiException / FormatError / ClientError it holds.
+#include "json_read.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <variant>
+
+namespace kivo::api {
+
+class KivoApiException : public std::exception {
+public:
+    KivoApiException() = default;
+    KivoApiException(QString error, std::optional<int> status = std::nullopt,
+                     std::optional<QJsonObject> body = std::nullopt);
+    const char* what() const noexcept override { return utf8_.constData(); }
+
+    QString error;                   // shown to the user unchanged
+    std::optional<int> status;       // the HTTP status, when the server answered with one
+    std::optional<QJsonObject> body; // the decoded reply of a failed request
+
+private:
+    QByteArray utf8_;
+};
+
+// A failure of the HTTP client that is not turned into a KivoApiException.
+class ClientError : public std::runtime_error {
+public:
+    explicit ClientError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+class ApiError {
+public:
+    enum class Kind { api, format, client };
+
+    static ApiError api(KivoApiException e) { return ApiError(Kind::api, std::move(e), {}); }
+    static ApiError format(const QString& m) { return ApiError(Kind::format, {}, m); }
+    static ApiError client(const QString& m) { return ApiError(Kind::client, {}, m); }
+
+    Kind kind() const { return kind_; }
+    bool isApi() const { return kind_ == Kind::api; }
+    // The KivoApiException (kind api only).
+    const KivoApiException& exception() const { return exception_; }
+    // The exception's `error` for kind api; a technical description otherwise.
+    QString message() const { return kind_ == Kind::api ? exception_.error : message_; }
+    std::optional<int> status() const { return kind_ == Kind::api ? exception_.status : std::nullopt; }
+    [[noreturn]] void raise() const;
+
+private:
+    ApiError(Kind k, KivoApiException e, QString m)
+        : kind_(k), exception_(std::move(e)), message_(std::move(m))
+    {
+    }
+    Kind kind_;
+    KivoApiException exception_;
+    QString message_;
+};
+
+template <typename T>
+class ApiResult {
+public:
+    ApiResult(T value) : v_(std::move(value)) {}
+    ApiResult(ApiError error) : v_(std::move(error)) {}
+
+    bool ok() const { return v_.index() == 0; }
+    explicit operator bool() const { return ok(); }
+    const T& value() const& { return std::get<0>(v_); }
+    T&& value() && { return std::get<0>(std::move(v_)); }
+    const ApiError& error() const { return std::get<1>(v_); }
+    const T& get() const&
+    {
+        if (!ok())
+            error().raise();
+        return value();
+    }
+
+private:
+    std::variant<T, ApiError> v_;
+};
+
+// The value of operations that only complete.
+using Done = std::monostate;
+
+template <typename T>
+using ApiCallback = std::function<void(ApiResult<T>)>;
+
+// Drops the callback when `context` has been destroyed by the time the answer arrives.
+template <typename T>
+ApiCallback<T> guarded(QObject* context, ApiCallback<T> callback)
+{
+    return [ctx = QPointer<QObject>(context), cb = std::move(callback)](ApiResult<T> r) {
+        if (ctx)
+            cb(std::move(r));
+    };
+}
+
+} // namespace kivo::api

@@ -1,0 +1,401 @@
+#include "kivo_api.h"
+
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QTimer>
+
+namespace kivo::api {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString didNotRespond = u"Kivo did not respond. Check your connection."_s;
+
+FormatError invalidAddress() { return FormatError(u"That server address is not valid."_s); }
+
+bool isLoopbackHost(const QString& host)
+{
+    if (host.compare("localhost"_L1, Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+int defaultPort(const QString& scheme) { return scheme == "http"_L1 ? 80 : 443; }
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    const QString scheme = a.scheme().toLower();
+    return scheme == b.scheme().toLower() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+        && a.port(defaultPort(scheme)) == b.port(defaultPort(scheme));
+}
+
+// Reserved characters percent-encoded, a space as a plus sign.
+QByteArray formEncode(const QString& text)
+{
+    QByteArray out = QUrl::toPercentEncoding(text);
+    out.replace("%20", "+");
+    return out;
+}
+
+std::optional<QJsonObject> decodeObject(const QByteArray& body)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(body);
+    if (utf8.hasError())
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object();
+}
+
+// Network-layer errors: the socket could not be opened or was lost.
+bool isSocketFailure(QNetworkReply::NetworkError e)
+{
+    switch (e) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// With a status line received, only a network-layer error (the connection lost or broken
+// mid-reply) means the reply is incomplete; the other codes merely name the HTTP status.
+bool isCompleteReply(QNetworkReply::NetworkError e)
+{
+    return e == QNetworkReply::NoError || e >= QNetworkReply::ProxyConnectionRefusedError;
+}
+
+} // namespace
+
+KivoApiException::KivoApiException(QString e, std::optional<int> s, std::optional<QJsonObject> b)
+    : error(std::move(e)), status(s), body(std::move(b)), utf8_(error.toUtf8())
+{
+}
+
+void ApiError::raise() const
+{
+    switch (kind_) {
+    case Kind::api:
+        throw exception_;
+    case Kind::format:
+        throw FormatError(message_);
+    case Kind::client:
+        break;
+    }
+    throw ClientError(message_);
+}
+
+// One request in flight: its time limits, and what became of it.
+struct KivoApi::Exchange : QObject {
+    enum class End { reply, failed, headTimeout, bodyTimeout, transferTimeout, redirectRefused };
+    // What the callbacks see; copied out of the reply so they run after it is gone.
+    struct Outcome {
+        End end = End::failed;
+        int status = 0;
+        QByteArray body;
+        QNetworkReply::NetworkError error = QNetworkReply::NoError;
+        QString errorString;
+    };
+
+    QNetworkReply* reply = nullptr;
+    QTimer head, idle, transfer;
+    bool headSeen = false;
+    bool bodyLimited = false;
+    std::optional<End> aborted;
+    std::function<void(const Outcome&)> finish;
+
+    Outcome outcome() const
+    {
+        Outcome o;
+        o.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        o.error = reply->error();
+        o.errorString = reply->errorString();
+        if (aborted)
+            o.end = *aborted;
+        else
+            o.end = o.status > 0 && isCompleteReply(o.error) ? End::reply : End::failed;
+        if (o.end == End::reply)
+            o.body = reply->readAll();
+        return o;
+    }
+    void abortWith(End why)
+    {
+        if (!aborted)
+            aborted = why;
+        reply->abort();
+    }
+    void sawData()
+    {
+        if (!headSeen && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+            headSeen = true;
+            head.stop();
+            if (bodyLimited)
+                idle.start();
+        } else if (headSeen && bodyLimited) {
+            idle.start();
+        }
+    }
+};
+
+KivoApi::KivoApi(QString server, std::optional<QString> token, LanguageGetter language, QObject* parent)
+    : QObject(parent)
+    , server_(std::move(server))
+    , token_(std::move(token))
+    , language_(std::move(language))
+    , client_(new QNetworkAccessManager(this))
+{
+    // Redirects are checked one by one (see start): none may leave the server's origin.
+    client_->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+}
+
+KivoApi::~KivoApi()
+{
+    // Pending requests end silently: nobody is left to hear about them.
+    for (QObject* child : client_->findChildren<QObject*>()) {
+        if (auto* e = dynamic_cast<Exchange*>(child))
+            e->finish = nullptr;
+    }
+    for (QNetworkReply* r : client_->findChildren<QNetworkReply*>())
+        r->abort();
+}
+
+QString KivoApi::normalizeServer(const QString& typed)
+{
+    QString text = typed.trimmed();
+    if (text.isEmpty())
+        throw invalidAddress();
+    if (!text.contains("://"_L1))
+        text.prepend("https://"_L1);
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != "https"_L1 && scheme != "http"_L1))
+        throw invalidAddress();
+    // Cleartext would carry the password, the token and the SIP passwords in the clear.
+    if (scheme == "http"_L1 && !isLoopbackHost(url.host()))
+        throw invalidAddress();
+    QUrl base;
+    base.setScheme(scheme);
+    base.setHost(url.host());
+    if (url.port() != -1)
+        base.setPort(url.port());
+    if (!base.isValid())
+        throw invalidAddress();
+    return base.toString(QUrl::FullyEncoded);
+}
+
+HeaderList KivoApi::authHeaders() const
+{
+    if (!token_)
+        return {};
+    return {{"Authorization", "Bearer " + token_->toUtf8()}};
+}
+
+HeaderList KivoApi::headers() const
+{
+    HeaderList h{{"Content-Type", "application/json"}, {"Accept", "application/json"}};
+    h += authHeaders();
+    const QString language = language_ ? language_() : QString();
+    h.append(std::pair<QByteArray, QByteArray>("X-Kivo-Language", language.isEmpty() ? QByteArray("en") : language.toUtf8()));
+    h.append(std::pair<QByteArray, QByteArray>("X-Kivo-App-Version", appVersion));
+    return h;
+}
+
+QString KivoApi::segment(const QString& value)
+{
+    // "." and ".." would be read as path steps, not as values.
+    if (value == "."_L1 || value == ".."_L1)
+        return QString(value).replace(u'.', "%2E"_L1);
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QString KivoApi::avatarUrl(const QString& username, qint64 avatarVersion) const
+{
+    return server_ + "/api/phone/avatars/"_L1 + segment(username) + "?v="_L1 + QString::number(avatarVersion);
+}
+
+QUrl KivoApi::uri(const QString& path, const QueryList& query) const
+{
+    QByteArray text = (server_ + path).toUtf8();
+    for (qsizetype i = 0; i < query.size(); ++i) {
+        text += (i == 0 ? '?' : '&');
+        text += formEncode(query[i].first) + '=' + formEncode(query[i].second);
+    }
+    return QUrl::fromEncoded(text, QUrl::StrictMode);
+}
+
+QNetworkRequest KivoApi::request(const QUrl& url, const QByteArray& contentType) const
+{
+    QNetworkRequest req(url);
+    for (const auto& [name, value] : headers())
+        req.setRawHeader(name, name == "Content-Type" ? contentType : value);
+    return req;
+}
+
+QString KivoApi::couldNotReach(const QString& reason) const
+{
+    return u"Could not reach %1 (%2)."_s.arg(server_, reason);
+}
+
+KivoApi::Exchange* KivoApi::start(QNetworkReply* reply, bool headLimited, bool transferLimited)
+{
+    auto* e = new Exchange;
+    e->setParent(reply);
+    e->reply = reply;
+    e->bodyLimited = headLimited;
+    for (QTimer* t : {&e->head, &e->idle, &e->transfer})
+        t->setSingleShot(true);
+    e->head.setInterval(limits_.head);
+    e->idle.setInterval(limits_.bodyIdle);
+    e->transfer.setInterval(limits_.transfer);
+    connect(&e->head, &QTimer::timeout, e, [e] { e->abortWith(Exchange::End::headTimeout); });
+    connect(&e->idle, &QTimer::timeout, e, [e] { e->abortWith(Exchange::End::bodyTimeout); });
+    connect(&e->transfer, &QTimer::timeout, e, [e] { e->abortWith(Exchange::End::transferTimeout); });
+    if (headLimited)
+        e->head.start();
+    if (transferLimited)
+        e->transfer.start();
+    connect(reply, &QNetworkReply::metaDataChanged, e, [e] { e->sawData(); });
+    connect(reply, &QNetworkReply::readyRead, e, [e] { e->sawData(); });
+    const QUrl origin = reply->url();
+    connect(reply, &QNetworkReply::redirected, e, [e, origin](const QUrl& to) {
+        if (sameOrigin(origin, to))
+            emit e->reply->redirectAllowed();
+        else
+            e->abortWith(Exchange::End::redirectRefused);
+    });
+    connect(reply, &QNetworkReply::finished, e, [this, e] {
+        e->head.stop();
+        e->idle.stop();
+        e->transfer.stop();
+        e->reply->deleteLater();
+        // The callback runs from the event loop, so it may freely destroy this client.
+        if (auto finish = std::exchange(e->finish, nullptr)) {
+            QMetaObject::invokeMethod(this, [finish = std::move(finish), o = e->outcome()] { finish(o); },
+                                      Qt::QueuedConnection);
+        }
+    });
+    return e;
+}
+
+void KivoApi::send(Method method, const QString& path, const std::optional<QJsonObject>& body,
+                   const QueryList& query, ApiCallback<QJsonObject> done)
+{
+    const QNetworkRequest req = request(uri(path, query), "application/json");
+    QNetworkReply* reply = method == Method::get
+        ? client_->get(req)
+        : client_->post(req, body ? QJsonDocument(*body).toJson(QJsonDocument::Compact) : QByteArray());
+    Exchange* e = start(reply, true, false);
+    e->finish = [this, done = std::move(done)](const Exchange::Outcome& x) {
+        using End = Exchange::End;
+        switch (x.end) {
+        case End::headTimeout:
+        case End::bodyTimeout:
+        case End::transferTimeout:
+            return done(ApiError::api(KivoApiException(didNotRespond)));
+        case End::redirectRefused:
+            return done(ApiError::api(KivoApiException(couldNotReach(u"redirect to another server refused"_s))));
+        case End::failed:
+            if (x.error == QNetworkReply::SslHandshakeFailedError)
+                return done(ApiError::client(x.errorString));
+            return done(ApiError::api(KivoApiException(couldNotReach(x.errorString))));
+        case End::reply:
+            break;
+        }
+        const int status = x.status;
+        std::optional<QJsonObject> object = decodeObject(x.body);
+        if (status >= 400) {
+            const QJsonValue error = object ? object->value("error"_L1) : QJsonValue();
+            const QString message = error.isString() ? error.toString() : u"Kivo returned %1."_s.arg(status);
+            return done(ApiError::api(KivoApiException(message, status, object)));
+        }
+        if (!object)
+            return done(ApiError::api(KivoApiException(u"Unexpected response from %1."_s.arg(server_))));
+        done(std::move(*object));
+    };
+}
+
+void KivoApi::downloadAudio(const QString& path, const QString& file, ApiCallback<QString> done)
+{
+    QNetworkReply* reply = client_->get(request(uri(path), "application/json"));
+    Exchange* e = start(reply, false, true);
+    e->finish = [file, done = std::move(done)](const Exchange::Outcome& x) {
+        using End = Exchange::End;
+        switch (x.end) {
+        case End::transferTimeout:
+            return done(ApiError::client(u"The audio download timed out."_s));
+        case End::redirectRefused:
+            return done(ApiError::client(u"Redirect to another server refused."_s));
+        case End::failed:
+        case End::headTimeout:
+        case End::bodyTimeout:
+            return done(ApiError::client(x.errorString));
+        case End::reply:
+            break;
+        }
+        const int status = x.status;
+        const QByteArray body = x.body;
+        if (status != 200) {
+            const std::optional<QJsonObject> object = decodeObject(body);
+            const QJsonValue error = object ? object->value("error"_L1) : QJsonValue();
+            const QString message = error.isString() ? error.toString() : u"Audio is unavailable (%1)."_s.arg(status);
+            return done(ApiError::api(KivoApiException(message, status)));
+        }
+        // 44 bytes is a WAV header with no samples.
+        if (body.size() <= 44)
+            return done(ApiError::api(KivoApiException(u"This recording is empty."_s)));
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(body) != body.size() || !out.commit())
+            return done(ApiError::client(u"Could not write %1: %2"_s.arg(file, out.errorString())));
+        done(file);
+    };
+}
+
+void KivoApi::uploadAvatar(const QByteArray& png, ApiCallback<qint64> done)
+{
+    QNetworkReply* reply = client_->post(request(uri(u"/api/phone/profile/avatar"_s), "image/png"), png);
+    Exchange* e = start(reply, false, true);
+    e->finish = [this, done = std::move(done)](const Exchange::Outcome& x) {
+        using End = Exchange::End;
+        switch (x.end) {
+        case End::transferTimeout:
+        case End::headTimeout:
+        case End::bodyTimeout:
+            return done(ApiError::api(KivoApiException(didNotRespond)));
+        case End::redirectRefused:
+            return done(ApiError::client(u"Redirect to another server refused."_s));
+        case End::failed:
+            if (isSocketFailure(x.error))
+                return done(ApiError::api(KivoApiException(couldNotReach(x.errorString))));
+            return done(ApiError::client(x.errorString));
+        case End::reply:
+            break;
+        }
+        const int status = x.status;
+        const std::optional<QJsonObject> object = decodeObject(x.body);
+        if (status >= 400) {
+            const QJsonValue error = object ? object->value("error"_L1) : QJsonValue();
+            const QString message = error.isString() ? error.toString() : u"Kivo returned %1."_s.arg(status);
+            return done(ApiError::api(KivoApiException(message, status)));
+        }
+        const QJsonValue version = object ? object->value("avatarVersion"_L1) : QJsonValue();
+        done(json::asInteger(version).value_or(0));
+    };
+}
+
+} // namespace kivo::api

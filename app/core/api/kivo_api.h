@@ -1,0 +1,186 @@
+#pragma once
+// KivoApi: the client of one Kivo server with one bearer token.
+//
+// Calling an endpoint (see api_result.h for the result type):
+//
+//   api->history(ownExtensions, [](ApiResult<HistoryPageResult> r) {
+//       if (!r) { showError(r.error().message()); return; }
+//       use(r.value().calls);
+//   }, {.offset = 20});
+//
+// Every JSON endpoint goes through one request routine (`send`): the headers of every request,
+// a limit on the wait for the reply's head, a limit on silence while its body arrives, and the
+// translation of every failure into a KivoApiException. Replies are read by the models' readers;
+// a reply they cannot read fails with ApiError::Kind::format.
+//
+// Safety rules kept here: cleartext http only to loopback hosts (normalizeServer), certificates
+// always verified, no redirect to another origin (the token and sign-in passwords stay with the
+// server the user chose), every server value in a path percent-encoded as one segment.
+#include "api_result.h"
+#include "endpoint_results.h"
+#include "room.h"
+#include "transcript.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <utility>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+namespace kivo::api {
+
+using HeaderList = QList<std::pair<QByteArray, QByteArray>>;
+using QueryList = QList<std::pair<QString, QString>>; // in the order they are sent
+
+class KivoApi : public QObject {
+    Q_OBJECT
+public:
+    struct Limits {
+        std::chrono::milliseconds head{15000};     // request sent → reply head
+        std::chrono::milliseconds bodyIdle{15000}; // longest silence while the body arrives
+        std::chrono::milliseconds transfer{60000}; // whole audio download or picture upload
+    };
+    // The interface language code sent with every request, read at the moment of the request.
+    using LanguageGetter = std::function<QString()>;
+
+    // `server` must be a base address made by normalizeServer. Without `language` every request
+    // says "en".
+    explicit KivoApi(QString server, std::optional<QString> token = std::nullopt,
+                     LanguageGetter language = {}, QObject* parent = nullptr);
+    ~KivoApi() override;
+
+    const QString& server() const { return server_; }
+    const std::optional<QString>& token() const { return token_; }
+    Limits limits() const { return limits_; }
+    void setLimits(const Limits& limits) { limits_ = limits; }
+
+    static constexpr const char* appVersion = KIVO_VERSION " (" KIVO_BUILD_NUMBER ")";
+
+    // What a user typed → scheme://host[:port]. Throws FormatError("That server address is not
+    // valid.") for text that is no usable address, including http to a host that is not loopback.
+    static QString normalizeServer(const QString& typed);
+
+    // Only the Authorization header; empty without a token. For code that fetches server files
+    // by itself (pictures, the audio relay).
+    HeaderList authHeaders() const;
+    // The headers of every JSON request, in the order they are sent.
+    HeaderList headers() const;
+    QString avatarUrl(const QString& username, qint64 avatarVersion) const;
+
+    // Writes the audio at `path` (a path from one of the *AudioPath operations) to `file`;
+    // the result is the file's path.
+    void downloadAudio(const QString& path, const QString& file, ApiCallback<QString> done);
+    // Uploads a PNG picture; the result is the new picture version.
+    void uploadAvatar(const QByteArray& png, ApiCallback<qint64> done);
+
+    // Sign-in and the user's own profile.
+    void login(const QString& username, const QString& password, const QString& deviceName,
+               ApiCallback<SignIn> done);
+    void provision(const QString& code, const QString& deviceName, ApiCallback<SignIn> done);
+    void me(ApiCallback<PhoneProfile> done);
+    void logout(ApiCallback<Done> done);
+    void updateDisplayName(const QString& name, ApiCallback<QString> done);
+    void deleteAvatar(ApiCallback<Done> done);
+
+    // Calls, history and the directory.
+    void history(const QSet<QString>& ownExtensions, ApiCallback<HistoryPageResult> done,
+                 const HistoryQuery& query = {});
+    void liveCalls(ApiCallback<QList<LiveCall>> done);
+    void moveCall(const QString& callId, ApiCallback<QString> done);
+    void directory(ApiCallback<DirectoryResult> done);
+
+    // Conference rooms, recordings and transcripts.
+    void rooms(ApiCallback<QList<Room>> done);
+    void room(const QString& roomId, ApiCallback<Room> done);
+    void mergeCalls(const QString& keepCallId, ApiCallback<Room> done);
+    void roomEnd(const QString& roomId, ApiCallback<Done> done);
+    void roomRecord(const QString& roomId, bool on, ApiCallback<Done> done);
+    void roomRemove(const QString& roomId, const QString& participantId, ApiCallback<Done> done);
+    void roomMute(const QString& roomId, const QString& participantId, bool muted,
+                  ApiCallback<Done> done);
+    void roomAdd(const QString& roomId, const QString& number, ApiCallback<Room> done);
+    void roomAgain(const QString& roomId, const QStringList& numbers, ApiCallback<Room> done);
+    void roomJoin(const QString& roomId, ApiCallback<Room> done);
+    static QString recordingAudioPath(const QString& callId, const QString& recording);
+    static QString roomRecordingAudioPath(const QString& roomId, const QString& recordingId);
+    void transcript(const QString& kind, const QString& id, ApiCallback<Transcript> done);
+    void requestTranscript(const QString& kind, const QString& id, ApiCallback<Transcript> done);
+
+    // Voicemail, greetings and feedback recordings.
+    void voicemails(ApiCallback<QList<Voicemail>> done);
+    void voicemailAction(const QString& id, const QString& action, ApiCallback<Done> done);
+    static QString voicemailAudioPath(const QString& id);
+    void voicemailGreetingMailboxes(ApiCallback<QList<QJsonObject>> done);
+    void removeVoicemailGreeting(const QString& context, const QString& mailbox,
+                                 const QString& kind, ApiCallback<Done> done);
+    static QString voicemailGreetingAudioPath(const QString& context, const QString& mailbox,
+                                              const QString& kind);
+    void feedbackJson(ApiCallback<QJsonObject> done);
+    void feedbackAction(const QString& id, const QString& action, ApiCallback<Done> done);
+    static QString feedbackAudioPath(const QString& id);
+
+    // Presence status, service codes and devices.
+    void ownStatus(ApiCallback<OwnStatus> done);
+    void setStatus(const QString& status, int minutes, ApiCallback<Done> done);
+    void phoneCodes(ApiCallback<QList<PhoneCode>> done);
+    void devices(ApiCallback<SignedInDevices> done);
+    void addDeviceCode(ApiCallback<AddDeviceCode> done);
+    void signOutDevice(const QString& deviceId, ApiCallback<SignedInDevices> done);
+    void signOutOtherDevices(ApiCallback<SignedInDevices> done);
+
+    // Inbox (conversation ids are texts, message ids integers).
+    void chatInbox(ApiCallback<ChatInbox> done);
+    void chatStartChannels(ApiCallback<QList<StartChannel>> done);
+    void chatStart(const QStringList& usernames, ApiCallback<QString> done);
+    void chatStartInChannel(const QString& channelId, const QString& external,
+                            ApiCallback<QString> done);
+    void chatPage(const QString& conversation, ApiCallback<ChatPage> done,
+                  const ChatPageQuery& query = {});
+    void chatSend(const QString& conversation, const QString& text, ApiCallback<qint64> done);
+    void chatRead(const QString& conversation, ApiCallback<Done> done);
+    void chatSaveDraft(const QString& conversation, const QString& text, ApiCallback<Done> done);
+    void chatSearch(const QString& conversation, const QString& text,
+                    ApiCallback<QList<QJsonObject>> done);
+    void chatDays(const QString& conversation, const QDateTime& from, const QDateTime& to,
+                  std::chrono::minutes utcOffset, ApiCallback<QSet<qint64>> done);
+
+    // A server value as one percent-encoded path segment.
+    static QString segment(const QString& value);
+
+private:
+    enum class Method { get, post };
+    struct Exchange;
+
+    // The one request routine of every JSON endpoint. A POST without `body` sends an empty body.
+    void send(Method method, const QString& path, const std::optional<QJsonObject>& body,
+              const QueryList& query, ApiCallback<QJsonObject> done);
+    // send, then the reply read by `read` (which may throw FormatError).
+    template <typename T>
+    void call(Method method, const QString& path, const std::optional<QJsonObject>& body,
+              const QueryList& query, ApiCallback<T> done,
+              std::function<T(const QJsonObject&)> read);
+    QUrl uri(const QString& path, const QueryList& query = {}) const;
+    QNetworkRequest request(const QUrl& url, const QByteArray& contentType) const;
+    Exchange* start(QNetworkReply* reply, bool headLimited, bool transferLimited);
+    QString couldNotReach(const QString& reason) const;
+
+    QString server_;
+    std::optional<QString> token_;
+    LanguageGetter language_;
+    Limits limits_;
+    QNetworkAccessManager* client_;
+};
+
+} // namespace kivo::api

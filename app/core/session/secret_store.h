@@ -1,0 +1,40 @@
+#pragma once
+// Secrets (the bearer token, SIP passwords, TURN credentials) live only in the system's
+// credential store: the freedesktop Secret Service, through QtKeychain. There is no
+// plain-text fallback: when the store cannot be reached the operation fails.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace kivo::session {
+
+struct SecretResult {
+    std::optional<QByteArray> value; // none when the entry does not exist
+    QString error;                   // non-empty when the store failed
+    bool ok() const { return error.isEmpty(); }
+};
+
+class SecretStore {
+public:
+    virtual ~SecretStore() = default;
+    virtual void read(const QString& key, std::function<void(SecretResult)> done) = 0;
+    virtual void write(const QString& key, const QByteArray& value, std::function<void(QString error)> done) = 0;
+    // Removing an entry that does not exist succeeds.
+    virtual void remove(const QString& key, std::function<void(QString error)> done) = 0;
+};
+
+// The Secret Service store. `service` names the app's entries ("Kivo"; tests use their own).
+class KeychainSecretStore : public SecretStore {
+public:
+    explicit KeychainSecretStore(QString service);
+    void read(const QString& key, std::function<void(SecretResult)> done) override;
+    void write(const QString& key, const QByteArray& value, std::function<void(QString)> done) override;
+    void remove(const QString& key, std::function<void(QString)> done) override;
+
+private:
+    QString m_service;
+};
+
+} // namespace kivo::session

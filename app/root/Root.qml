@@ -1,0 +1,38 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Kivo.App
+import QtQuick.Controls
+
+// Chooses the screen that fills the window and cross-fades between screens. A new
+// language or digit mode builds the whole interface below anew.
+Item {
+    id: root
+    required property RootModel model
+
+    readonly property string shown: model.screen + "#" + model.rebuildKey
+
+    function screenComponent(screen) {
+        switch (screen) {
+        case "connect": return connectScreen
+        case "home": return homeShell
+        case "banner": return incomingBanner
+        default: return loadingScreen
+        }
+    }
+
+    StackView {
+        id: stack
+        objectName: "rootStack"
+        anchors.fill: parent
+        initialItem: root.screenComponent(root.model.screen)
+        replaceEnter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 250 } }
+        replaceExit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 250 } }
+    }
+
+    onShownChanged: stack.replace(null, screenComponent(model.screen))
+
+    Component { id: loadingScreen; LoadingScreen {} }
+    Component { id: connectScreen; ConnectScreen {} }
+    Component { id: homeShell; HomeShell {} }
+    Component { id: incomingBanner; IncomingBanner {} }
+}

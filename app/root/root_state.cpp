@@ -1,0 +1,61 @@
+#include "root_state.h"
+
+#include "core/api/kivo_topics.h"
+#include "core/l10n/app_language.h"
+#include "core/l10n/preference_providers.h"
+#include "core/session/session_providers.h"
+
+namespace kivo::root {
+
+RootScreen chooseScreen(SessionPhase session, call_ui::DesktopMode mode)
+{
+    switch (session) {
+    case SessionPhase::loading:
+        return RootScreen::loading;
+    case SessionPhase::signedOut:
+    case SessionPhase::failed:
+        return RootScreen::connect;
+    case SessionPhase::signedIn:
+        return mode == call_ui::DesktopMode::incomingBanner ? RootScreen::banner : RootScreen::home;
+    }
+    return RootScreen::connect;
+}
+
+QString screenName(RootScreen screen)
+{
+    switch (screen) {
+    case RootScreen::loading:
+        return QStringLiteral("loading");
+    case RootScreen::connect:
+        return QStringLiteral("connect");
+    case RootScreen::home:
+        return QStringLiteral("home");
+    case RootScreen::banner:
+        return QStringLiteral("banner");
+    }
+    return {};
+}
+
+const state::Provider<SessionPhase> sessionPhaseProvider("sessionPhase", [](state::Ref& ref) {
+    const session::SessionState s = ref.watch(session::sessionProvider);
+    if (s.isLoading() && !s.hasData())
+        return SessionPhase::loading;
+    if (s.hasError())
+        return SessionPhase::failed;
+    const std::optional<session::PhoneSession>* current = s.settled();
+    return current && *current ? SessionPhase::signedIn : SessionPhase::signedOut;
+});
+
+const state::Provider<InterfaceKey> interfaceKeyProvider("interfaceKey", [](state::Ref& ref) {
+    const l10n::AppLanguage language = ref.watch(l10n::languageProvider);
+    const l10n::DigitsMode digits = ref.watch(l10n::digitsProvider);
+    return InterfaceKey{l10n::code(language), l10n::name(digits), l10n::direction(language) == Qt::RightToLeft};
+});
+
+const std::vector<const state::ProviderBase*>& appWideProviders()
+{
+    static const std::vector<const state::ProviderBase*> providers{&api::kivoTopicsProvider};
+    return providers;
+}
+
+} // namespace kivo::root

@@ -1,0 +1,38 @@
+#pragma once
+// What fills the window, decided from the session and the window mode alone.
+#include "core/call_ui/desktop_mode.h"
+#include "core/state/container.h"
+
+#include <QString>
+#include <vector>
+
+namespace kivo::root {
+
+// Where the saved session stands, as the root sees it.
+enum class SessionPhase { loading, signedOut, failed, signedIn };
+enum class RootScreen { loading, connect, home, banner };
+
+RootScreen chooseScreen(SessionPhase session, call_ui::DesktopMode mode);
+QString screenName(RootScreen screen);
+
+// The session as the root sees it. Follows the session controller once it exists.
+extern const state::Provider<SessionPhase> sessionPhaseProvider;
+
+// The interface is built anew whenever this key changes: the language and the digit mode.
+struct InterfaceKey {
+    QString language = QStringLiteral("en");
+    QString digits = QStringLiteral("all");
+    bool rtl = false;
+    bool operator==(const InterfaceKey&) const = default;
+    QString text() const { return language + QLatin1Char('|') + digits; }
+};
+extern const state::Provider<InterfaceKey> interfaceKeyProvider;
+
+// Providers that, once created at the first sign-in, live until the app ends; the root
+// keeps them while a session exists.
+const std::vector<const state::ProviderBase*>& appWideProviders();
+
+// Text is drawn at 13/14 of the size the system's text setting gives.
+constexpr double kTextScale = 13.0 / 14.0;
+
+} // namespace kivo::root

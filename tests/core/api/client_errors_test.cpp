@@ -1,0 +1,316 @@
+// Every way a request can fail, against the local server, and the headers every request carries.
+#include "api_test_support.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+using namespace kivo::api;
+using namespace kivo::testing;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString didNotRespond = u"Kivo did not respond. Check your connection."_s;
+
+QString b64(const QByteArray& bytes) { return QString::fromLatin1(bytes.toBase64()); }
+
+class ClientErrors : public LocalServerTest {};
+
+TEST_F(ClientErrors, EveryFailureOfTheRequestRoutine)
+{
+    const QString server = server_->address();
+    struct Case {
+        const char* name;
+        QJsonObject reply;
+        QString error;
+        std::optional<int> status;
+        std::optional<const char*> body; // the decoded error object, compact
+    } cases[] = {
+        {"204 without a body", {{"status", 204}}, u"Unexpected response from %1."_s.arg(server), {}, {}},
+        {"404 with a JSON error", {{"status", 404}, {"json", QJsonObject{{"error", "No such thing."}}}},
+         u"No such thing."_s, 404, R"({"error":"No such thing."})"},
+        {"404 with an HTML page", {{"status", 404}, {"contentType", "text/html"}, {"body", "<html><body>Not found</body></html>"}},
+         u"Kivo returned 404."_s, 404, {}},
+        {"500 with a numeric error", {{"status", 500}, {"json", QJsonObject{{"error", 12}}}},
+         u"Kivo returned 500."_s, 500, R"({"error":12})"},
+        {"400 with a body that is not UTF-8", {{"status", 400}, {"bodyBase64", b64("{\"error\":\"\xff\"}")}},
+         u"Kivo returned 400."_s, 400, {}},
+        {"200 with a body that is not UTF-8", {{"status", 200}, {"bodyBase64", b64("{\"a\":\"\xff\xfe\"}")}},
+         u"Unexpected response from %1."_s.arg(server), {}, {}},
+        {"200 with a JSON list", {{"status", 200}, {"body", "[1, 2]"}}, u"Unexpected response from %1."_s.arg(server), {}, {}},
+        {"200 with text", {{"status", 200}, {"body", "ok"}}, u"Unexpected response from %1."_s.arg(server), {}, {}},
+        {"head delayed past the limit", {{"delay", 3}, {"json", QJsonObject{}}}, didNotRespond, {}, {}},
+        {"body stalled", {{"stall", 3}, {"json", QJsonObject{{"padding", QString(200, u'x')}}}}, didNotRespond, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_->reset();
+        QJsonObject script = c.reply;
+        script["path"] = "/api/phone/feedback";
+        server_->script(script);
+        auto api = client(u"token"_s);
+        const auto r = await<QJsonObject>([&](auto done) { api->feedbackJson(done); });
+        ASSERT_TRUE(r.has_value());
+        ASSERT_FALSE(r->ok());
+        ASSERT_TRUE(r->error().isApi());
+        const KivoApiException& e = r->error().exception();
+        EXPECT_EQ(e.error, c.error) << e.error.toStdString();
+        EXPECT_EQ(e.status, c.status);
+        EXPECT_EQ(e.body.has_value(), c.body.has_value());
+        if (e.body && c.body) {
+            EXPECT_EQ(QJsonDocument(*e.body).toJson(QJsonDocument::Compact), QByteArray(*c.body));
+        }
+    }
+}
+
+TEST_F(ClientErrors, ConnectionFailuresNameTheServer)
+{
+    // Closed before any reply.
+    server_->script({{"path", "/api/phone/feedback"}, {"close", true}});
+    auto api = client(u"token"_s);
+    auto r = await<QJsonObject>([&](auto done) { api->feedbackJson(done); });
+    ASSERT_TRUE(r && !r->ok() && r->error().isApi());
+    EXPECT_TRUE(r->error().message().startsWith(u"Could not reach %1 ("_s.arg(server_->address())))
+        << r->error().message().toStdString();
+    EXPECT_FALSE(r->error().status().has_value());
+
+    // Nothing listens on the port.
+    const QString closed = u"http://127.0.0.1:%1"_s.arg(closedLoopbackPort());
+    KivoApi nowhere(closed, u"token"_s);
+    r = await<QJsonObject>([&](auto done) { nowhere.feedbackJson(done); });
+    ASSERT_TRUE(r && !r->ok() && r->error().isApi());
+    EXPECT_EQ(r->error().message(), u"Could not reach %1 (Connection refused)."_s.arg(closed));
+    EXPECT_FALSE(r->error().status().has_value());
+}
+
+TEST_F(ClientErrors, ReadersThatFailAreFormatErrorsNotApiErrors)
+{
+    server_->script({{"path", "/api/phone/voicemails"}, {"json", QJsonObject{{"other", 1}}}});
+    auto api = client(u"token"_s);
+    const auto r = await<QList<Voicemail>>([&](auto done) { api->voicemails(done); });
+    ASSERT_TRUE(r && !r->ok());
+    EXPECT_EQ(r->error().kind(), ApiError::Kind::format);
+    EXPECT_THROW(r->get(), FormatError);
+}
+
+TEST_F(ClientErrors, AudioDownloads)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"clip.wav"_s);
+    const QString path = KivoApi::recordingAudioPath(u"c1"_s, u"mix"_s);
+    struct Case {
+        const char* name;
+        QJsonObject reply;
+        std::optional<QString> error; // none: the file is written
+        std::optional<int> status;
+        qsizetype size = 0;
+    } cases[] = {
+        {"44 bytes is empty", {{"bodyBase64", b64(QByteArray(44, 'a'))}, {"contentType", "audio/wav"}},
+         u"This recording is empty."_s, {}},
+        {"45 bytes is written", {{"bodyBase64", b64(QByteArray(45, 'a'))}, {"contentType", "audio/wav"}}, {}, {}, 45},
+        {"404 with a JSON error", {{"status", 404}, {"json", QJsonObject{{"error", "Recording removed."}}}},
+         u"Recording removed."_s, 404},
+        {"500 with a page", {{"status", 500}, {"body", "<html/>"}, {"contentType", "text/html"}},
+         u"Audio is unavailable (500)."_s, 500},
+        {"206 is not 200", {{"status", 206}, {"bodyBase64", b64(QByteArray(100, 'a'))}},
+         u"Audio is unavailable (206)."_s, 206},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_->reset();
+        QFile::remove(file);
+        QJsonObject script = c.reply;
+        script["path"] = path;
+        server_->script(script);
+        auto api = client(u"token"_s);
+        const auto r = await<QString>([&](auto done) { api->downloadAudio(path, file, done); });
+        ASSERT_TRUE(r.has_value());
+        if (c.error) {
+            ASSERT_FALSE(r->ok());
+            EXPECT_EQ(r->error().message(), *c.error);
+            EXPECT_EQ(r->error().status(), c.status);
+            EXPECT_FALSE(QFile::exists(file));
+        } else {
+            ASSERT_TRUE(r->ok()) << r->error().message().toStdString();
+            EXPECT_EQ(r->value(), file);
+            EXPECT_EQ(QFileInfo(file).size(), c.size);
+        }
+    }
+
+    // The real recording of the sample data, and a download that outlasts its limit.
+    server_->reset();
+    auto api = client(server_->signIn());
+    const QString sample = KivoApi::recordingAudioPath(u"1765000001.11"_s, u"mix"_s);
+    auto r = await<QString>([&](auto done) { api->downloadAudio(sample, file, done); });
+    ASSERT_TRUE(r && r->ok()) << r->error().message().toStdString();
+    QFile wav(file);
+    ASSERT_TRUE(wav.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(wav.read(4) == "RIFF");
+    server_->script({{"path", path}, {"delay", 4}, {"bodyBase64", b64(QByteArray(100, 'a'))}});
+    r = await<QString>([&](auto done) { api->downloadAudio(path, file, done); });
+    ASSERT_TRUE(r && !r->ok());
+    EXPECT_EQ(r->error().kind(), ApiError::Kind::client);
+}
+
+TEST_F(ClientErrors, PictureUpload)
+{
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(32, 'p');
+    struct Case {
+        const char* name;
+        QJsonObject reply; // empty: the server's own answer
+        std::optional<qint64> version;
+        QString error;
+        std::optional<int> status;
+    } cases[] = {
+        {"the server stores it", {}, 1, {}, {}},
+        {"a version", {{"json", QJsonObject{{"avatarVersion", 7}}}}, 7, {}, {}},
+        {"no version", {{"json", QJsonObject{}}}, 0, {}, {}},
+        {"not JSON", {{"body", "fine"}}, 0, {}, {}},
+        {"413 with an error", {{"status", 413}, {"json", QJsonObject{{"error", "That picture is too large."}}}},
+         {}, u"That picture is too large."_s, 413},
+        {"500 with a page", {{"status", 500}, {"body", "<html/>"}}, {}, u"Kivo returned 500."_s, 500},
+        {"no answer in time", {{"delay", 4}, {"json", QJsonObject{}}}, {}, didNotRespond, {}},
+    };
+    const QString token = server_->signIn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_->clearRequests();
+        if (!c.reply.isEmpty()) {
+            QJsonObject script = c.reply;
+            script["path"] = "/api/phone/profile/avatar";
+            server_->script(script);
+        }
+        auto api = client(token);
+        const auto r = await<qint64>([&](auto done) { api->uploadAvatar(png, done); });
+        ASSERT_TRUE(r.has_value());
+        if (c.version) {
+            ASSERT_TRUE(r->ok()) << r->error().message().toStdString();
+            EXPECT_EQ(r->value(), *c.version);
+        } else {
+            ASSERT_FALSE(r->ok());
+            ASSERT_TRUE(r->error().isApi());
+            EXPECT_EQ(r->error().message(), c.error);
+            EXPECT_EQ(r->error().status(), c.status);
+            EXPECT_FALSE(r->error().exception().body.has_value());
+        }
+        const QJsonArray log = server_->requests(u"/api/phone/profile/avatar"_s);
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_EQ(KivoServerProcess::header(log[0].toObject(), u"Content-Type"_s), u"image/png"_s);
+        EXPECT_EQ(QByteArray::fromBase64(log[0].toObject()["bodyBase64"].toString().toLatin1()), png);
+        server_->reset();
+    }
+}
+
+TEST_F(ClientErrors, HeadersOfEveryRequest)
+{
+    QString language = u"fa"_s;
+    const QString token = server_->signIn();
+    auto signedIn = client(token, [&] { return language; });
+    auto anonymous = client(std::nullopt);
+    server_->clearRequests();
+
+    ASSERT_TRUE(await<PhoneProfile>([&](auto done) { signedIn->me(done); })->ok());
+    language = u"en"_s;
+    await<SignIn>([&](auto done) { anonymous->login(u"sara"_s, u"wrong"_s, u"Box"_s, done); });
+    server_->script({{"path", "/api/phone/rooms/r1/end"}, {"json", QJsonObject{}}});
+    ASSERT_TRUE(await<Done>([&](auto done) { signedIn->roomEnd(u"r1"_s, done); })->ok());
+
+    struct Case {
+        const char* path;
+        const char* method;
+        std::optional<QString> authorization;
+        const char* language;
+        bool emptyBody;
+    } cases[] = {
+        {"/api/phone/me", "GET", u"Bearer "_s + token, "fa", true},
+        {"/api/phone/login", "POST", std::nullopt, "en", false},
+        {"/api/phone/rooms/r1/end", "POST", u"Bearer "_s + token, "en", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QJsonArray log = server_->requests(QString::fromUtf8(c.path));
+        ASSERT_EQ(log.size(), 1);
+        const QJsonObject req = log[0].toObject();
+        EXPECT_EQ(req["method"].toString(), QString::fromUtf8(c.method));
+        EXPECT_EQ(KivoServerProcess::header(req, u"Content-Type"_s), u"application/json"_s);
+        EXPECT_EQ(KivoServerProcess::header(req, u"Accept"_s), u"application/json"_s);
+        EXPECT_EQ(KivoServerProcess::header(req, u"X-Kivo-Language"_s), QString::fromUtf8(c.language));
+        EXPECT_EQ(KivoServerProcess::header(req, u"X-Kivo-App-Version"_s), u"1.0.0 (102)"_s);
+        const QString auth = KivoServerProcess::header(req, u"Authorization"_s);
+        EXPECT_EQ(auth.isNull() ? std::nullopt : std::optional(auth), c.authorization);
+        EXPECT_EQ(req["body"].toString().isEmpty(), c.emptyBody);
+        // Ours in the documented order, whatever the HTTP client adds around them.
+        QStringList ours;
+        for (const QString& name : KivoServerProcess::headerNames(req)) {
+            if (name.startsWith("X-Kivo"_L1, Qt::CaseInsensitive) || name.compare("Content-Type"_L1, Qt::CaseInsensitive) == 0
+                || name.compare("Accept"_L1, Qt::CaseInsensitive) == 0 || name.compare("Authorization"_L1, Qt::CaseInsensitive) == 0)
+                ours << name.toLower();
+        }
+        QStringList expected{u"content-type"_s, u"accept"_s};
+        if (c.authorization)
+            expected << u"authorization"_s;
+        expected << u"x-kivo-language"_s << u"x-kivo-app-version"_s;
+        EXPECT_EQ(ours, expected);
+    }
+}
+
+TEST_F(ClientErrors, RedirectsStayWithTheServer)
+{
+    // Another origin on the same machine: the same port under another host name.
+    const QString elsewhere = u"http://localhost:%1/api/phone/elsewhere"_s.arg(server_->port());
+    server_->script({{"path", "/api/phone/feedback"}, {"status", 307}, {"headers", QJsonObject{{"Location", elsewhere}}}});
+    auto api = client(u"secret-token"_s);
+    auto r = await<QJsonObject>([&](auto done) { api->feedbackJson(done); });
+    ASSERT_TRUE(r && !r->ok());
+    EXPECT_TRUE(r->error().message().startsWith(u"Could not reach "_s)) << r->error().message().toStdString();
+    EXPECT_TRUE(server_->requests(u"/api/phone/elsewhere"_s).isEmpty());
+
+    // The same origin is followed, with the token.
+    server_->reset();
+    const QString token = server_->signIn();
+    server_->script({{"path", "/api/phone/feedback"}, {"status", 302}, {"headers", QJsonObject{{"Location", "/api/phone/status"}}}});
+    api = client(token);
+    r = await<QJsonObject>([&](auto done) { api->feedbackJson(done); });
+    ASSERT_TRUE(r && r->ok()) << r->error().message().toStdString();
+    EXPECT_EQ(r->value()["status"].toString(), u"available"_s);
+}
+
+TEST_F(ClientErrors, DestroyingTheClientDropsPendingCallbacks)
+{
+    server_->script({{"path", "/api/phone/feedback"}, {"delay", 1}, {"json", QJsonObject{}}});
+    auto api = client(u"token"_s);
+    bool called = false;
+    api->feedbackJson([&](ApiResult<QJsonObject>) { called = true; });
+    api.reset();
+    QEventLoop loop;
+    QTimer::singleShot(1500, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_FALSE(called);
+}
+
+} // namespace
+
+namespace {
+
+// Certificates are always verified: a server whose certificate nobody vouches for gets nothing.
+TEST(ClientTls, AnUntrustedCertificateIsRefused)
+{
+    QTemporaryDir dir;
+    const QString cert = dir.filePath(u"cert.pem"_s), key = dir.filePath(u"key.pem"_s);
+    QProcess openssl;
+    openssl.start(u"openssl"_s, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"1"_s,
+                                 u"-subj"_s, u"/CN=127.0.0.1"_s, u"-keyout"_s, key, u"-out"_s, cert});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        GTEST_SKIP() << "openssl could not make a certificate";
+    KivoServerProcess server({}, {u"--tls-cert"_s, cert, u"--tls-key"_s, key});
+    ASSERT_TRUE(server.start()) << server.failure().toStdString();
+    ASSERT_TRUE(server.address().startsWith(u"https://"_s));
+
+    KivoApi api(server.address(), u"secret-token"_s);
+    const auto r = await<PhoneProfile>([&](auto done) { api.me(done); });
+    ASSERT_TRUE(r && !r->ok());
+    EXPECT_EQ(r->error().kind(), ApiError::Kind::client) << r->error().message().toStdString();
+}
+
+} // namespace

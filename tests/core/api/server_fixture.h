@@ -1,0 +1,78 @@
+#pragma once
+// Starts the local Kivo server (tools/kivo-server) for a test: on a free loopback port, with
+// the sample data or a given data file; stopped by its PID when the object goes.
+//
+//   KivoServerProcess server;
+//   ASSERT_TRUE(server.start()) << server.failure();
+//   server.script({{"path", "/api/phone/me"}, {"status", 500}});
+//   ... server.address() ...
+//   QJsonArray log = server.requests("/api/phone/me");
+//
+// The control calls wait for their answer in a local event loop (tests only).
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace kivo::testing {
+
+class KivoServerProcess {
+public:
+    // `dataFile` empty: the server's own sample data. `extraArgs` go to the server as they are.
+    explicit KivoServerProcess(QString dataFile = {}, QStringList extraArgs = {});
+    ~KivoServerProcess();
+    KivoServerProcess(const KivoServerProcess&) = delete;
+    KivoServerProcess& operator=(const KivoServerProcess&) = delete;
+
+    bool start(int timeoutMs = 15000);
+    void stop();
+    QString failure() const { return failure_; }
+
+    QString address() const { return address_; } // "http://127.0.0.1:PORT" (https with --tls-cert)
+    int port() const { return port_; }
+    // What the server printed to sign in with.
+    QString user() const { return user_; }
+    QString password() const { return password_; }
+    QString code() const { return code_; }
+
+    // Signs in as `user` (the printed user by default) and returns the bearer token, or "".
+    QString signIn(const QString& user = {}, const QString& password = {});
+
+    // Control endpoints.
+    void script(const QJsonObject& reply);     // POST /_control/script
+    void reset();                              // POST /_control/reset
+    void clearRequests();                      // POST /_control/requests/clear
+    QJsonArray requests(const QString& path = {}); // GET /_control/requests
+    QString emitEvent(const QString& event, const QString& data = {});
+
+    // One raw request; the reply's status and body (status 0 when the request failed).
+    struct Reply {
+        int status = 0;
+        QByteArray body;
+        QJsonObject object() const;
+    };
+    Reply request(const QByteArray& method, const QString& path, const QByteArray& body = {},
+                  const QList<std::pair<QByteArray, QByteArray>>& headers = {});
+
+    // The header `name` of a logged request (case-insensitive), or a null string.
+    static QString header(const QJsonObject& loggedRequest, const QString& name);
+    // The names of a logged request's headers, in the order they were sent.
+    static QStringList headerNames(const QJsonObject& loggedRequest);
+
+private:
+    QString dataFile_;
+    QStringList extraArgs_;
+    QProcess process_;
+    QString failure_, address_, user_, password_, code_;
+    int port_ = 0;
+    std::unique_ptr<QNetworkAccessManager> client_;
+};
+
+// A port on 127.0.0.1 that nothing listens on (bound, then released).
+int closedLoopbackPort();
+
+} // namespace kivo::testing

@@ -1,0 +1,203 @@
+#include "core/l10n/digits.h"
+#include "core/l10n/qml/digit_font.h"
+#include "core/l10n/qml/digit_run_layout.h"
+#include "core/l10n/qml/kivo_text_item.h"
+#include "locale_guard.h"
+
+#include <QGlyphRun>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QRawFont>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Kivo_L10nPlugin)
+
+using namespace kivo::l10n;
+using kivo::l10n::test::LocaleGuard;
+
+namespace {
+
+class KivoTextTest : public ::testing::Test {
+protected:
+    std::unique_ptr<QObject> create(const QByteArray& qml)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Kivo.L10n\n" + qml, QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        EXPECT_TRUE(object) << component.errorString().toStdString();
+        return object;
+    }
+    QQmlEngine engine;
+};
+
+TEST_F(KivoTextTest, ShowsTheTranslationAndFollowsTheLanguage)
+{
+    LocaleGuard guard(AppLanguage::fa, DigitsMode::all);
+    auto object = create("KivoText { text: \"Line 2\" }");
+    auto* text = qobject_cast<KivoTextItem*>(object.get());
+    ASSERT_TRUE(text);
+    // No row for the text: it stays English, its digit becomes Persian and gets its own run.
+    EXPECT_EQ(text->displayText(), QStringLiteral("Line ۲"));
+    EXPECT_TRUE(text->hasDigitRuns());
+    EXPECT_EQ(text->textLayout().digitRanges(), (QList<QPair<int, int>>{{5, 1}}));
+    EXPECT_GT(text->implicitWidth(), 0);
+
+    setCurrentLanguage(AppLanguage::en);
+    EXPECT_EQ(text->displayText(), QStringLiteral("Line 2"));
+    EXPECT_FALSE(text->hasDigitRuns());
+    setCurrentLanguage(AppLanguage::fa);
+    setCurrentDigits(DigitsMode::latin);
+    EXPECT_EQ(text->displayText(), QStringLiteral("Line 2"));
+}
+
+TEST_F(KivoTextTest, TranslatesTableRowsAndShowsMarkupAsText)
+{
+    LocaleGuard guard(AppLanguage::fa, DigitsMode::all);
+    auto object = create("KivoText { text: \"Calls\" }");
+    auto* text = qobject_cast<KivoTextItem*>(object.get());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->displayText(), QStringLiteral("تماس\u200cها"));
+    EXPECT_EQ(text->textLayout().direction(), Qt::RightToLeft);
+
+    const QString fromServer = QStringLiteral("<b>Sara</b> &amp; <img src=x>");
+    text->setText(fromServer);
+    EXPECT_EQ(text->displayText(), fromServer);
+    EXPECT_EQ(text->textLayout().shownText(), fromServer);
+    EXPECT_EQ(text->textLayout().textLayout()->text(), fromServer);
+}
+
+TEST_F(KivoTextTest, ElidesWithinItsWidth)
+{
+    LocaleGuard guard(AppLanguage::en);
+    auto object = create("KivoText { text: \"A rather long line of text that cannot fit\"; width: 60; elide: Text.ElideRight }");
+    auto* text = qobject_cast<KivoTextItem*>(object.get());
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->truncated());
+    EXPECT_TRUE(text->textLayout().shownText().endsWith(QChar(0x2026)));
+    EXPECT_LE(text->textLayout().size().width(), 60);
+    EXPECT_EQ(text->lineCount(), 1);
+
+    text->setWrapMode(QTextOption::WordWrap);
+    text->setMaximumLineCount(2);
+    EXPECT_EQ(text->lineCount(), 2);
+    EXPECT_TRUE(text->truncated());
+    EXPECT_TRUE(text->textLayout().shownText().startsWith(QStringLiteral("A rather")));
+
+    text->setMaximumLineCount(0);
+    EXPECT_FALSE(text->truncated());
+    EXPECT_GT(text->lineCount(), 2);
+}
+
+TEST(DigitRunLayout, DigitRunsAreDrawnInTheDigitFamilyAtTheSurroundingWeight)
+{
+    DigitRunLayoutOptions options;
+    options.font = QFont(QStringLiteral("DejaVu Sans Mono"), 14);
+    options.font.setWeight(QFont::Bold);
+    options.digitFontFamily = QStringLiteral("DejaVu Sans");
+    DigitRunLayout layout;
+    const QString text = QStringLiteral("Line ۲۴ and ۳");
+    layout.layout(text, options);
+    EXPECT_EQ(layout.digitRanges(), (QList<QPair<int, int>>{{5, 2}, {12, 1}}));
+    const QTextLayout* tl = layout.textLayout();
+    for (const QGlyphRun& run : tl->glyphRuns(5, 2)) {
+        EXPECT_EQ(run.rawFont().familyName(), QStringLiteral("DejaVu Sans"));
+        EXPECT_EQ(run.rawFont().weight(), QFont::Bold);
+    }
+    for (const QGlyphRun& run : tl->glyphRuns(0, 4))
+        EXPECT_EQ(run.rawFont().familyName(), QStringLiteral("DejaVu Sans Mono"));
+}
+
+TEST(DigitRunLayout, LinesAndNaturalSize)
+{
+    DigitRunLayoutOptions options;
+    options.font = QFont(QStringLiteral("DejaVu Sans"), 12);
+    DigitRunLayout layout;
+    layout.layout(QStringLiteral("one\ntwo lines"), options);
+    EXPECT_EQ(layout.lineCount(), 2);
+    EXPECT_FALSE(layout.truncated());
+    EXPECT_EQ(layout.size().width(), layout.naturalWidth());
+    options.maximumLineCount = 1;
+    layout.layout(QStringLiteral("one\ntwo lines"), options);
+    EXPECT_EQ(layout.lineCount(), 1);
+    EXPECT_TRUE(layout.truncated());
+    layout.layout(QString(), DigitRunLayoutOptions{});
+    EXPECT_EQ(layout.size().width(), 0);
+    EXPECT_TRUE(layout.digitRanges().isEmpty());
+}
+
+TEST(DigitRunLayout, TextTakesItsNaturalSideUnlessASideIsGiven)
+{
+    struct Case {
+        QString text;
+        Qt::Alignment alignment;
+        bool atLeftEdge;
+    };
+    const Case cases[] = {
+        {QStringLiteral("دیروز"), {}, false},
+        {QStringLiteral("دیروز"), Qt::AlignLeft, true},
+        {QStringLiteral("Yesterday"), {}, true},
+        {QStringLiteral("Yesterday"), Qt::AlignRight, false},
+    };
+    for (const Case& c : cases) {
+        DigitRunLayoutOptions options;
+        options.font = QFont(QStringLiteral("DejaVu Sans"), 12);
+        options.width = 300;
+        options.alignment = c.alignment;
+        DigitRunLayout layout;
+        layout.layout(c.text, options);
+        const qreal x = layout.textLayout()->lineAt(0).naturalTextRect().x();
+        EXPECT_EQ(x < 1, c.atLeftEdge) << c.text.toStdString() << " x=" << x;
+    }
+}
+
+TEST_F(KivoTextTest, DigitFamilyFollowsTheThemeUnlessSetOnTheView)
+{
+    auto object = create(R"(Item {
+        property alias shared: shared
+        property alias own: own
+        KivoText { id: shared; text: "1" }
+        KivoText { id: own; text: "2"; digitFontFamily: "DejaVu Sans" }
+        function setTheme(family) { L10n.digitFontFamily = family }
+    })");
+    ASSERT_TRUE(object);
+    auto* shared = qvariant_cast<KivoTextItem*>(object->property("shared"));
+    auto* own = qvariant_cast<KivoTextItem*>(object->property("own"));
+    ASSERT_TRUE(shared && own);
+    EXPECT_EQ(shared->digitFontFamily(), QStringLiteral("Vazirmatn"));
+    QMetaObject::invokeMethod(object.get(), "setTheme", Q_ARG(QVariant, QStringLiteral("Inter")));
+    EXPECT_EQ(shared->digitFontFamily(), QStringLiteral("Inter"));
+    EXPECT_EQ(own->digitFontFamily(), QStringLiteral("DejaVu Sans"));
+    DigitFont::instance()->setFamily(QStringLiteral("Vazirmatn"));
+    EXPECT_EQ(shared->digitFontFamily(), QStringLiteral("Vazirmatn"));
+}
+
+TEST_F(KivoTextTest, SingletonAndDayHeader)
+{
+    LocaleGuard guard(AppLanguage::fa, DigitsMode::all);
+    auto object = create(R"(Item {
+        property string calls: L10n.tr("Calls")
+        property string duration: L10n.formatDuration(90)
+        property string words: L10n.formatDurationWords(3660)
+        property bool rtl: L10n.rightToLeft
+        property int jalaliYear: L10n.jalali(new Date(2024, 2, 20, 12, 0)).year
+        property string latin: L10n.toLatinDigits("۰۹۱۲")
+        DayHeader { objectName: "header"; label: "Yesterday" }
+    })");
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->property("calls").toString(), QStringLiteral("تماس\u200cها"));
+    EXPECT_EQ(object->property("duration").toString(), QStringLiteral("۱:۳۰"));
+    EXPECT_EQ(object->property("words").toString(), QStringLiteral("۱ ساعت و ۱ دقیقه"));
+    EXPECT_TRUE(object->property("rtl").toBool());
+    EXPECT_EQ(object->property("jalaliYear").toInt(), 1403);
+    EXPECT_EQ(object->property("latin").toString(), QStringLiteral("0912"));
+    auto* header = object->findChild<QObject*>(QStringLiteral("header"));
+    ASSERT_TRUE(header);
+    auto* label = header->findChild<KivoTextItem*>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->displayText(), QStringLiteral("دیروز"));
+}
+
+} // namespace

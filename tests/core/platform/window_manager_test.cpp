@@ -1,0 +1,55 @@
+#include "core/platform/window_manager.h"
+
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace kivo::platform;
+
+TEST(InitialWindowSize, NinetyPercentOfTheVisibleAreaCapped)
+{
+    const qreal nan = std::numeric_limits<qreal>::quiet_NaN();
+    struct Row {
+        DisplayInfo display;
+        QSizeF expected;
+    };
+    const Row rows[] = {
+        {{QSizeF(2560, 1440), QSizeF(2560, 1415)}, QSizeF(1200, 780)},
+        {{QSizeF(1280, 800), QSizeF(1280, 775)}, QSizeF(1152, 697.5)},
+        // No visible size reported: the full size counts.
+        {{QSizeF(1000, 700), std::nullopt}, QSizeF(900, 630)},
+        {{QSizeF(1000, 700), QSizeF(nan, nan)}, QSizeF(1200, 780)},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(initialWindowSize(r.display), r.expected);
+}
+
+TEST(WindowManager, PreventCloseTurnsCloseIntoARequest)
+{
+    QQuickWindow w;
+    WindowManager wm(&w);
+    wm.applyOptions(WindowOptions{QSizeF(500, 700), false, QSizeF(360, 600), {}, QStringLiteral("Kivo")});
+    wm.show();
+    QSignalSpy requested(&wm, &WindowManager::closeRequested);
+    wm.setPreventClose(true);
+    w.close();
+    EXPECT_EQ(requested.count(), 1);
+    EXPECT_TRUE(w.isVisible());
+    wm.setPreventClose(false);
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(WindowManager, SizeNeverBelowTheMinimum)
+{
+    QQuickWindow w;
+    WindowManager wm(&w);
+    wm.setMinimumSize(QSizeF(360, 600));
+    wm.setSize(QSizeF(200, 300));
+    EXPECT_EQ(w.size(), QSize(360, 600));
+    EXPECT_EQ(w.minimumSize(), QSize(360, 600));
+    EXPECT_EQ(wm.bounds().size(), QSizeF(360, 600));
+}

@@ -1,0 +1,125 @@
+#!/usr/bin/python3
+"""The real `kivo` program on its own Xvfb screens: the window's first size from the display,
+its minimum size, closing to nothing visible while the process lives on, and a second launch
+bringing the window back."""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from Xlib import X, display, protocol
+
+BIN = os.environ["KIVO_BIN_DIR"]
+
+
+def start_xvfb(width, height):
+    r, w = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", f"{width}x{height}x24",
+                             "-nolisten", "tcp"], pass_fds=[w], stderr=subprocess.DEVNULL)
+    os.close(w)
+    num = b""
+    while not num.endswith(b"\n"):
+        chunk = os.read(r, 16)
+        if not chunk:
+            break
+        num += chunk
+    os.close(r)
+    return proc, f":{num.decode().strip()}"
+
+
+def wait_for(pred, timeout=10.0):
+    end = time.time() + timeout
+    while time.time() < end:
+        value = pred()
+        if value:
+            return value
+        time.sleep(0.05)
+    return None
+
+
+def kivo_window(dpy):
+    def walk(win):
+        try:
+            cls = win.get_wm_class()
+            if cls and cls[0] == "kivo" and win.get_wm_name() == "Kivo":
+                return win
+        except Exception:
+            pass
+        for child in win.query_tree().children:
+            found = walk(child)
+            if found:
+                return found
+        return None
+    return walk(dpy.screen().root)
+
+
+def mapped(win):
+    try:
+        return win.get_attributes().map_state == X.IsViewable
+    except Exception:  # closing may destroy the X window; showing again makes a new one
+        return False
+
+
+def visible_kivo(dpy):
+    w = kivo_window(dpy)
+    return w if w and mapped(w) else None
+
+
+class KivoOnScreen:
+    def __init__(self, width, height):
+        self.xvfb, self.name = start_xvfb(width, height)
+        self.home = tempfile.mkdtemp()
+        self.env = dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=self.home,
+                        XDG_CONFIG_HOME=self.home, KIVO_INSTANCE=f"kivo-test-{os.getpid()}-{width}")
+        self.proc = subprocess.Popen([f"{BIN}/kivo"], env=self.env, stderr=subprocess.DEVNULL)
+        self.dpy = display.Display(self.name)
+        self.win = wait_for(lambda: visible_kivo(self.dpy))
+
+    def close(self):
+        self.proc.kill()
+        self.proc.wait()
+        self.dpy.close()
+        self.xvfb.kill()
+        self.xvfb.wait()
+
+
+class WindowBehaviour(unittest.TestCase):
+    def test_first_size_follows_the_display(self):
+        for (w, h), expected in [((1280, 775), [(1152, 697), (1152, 698)]), ((2560, 1415), [(1200, 780)])]:
+            with self.subTest(screen=f"{w}x{h}"):
+                k = KivoOnScreen(w, h)
+                try:
+                    self.assertIsNotNone(k.win, "no Kivo window appeared")
+                    geo = k.win.get_geometry()
+                    self.assertIn((geo.width, geo.height), expected)
+                    hints = k.win.get_wm_normal_hints()
+                    self.assertEqual((hints.min_width, hints.min_height), (360, 600))
+                finally:
+                    k.close()
+
+    def test_close_hides_and_a_second_launch_brings_it_back(self):
+        k = KivoOnScreen(1280, 800)
+        try:
+            self.assertIsNotNone(k.win)
+            delete = k.dpy.intern_atom("WM_DELETE_WINDOW")
+            protocols = k.dpy.intern_atom("WM_PROTOCOLS")
+            ev = protocol.event.ClientMessage(window=k.win, client_type=protocols,
+                                              data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+            k.win.send_event(ev)
+            k.dpy.flush()
+            self.assertTrue(wait_for(lambda: visible_kivo(k.dpy) is None), "the window did not close")
+            time.sleep(0.5)
+            self.assertIsNone(k.proc.poll(), "closing the window ended the process")
+
+            again = subprocess.run([f"{BIN}/kivo"], env=k.env, timeout=10, stderr=subprocess.DEVNULL)
+            self.assertEqual(again.returncode, 0)
+            self.assertTrue(wait_for(lambda: visible_kivo(k.dpy)), "a second launch did not bring the window back")
+            self.assertIsNone(k.proc.poll())
+        finally:
+            k.close()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,93 @@
+#include "root/root_model.h"
+#include "root/root_state.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace kivo;
+using root::RootScreen;
+using root::SessionPhase;
+using call_ui::DesktopMode;
+
+TEST(RootScreenChoice, FollowsSessionAndDesktopMode)
+{
+    struct Row {
+        SessionPhase session;
+        DesktopMode mode;
+        RootScreen screen;
+    };
+    const Row rows[] = {
+        {SessionPhase::signedOut, DesktopMode::full, RootScreen::connect},
+        {SessionPhase::signedOut, DesktopMode::incomingBanner, RootScreen::connect},
+        {SessionPhase::failed, DesktopMode::full, RootScreen::connect},
+        {SessionPhase::failed, DesktopMode::incomingBanner, RootScreen::connect},
+        {SessionPhase::signedIn, DesktopMode::incomingBanner, RootScreen::banner},
+        {SessionPhase::signedIn, DesktopMode::full, RootScreen::home},
+        {SessionPhase::loading, DesktopMode::full, RootScreen::loading},
+        {SessionPhase::loading, DesktopMode::incomingBanner, RootScreen::loading},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(root::chooseScreen(r.session, r.mode), r.screen) << int(r.session) << " " << int(r.mode);
+}
+
+namespace {
+// A session phase the test moves by hand.
+class PhaseController : public state::Notifier<SessionPhase> {
+public:
+    SessionPhase build(state::Ref&) override { return SessionPhase::loading; }
+    void set(SessionPhase p) { setState(p); }
+};
+const state::NotifierProvider<PhaseController> testPhase("testPhase");
+const state::Provider<SessionPhase> phaseFromTest("phase", [](state::Ref& r) { return r.watch(testPhase); });
+} // namespace
+
+TEST(RootModel, SignOutFromAnotherDeviceReplacesTheBanner)
+{
+    state::Container c;
+    c.overrideWith(root::sessionPhaseProvider,
+        std::make_shared<state::Provider<SessionPhase>>("phase", [](state::Ref& r) { return r.watch(testPhase); }));
+    root::RootModel model(&c);
+    EXPECT_EQ(model.screen(), QStringLiteral("loading"));
+
+    c.notifier(testPhase).set(SessionPhase::signedIn);
+    c.flush();
+    EXPECT_EQ(model.screen(), QStringLiteral("home"));
+
+    c.notifier(call_ui::desktopModeProvider).set(DesktopMode::incomingBanner);
+    EXPECT_EQ(model.screen(), QStringLiteral("banner"));
+
+    QSignalSpy changed(&model, &root::RootModel::screenChanged);
+    c.notifier(testPhase).set(SessionPhase::signedOut);
+    c.flush();
+    EXPECT_EQ(model.screen(), QStringLiteral("connect"));
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(RootModel, InterfaceKeyChangesRebuildAndSetDirection)
+{
+    state::Container c;
+    struct KeyController : state::Notifier<root::InterfaceKey> {
+        root::InterfaceKey build(state::Ref&) override { return {}; }
+    };
+    static const state::NotifierProvider<KeyController> key("key");
+    c.overrideWith(root::interfaceKeyProvider, std::make_shared<state::Provider<root::InterfaceKey>>(
+                                                   "k", [](state::Ref& r) { return r.watch(key); }));
+    root::RootModel model(&c);
+    QSignalSpy changed(&model, &root::RootModel::interfaceChanged);
+    EXPECT_FALSE(model.rightToLeft());
+
+    c.notifier(key).setState(root::InterfaceKey{QStringLiteral("fa"), QStringLiteral("all"), true});
+    c.flush();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(model.rightToLeft());
+    EXPECT_EQ(model.rebuildKey(), QStringLiteral("fa|all"));
+
+    // The same key again builds nothing anew.
+    c.notifier(key).setState(root::InterfaceKey{QStringLiteral("fa"), QStringLiteral("all"), true});
+    c.flush();
+    EXPECT_EQ(changed.count(), 1);
+
+    c.notifier(key).setState(root::InterfaceKey{QStringLiteral("fa"), QStringLiteral("latin"), true});
+    c.flush();
+    EXPECT_EQ(changed.count(), 2);
+}

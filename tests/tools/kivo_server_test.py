@@ -1,0 +1,269 @@
+"""Tests of tools/kivo-server and of the kivoctl operations of the server client."""
+import base64
+import http.client
+import json
+import os
+import re
+import socket
+import subprocess
+import tempfile
+import time
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SERVER = os.environ.get('KIVO_SERVER', os.path.join(ROOT, 'tools', 'kivo-server', 'kivo_server.py'))
+KIVOCTL = os.environ.get('KIVOCTL', os.path.join(ROOT, 'build', 'bin', 'kivoctl'))
+
+
+class ServerTest(unittest.TestCase):
+    extra_args = ['--heartbeat', '0.3']
+
+    @classmethod
+    def setUpClass(cls):
+        cls.process = subprocess.Popen(['/usr/bin/python3', SERVER, '--port', '0'] + cls.extra_args,
+                                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        line = cls.process.stdout.readline()
+        m = re.match(r'Kivo server at http://127\.0\.0\.1:(\d+)  user: (\S+)  password: (\S+)  code: (\S+)', line)
+        if not m:
+            cls.process.kill()
+            raise RuntimeError('unexpected first line: %r' % line)
+        cls.port = int(m.group(1))
+        cls.user, cls.password, cls.code = m.group(2), m.group(3), m.group(4)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.process.kill()
+        cls.process.wait()
+        cls.process.stdout.close()
+
+    def setUp(self):
+        self.call('POST', '/_control/reset')
+
+    def call(self, method, path, body=None, headers=None, raw=None):
+        conn = http.client.HTTPConnection('127.0.0.1', self.port, timeout=10)
+        data = raw if raw is not None else (json.dumps(body).encode() if body is not None else None)
+        h = {'Content-Type': 'application/json'}
+        h.update(headers or {})
+        conn.request(method, path, body=data, headers=h)
+        reply = conn.getresponse()
+        payload = reply.read()
+        conn.close()
+        return reply.status, dict(reply.getheaders()), payload
+
+    def json_call(self, method, path, body=None, token=None):
+        headers = {'Authorization': 'Bearer ' + token} if token else {}
+        status, _, payload = self.call(method, path, body, headers)
+        return status, json.loads(payload) if payload else None
+
+    def sign_in(self):
+        status, reply = self.json_call('POST', '/api/phone/login', {
+            'username': self.user, 'password': self.password, 'deviceName': 'test', 'platform': 'linux'})
+        self.assertEqual(status, 200)
+        return reply['token']
+
+
+class Api(ServerTest):
+    def test_sign_in_and_sign_out(self):
+        status, reply = self.json_call('POST', '/api/phone/login', {'username': self.user, 'password': 'wrong'})
+        self.assertEqual((status, reply), (401, {'error': 'Wrong username or password.'}))
+        token = self.sign_in()
+        status, me = self.json_call('GET', '/api/phone/me', token=token)
+        self.assertEqual(status, 200)
+        self.assertEqual(me['user']['username'], self.user)
+        self.assertNotIn('token', me)
+        sip = me['lines'][0]['sip']
+        self.assertEqual((sip['wssUrl'], sip['domain']), ('ws://127.0.0.1:18080', 'kivo.test'))
+        self.assertEqual(self.json_call('POST', '/api/phone/logout', {}, token), (200, {}))
+        self.assertEqual(self.json_call('GET', '/api/phone/me', token=token)[0], 401)
+        self.assertEqual(self.json_call('GET', '/api/phone/me')[0], 401)
+
+    def test_connection_codes(self):
+        status, reply = self.json_call('POST', '/api/phone/provision', {'code': self.code, 'deviceName': 'a'})
+        self.assertEqual(status, 200)
+        # Codes made for adding a device work once and carry the server's clock.
+        _, made = self.json_call('POST', '/api/phone/devices/code', {}, reply['token'])
+        self.assertEqual(made['expiresAt'] - made['now'], 600)
+        self.assertEqual(made['server'], 'http://127.0.0.1:%d' % self.port)
+        self.assertEqual(self.json_call('POST', '/api/phone/provision', {'code': made['code']})[0], 200)
+        self.assertEqual(self.json_call('POST', '/api/phone/provision', {'code': made['code']})[0], 401)
+
+    def test_history_pages(self):
+        token = self.sign_in()
+        _, first = self.json_call('GET', '/api/phone/history?offset=0', token=token)
+        self.assertEqual((len(first['calls']), first['nextOffset']), (5, 5))
+        _, last = self.json_call('GET', '/api/phone/history?offset=5', token=token)
+        self.assertEqual((len(last['calls']), last['nextOffset']), (3, None))
+        started = [c['startedAt'] for c in first['calls'] + last['calls']]
+        self.assertEqual(started, sorted(started, reverse=True))
+        # "now-600" in the data file is a time 600 s before the server started.
+        self.assertAlmostEqual(started[0], time.time() - 600, delta=60)
+        _, by_number = self.json_call('GET', '/api/phone/history?offset=0&number=09121234567', token=token)
+        self.assertEqual([c['id'] for c in by_number['calls']], ['1765000001.11'])
+
+    def test_encoded_path_segments_are_single_values(self):
+        token = self.sign_in()
+        status, reply = self.json_call('GET', '/api/phone/rooms/room%2D1', token=token)
+        self.assertEqual((status, reply['id']), (200, 'room-1'))
+        status, reply = self.json_call('GET', '/api/phone/rooms/room-1%2Fx', token=token)
+        self.assertEqual(status, 404)
+
+    def test_audio_ranges(self):
+        token = self.sign_in()
+        auth = {'Authorization': 'Bearer ' + token}
+        path = '/api/phone/recordings/1765000001.11/mix'
+        status, headers, whole = self.call('GET', path, headers=auth)
+        self.assertEqual((status, whole[:4], len(whole)), (200, b'RIFF', 16044))
+        self.assertEqual(headers['Accept-Ranges'], 'bytes')
+        cases = [('bytes=0-99', 206, whole[:100], 'bytes 0-99/16044'),
+                 ('bytes=16000-', 206, whole[16000:], 'bytes 16000-16043/16044'),
+                 ('bytes=-10', 206, whole[-10:], 'bytes 16034-16043/16044'),
+                 ('bytes=20000-', 416, b'', 'bytes */16044')]
+        for value, expected_status, expected_body, content_range in cases:
+            with self.subTest(range=value):
+                status, headers, body = self.call('GET', path, headers=dict(auth, Range=value))
+                self.assertEqual((status, body, headers['Content-Range']), (expected_status, expected_body, content_range))
+        self.assertEqual(self.call('GET', '/api/phone/recordings/1765000001.11/none', headers=auth)[0], 404)
+        self.assertEqual(self.call('GET', '/api/phone/voicemail-greetings/default/101/unavail/audio', headers=auth)[0], 200)
+
+
+class Controls(ServerTest):
+    def test_request_log(self):
+        self.call('POST', '/api/phone/rooms/a%2Fb/end?x=1', raw=b'', headers={'X-Kivo-Language': 'fa'})
+        _, log = self.json_call('GET', '/_control/requests')
+        self.assertEqual(len(log['requests']), 1)  # control calls are not logged
+        r = log['requests'][0]
+        self.assertEqual((r['method'], r['path'], r['query'], r['body']), ('POST', '/api/phone/rooms/a%2Fb/end', 'x=1', ''))
+        self.assertIn(['X-Kivo-Language', 'fa'], r['headers'])
+        _, only = self.json_call('GET', '/_control/requests?path=/api/phone/me')
+        self.assertEqual(only['requests'], [])
+
+    def test_scripted_replies(self):
+        self.json_call('POST', '/_control/script', {'path': '/api/phone/me', 'status': 503, 'json': {'error': 'Down'}, 'times': 1})
+        self.json_call('POST', '/_control/script', {'path': '/api/phone/codes', 'method': 'POST', 'status': 500})
+        self.json_call('POST', '/_control/script', {'path': '/api/phone/status', 'status': 200,
+                                                    'bodyBase64': base64.b64encode(b'\xff\xfe').decode(), 'contentType': 'text/plain'})
+        self.assertEqual(self.json_call('GET', '/api/phone/me'), (503, {'error': 'Down'}))
+        self.assertEqual(self.json_call('GET', '/api/phone/me')[0], 401)  # used up: the real endpoint again
+        self.assertEqual(self.json_call('GET', '/api/phone/codes')[0], 401)  # only POST is scripted
+        status, headers, body = self.call('GET', '/api/phone/status')
+        self.assertEqual((status, headers['Content-Type'], body), (200, 'text/plain', b'\xff\xfe'))
+        self.call('POST', '/_control/reset')
+        self.assertEqual(self.call('GET', '/api/phone/status')[0], 401)
+
+    def test_delays_stalls_and_closes(self):
+        self.json_call('POST', '/_control/script', {'path': '/api/phone/a', 'delay': 0.5, 'json': {}})
+        self.json_call('POST', '/_control/script', {'path': '/api/phone/b', 'stall': 0.5, 'body': '{"k": "value"}'})
+        self.json_call('POST', '/_control/script', {'path': '/api/phone/c', 'close': True})
+        start = time.time()
+        self.assertEqual(self.call('GET', '/api/phone/a')[0], 200)
+        self.assertGreaterEqual(time.time() - start, 0.5)
+        conn = http.client.HTTPConnection('127.0.0.1', self.port, timeout=10)
+        conn.request('GET', '/api/phone/b')
+        reply = conn.getresponse()
+        first = reply.read(1)
+        start = time.time()
+        rest = reply.read()
+        self.assertGreaterEqual(time.time() - start, 0.3)
+        self.assertEqual(first + rest, b'{"k": "value"}')
+        conn.close()
+        with self.assertRaises((http.client.RemoteDisconnected, ConnectionError)):
+            self.call('GET', '/api/phone/c')
+
+
+class Stream:
+    """An open event stream read up to markers, keeping what arrives beyond them."""
+
+    def __init__(self, sock):
+        self.sock = sock
+        self.buffer = b''
+
+    def read_until(self, marker, timeout=5):
+        deadline = time.time() + timeout
+        while marker not in self.buffer:
+            left = deadline - time.time()
+            if left <= 0:
+                raise AssertionError('%r not received; got %r' % (marker, self.buffer))
+            self.sock.settimeout(left)
+            chunk = self.sock.recv(4096)
+            if not chunk:
+                raise AssertionError('stream closed before %r; got %r' % (marker, self.buffer))
+            self.buffer += chunk
+        end = self.buffer.index(marker) + len(marker)
+        data, self.buffer = self.buffer[:end], self.buffer[end:]
+        return data
+
+    def close(self):
+        self.sock.close()
+
+
+class Events(ServerTest):
+    def open_stream(self, token, last_id=None):
+        stream = Stream(socket.create_connection(('127.0.0.1', self.port)))
+        request = 'GET /api/phone/events HTTP/1.1\r\nHost: x\r\nAccept: text/event-stream\r\nAuthorization: Bearer %s\r\n' % token
+        if last_id:
+            request += 'Last-Event-ID: %s\r\n' % last_id
+        self.addCleanup(stream.close)
+        stream.sock.sendall((request + '\r\n').encode())
+        head = stream.read_until(b': connected\n\n')
+        self.assertIn(b'200', head.split(b'\r\n')[0])
+        self.assertIn(b'text/event-stream', head)
+        return stream
+
+    def test_events_heartbeats_and_replay(self):
+        token = self.sign_in()
+        self.assertEqual(self.json_call('GET', '/api/phone/events')[0], 401)
+        sock = self.open_stream(token)
+        _, first = self.json_call('POST', '/_control/event', {'event': 'calls', 'data': 'line one\nline two'})
+        received = sock.read_until(b'line two\n\n')
+        self.assertIn(('id: %s\nevent: calls\ndata: line one\ndata: line two\n\n' % first['id']).encode(), received)
+        self.assertIn(b': heartbeat\n\n', sock.read_until(b': heartbeat\n\n'))
+        sock.close()
+        _, second = self.json_call('POST', '/_control/event', {'event': 'rooms'})
+        self.assertEqual(int(second['id']), int(first['id']) + 1)
+        # A stream that names the last event it saw gets what it missed.
+        sock = self.open_stream(token, first['id'])
+        self.assertIn(('id: %s\nevent: rooms\n' % second['id']).encode(), sock.read_until(b'event: rooms\n'))
+        sock.close()
+
+    def test_server_changes_emit_events(self):
+        token = self.sign_in()
+        sock = self.open_stream(token)
+        self.json_call('POST', '/api/phone/status', {'status': 'dnd', 'minutes': 5}, token)
+        self.assertIn(b'event: status\n', sock.read_until(b'event: status\n'))
+        sock.close()
+
+
+@unittest.skipUnless(os.path.exists(KIVOCTL), 'kivoctl is not built')
+class Kivoctl(ServerTest):
+    def ctl(self, *args):
+        with tempfile.TemporaryDirectory() as data:
+            done = subprocess.run([KIVOCTL, '--data-dir', data] + list(args), capture_output=True, text=True, timeout=30)
+        lines = done.stdout.strip().splitlines()
+        self.assertEqual(len(lines), 1, done.stdout + done.stderr)
+        return done.returncode, json.loads(lines[0])
+
+    def test_address_operations(self):
+        self.assertEqual(self.ctl('normalize-server', ' kivo.example:8443/admin '), (0, {'server': 'https://kivo.example:8443'}))
+        self.assertEqual(self.ctl('normalize-server', 'http://kivo.example'),
+                         (1, {'error': 'That server address is not valid.', 'status': None}))
+        self.assertEqual(self.ctl('parse-link', 'kivo://provision?server=s&code=1+2'), (0, {'server': 's', 'code': '1 2'}))
+        self.assertEqual(self.ctl('parse-link', 'kivo://provision?code=1'), (0, None))
+
+    def test_endpoint_operations(self):
+        server = 'http://127.0.0.1:%d' % self.port
+        rc, signed_in = self.ctl('login', '--server', server, '--username', self.user, '--password', self.password)
+        self.assertEqual(rc, 0)
+        token = signed_in['token']
+        self.assertEqual(signed_in['profile']['lines'][0]['account']['passwordSet'], True)
+        self.assertNotIn('password', signed_in['profile']['lines'][0]['account'])
+        rc, page = self.ctl('history', '--server', server, '--token', token, '--own', '101', '--offset', '5')
+        self.assertEqual((rc, len(page['calls']), page['nextOffset']), (0, 3, None))
+        rc, rooms = self.ctl('room', '--server', server, '--token', token, '--room', 'room-1')
+        self.assertEqual((rc, rooms['id'], len(rooms['participants'])), (0, 'room-1', 2))
+        self.assertEqual(self.ctl('room', '--server', server, '--token', token, '--room', 'gone'),
+                         (1, {'error': 'That conference room is over.', 'status': 404}))
+        self.assertEqual(self.ctl('me', '--server', 'http://127.0.0.1:1', '--token', token)[1]['status'], None)
+
+
+if __name__ == '__main__':
+    unittest.main()

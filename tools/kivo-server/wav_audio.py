@@ -1,0 +1,42 @@
+"""Small WAV files for the recordings, voicemail, greetings and feedback the server serves."""
+import math
+import struct
+
+
+def tone(seconds=1.0, frequency=440.0, rate=8000, amplitude=0.4):
+    """A mono 16-bit PCM sine tone as the bytes of a WAV file."""
+    count = int(seconds * rate)
+    samples = bytearray()
+    for i in range(count):
+        value = int(amplitude * 32767 * math.sin(2 * math.pi * frequency * i / rate))
+        samples += struct.pack('<h', value)
+    return header(len(samples), rate) + bytes(samples)
+
+
+def header(data_size, rate=8000, channels=1, bits=16):
+    """The 44-byte RIFF header of a PCM WAV file holding data_size bytes of samples."""
+    block = channels * bits // 8
+    return (b'RIFF' + struct.pack('<I', 36 + data_size) + b'WAVE'
+            + b'fmt ' + struct.pack('<IHHIIHH', 16, 1, channels, rate, rate * block, block, bits)
+            + b'data' + struct.pack('<I', data_size))
+
+
+def parse_range(value, size):
+    """(start, end) inclusive for a 'bytes=a-b' Range header, None when it is not satisfiable.
+
+    Raises ValueError for a header that is not a single byte range."""
+    if not value.startswith('bytes=') or ',' in value:
+        raise ValueError(value)
+    first, _, last = value[len('bytes='):].strip().partition('-')
+    if first == '':
+        if last == '':
+            raise ValueError(value)
+        length = int(last)
+        if length <= 0:
+            return None
+        return max(0, size - length), size - 1
+    start = int(first)
+    end = int(last) if last else size - 1
+    if start >= size or end < start:
+        return None
+    return start, min(end, size - 1)
