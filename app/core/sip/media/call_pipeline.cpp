@@ -1,11 +1,8 @@
 #include "call_pipeline.h"
 
-#include "audio_devices.h"
-#include "gst_runtime.h"
-#include "test_audio.h"
+#include "pipeline_util.h"
 
-#include <QCoreApplication>
-#include <QTimer>
+#include "gst_runtime.h"
 
 #include <gst/audio/gstaudiobasesink.h>
 #include <gst/audio/gstaudiobasesrc.h>
@@ -16,7 +13,8 @@
 namespace kivo::media {
 namespace {
 
-using Weak = std::weak_ptr<CallPipeline>;
+using detail::Weak;
+using detail::weakOf;
 
 // Every codec we can send, each with its telephone-event twin. The offer lists them in this order.
 constexpr const char* kCodecPreferences =
@@ -29,8 +27,6 @@ constexpr const char* kCodecPreferences =
 // Audio devices buffer 200 ms by default; a conversation cannot afford that.
 constexpr gint64 kDeviceBufferUs = 60000;
 constexpr gint64 kDeviceLatencyUs = 10000;
-
-Weak* weakOf(gpointer data) { return static_cast<Weak*>(data); }
 
 void post(gpointer data, std::function<void(CallPipeline&)> fn)
 {
@@ -88,23 +84,6 @@ void onDeepElementAdded(GstBin*, GstBin*, GstElement* element, gpointer)
         setIfPresent(element, "buffer-time", kDeviceBufferUs);
         setIfPresent(element, "latency-time", kDeviceLatencyUs);
     }
-}
-
-GstPadProbeReturn dropAll(GstPad*, GstPadProbeInfo*, gpointer)
-{
-    return GST_PAD_PROBE_DROP;
-}
-
-GstElement* addAll(GstBin* bin, const QList<GstElement*>& chain)
-{
-    GstElement* prev = nullptr;
-    for (GstElement* e : chain) {
-        gst_bin_add(bin, e);
-        if (prev)
-            gst_element_link(prev, e);
-        prev = e;
-    }
-    return prev;
 }
 
 std::optional<double> firstRms(const GstStructure* s)
@@ -406,289 +385,6 @@ bool CallPipeline::gatheringDone() const
     return state == GST_WEBRTC_ICE_GATHERING_STATE_COMPLETE;
 }
 
-GstElement* CallPipeline::makeInput() const
-{
-    switch (config_.input) {
-    case InputMode::Tone:
-        return makeToneSource(config_.toneHz, config_.toneVolume);
-    case InputMode::WavFile:
-        if (config_.wav)
-            return makeWavSource(config_.wav);
-        return makeToneSource(config_.toneHz, 0.0);
-    case InputMode::Device:
-        break;
-    }
-    return config_.devices ? config_.devices->createElement(kAudioInput, config_.inputDevice) : gst::make("autoaudiosrc");
-}
-
-GstElement* CallPipeline::makeOutput() const
-{
-    if (config_.record)
-        return makeRecordSink(48000, config_.record);
-    GstElement* sink = config_.devices ? config_.devices->createElement(kAudioOutput, config_.outputDevice)
-                                       : gst::make("autoaudiosink");
-    // A sink joining a playing call must not wait for a preroll that a live stream never gives.
-    if (sink && g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "async"))
-        g_object_set(sink, "async", FALSE, nullptr);
-    return sink;
-}
-
-void CallPipeline::retire(GstElement* element, GstPad* upstreamSrc)
-{
-    // Data still under way is dropped, not refused: a refusal would stop the stream with an error.
-    gst_pad_add_probe(upstreamSrc, GST_PAD_PROBE_TYPE_DATA_DOWNSTREAM, dropAll, nullptr, nullptr);
-    GstPad* peer = gst_pad_get_peer(upstreamSrc);
-    if (peer) {
-        gst_pad_unlink(upstreamSrc, peer);
-        gst_object_unref(peer);
-    }
-    gst_element_call_async(
-        element,
-        [](GstElement* e, gpointer) {
-            gst_element_set_state(e, GST_STATE_NULL);
-            if (GstObject* parent = gst_object_get_parent(GST_OBJECT(e))) {
-                gst_bin_remove(GST_BIN(parent), e);
-                gst_object_unref(parent);
-            }
-        },
-        nullptr, nullptr);
-}
-
-void CallPipeline::attachSender(const sdp::Codec& codec)
-{
-    if (closed_ || !webrtcSink_)
-        return;
-    if (sender_) {
-        GstPad* ghost = gst_element_get_static_pad(sender_, "src");
-        retire(sender_, ghost);
-        gst_object_unref(ghost);
-        sender_ = nullptr;
-    }
-    codec_ = codec;
-    GstElement* bin = gst_bin_new("sender");
-    GstElement* filter = gst::make("capsfilter");
-    GstCaps* caps = gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, codec.clockRate, "channels", G_TYPE_INT, 1,
-                                        nullptr);
-    g_object_set(filter, "caps", caps, nullptr);
-    gst_caps_unref(caps);
-    GstElement* level = gst::make("level", "sendlevel");
-    g_object_set(level, "interval", guint64(config_.levelIntervalMs) * GST_MSECOND, "post-messages", TRUE, nullptr);
-    volume_ = gst::make("volume");
-    g_object_set(volume_, "mute", muted_, nullptr);
-    sendValve_ = gst::make("valve");
-    g_object_set(sendValve_, "drop", !sending_, nullptr);
-    GstElement* enc = nullptr;
-    GstElement* pay = nullptr;
-    if (codec.name == QLatin1String("OPUS")) {
-        enc = gst::make("opusenc");
-        g_object_set(enc, "frame-size", 20, nullptr);
-        pay = gst::make("rtpopuspay");
-    } else {
-        const bool ulaw = codec.name == QLatin1String("PCMU");
-        enc = gst::make(ulaw ? "mulawenc" : "alawenc");
-        pay = gst::make(ulaw ? "rtppcmupay" : "rtppcmapay");
-        // left alone, the payloader packs about 100 ms per packet
-        g_object_set(pay, "min-ptime", gint64(20 * GST_MSECOND), "max-ptime", gint64(20 * GST_MSECOND), nullptr);
-    }
-    g_object_set(pay, "pt", guint(codec.payloadType), nullptr);
-    GstElement* mux = gst::make("rtpdtmfmux");
-    GstElement* source = makeInput();
-    QList<GstElement*> chain{source};
-    if (config_.input == InputMode::Device) {
-        // Capture starts once the rest of the chain has settled: a caps reconfiguration that
-        // reaches a starting pulsesrc can leave it stopped (see also the input watchdog).
-        gst_element_set_locked_state(source, TRUE);
-        // A device source negotiates once, in the format we send (the sound server converts):
-        // renegotiating a running capture races with its ring buffer and stops it for good.
-        GstElement* deviceFormat = gst::make("capsfilter");
-        GstCaps* fixed = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout", G_TYPE_STRING,
-                                             "interleaved", "rate", G_TYPE_INT, codec.clockRate, "channels", G_TYPE_INT,
-                                             1, nullptr);
-        g_object_set(deviceFormat, "caps", fixed, nullptr);
-        gst_caps_unref(fixed);
-        chain.append(deviceFormat);
-    }
-    chain << gst::make("audioconvert") << gst::make("audioresample") << filter << level << volume_ << sendValve_
-          << gst::make("audioconvert") << enc << pay << mux;
-    addAll(GST_BIN(bin), chain);
-    dtmfSrc_ = nullptr;
-    if (codec.eventPayloadType >= 0) {
-        dtmfSrc_ = gst::make("rtpdtmfsrc");
-        g_object_set(dtmfSrc_, "pt", guint(codec.eventPayloadType), "clock-rate", guint(codec.clockRate), nullptr);
-        // Without a filter it takes the first telephone-event caps webrtcbin accepts, whatever
-        // its clock rate.
-        GstElement* dtmfFilter = gst::make("capsfilter");
-        GstCaps* dtmfCaps = gst_caps_new_simple("application/x-rtp", "media", G_TYPE_STRING, "audio", "encoding-name",
-                                                G_TYPE_STRING, "TELEPHONE-EVENT", "payload", G_TYPE_INT,
-                                                codec.eventPayloadType, "clock-rate", G_TYPE_INT, codec.clockRate,
-                                                nullptr);
-        g_object_set(dtmfFilter, "caps", dtmfCaps, nullptr);
-        gst_caps_unref(dtmfCaps);
-        addAll(GST_BIN(bin), {dtmfSrc_, dtmfFilter});
-        gst_element_link(dtmfFilter, mux);
-    }
-    GstPad* muxSrc = gst_element_get_static_pad(mux, "src");
-    GstPad* ghost = gst_ghost_pad_new("src", muxSrc);
-    gst_object_unref(muxSrc);
-    gst_element_add_pad(bin, ghost);
-    gst_bin_add(GST_BIN(pipeline_), bin);
-    if (gst_pad_link(ghost, webrtcSink_) != GST_PAD_LINK_OK && hooks_.error)
-        hooks_.error(QStringLiteral("the %1 sender could not be linked").arg(codec.name));
-    gst_element_sync_state_with_parent(bin);
-    sender_ = bin;
-    if (gst_element_is_locked_state(source)) {
-        Weak weak = weak_from_this();
-        gst_object_ref(source);
-        QTimer::singleShot(100, qApp, [weak, source, bin] {
-            if (auto self = weak.lock(); self && !self->closed_ && self->sender_ == bin) {
-                gst_element_set_locked_state(source, FALSE);
-                gst_element_sync_state_with_parent(source);
-            }
-            gst_object_unref(source);
-        });
-    }
-}
-
-void CallPipeline::setInput(InputMode mode, const QString& device)
-{
-    config_.input = mode;
-    config_.inputDevice = device;
-    if (codec_)
-        attachSender(*codec_);
-}
-
-void CallPipeline::setOutputDevice(const QString& device)
-{
-    config_.outputDevice = device;
-    if (closed_)
-        return;
-    for (auto& [levelSrc, output] : outputs_) {
-        if (swapProbes_.contains(levelSrc))
-            continue; // a swap is on its way and will make the newest output
-        // Swap while the stream is held before the old sink: a buffer inside the old sink
-        // when it stops would come back as "flushing" and end the receiving stream for good.
-        // The probe fires at once when the pad is idle, else when the next buffer arrives, and
-        // holds the stream either way until the event loop has swapped.
-        const gulong id = gst_pad_add_probe(
-            levelSrc, GstPadProbeType(GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM | GST_PAD_PROBE_TYPE_IDLE),
-            [](GstPad* pad, GstPadProbeInfo*, gpointer data) {
-                Weak weak = *weakOf(data);
-                gst_object_ref(pad);
-                gst::post([weak, pad] {
-                    if (auto self = weak.lock(); self && !self->closed_)
-                        self->swapOutput(pad);
-                    gst_object_unref(pad);
-                });
-                return GST_PAD_PROBE_OK;
-            },
-            new Weak(weak_from_this()), [](gpointer d) { delete weakOf(d); });
-        swapProbes_.insert(levelSrc, id);
-    }
-}
-
-void CallPipeline::swapOutput(GstPad* levelSrc)
-{
-    const auto probe = swapProbes_.find(levelSrc);
-    if (probe == swapProbes_.end())
-        return; // already swapped by an earlier call of the same probe
-    const gulong id = probe.value();
-    swapProbes_.erase(probe);
-    for (auto& [pad, output] : outputs_) {
-        if (pad != levelSrc)
-            continue;
-        GstElement* old = output;
-        GstElement* next = makeOutput();
-        gst_bin_add(GST_BIN(pipeline_), next);
-        GstPad* oldSink = gst_element_get_static_pad(old, "sink");
-        gst_pad_unlink(levelSrc, oldSink);
-        gst_object_unref(oldSink);
-        GstPad* sink = gst_element_get_static_pad(next, "sink");
-        gst_pad_link(levelSrc, sink);
-        gst_object_unref(sink);
-        gst_element_sync_state_with_parent(next);
-        gst_pad_remove_probe(levelSrc, id);
-        output = next;
-        gst_element_call_async(
-            old,
-            [](GstElement* e, gpointer) {
-                gst_element_set_state(e, GST_STATE_NULL);
-                if (GstObject* parent = gst_object_get_parent(GST_OBJECT(e))) {
-                    gst_bin_remove(GST_BIN(parent), e);
-                    gst_object_unref(parent);
-                }
-            },
-            nullptr, nullptr);
-    }
-}
-
-void CallPipeline::onPadAdded(GstPad* pad)
-{
-    GstCaps* caps = gst_pad_get_current_caps(pad);
-    if (!caps)
-        caps = gst_pad_query_caps(pad, nullptr);
-    const GstStructure* s = caps && !gst_caps_is_empty(caps) ? gst_caps_get_structure(caps, 0) : nullptr;
-    const QString encoding = s ? QString::fromUtf8(gst_structure_get_string(s, "encoding-name")).toUpper() : QString();
-    if (caps)
-        gst_caps_unref(caps);
-
-    GstBin* bin = GST_BIN(pipeline_);
-    GstElement* valve = gst::make("valve");
-    g_object_set(valve, "drop", !receiving_, nullptr);
-    GstElement* depay = nullptr;
-    GstElement* dec = nullptr;
-    if (encoding == QLatin1String("OPUS")) {
-        depay = gst::make("rtpopusdepay");
-        dec = gst::make("opusdec");
-        g_object_set(dec, "plc", TRUE, nullptr);
-    } else if (encoding == QLatin1String("PCMU")) {
-        depay = gst::make("rtppcmudepay");
-        dec = gst::make("mulawdec");
-    } else if (encoding == QLatin1String("PCMA")) {
-        depay = gst::make("rtppcmadepay");
-        dec = gst::make("alawdec");
-    }
-    GstElement* first = valve;
-    if (encoding == QLatin1String("TELEPHONE-EVENT")) {
-        GstElement* sink = gst::make("fakesink");
-        g_object_set(sink, "sync", FALSE, "async", FALSE, nullptr);
-        addAll(bin, {valve, gst::make("rtpdtmfdepay"), sink});
-    } else if (depay && dec) {
-        GstElement* level = gst::make("level", "recvlevel");
-        g_object_set(level, "interval", guint64(config_.levelIntervalMs) * GST_MSECOND, "post-messages", TRUE, nullptr);
-        GstElement* output = makeOutput();
-        addAll(bin, {valve, depay, dec, gst::make("audioconvert"), gst::make("audioresample"), level, output});
-        GstPad* levelSrc = gst_element_get_static_pad(level, "src");
-        outputs_.append({levelSrc, output});
-        gst_object_unref(levelSrc); // the level element keeps it alive as long as we use it
-    } else {
-        GstElement* sink = gst::make("fakesink");
-        g_object_set(sink, "sync", FALSE, "async", FALSE, nullptr);
-        addAll(bin, {valve, sink});
-    }
-    recvValves_.append(valve);
-    GstPad* sinkPad = gst_element_get_static_pad(first, "sink");
-    gst_pad_link(pad, sinkPad);
-    gst_object_unref(sinkPad);
-    // Downstream first, so nothing meets an element that is not yet playing.
-    GstElement* e = first;
-    QList<GstElement*> chain;
-    while (e) {
-        chain.prepend(e);
-        GstPad* src = gst_element_get_static_pad(e, "src");
-        GstPad* peer = src ? gst_pad_get_peer(src) : nullptr;
-        GstElement* next = peer ? gst_pad_get_parent_element(peer) : nullptr;
-        if (peer)
-            gst_object_unref(peer);
-        if (src)
-            gst_object_unref(src);
-        if (next)
-            gst_object_unref(next); // the bin holds it
-        e = next;
-    }
-    for (GstElement* el : chain)
-        gst_element_sync_state_with_parent(el);
-}
-
 void CallPipeline::onBusMessage(GstMessage* msg, qint64 postedNs)
 {
     switch (GST_MESSAGE_TYPE(msg)) {
@@ -731,51 +427,6 @@ void CallPipeline::onBusMessage(GstMessage* msg, qint64 postedNs)
     default:
         break;
     }
-}
-
-void CallPipeline::setMuted(bool muted)
-{
-    muted_ = muted;
-    if (volume_)
-        g_object_set(volume_, "mute", muted, nullptr);
-}
-
-void CallPipeline::setSending(bool on)
-{
-    sending_ = on;
-    if (sendValve_)
-        g_object_set(sendValve_, "drop", !on, nullptr);
-}
-
-void CallPipeline::setReceiving(bool on)
-{
-    receiving_ = on;
-    for (GstElement* v : recvValves_)
-        g_object_set(v, "drop", !on, nullptr);
-}
-
-bool CallPipeline::startEvent(int event)
-{
-    if (!dtmfSrc_)
-        return false;
-    GstPad* src = gst_element_get_static_pad(dtmfSrc_, "src");
-    GstStructure* s = gst_structure_new("dtmf-event", "type", G_TYPE_INT, 1, "number", G_TYPE_INT, event, "volume",
-                                        G_TYPE_INT, 10, "start", G_TYPE_BOOLEAN, TRUE, nullptr);
-    const bool ok = gst_pad_send_event(src, gst_event_new_custom(GST_EVENT_CUSTOM_UPSTREAM, s));
-    gst_object_unref(src);
-    toneOn_ = ok;
-    return ok;
-}
-
-void CallPipeline::stopEvent()
-{
-    if (!dtmfSrc_ || !toneOn_)
-        return;
-    toneOn_ = false;
-    GstPad* src = gst_element_get_static_pad(dtmfSrc_, "src");
-    GstStructure* s = gst_structure_new("dtmf-event", "type", G_TYPE_INT, 1, "start", G_TYPE_BOOLEAN, FALSE, nullptr);
-    gst_pad_send_event(src, gst_event_new_custom(GST_EVENT_CUSTOM_UPSTREAM, s));
-    gst_object_unref(src);
 }
 
 void CallPipeline::getStats(std::function<void(StatsReports, const QString&)> done)

@@ -77,7 +77,7 @@ void MediaEngine::listDevices(std::function<void(const QList<AudioDevice>&, cons
         return;
     }
     devices_.start();
-    // One answer: the list when the monitor is ready, or an error after 5 s.
+    // One answer: the list when the monitor is ready, or an error after 10 s.
     auto answered = std::make_shared<bool>(false);
     auto* guard = new QObject(this);
     connect(&devices_, &AudioDevices::ready, guard, [this, done, answered, guard] {
@@ -86,7 +86,7 @@ void MediaEngine::listDevices(std::function<void(const QList<AudioDevice>&, cons
         guard->deleteLater();
         done(devices_.list(), {});
     });
-    QTimer::singleShot(5000, guard, [done, answered, guard] {
+    QTimer::singleShot(10000, guard, [done, answered, guard] {
         if (std::exchange(*answered, true))
             return;
         guard->deleteLater();

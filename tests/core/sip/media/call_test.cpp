@@ -72,6 +72,7 @@ TEST_F(MediaCall, AudioFlowsBothWaysWithTheSentTonesAndStatisticsGrow)
     EXPECT_TRUE(hasKey(reports, QStringLiteral("media-source"), QStringLiteral("audioLevel")));
     EXPECT_TRUE(hasKey(reports, QStringLiteral("remote-inbound-rtp"), QStringLiteral("fractionLost")));
     EXPECT_GT(sumOf(reports, kInbound, QStringLiteral("audioLevel")), 0.05);
+    QTest::qWait(1500); // the recordings below look at the last second
     call.close();
 
     for (const auto& [file, tone] : {std::pair{path("a.wav"), 660.0}, std::pair{path("b.wav"), 440.0}}) {

@@ -31,7 +31,7 @@ protected:
     {
         std::optional<QList<AudioDevice>> result;
         engine.listDevices([&](const QList<AudioDevice>& d, const QString&) { result = d; });
-        (void)QTest::qWaitFor([&] { return result.has_value(); }, 6000);
+        (void)QTest::qWaitFor([&] { return result.has_value(); }, 12000);
         return result.value_or(QList<AudioDevice>{});
     }
 
