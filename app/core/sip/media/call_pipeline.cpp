@@ -408,7 +408,7 @@ void CallPipeline::onBusMessage(GstMessage* msg, qint64 postedNs)
         if (!s)
             break;
         if (gst_structure_has_name(s, "level")) {
-            const bool outgoing = g_str_equal(GST_OBJECT_NAME(GST_MESSAGE_SRC(msg)), "sendlevel");
+            const bool outgoing = g_str_has_prefix(GST_OBJECT_NAME(GST_MESSAGE_SRC(msg)), "sendlevel");
             const auto rms = firstRms(s);
             if (!rms)
                 break;

@@ -119,6 +119,8 @@ private:
     bool closed_ = false;
     std::optional<double> sendLevel_;
     std::optional<double> recvLevel_;
+    int senders_ = 0;
+    int branches_ = 0;
     QHash<quint64, ReplyFn> pending_;
     quint64 nextRequest_ = 1;
     QList<gulong> handlers_;

@@ -110,7 +110,9 @@ void CallPipeline::onPadAdded(GstPad* pad)
         g_object_set(sink, "sync", FALSE, "async", FALSE, nullptr);
         addAll(bin, {valve, gst::make("rtpdtmfdepay"), sink});
     } else if (depay && dec) {
-        GstElement* level = gst::make("level", "recvlevel");
+        // Unique names: a bin refuses a second child of the same name, and a new stream (another
+        // codec after a re-INVITE) brings another branch.
+        GstElement* level = gst::make("level", QStringLiteral("recvlevel%1").arg(++branches_).toUtf8().constData());
         g_object_set(level, "interval", guint64(config_.levelIntervalMs) * GST_MSECOND, "post-messages", TRUE, nullptr);
         GstElement* output = makeOutput();
         addAll(bin, {valve, depay, dec, gst::make("audioconvert"), gst::make("audioresample"), level, output});

@@ -7,9 +7,6 @@
 #include "pipeline_util.h"
 #include "test_audio.h"
 
-#include <QCoreApplication>
-#include <QTimer>
-
 namespace kivo::media {
 
 using namespace detail;
@@ -19,6 +16,12 @@ namespace {
 GstPadProbeReturn dropAll(GstPad*, GstPadProbeInfo*, gpointer)
 {
     return GST_PAD_PROBE_DROP;
+}
+
+GstPadProbeReturn dropReconfigure(GstPad*, GstPadProbeInfo* info, gpointer)
+{
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    return event && GST_EVENT_TYPE(event) == GST_EVENT_RECONFIGURE ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
 }
 
 } // namespace
@@ -61,13 +64,15 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
         sender_ = nullptr;
     }
     codec_ = codec;
-    GstElement* bin = gst_bin_new("sender");
+    // Unique names: the sender it replaces is still in the pipeline while it stops.
+    ++senders_;
+    GstElement* bin = gst_bin_new(QStringLiteral("sender%1").arg(senders_).toUtf8().constData());
     GstElement* filter = gst::make("capsfilter");
     GstCaps* caps = gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, codec.clockRate, "channels", G_TYPE_INT, 1,
                                         nullptr);
     g_object_set(filter, "caps", caps, nullptr);
     gst_caps_unref(caps);
-    GstElement* level = gst::make("level", "sendlevel");
+    GstElement* level = gst::make("level", QStringLiteral("sendlevel%1").arg(senders_).toUtf8().constData());
     g_object_set(level, "interval", guint64(config_.levelIntervalMs) * GST_MSECOND, "post-messages", TRUE, nullptr);
     volume_ = gst::make("volume");
     g_object_set(volume_, "mute", muted_, nullptr);
@@ -88,20 +93,21 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
     }
     g_object_set(pay, "pt", guint(codec.payloadType), nullptr);
     GstElement* mux = gst::make("rtpdtmfmux");
-    GstElement* source = makeInput();
-    QList<GstElement*> chain{source};
+    QList<GstElement*> chain{makeInput()};
     if (config_.input == InputMode::Device) {
-        // Capture starts once the rest of the chain has settled: a caps reconfiguration that
-        // reaches a starting pulsesrc can leave it stopped (see also the input watchdog).
-        gst_element_set_locked_state(source, TRUE);
-        // A device source negotiates once, in the format we send (the sound server converts):
-        // renegotiating a running capture races with its ring buffer and stops it for good.
+        // A device source negotiates once, in the format we send (the sound server converts).
+        // A reconfiguration reaching a running pulsesrc races with its ring buffer and can stop
+        // it for good, and with the format fixed here it has nothing to renegotiate: those
+        // events stop at this filter.
         GstElement* deviceFormat = gst::make("capsfilter");
         GstCaps* fixed = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout", G_TYPE_STRING,
                                              "interleaved", "rate", G_TYPE_INT, codec.clockRate, "channels", G_TYPE_INT,
                                              1, nullptr);
         g_object_set(deviceFormat, "caps", fixed, nullptr);
         gst_caps_unref(fixed);
+        GstPad* filterSink = gst_element_get_static_pad(deviceFormat, "sink");
+        gst_pad_add_probe(filterSink, GST_PAD_PROBE_TYPE_EVENT_UPSTREAM, dropReconfigure, nullptr, nullptr);
+        gst_object_unref(filterSink);
         chain.append(deviceFormat);
     }
     chain << gst::make("audioconvert") << gst::make("audioresample") << filter << level << volume_ << sendValve_
@@ -132,17 +138,6 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
         hooks_.error(QStringLiteral("the %1 sender could not be linked").arg(codec.name));
     gst_element_sync_state_with_parent(bin);
     sender_ = bin;
-    if (gst_element_is_locked_state(source)) {
-        Weak weak = weak_from_this();
-        gst_object_ref(source);
-        QTimer::singleShot(100, qApp, [weak, source, bin] {
-            if (auto self = weak.lock(); self && !self->closed_ && self->sender_ == bin) {
-                gst_element_set_locked_state(source, FALSE);
-                gst_element_sync_state_with_parent(source);
-            }
-            gst_object_unref(source);
-        });
-    }
 }
 
 void CallPipeline::setInput(InputMode mode, const QString& device)

@@ -136,7 +136,7 @@ void PeerConnection::createOffer(MediaDirection direction, SdpCallback done)
                 next();
                 return;
             }
-            const QString munged = sdp::withTelephoneEvents(sdp);
+            const QString munged = sdp::withDirection(sdp::withTelephoneEvents(sdp), MediaDirection::SendRecv);
             pipeline_->setLocalDescription(true, munged, [this, munged, direction, done](const QString& error) {
                 if (!error.isEmpty()) {
                     busy_ = false;
@@ -169,7 +169,10 @@ void PeerConnection::createAnswer(const QString& remoteOffer, MediaDirection dir
         }
         requested_ = direction;
         const MediaDirection answerDir = sdp::answerDirection(direction, sdp::directionOf(remoteOffer));
-        pipeline_->setRemoteDescription(true, sdp::withDirection(remoteOffer, MediaDirection::SendRecv), [this, key, codec, answerDir, done](const QString& error) {
+        QString forWebrtcbin = sdp::withDirection(remoteOffer, MediaDirection::SendRecv);
+        if (pipeline_->senderCodec())
+            forWebrtcbin = sdp::withCodecAdded(forWebrtcbin, *pipeline_->senderCodec());
+        pipeline_->setRemoteDescription(true, forWebrtcbin, [this, key, codec, answerDir, done](const QString& error) {
             if (!error.isEmpty()) {
                 busy_ = false;
                 done(SdpResult{{}, error});
@@ -185,7 +188,7 @@ void PeerConnection::createAnswer(const QString& remoteOffer, MediaDirection dir
                     next();
                     return;
                 }
-                const QString munged = sdp::withOnlyCodec(sdp, *codec);
+                const QString munged = sdp::withDirection(sdp::withOnlyCodec(sdp, *codec), MediaDirection::SendRecv);
                 pipeline_->setLocalDescription(false, munged, [this, munged, codec, answerDir, done](const QString& error) {
                     if (!error.isEmpty()) {
                         busy_ = false;
@@ -266,7 +269,7 @@ void PeerConnection::setRemoteAnswer(const QString& remoteAnswer, DoneCallback d
                 next();
                 return;
             }
-            const QString munged = sdp::withTelephoneEvents(sdp);
+            const QString munged = sdp::withDirection(sdp::withTelephoneEvents(sdp), MediaDirection::SendRecv);
             pipeline_->setLocalDescription(true, munged, [this, remoteAnswer, done](const QString& error) {
                 if (!error.isEmpty()) {
                     busy_ = false;
@@ -289,7 +292,10 @@ void PeerConnection::applyAnswer(const QString& answer, DoneCallback done)
         next();
         return;
     }
-    pipeline_->setRemoteDescription(false, sdp::withDirection(answer, MediaDirection::SendRecv), [this, answer, codec, done](const QString& error) {
+    QString forWebrtcbin = sdp::withDirection(answer, MediaDirection::SendRecv);
+    if (pipeline_->senderCodec())
+        forWebrtcbin = sdp::withCodecAdded(forWebrtcbin, *pipeline_->senderCodec());
+    pipeline_->setRemoteDescription(false, forWebrtcbin, [this, answer, codec, done](const QString& error) {
         busy_ = false;
         if (!error.isEmpty()) {
             done(error);

@@ -327,6 +327,24 @@ QString withOnlyCodec(const QString& sdp, const Codec& codec)
     return joinLines(out);
 }
 
+QString withCodecAdded(const QString& sdp, const Codec& codec)
+{
+    QStringList lines = splitLines(sdp);
+    const auto section = audioSection(lines);
+    if (section.first < 0 || formatsOf(lines[section.first]).contains(QString::number(codec.payloadType)))
+        return sdp;
+    lines[section.first] += QStringLiteral(" %1").arg(codec.payloadType);
+    if (!staticMap(codec.payloadType)) {
+        const bool opus = codec.name == QLatin1String("OPUS");
+        lines.insert(section.first + 1, QStringLiteral("a=rtpmap:%1 %2/%3%4")
+                                            .arg(codec.payloadType)
+                                            .arg(opus ? QStringLiteral("OPUS") : codec.name)
+                                            .arg(codec.clockRate)
+                                            .arg(opus ? QStringLiteral("/2") : QString()));
+    }
+    return joinLines(lines);
+}
+
 QString withCandidates(const QString& sdp, const QStringList& candidates)
 {
     QStringList lines = splitLines(sdp);

@@ -43,6 +43,12 @@ QString withTelephoneEvents(const QString& sdp);
 // the rtpmap and fmtp lines that are missing.
 QString withOnlyCodec(const QString& sdp, const Codec& codec);
 
+// Adds the codec to the audio m-line when its payload type is not there yet (nothing when the
+// type is taken by another format). webrtcbin 1.22 only negotiates codecs that match what it
+// already sends, so a far end that changes codec mid-call is shown our current one as well on
+// the copy that webrtcbin reads; what we hand out keeps the far end's choice.
+QString withCodecAdded(const QString& sdp, const Codec& codec);
+
 // Adds "a=candidate:..." lines (values without the "a=" / "candidate:" prefix are accepted as
 // given by webrtcbin) that the audio m-line does not already carry, and a=end-of-candidates.
 QString withCandidates(const QString& sdp, const QStringList& candidates);

@@ -184,6 +184,36 @@ TEST_F(MediaCall, G711AnswerSwitchesTheSenderToPcmu)
     EXPECT_NEAR(dominantFrequency(heard.samples, heard.rate, heard.samples.size() - heard.rate), 440, 10);
 }
 
+TEST_F(MediaCall, CodecChangeMidCallRebuildsBothDirections)
+{
+    CallPair call(toneOptions(440, path("a.wav")), toneOptions(660, path("b.wav")));
+    ASSERT_TRUE(call.negotiate().isEmpty());
+    ASSERT_TRUE(call.waitConnected());
+    ASSERT_TRUE(flowing(*call.b.pc));
+    // a re-INVITE that the far end answers with G.711 only
+    const auto offer = offerFrom(*call.a.pc, MediaDirection::SendRecv);
+    ASSERT_TRUE(offer.ok());
+    const auto pcmu = sdp::Codec{QStringLiteral("PCMU"), 0, 8000, 100};
+    const auto answer = answerFrom(*call.b.pc, sdp::withOnlyCodec(offer.sdp, pcmu), MediaDirection::SendRecv);
+    ASSERT_TRUE(answer.ok()) << answer.error.toStdString();
+    const QString applied = applyAnswer(*call.a.pc, answer.sdp);
+    ASSERT_TRUE(applied.isEmpty()) << applied.toStdString();
+    EXPECT_EQ(call.a.pc->codec(), pcmu);
+    EXPECT_EQ(call.b.pc->codec(), pcmu);
+    QTest::qWait(500);
+    EXPECT_TRUE(flowing(*call.a.pc, 1500));
+    EXPECT_TRUE(flowing(*call.b.pc, 1500));
+    call.close();
+    for (const auto& [file, tone] : {std::pair{path("a.wav"), 660.0}, std::pair{path("b.wav"), 440.0}}) {
+        const PcmAudio heard = readWav(file);
+        const qsizetype tail = heard.samples.size() - heard.rate;
+        ASSERT_GT(tail, 0);
+        EXPECT_GT(rms(heard.samples, tail), 0.05) << file.toStdString();
+        EXPECT_NEAR(dominantFrequency(heard.samples, heard.rate, tail), tone, 10) << file.toStdString();
+    }
+    EXPECT_TRUE(call.a.failures.isEmpty() && call.b.failures.isEmpty());
+}
+
 TEST_F(MediaCall, FinalAnswerAfterEarlyMediaIsTakenOnce)
 {
     CallPair call(toneOptions(440, path("a.wav")), toneOptions(660, path("b.wav")));

@@ -103,7 +103,22 @@ QString playingOn(const PulseServer& pulse)
     return {};
 }
 
-TEST_F(Devices, LiveCallSwitchesOutputAndFallsBackToTheDefaultWhenItDisappears)
+// Which sources the engine records from, by name.
+QStringList capturingFrom(const PulseServer& pulse)
+{
+    const QString sources = pulse.pactl({"list", "short", "sources"}).value_or("");
+    const QString outputs = pulse.pactl({"list", "short", "source-outputs"}).value_or("");
+    QStringList names;
+    for (const QString& output : outputs.split('\n', Qt::SkipEmptyParts)) {
+        const QString index = output.section('\t', 1, 1);
+        for (const QString& source : sources.split('\n', Qt::SkipEmptyParts))
+            if (source.section('\t', 0, 0) == index)
+                names << source.section('\t', 1, 1);
+    }
+    return names;
+}
+
+TEST_F(Devices, LiveCallSwitchesDevicesAndFallsBackToTheDefaultWhenOneDisappears)
 {
     const QString module = pulse->pactl({"load-module", "module-null-sink", "sink_name=headset"}).value_or("").trimmed();
     ASSERT_TRUE(pulse->pactl({"set-default-sink", "speakers"}));
@@ -125,6 +140,14 @@ TEST_F(Devices, LiveCallSwitchesOutputAndFallsBackToTheDefaultWhenItDisappears)
     // the microphone (the null source "mic") reaches the far end
     const auto sent = [&] { return sumOf(statsOf(*pa), "outbound-rtp", "packetsSent"); };
     EXPECT_TRUE(QTest::qWaitFor([&] { return sent() > 25; }, 5000)) << sent();
+
+    // switch the live call's microphone, and back to the default
+    EXPECT_EQ(select(*a, "audioinput", "mic"), QString());
+    EXPECT_EQ(pa->inputDevice(), "mic");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return capturingFrom(*pulse) == QStringList{"mic"}; }, 5000))
+        << capturingFrom(*pulse).join(',').toStdString();
+    const double before = sent();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sent() > before + 25; }, 5000));
 
     // switch the live call to the headset
     EXPECT_EQ(select(*a, "audiooutput", "headset"), QString());

@@ -122,6 +122,17 @@ TEST(SdpMunging, AnswerKeepsOneCodecAndItsEventsWithTheirMaps)
     EXPECT_EQ(sdp::firstSupportedCodec(fixed), (sdp::Codec{"OPUS", 111, 48000, 101}));
 }
 
+TEST(SdpMunging, CurrentCodecIsAddedOnlyWhereItsTypeIsFree)
+{
+    const QString pcmuOnly = sdpWith("m=audio 9 UDP/TLS/RTP/SAVPF 0 100", {"a=rtpmap:100 telephone-event/8000"});
+    const QString with = sdp::withCodecAdded(pcmuOnly, sdp::Codec{"OPUS", 111, 48000, 101});
+    EXPECT_TRUE(with.contains(QStringLiteral("m=audio 9 UDP/TLS/RTP/SAVPF 0 100 111\r\n")));
+    EXPECT_TRUE(with.contains(QStringLiteral("a=rtpmap:111 OPUS/48000/2\r\n")));
+    EXPECT_EQ(sdp::firstSupportedCodec(with)->name, QStringLiteral("PCMU")); // the far end's choice stays first
+    EXPECT_EQ(sdp::withCodecAdded(with, sdp::Codec{"OPUS", 111, 48000, 101}), with);
+    EXPECT_EQ(sdp::withCodecAdded(kOffer, sdp::Codec{"PCMU", 0, 8000, 100}), kOffer);
+}
+
 TEST(SdpMunging, CandidatesAreAddedOnceFilteredAndChooseTheDefaultAddress)
 {
     const QStringList gathered{
