@@ -19,7 +19,7 @@ bool SingleInstance::handOver(const QStringList& links)
 {
     QLocalSocket socket;
     socket.connectToServer(m_name);
-    if (!socket.waitForConnected(500))
+    if (!socket.waitForConnected(2000))
         return false;
     QByteArray payload;
     QDataStream out(&payload, QIODevice::WriteOnly);

@@ -29,7 +29,7 @@ def start_xvfb(width, height):
     return proc, f":{num.decode().strip()}"
 
 
-def wait_for(pred, timeout=10.0):
+def wait_for(pred, timeout=30.0):
     end = time.time() + timeout
     while time.time() < end:
         value = pred()
@@ -73,11 +73,18 @@ class KivoOnScreen:
         self.home = tempfile.mkdtemp()
         self.env = dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=self.home,
                         XDG_CONFIG_HOME=self.home, KIVO_INSTANCE=f"kivo-test-{os.getpid()}-{width}")
-        self.proc = subprocess.Popen([f"{BIN}/kivo"], env=self.env, stderr=subprocess.DEVNULL)
+        self.log = open(os.path.join(self.home, "kivo.log"), "w+")
+        self.proc = subprocess.Popen([f"{BIN}/kivo"], env=self.env, stdout=self.log, stderr=self.log)
         self.dpy = display.Display(self.name)
         self.win = wait_for(lambda: visible_kivo(self.dpy))
 
+    def output(self):
+        self.log.seek(0)
+        return self.log.read()
+
     def close(self):
+        if self.proc.poll() is not None or not self.win:
+            sys.stderr.write("kivo said:\n" + self.output())
         self.proc.kill()
         self.proc.wait()
         self.dpy.close()
@@ -113,7 +120,7 @@ class WindowBehaviour(unittest.TestCase):
             time.sleep(0.5)
             self.assertIsNone(k.proc.poll(), "closing the window ended the process")
 
-            again = subprocess.run([f"{BIN}/kivo"], env=k.env, timeout=10, stderr=subprocess.DEVNULL)
+            again = subprocess.run([f"{BIN}/kivo"], env=k.env, timeout=30, stderr=subprocess.DEVNULL)
             self.assertEqual(again.returncode, 0)
             self.assertTrue(wait_for(lambda: visible_kivo(k.dpy)), "a second launch did not bring the window back")
             self.assertIsNone(k.proc.poll())

@@ -1,5 +1,7 @@
 #include "kivo_topics.h"
 
+#include "core/api/server_events.h"
+
 #include <algorithm>
 
 namespace kivo::api {
@@ -24,6 +26,10 @@ TopicCounts KivoTopics::build(state::Ref& ref)
 {
     m_clock = ref.read(state::clockProvider);
     ref.onDispose([this] { m_pending.clear(); });
+    ref.listen(kivoEventsProvider, [this](const state::AsyncValue<KivoEvent>& v) {
+        if (v.isData())
+            onEvent(v.settled()->name);
+    });
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <deque>
 #include <gtest/gtest.h>
+#include "wait.h"
 
 using namespace kivo::api;
 using namespace std::chrono_literals;
@@ -152,8 +153,8 @@ TEST(EventStream, SendsExactHeadersAndResumesFromTheLastId)
     QStringList events;
     QObject::connect(&stream, &EventStream::event, [&](const QString& n) { events << n; });
     stream.start();
-    QTRY_COMPARE(server.requests.size(), 2);
-    QTRY_COMPARE(events, (QStringList{"connected", "calls", "rooms", "connected"}));
+    KIVO_WAIT_EQ(server.requests.size(), 2);
+    KIVO_WAIT_EQ(events, (QStringList{"connected", "calls", "rooms", "connected"}));
 
     EXPECT_EQ(server.header(0, "Accept"), "text/event-stream");
     EXPECT_EQ(server.header(0, "Authorization"), "Bearer tok");
@@ -173,7 +174,7 @@ TEST(EventStream, FailedAttemptsBackOffToOneMinute)
     QStringList events;
     QObject::connect(&stream, &EventStream::event, [&](const QString& n) { events << n; });
     stream.start();
-    QTRY_VERIFY(waits.seen.size() >= 8);
+    KIVO_WAIT_FOR(waits.seen.size() >= 8);
     stream.cancel();
     const std::vector<std::chrono::milliseconds> expected{2000ms, 4000ms, 8000ms, 16000ms, 32000ms, 60000ms, 60000ms, 60000ms};
     EXPECT_EQ(std::vector(waits.seen.begin(), waits.seen.begin() + 8), expected);
@@ -201,7 +202,7 @@ TEST(EventStream, UnauthorisedOrSignedOutStopsForGood)
         QObject::connect(&stream, &EventStream::event, [&](const QString& n) { events << n; });
         QObject::connect(&stream, &EventStream::signedOut, [&] { ++signedOut; });
         stream.start();
-        QTRY_COMPARE(signedOut, 1);
+        KIVO_WAIT_EQ(signedOut, 1);
         QTest::qWait(50);
         EXPECT_EQ(events, r.events) << r.name;
         EXPECT_EQ(server.requests.size(), 1) << r.name;
@@ -218,7 +219,7 @@ TEST(EventStream, BrokenUtf8EndsTheAttemptAndItRetries)
     QStringList events;
     QObject::connect(&stream, &EventStream::event, [&](const QString& n) { events << n; });
     stream.start();
-    QTRY_VERIFY(server.requests.size() >= 2);
+    KIVO_WAIT_FOR(server.requests.size() >= 2);
     stream.cancel();
     EXPECT_EQ(events.mid(0, 2), (QStringList{"connected", "calls"}));
     EXPECT_FALSE(events.contains(QStringLiteral("rooms")));
