@@ -5,4 +5,4 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 shift || true
-exec unshare -n bash -c 'ip link set lo up && exec "$0" "$@"' "$build/tools/bench/media_latency_bench" "$@"
+exec unshare -n bash -c 'ip link set lo up && exec "$0" "$@"' "$build/bin/kivo-media-bench" "$@"

@@ -7,7 +7,7 @@
 // sound card come on top. CPU is the process's CPU time during a steady stretch of the call,
 // divided by its two call legs.
 //
-//   media_latency_bench [--seconds N] [--jitter 20,40,60,200]
+//   kivo-media-bench [--seconds N] [--jitter 20,40,60,200]
 #include "core/sip/media/media_engine.h"
 #include "core/sip/media/sdp_munging.h"
 #include "core/sip/media/wav_file.h"

@@ -34,11 +34,11 @@ public:
     void close() override;
 
     // Mute keeps RTP flowing, with silence.
-    void setMuted(bool muted);
+    void setMuted(bool muted) override;
     bool isMuted() const { return muted_; }
     // Queues RFC 4733 events for 0-9, *, #, A-D (other characters are skipped), each `toneMs`
     // long with `gapMs` between. False when no telephone-event format was negotiated.
-    bool sendDtmf(const QString& tones, int toneMs = 100, int gapMs = 70);
+    bool sendDtmf(const QString& tones, int toneMs = 100, int gapMs = 70) override;
     void getStats(std::function<void(const StatsReports& reports, const QString& error)> done);
 
     ConnectionState connectionState() const { return state_; }
