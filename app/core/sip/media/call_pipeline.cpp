@@ -1,0 +1,452 @@
+#include "call_pipeline.h"
+
+#include "pipeline_util.h"
+
+#include "gst_runtime.h"
+
+#include <gst/audio/gstaudiobasesink.h>
+#include <gst/audio/gstaudiobasesrc.h>
+#include <gst/sdp/sdp.h>
+#include <gst/webrtc/webrtc.h>
+#include <nice/agent.h>
+
+namespace kivo::media {
+namespace {
+
+using detail::Weak;
+using detail::weakOf;
+
+// Every codec we can send, each with its telephone-event twin. The offer lists them in this order.
+constexpr const char* kCodecPreferences =
+    "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000,encoding-params=(string)2;"
+    "application/x-rtp,media=audio,encoding-name=PCMU,payload=0,clock-rate=8000;"
+    "application/x-rtp,media=audio,encoding-name=PCMA,payload=8,clock-rate=8000;"
+    "application/x-rtp,media=audio,encoding-name=TELEPHONE-EVENT,payload=101,clock-rate=48000;"
+    "application/x-rtp,media=audio,encoding-name=TELEPHONE-EVENT,payload=100,clock-rate=8000";
+
+// Audio devices buffer 200 ms by default; a conversation cannot afford that.
+constexpr gint64 kDeviceBufferUs = 60000;
+constexpr gint64 kDeviceLatencyUs = 10000;
+
+void post(gpointer data, std::function<void(CallPipeline&)> fn)
+{
+    Weak weak = *weakOf(data);
+    gst::post([weak, fn = std::move(fn)] {
+        if (auto self = weak.lock())
+            fn(*self);
+    });
+}
+
+QString sdpText(GstWebRTCSessionDescription* desc)
+{
+    if (!desc || !desc->sdp)
+        return {};
+    gchar* text = gst_sdp_message_as_text(desc->sdp);
+    QString out = QString::fromUtf8(text);
+    g_free(text);
+    return out;
+}
+
+QString replyError(const GstStructure* reply)
+{
+    if (!reply || !gst_structure_has_field(reply, "error"))
+        return {};
+    GError* err = nullptr;
+    gst_structure_get(reply, "error", G_TYPE_ERROR, &err, nullptr);
+    const QString text = err ? QString::fromUtf8(err->message) : QStringLiteral("failed");
+    if (err)
+        g_error_free(err);
+    return text;
+}
+
+ConnectionState connectionState(GstWebRTCPeerConnectionState s)
+{
+    switch (s) {
+    case GST_WEBRTC_PEER_CONNECTION_STATE_NEW: return ConnectionState::New;
+    case GST_WEBRTC_PEER_CONNECTION_STATE_CONNECTING: return ConnectionState::Connecting;
+    case GST_WEBRTC_PEER_CONNECTION_STATE_CONNECTED: return ConnectionState::Connected;
+    case GST_WEBRTC_PEER_CONNECTION_STATE_DISCONNECTED: return ConnectionState::Disconnected;
+    case GST_WEBRTC_PEER_CONNECTION_STATE_FAILED: return ConnectionState::Failed;
+    case GST_WEBRTC_PEER_CONNECTION_STATE_CLOSED: return ConnectionState::Closed;
+    }
+    return ConnectionState::New;
+}
+
+void setIfPresent(GstElement* e, const char* property, gint64 value)
+{
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(e), property))
+        g_object_set(e, property, value, nullptr);
+}
+
+void onDeepElementAdded(GstBin*, GstBin*, GstElement* element, gpointer)
+{
+    if (GST_IS_AUDIO_BASE_SINK(element) || GST_IS_AUDIO_BASE_SRC(element)) {
+        setIfPresent(element, "buffer-time", kDeviceBufferUs);
+        setIfPresent(element, "latency-time", kDeviceLatencyUs);
+    }
+}
+
+std::optional<double> firstRms(const GstStructure* s)
+{
+    const GValue* v = gst_structure_get_value(s, "rms");
+    if (!v)
+        return std::nullopt;
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    auto* arr = static_cast<GValueArray*>(g_value_get_boxed(v));
+    if (!arr || arr->n_values == 0)
+        return std::nullopt;
+    return g_value_get_double(g_value_array_get_nth(arr, 0));
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+} // namespace
+
+std::shared_ptr<CallPipeline> CallPipeline::create(PipelineConfig config, PipelineHooks hooks)
+{
+    return std::shared_ptr<CallPipeline>(new CallPipeline(std::move(config), std::move(hooks)));
+}
+
+CallPipeline::CallPipeline(PipelineConfig config, PipelineHooks hooks)
+    : config_(std::move(config)), hooks_(std::move(hooks))
+{
+    gst::ensureInit();
+}
+
+CallPipeline::~CallPipeline()
+{
+    shutdown();
+}
+
+void CallPipeline::connectSignal(GstElement* e, const char* signal, GCallback cb)
+{
+    handlers_.append(g_signal_connect_data(e, signal, cb, new Weak(weak_from_this()),
+                                           [](gpointer p, GClosure*) { delete weakOf(p); }, GConnectFlags(0)));
+}
+
+QString CallPipeline::start()
+{
+    pipeline_ = gst_pipeline_new(nullptr);
+    webrtc_ = gst::make("webrtcbin");
+    if (!pipeline_ || !webrtc_)
+        return QStringLiteral("webrtcbin is not installed");
+    gst_object_ref_sink(pipeline_);
+    // Devices come and go during a call; an audio device's clock would leave with its device
+    // and stall the pipeline. The system clock stays.
+    GstClock* clock = gst_system_clock_obtain();
+    gst_pipeline_use_clock(GST_PIPELINE(pipeline_), clock);
+    gst_object_unref(clock);
+    gst_bin_add(GST_BIN(pipeline_), webrtc_);
+    g_object_set(webrtc_, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, "latency", guint(config_.jitterMs),
+                 "ice-transport-policy",
+                 config_.relayOnly ? GST_WEBRTC_ICE_TRANSPORT_POLICY_RELAY : GST_WEBRTC_ICE_TRANSPORT_POLICY_ALL,
+                 nullptr);
+    if (!config_.ice.stun.isEmpty())
+        g_object_set(webrtc_, "stun-server", config_.ice.stun.toUtf8().constData(), nullptr);
+    for (const QString& turn : config_.ice.turn) {
+        gboolean ok = FALSE;
+        g_signal_emit_by_name(webrtc_, "add-turn-server", turn.toUtf8().constData(), &ok);
+    }
+
+    GstObject* ice = nullptr;
+    g_object_get(webrtc_, "ice-agent", &ice, nullptr);
+    if (ice) {
+        if (g_object_class_find_property(G_OBJECT_GET_CLASS(ice), "ice-tcp"))
+            g_object_set(ice, "ice-tcp", FALSE, nullptr);
+        NiceAgent* agent = nullptr;
+        if (g_object_class_find_property(G_OBJECT_GET_CLASS(ice), "agent"))
+            g_object_get(ice, "agent", &agent, nullptr);
+        if (agent) {
+            // Debian's libnice asks the router for port mappings by default; never on a call.
+            g_object_set(agent, "upnp", FALSE, nullptr);
+            if (config_.loopbackIce) {
+                // libnice skips loopback interfaces; tests run where loopback is all there is.
+                NiceAddress addr;
+                nice_address_init(&addr);
+                nice_address_set_from_string(&addr, "127.0.0.1");
+                nice_agent_add_local_address(agent, &addr);
+            }
+            g_object_unref(agent);
+        }
+        gst_object_unref(ice);
+    }
+
+    webrtcSink_ = gst_element_request_pad_simple(webrtc_, "sink_%u");
+    GstWebRTCRTPTransceiver* trans = nullptr;
+    if (webrtcSink_)
+        g_object_get(webrtcSink_, "transceiver", &trans, nullptr);
+    if (!trans)
+        return QStringLiteral("webrtcbin gave no audio transceiver");
+    GstCaps* prefs = gst_caps_from_string(kCodecPreferences);
+    g_object_set(trans, "codec-preferences", prefs, "direction", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV, nullptr);
+    gst_caps_unref(prefs);
+    gst_object_unref(trans);
+
+    connectSignal(webrtc_, "on-ice-candidate", G_CALLBACK(+[](GstElement*, guint, gchar* candidate, gpointer data) {
+        const QString c = QString::fromUtf8(candidate);
+        post(data, [c](CallPipeline& self) {
+            if (!self.closed_ && self.hooks_.candidate)
+                self.hooks_.candidate(c);
+        });
+    }));
+    connectSignal(webrtc_, "notify::ice-gathering-state", G_CALLBACK(+[](GstElement* e, GParamSpec*, gpointer data) {
+        GstWebRTCICEGatheringState state{};
+        g_object_get(e, "ice-gathering-state", &state, nullptr);
+        if (state == GST_WEBRTC_ICE_GATHERING_STATE_COMPLETE)
+            post(data, [](CallPipeline& self) {
+                if (!self.closed_ && self.hooks_.gatheringComplete)
+                    self.hooks_.gatheringComplete();
+            });
+    }));
+    connectSignal(webrtc_, "notify::connection-state", G_CALLBACK(+[](GstElement* e, GParamSpec*, gpointer data) {
+        GstWebRTCPeerConnectionState state{};
+        g_object_get(e, "connection-state", &state, nullptr);
+        post(data, [s = connectionState(state)](CallPipeline& self) {
+            if (!self.closed_ && self.hooks_.connectionState)
+                self.hooks_.connectionState(s);
+        });
+    }));
+    connectSignal(webrtc_, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer data) {
+        if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC)
+            return;
+        // Hold the stream until the event loop has linked a branch to it.
+        const gulong probe = gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM, nullptr, nullptr, nullptr);
+        gst_object_ref(pad);
+        Weak weak = *weakOf(data);
+        gst::post([weak, pad, probe] {
+            if (auto self = weak.lock(); self && !self->closed_)
+                self->onPadAdded(pad);
+            gst_pad_remove_probe(pad, probe);
+            gst_object_unref(pad);
+        });
+    }));
+    handlers_.append(g_signal_connect(pipeline_, "deep-element-added", G_CALLBACK(onDeepElementAdded), nullptr));
+
+    GstBus* bus = gst_element_get_bus(pipeline_);
+    gst_bus_set_sync_handler(
+        bus,
+        [](GstBus*, GstMessage* msg, gpointer data) -> GstBusSyncReply {
+            gst_message_ref(msg);
+            // when it happened, not when the event loop got to it (the latency benchmark)
+            const qint64 postedNs = qint64(gst_util_get_timestamp());
+            post(data, [msg, postedNs](CallPipeline& self) {
+                if (!self.closed_)
+                    self.onBusMessage(msg, postedNs);
+                gst_message_unref(msg);
+            });
+            return GST_BUS_DROP;
+        },
+        new Weak(weak_from_this()), [](gpointer p) { delete weakOf(p); });
+    gst_object_unref(bus);
+
+    if (gst_element_set_state(pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+        return QStringLiteral("the media pipeline did not start");
+    return {};
+}
+
+void CallPipeline::shutdown()
+{
+    if (closed_ || !pipeline_) {
+        closed_ = true;
+        return;
+    }
+    closed_ = true;
+    for (gulong h : handlers_) {
+        if (g_signal_handler_is_connected(webrtc_, h))
+            g_signal_handler_disconnect(webrtc_, h);
+        else if (g_signal_handler_is_connected(pipeline_, h))
+            g_signal_handler_disconnect(pipeline_, h);
+    }
+    handlers_.clear();
+    GstBus* bus = gst_element_get_bus(pipeline_);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
+    if (webrtcSink_)
+        gst_object_unref(webrtcSink_);
+    webrtcSink_ = nullptr;
+    // Stopping joins webrtcbin's and the sources' threads: never on the event loop.
+    GstElement* pipeline = pipeline_;
+    pipeline_ = nullptr;
+    gst_element_call_async(
+        pipeline,
+        [](GstElement* e, gpointer) {
+            gst_element_set_state(e, GST_STATE_NULL);
+            gst_object_unref(e);
+        },
+        nullptr, nullptr);
+}
+
+void CallPipeline::emitPromise(const char* signal, gpointer arg, ReplyFn done)
+{
+    struct Data {
+        Weak weak;
+        quint64 id;
+    };
+    const quint64 id = nextRequest_++;
+    pending_.insert(id, std::move(done));
+    GstPromise* promise = gst_promise_new_with_change_func(
+        [](GstPromise* p, gpointer d) {
+            auto* data = static_cast<Data*>(d);
+            GstStructure* copy = nullptr;
+            if (gst_promise_wait(p) == GST_PROMISE_RESULT_REPLIED)
+                if (const GstStructure* reply = gst_promise_get_reply(p))
+                    copy = gst_structure_copy(reply);
+            Weak weak = data->weak;
+            const quint64 id = data->id;
+            gst::post([weak, id, copy] {
+                if (auto self = weak.lock()) {
+                    ReplyFn fn = self->pending_.take(id);
+                    if (fn && !self->closed_)
+                        fn(copy);
+                }
+                if (copy)
+                    gst_structure_free(copy);
+            });
+        },
+        new Data{weak_from_this(), id}, [](gpointer d) { delete static_cast<Data*>(d); });
+    g_signal_emit_by_name(webrtc_, signal, arg, promise);
+    gst_promise_unref(promise);
+}
+
+void CallPipeline::createOffer(std::function<void(const QString&, const QString&)> done)
+{
+    emitPromise("create-offer", nullptr, [done](const GstStructure* reply) {
+        GstWebRTCSessionDescription* desc = nullptr;
+        if (reply)
+            gst_structure_get(reply, "offer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &desc, nullptr);
+        const QString sdp = sdpText(desc);
+        if (desc)
+            gst_webrtc_session_description_free(desc);
+        done(sdp, sdp.isEmpty() ? (replyError(reply).isEmpty() ? QStringLiteral("no offer") : replyError(reply))
+                                : QString());
+    });
+}
+
+void CallPipeline::createAnswer(std::function<void(const QString&, const QString&)> done)
+{
+    emitPromise("create-answer", nullptr, [done](const GstStructure* reply) {
+        GstWebRTCSessionDescription* desc = nullptr;
+        if (reply)
+            gst_structure_get(reply, "answer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &desc, nullptr);
+        const QString sdp = sdpText(desc);
+        if (desc)
+            gst_webrtc_session_description_free(desc);
+        done(sdp, sdp.isEmpty() ? (replyError(reply).isEmpty() ? QStringLiteral("no answer") : replyError(reply))
+                                : QString());
+    });
+}
+
+static GstWebRTCSessionDescription* parseDescription(bool offer, const QString& sdp)
+{
+    GstSDPMessage* msg = nullptr;
+    if (gst_sdp_message_new_from_text(sdp.toUtf8().constData(), &msg) != GST_SDP_OK || !msg)
+        return nullptr;
+    return gst_webrtc_session_description_new(offer ? GST_WEBRTC_SDP_TYPE_OFFER : GST_WEBRTC_SDP_TYPE_ANSWER, msg);
+}
+
+void CallPipeline::setLocalDescription(bool offer, const QString& sdp, DoneFn done)
+{
+    GstWebRTCSessionDescription* desc = parseDescription(offer, sdp);
+    if (!desc) {
+        gst::post([done] { done(QStringLiteral("the SDP could not be parsed")); });
+        return;
+    }
+    emitPromise("set-local-description", desc, [done](const GstStructure* reply) { done(replyError(reply)); });
+    gst_webrtc_session_description_free(desc);
+}
+
+void CallPipeline::setRemoteDescription(bool offer, const QString& sdp, DoneFn done)
+{
+    GstWebRTCSessionDescription* desc = parseDescription(offer, sdp);
+    if (!desc) {
+        gst::post([done] { done(QStringLiteral("the SDP could not be parsed")); });
+        return;
+    }
+    emitPromise("set-remote-description", desc, [done](const GstStructure* reply) { done(replyError(reply)); });
+    gst_webrtc_session_description_free(desc);
+}
+
+QString CallPipeline::localDescription() const
+{
+    if (!webrtc_)
+        return {};
+    GstWebRTCSessionDescription* desc = nullptr;
+    g_object_get(webrtc_, "local-description", &desc, nullptr);
+    const QString text = sdpText(desc);
+    if (desc)
+        gst_webrtc_session_description_free(desc);
+    return text;
+}
+
+bool CallPipeline::gatheringDone() const
+{
+    GstWebRTCICEGatheringState state{};
+    if (webrtc_)
+        g_object_get(webrtc_, "ice-gathering-state", &state, nullptr);
+    return state == GST_WEBRTC_ICE_GATHERING_STATE_COMPLETE;
+}
+
+void CallPipeline::onBusMessage(GstMessage* msg, qint64 postedNs)
+{
+    switch (GST_MESSAGE_TYPE(msg)) {
+    case GST_MESSAGE_ERROR: {
+        GError* err = nullptr;
+        gst_message_parse_error(msg, &err, nullptr);
+        const QString text = QStringLiteral("%1: %2").arg(gst::toQString(GST_OBJECT_NAME(GST_MESSAGE_SRC(msg))),
+                                                          err ? QString::fromUtf8(err->message) : QString());
+        if (err)
+            g_error_free(err);
+        if (hooks_.error)
+            hooks_.error(text);
+        break;
+    }
+    case GST_MESSAGE_LATENCY:
+        // elements joined or changed their latency: the sinks need the new total
+        gst_bin_recalculate_latency(GST_BIN(pipeline_));
+        break;
+    case GST_MESSAGE_ELEMENT: {
+        const GstStructure* s = gst_message_get_structure(msg);
+        if (!s)
+            break;
+        if (gst_structure_has_name(s, "level")) {
+            const bool outgoing = g_str_has_prefix(GST_OBJECT_NAME(GST_MESSAGE_SRC(msg)), "sendlevel");
+            const auto rms = firstRms(s);
+            if (!rms)
+                break;
+            (outgoing ? sendLevel_ : recvLevel_) = *rms;
+            if (hooks_.level)
+                hooks_.level(outgoing, *rms, postedNs);
+        } else if (gst_structure_has_name(s, "dtmf-event")) {
+            int number = -1;
+            gst_structure_get_int(s, "number", &number);
+            const bool fromSender = dtmfSrc_ && GST_MESSAGE_SRC(msg) == GST_OBJECT(dtmfSrc_);
+            if (number >= 0 && !fromSender && hooks_.dtmf)
+                hooks_.dtmf(number);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CallPipeline::getStats(std::function<void(StatsReports, const QString&)> done)
+{
+    if (closed_ || !webrtc_) {
+        gst::post([done] { done({}, QStringLiteral("the call has ended")); });
+        return;
+    }
+    emitPromise("get-stats", nullptr, [this, done](const GstStructure* reply) { onStatsReply(reply, done); });
+}
+
+void CallPipeline::onStatsReply(const GstStructure* reply, std::function<void(StatsReports, const QString&)> done)
+{
+    if (!reply) {
+        done({}, QStringLiteral("no statistics"));
+        return;
+    }
+    StatsReports reports = reportsFromStructure(reply);
+    addAudioLevels(reports, recvLevel_, sendLevel_);
+    done(reports, {});
+}
+
+} // namespace kivo::media

@@ -1,0 +1,129 @@
+#pragma once
+// One call's GStreamer pipeline around a webrtcbin: the sending chain (microphone, level, mute,
+// hold valve, encoder, payloader, DTMF mux), the receiving chains built as the far end's streams
+// appear, and webrtcbin's promises. Lives on the Qt event loop; every GStreamer callback is
+// posted there and reaches this object only while it is alive (weak reference).
+#include "ice_config.h"
+#include "sdp_munging.h"
+#include "stats_report.h"
+#include "wav_file.h"
+
+#include <gst/gst.h>
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kivo::media {
+
+class AudioDevices;
+
+enum class ConnectionState { New, Connecting, Connected, Disconnected, Failed, Closed };
+
+enum class InputMode { Device, Tone, WavFile };
+
+struct PipelineConfig {
+    InputMode input = InputMode::Device;
+    double toneHz = 440.0;
+    double toneVolume = 0.5;
+    std::shared_ptr<const PcmAudio> wav;
+    QString inputDevice = QStringLiteral("default");
+    QString outputDevice = QStringLiteral("default");
+    const AudioDevices* devices = nullptr; // may be null: system defaults only
+    // When set, received audio (16-bit mono at 48 kHz) goes here instead of an output device.
+    std::function<void(const QByteArray&)> record;
+    bool loopbackIce = false;
+    int jitterMs = 40;
+    int levelIntervalMs = 100;
+    IceUris ice;
+    bool relayOnly = false;
+};
+
+struct PipelineHooks {
+    std::function<void(const QString& candidate)> candidate;
+    std::function<void()> gatheringComplete;
+    std::function<void(ConnectionState)> connectionState;
+    std::function<void(const QString& error)> error;
+    std::function<void(int event)> dtmf;
+    // rms in dB of one level window; atNs: when it was measured (monotonic, gst_util_get_timestamp)
+    std::function<void(bool outgoing, double rmsDb, qint64 atNs)> level;
+};
+
+class CallPipeline : public std::enable_shared_from_this<CallPipeline> {
+public:
+    using ReplyFn = std::function<void(const GstStructure* reply)>;
+    using DoneFn = std::function<void(const QString& error)>;
+
+    static std::shared_ptr<CallPipeline> create(PipelineConfig config, PipelineHooks hooks);
+    ~CallPipeline();
+
+    QString start(); // empty on success
+    void shutdown(); // stops off the event loop; no hook runs afterwards
+
+    void createOffer(std::function<void(const QString& sdp, const QString& error)> done);
+    void createAnswer(std::function<void(const QString& sdp, const QString& error)> done);
+    void setLocalDescription(bool offer, const QString& sdp, DoneFn done);
+    void setRemoteDescription(bool offer, const QString& sdp, DoneFn done);
+    QString localDescription() const;
+    bool gatheringDone() const;
+
+    // Builds the sending chain for the codec (again, when the codec or the input changed).
+    void attachSender(const sdp::Codec& codec);
+    const std::optional<sdp::Codec>& senderCodec() const { return codec_; }
+    void setInput(InputMode mode, const QString& device);
+    void setOutputDevice(const QString& device);
+    QString inputDevice() const { return config_.inputDevice; }
+    QString outputDevice() const { return config_.outputDevice; }
+
+    void setMuted(bool muted);
+    void setSending(bool on);
+    void setReceiving(bool on);
+    bool startEvent(int event); // RFC 4733 tone start; false without a negotiated event type
+    void stopEvent();
+
+    void getStats(std::function<void(StatsReports reports, const QString& error)> done);
+    std::optional<double> lastLevel(bool outgoing) const { return outgoing ? sendLevel_ : recvLevel_; }
+
+private:
+    CallPipeline(PipelineConfig config, PipelineHooks hooks);
+    void connectSignal(GstElement* e, const char* signal, GCallback cb);
+    void emitPromise(const char* signal, gpointer arg, ReplyFn done);
+    void onPadAdded(GstPad* pad);
+    void onBusMessage(GstMessage* msg, qint64 postedNs);
+    void onStatsReply(const GstStructure* reply, std::function<void(StatsReports, const QString&)> done);
+    GstElement* makeInput() const;
+    GstElement* makeOutput() const;
+    void swapOutput(GstPad* levelSrc);
+    void retire(GstElement* element, GstPad* upstreamSrc);
+
+    PipelineConfig config_;
+    PipelineHooks hooks_;
+    GstElement* pipeline_ = nullptr;
+    GstElement* webrtc_ = nullptr;
+    GstPad* webrtcSink_ = nullptr;
+    GstElement* sender_ = nullptr;
+    GstElement* volume_ = nullptr;
+    GstElement* sendValve_ = nullptr;
+    GstElement* dtmfSrc_ = nullptr;
+    QList<GstElement*> recvValves_;
+    QList<std::pair<GstPad*, GstElement*>> outputs_; // level src pad, output element
+    QHash<GstPad*, gulong> swapProbes_;
+    std::optional<sdp::Codec> codec_;
+    bool muted_ = false;
+    bool sending_ = true;
+    bool receiving_ = true;
+    bool toneOn_ = false;
+    bool closed_ = false;
+    std::optional<double> sendLevel_;
+    std::optional<double> recvLevel_;
+    int senders_ = 0;
+    int branches_ = 0;
+    QHash<quint64, ReplyFn> pending_;
+    quint64 nextRequest_ = 1;
+    QList<gulong> handlers_;
+};
+
+} // namespace kivo::media

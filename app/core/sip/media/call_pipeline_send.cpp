@@ -1,0 +1,189 @@
+// The sending side of CallPipeline: microphone, level, mute, hold valve, encoder, payloader
+// and the RFC 4733 event source, rebuilt whole when the codec or the input changes.
+#include "call_pipeline.h"
+
+#include "audio_devices.h"
+#include "gst_runtime.h"
+#include "pipeline_util.h"
+#include "test_audio.h"
+
+namespace kivo::media {
+
+using namespace detail;
+
+namespace {
+
+GstPadProbeReturn dropAll(GstPad*, GstPadProbeInfo*, gpointer)
+{
+    return GST_PAD_PROBE_DROP;
+}
+
+GstPadProbeReturn dropReconfigure(GstPad*, GstPadProbeInfo* info, gpointer)
+{
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    return event && GST_EVENT_TYPE(event) == GST_EVENT_RECONFIGURE ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
+}
+
+} // namespace
+
+GstElement* CallPipeline::makeInput() const
+{
+    switch (config_.input) {
+    case InputMode::Tone:
+        return makeToneSource(config_.toneHz, config_.toneVolume);
+    case InputMode::WavFile:
+        if (config_.wav)
+            return makeWavSource(config_.wav);
+        return makeToneSource(config_.toneHz, 0.0);
+    case InputMode::Device:
+        break;
+    }
+    return config_.devices ? config_.devices->createElement(kAudioInput, config_.inputDevice) : gst::make("autoaudiosrc");
+}
+
+void CallPipeline::retire(GstElement* element, GstPad* upstreamSrc)
+{
+    // Data still under way is dropped, not refused: a refusal would stop the stream with an error.
+    gst_pad_add_probe(upstreamSrc, GST_PAD_PROBE_TYPE_DATA_DOWNSTREAM, dropAll, nullptr, nullptr);
+    GstPad* peer = gst_pad_get_peer(upstreamSrc);
+    if (peer) {
+        gst_pad_unlink(upstreamSrc, peer);
+        gst_object_unref(peer);
+    }
+    retireLater(element);
+}
+
+void CallPipeline::attachSender(const sdp::Codec& codec)
+{
+    if (closed_ || !webrtcSink_)
+        return;
+    if (sender_) {
+        GstPad* ghost = gst_element_get_static_pad(sender_, "src");
+        retire(sender_, ghost);
+        gst_object_unref(ghost);
+        sender_ = nullptr;
+    }
+    codec_ = codec;
+    // Unique names: the sender it replaces is still in the pipeline while it stops.
+    ++senders_;
+    GstElement* bin = gst_bin_new(QStringLiteral("sender%1").arg(senders_).toUtf8().constData());
+    GstElement* filter = gst::make("capsfilter");
+    GstCaps* caps = gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, codec.clockRate, "channels", G_TYPE_INT, 1,
+                                        nullptr);
+    g_object_set(filter, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    GstElement* level = gst::make("level", QStringLiteral("sendlevel%1").arg(senders_).toUtf8().constData());
+    g_object_set(level, "interval", guint64(config_.levelIntervalMs) * GST_MSECOND, "post-messages", TRUE, nullptr);
+    volume_ = gst::make("volume");
+    g_object_set(volume_, "mute", muted_, nullptr);
+    sendValve_ = gst::make("valve");
+    g_object_set(sendValve_, "drop", !sending_, nullptr);
+    GstElement* enc = nullptr;
+    GstElement* pay = nullptr;
+    if (codec.name == QLatin1String("OPUS")) {
+        enc = gst::make("opusenc");
+        g_object_set(enc, "frame-size", 20, nullptr);
+        pay = gst::make("rtpopuspay");
+    } else {
+        const bool ulaw = codec.name == QLatin1String("PCMU");
+        enc = gst::make(ulaw ? "mulawenc" : "alawenc");
+        pay = gst::make(ulaw ? "rtppcmupay" : "rtppcmapay");
+        // left alone, the payloader packs about 100 ms per packet
+        g_object_set(pay, "min-ptime", gint64(20 * GST_MSECOND), "max-ptime", gint64(20 * GST_MSECOND), nullptr);
+    }
+    g_object_set(pay, "pt", guint(codec.payloadType), nullptr);
+    GstElement* mux = gst::make("rtpdtmfmux");
+    QList<GstElement*> chain{makeInput()};
+    if (config_.input == InputMode::Device) {
+        // A device source negotiates once, in the format we send (the sound server converts).
+        // A reconfiguration reaching a running pulsesrc races with its ring buffer and can stop
+        // it for good, and with the format fixed here it has nothing to renegotiate: those
+        // events stop at this filter.
+        GstElement* deviceFormat = gst::make("capsfilter");
+        GstCaps* fixed = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout", G_TYPE_STRING,
+                                             "interleaved", "rate", G_TYPE_INT, codec.clockRate, "channels", G_TYPE_INT,
+                                             1, nullptr);
+        g_object_set(deviceFormat, "caps", fixed, nullptr);
+        gst_caps_unref(fixed);
+        GstPad* filterSink = gst_element_get_static_pad(deviceFormat, "sink");
+        gst_pad_add_probe(filterSink, GST_PAD_PROBE_TYPE_EVENT_UPSTREAM, dropReconfigure, nullptr, nullptr);
+        gst_object_unref(filterSink);
+        chain.append(deviceFormat);
+    }
+    chain << gst::make("audioconvert") << gst::make("audioresample") << filter << level << volume_ << sendValve_
+          << gst::make("audioconvert") << enc << pay << mux;
+    addAll(GST_BIN(bin), chain);
+    dtmfSrc_ = nullptr;
+    if (codec.eventPayloadType >= 0) {
+        dtmfSrc_ = gst::make("rtpdtmfsrc");
+        g_object_set(dtmfSrc_, "pt", guint(codec.eventPayloadType), "clock-rate", guint(codec.clockRate), nullptr);
+        // Without a filter it takes the first telephone-event caps webrtcbin accepts, whatever
+        // its clock rate.
+        GstElement* dtmfFilter = gst::make("capsfilter");
+        GstCaps* dtmfCaps = gst_caps_new_simple("application/x-rtp", "media", G_TYPE_STRING, "audio", "encoding-name",
+                                                G_TYPE_STRING, "TELEPHONE-EVENT", "payload", G_TYPE_INT,
+                                                codec.eventPayloadType, "clock-rate", G_TYPE_INT, codec.clockRate,
+                                                nullptr);
+        g_object_set(dtmfFilter, "caps", dtmfCaps, nullptr);
+        gst_caps_unref(dtmfCaps);
+        addAll(GST_BIN(bin), {dtmfSrc_, dtmfFilter});
+        gst_element_link(dtmfFilter, mux);
+    }
+    GstPad* muxSrc = gst_element_get_static_pad(mux, "src");
+    GstPad* ghost = gst_ghost_pad_new("src", muxSrc);
+    gst_object_unref(muxSrc);
+    gst_element_add_pad(bin, ghost);
+    gst_bin_add(GST_BIN(pipeline_), bin);
+    if (gst_pad_link(ghost, webrtcSink_) != GST_PAD_LINK_OK && hooks_.error)
+        hooks_.error(QStringLiteral("the %1 sender could not be linked").arg(codec.name));
+    gst_element_sync_state_with_parent(bin);
+    sender_ = bin;
+}
+
+void CallPipeline::setInput(InputMode mode, const QString& device)
+{
+    config_.input = mode;
+    config_.inputDevice = device;
+    if (codec_)
+        attachSender(*codec_);
+}
+
+void CallPipeline::setMuted(bool muted)
+{
+    muted_ = muted;
+    if (volume_)
+        g_object_set(volume_, "mute", muted, nullptr);
+}
+
+void CallPipeline::setSending(bool on)
+{
+    sending_ = on;
+    if (sendValve_)
+        g_object_set(sendValve_, "drop", !on, nullptr);
+}
+
+bool CallPipeline::startEvent(int event)
+{
+    if (!dtmfSrc_)
+        return false;
+    GstPad* src = gst_element_get_static_pad(dtmfSrc_, "src");
+    GstStructure* s = gst_structure_new("dtmf-event", "type", G_TYPE_INT, 1, "number", G_TYPE_INT, event, "volume",
+                                        G_TYPE_INT, 10, "start", G_TYPE_BOOLEAN, TRUE, nullptr);
+    const bool ok = gst_pad_send_event(src, gst_event_new_custom(GST_EVENT_CUSTOM_UPSTREAM, s));
+    gst_object_unref(src);
+    toneOn_ = ok;
+    return ok;
+}
+
+void CallPipeline::stopEvent()
+{
+    if (!dtmfSrc_ || !toneOn_)
+        return;
+    toneOn_ = false;
+    GstPad* src = gst_element_get_static_pad(dtmfSrc_, "src");
+    GstStructure* s = gst_structure_new("dtmf-event", "type", G_TYPE_INT, 1, "start", G_TYPE_BOOLEAN, FALSE, nullptr);
+    gst_pad_send_event(src, gst_event_new_custom(GST_EVENT_CUSTOM_UPSTREAM, s));
+    gst_object_unref(src);
+}
+
+} // namespace kivo::media

@@ -1,0 +1,49 @@
+#pragma once
+// Small helpers shared by the media engine's GStreamer code.
+#include <gst/gst.h>
+#include <QString>
+#include <functional>
+
+namespace kivo::media::gst {
+
+// Initialises GStreamer once per process.
+void ensureInit();
+
+// Runs fn on the Qt event loop, later. Callable from any GStreamer thread; this is how every
+// GStreamer callback reaches our state.
+void post(std::function<void()> fn);
+
+// Owns one reference of a GObject or GstMiniObject-like pointer.
+template <class T, void (*Unref)(T*)>
+class Ref {
+public:
+    Ref() = default;
+    explicit Ref(T* p) : p_(p) {}
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    Ref(Ref&& o) noexcept : p_(o.release()) {}
+    Ref& operator=(Ref&& o) noexcept { reset(o.release()); return *this; }
+    ~Ref() { reset(); }
+    T* get() const { return p_; }
+    T* release() { T* p = p_; p_ = nullptr; return p; }
+    void reset(T* p = nullptr) { if (p_) Unref(p_); p_ = p; }
+    explicit operator bool() const { return p_ != nullptr; }
+private:
+    T* p_ = nullptr;
+};
+
+inline void unrefObject(GstElement* e) { gst_object_unref(e); }
+inline void unrefPad(GstPad* p) { gst_object_unref(p); }
+inline void unrefCaps(GstCaps* c) { gst_caps_unref(c); }
+inline void unrefStructure(GstStructure* s) { gst_structure_free(s); }
+using ElementRef = Ref<GstElement, unrefObject>;
+using PadRef = Ref<GstPad, unrefPad>;
+using CapsRef = Ref<GstCaps, unrefCaps>;
+using StructureRef = Ref<GstStructure, unrefStructure>;
+
+// Creates an element; the name may be empty. Returns nullptr when the plugin is missing.
+GstElement* make(const char* factory, const char* name = nullptr);
+
+QString toQString(const gchar* s);
+
+} // namespace kivo::media::gst

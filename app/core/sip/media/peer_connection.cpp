@@ -1,0 +1,452 @@
+#include "peer_connection.h"
+
+#include "wav_file.h"
+
+#include <QDateTime>
+#include <QMetaObject>
+#include <QRandomGenerator>
+
+namespace kivo::media {
+namespace {
+
+using sip::MediaDirection;
+using sip::SdpResult;
+
+int dtmfEvent(QChar c)
+{
+    const char ch = c.toUpper().toLatin1();
+    if (ch >= '0' && ch <= '9')
+        return ch - '0';
+    if (ch == '*')
+        return 10;
+    if (ch == '#')
+        return 11;
+    if (ch >= 'A' && ch <= 'D')
+        return 12 + (ch - 'A');
+    return -1;
+}
+
+QString dtmfDigit(int event)
+{
+    static const char digits[] = "0123456789*#ABCD";
+    return event >= 0 && event < 16 ? QString(QLatin1Char(digits[event])) : QString();
+}
+
+} // namespace
+
+PeerConnection::PeerConnection(SessionConfig config, QObject* parent)
+    : QObject(parent), config_(std::move(config)), self_(std::make_shared<PeerConnection*>(this))
+{
+    // 62 bits: positive as a signed 64-bit number, as RFC 4566 readers expect
+    sessionId_ = QRandomGenerator::global()->generate64() >> 2;
+    if (!config_.recordPath.isEmpty())
+        recorder_ = std::make_unique<WavWriter>(config_.recordPath, 48000, 1);
+    gatherCap_.setSingleShot(true);
+    connect(&gatherCap_, &QTimer::timeout, this, [this] {
+        if (auto w = std::exchange(gatherWaiter_, nullptr))
+            w();
+    });
+    // A capture device can stop without an error (pulsesrc loses a start-up race with caps
+    // renegotiation now and then); no level measurements then means no microphone.
+    inputWatch_.setInterval(1000);
+    connect(&inputWatch_, &QTimer::timeout, this, &PeerConnection::checkInput);
+    toneTimer_.setSingleShot(true);
+    connect(&toneTimer_, &QTimer::timeout, this, &PeerConnection::playNextTone);
+    buildPipeline();
+}
+
+PeerConnection::~PeerConnection()
+{
+    close();
+}
+
+void PeerConnection::buildPipeline()
+{
+    PipelineConfig pc = config_.pipeline;
+    pc.ice = iceUris(config_.options.iceServers);
+    pc.relayOnly = config_.options.relayOnly;
+    if (recorder_) {
+        std::weak_ptr<PeerConnection*> weak = self_;
+        pc.record = [weak](const QByteArray& pcm) {
+            if (auto self = weak.lock())
+                (*self)->onRecorded(pcm);
+        };
+    }
+    PipelineHooks hooks;
+    hooks.candidate = [this](const QString& c) { candidates_.append(c); };
+    hooks.gatheringComplete = [this] {
+        if (auto w = std::exchange(gatherWaiter_, nullptr))
+            w();
+    };
+    hooks.connectionState = [this](ConnectionState s) {
+        if (s == state_)
+            return;
+        state_ = s;
+        Q_EMIT connectionStateChanged(s);
+        if (s == ConnectionState::Failed)
+            fail(QStringLiteral("The media connection failed (ICE/DTLS)"));
+    };
+    hooks.error = [this](const QString& e) { fail(e); };
+    hooks.dtmf = [this](int event) {
+        const QString d = dtmfDigit(event);
+        if (!d.isEmpty())
+            Q_EMIT dtmfReceived(d);
+    };
+    hooks.level = [this](bool outgoing, double rms, qint64 clock) {
+        if (outgoing)
+            lastInputLevel_ = QDateTime::currentMSecsSinceEpoch();
+        Q_EMIT levelMeasured(outgoing, rms, clock);
+    };
+    candidates_.clear();
+    failedReported_ = false;
+    state_ = ConnectionState::New;
+    pipeline_ = CallPipeline::create(std::move(pc), std::move(hooks));
+    const QString error = pipeline_->start();
+    if (!error.isEmpty())
+        QMetaObject::invokeMethod(this, [this, error] { fail(error); }, Qt::QueuedConnection);
+}
+
+void PeerConnection::enqueue(Op op)
+{
+    ops_.enqueue(std::move(op));
+    if (!busy_) {
+        busy_ = true;
+        // later, never inside the caller's call
+        QMetaObject::invokeMethod(this, [this] { busy_ = false; next(); }, Qt::QueuedConnection);
+    }
+}
+
+void PeerConnection::next()
+{
+    if (closed_ || busy_ || ops_.isEmpty())
+        return;
+    busy_ = true;
+    Op op = ops_.dequeue();
+    op();
+}
+
+void PeerConnection::createOffer(MediaDirection direction, SdpCallback done)
+{
+    enqueue([this, direction, done] {
+        requested_ = direction;
+        pipeline_->createOffer([this, direction, done](const QString& sdp, const QString& error) {
+            if (!error.isEmpty()) {
+                busy_ = false;
+                done(SdpResult{{}, error});
+                next();
+                return;
+            }
+            const QString munged = sdp::withDirection(sdp::withTelephoneEvents(sdp), MediaDirection::SendRecv);
+            pipeline_->setLocalDescription(true, munged, [this, munged, direction, done](const QString& error) {
+                if (!error.isEmpty()) {
+                    busy_ = false;
+                    done(SdpResult{{}, error});
+                    next();
+                    return;
+                }
+                offerPending_ = true;
+                afterLocalDescription(munged, direction, done);
+            });
+        });
+    });
+}
+
+void PeerConnection::createAnswer(const QString& remoteOffer, MediaDirection direction, SdpCallback done)
+{
+    enqueue([this, remoteOffer, direction, done] {
+        const auto codec = sdp::firstSupportedCodec(remoteOffer);
+        if (!codec) {
+            busy_ = false;
+            done(SdpResult{{}, QStringLiteral("No common audio codec (Opus, PCMU or PCMA) in the offer")});
+            next();
+            return;
+        }
+        const QString key = sdp::transportKey(remoteOffer);
+        if (!remoteTransport_.isEmpty() && key != remoteTransport_) {
+            // The far end moved the media elsewhere (a transfer, a new device): new ICE and DTLS.
+            pipeline_->shutdown();
+            buildPipeline();
+        }
+        requested_ = direction;
+        const MediaDirection answerDir = sdp::answerDirection(direction, sdp::directionOf(remoteOffer));
+        QString forWebrtcbin = sdp::withDirection(remoteOffer, MediaDirection::SendRecv);
+        if (pipeline_->senderCodec())
+            forWebrtcbin = sdp::withCodecAdded(forWebrtcbin, *pipeline_->senderCodec());
+        pipeline_->setRemoteDescription(true, forWebrtcbin, [this, key, codec, answerDir, done](const QString& error) {
+            if (!error.isEmpty()) {
+                busy_ = false;
+                done(SdpResult{{}, error});
+                next();
+                return;
+            }
+            remoteTransport_ = key;
+            offerPending_ = false;
+            pipeline_->createAnswer([this, codec, answerDir, done](const QString& sdp, const QString& error) {
+                if (!error.isEmpty()) {
+                    busy_ = false;
+                    done(SdpResult{{}, error});
+                    next();
+                    return;
+                }
+                const QString munged = sdp::withDirection(sdp::withOnlyCodec(sdp, *codec), MediaDirection::SendRecv);
+                pipeline_->setLocalDescription(false, munged, [this, munged, codec, answerDir, done](const QString& error) {
+                    if (!error.isEmpty()) {
+                        busy_ = false;
+                        done(SdpResult{{}, error});
+                        next();
+                        return;
+                    }
+                    applyNegotiated(*codec, answerDir);
+                    afterLocalDescription(munged, answerDir, done);
+                });
+            });
+        });
+    });
+}
+
+void PeerConnection::afterLocalDescription(const QString& munged, MediaDirection direction, SdpCallback done)
+{
+    auto finish = [this, munged, direction, done] {
+        gatherCap_.stop();
+        finishLocal(munged, direction, done);
+    };
+    if (pipeline_->gatheringDone()) {
+        QMetaObject::invokeMethod(this, finish, Qt::QueuedConnection);
+        return;
+    }
+    gatherWaiter_ = finish;
+    gatherCap_.start(config_.gatherCapMs);
+}
+
+void PeerConnection::finishLocal(const QString& munged, MediaDirection direction, SdpCallback done)
+{
+    if (closed_)
+        return;
+    QString sdp = pipeline_->localDescription();
+    if (sdp.isEmpty())
+        sdp = munged;
+    sdp = sdp::withCandidates(sdp, candidates_);
+    if (config_.options.relayOnly)
+        sdp = sdp::withoutCandidateTypes(sdp, {QStringLiteral("host"), QStringLiteral("srflx"), QStringLiteral("prflx")});
+    sdp = sdp::withDefaultCandidate(sdp::withDirection(sdp, direction));
+    sdp = sdp::withOrigin(sdp, sessionId_, sdpVersion_++);
+    busy_ = false;
+    if (sdp::candidateTypes(sdp).isEmpty()) {
+        done(SdpResult{{}, config_.options.relayOnly
+                               ? QStringLiteral("No relay candidate was gathered: no TURN server answered")
+                               : QStringLiteral("No ICE candidate was gathered")});
+    } else {
+        done(SdpResult{sdp, {}});
+    }
+    next();
+}
+
+void PeerConnection::setRemoteAnswer(const QString& remoteAnswer, DoneCallback done)
+{
+    enqueue([this, remoteAnswer, done] {
+        if (offerPending_) {
+            applyAnswer(remoteAnswer, done);
+            return;
+        }
+        // A second answer to an offer already answered: the final answer after early media.
+        if (sdp::transportKey(remoteAnswer) != remoteTransport_) {
+            busy_ = false;
+            done(QStringLiteral("The answer belongs to another media session"));
+            next();
+            return;
+        }
+        if (sdp::withoutOrigin(remoteAnswer) == sdp::withoutOrigin(lastRemoteAnswer_)) {
+            busy_ = false;
+            done(QString());
+            next();
+            return;
+        }
+        // Same transport, other codec or direction: offer again and take this answer for it.
+        pipeline_->createOffer([this, remoteAnswer, done](const QString& sdp, const QString& error) {
+            if (!error.isEmpty()) {
+                busy_ = false;
+                done(error);
+                next();
+                return;
+            }
+            const QString munged = sdp::withDirection(sdp::withTelephoneEvents(sdp), MediaDirection::SendRecv);
+            pipeline_->setLocalDescription(true, munged, [this, remoteAnswer, done](const QString& error) {
+                if (!error.isEmpty()) {
+                    busy_ = false;
+                    done(error);
+                    next();
+                    return;
+                }
+                applyAnswer(remoteAnswer, done);
+            });
+        });
+    });
+}
+
+void PeerConnection::applyAnswer(const QString& answer, DoneCallback done)
+{
+    const auto codec = sdp::firstSupportedCodec(answer);
+    if (!codec) {
+        busy_ = false;
+        done(QStringLiteral("No common audio codec (Opus, PCMU or PCMA) in the answer"));
+        next();
+        return;
+    }
+    QString forWebrtcbin = sdp::withDirection(answer, MediaDirection::SendRecv);
+    if (pipeline_->senderCodec())
+        forWebrtcbin = sdp::withCodecAdded(forWebrtcbin, *pipeline_->senderCodec());
+    pipeline_->setRemoteDescription(false, forWebrtcbin, [this, answer, codec, done](const QString& error) {
+        busy_ = false;
+        if (!error.isEmpty()) {
+            done(error);
+            next();
+            return;
+        }
+        offerPending_ = false;
+        lastRemoteAnswer_ = answer;
+        remoteTransport_ = sdp::transportKey(answer);
+        applyNegotiated(*codec, sdp::negotiatedDirection(requested_, sdp::directionOf(answer)));
+        done(QString());
+        next();
+    });
+}
+
+void PeerConnection::applyNegotiated(const sdp::Codec& codec, MediaDirection negotiated)
+{
+    negotiated_ = negotiated;
+    if (!pipeline_->senderCodec() || *pipeline_->senderCodec() != codec) {
+        pipeline_->attachSender(codec);
+        lastInputLevel_ = QDateTime::currentMSecsSinceEpoch();
+        if (config_.pipeline.input == InputMode::Device)
+            inputWatch_.start();
+    }
+    // While we hold (sendonly), the far end must not hear us either.
+    pipeline_->setSending(sdp::sends(negotiated) && requested_ == MediaDirection::SendRecv);
+    pipeline_->setReceiving(sdp::receives(negotiated));
+    pipeline_->setMuted(muted_);
+}
+
+void PeerConnection::checkInput()
+{
+    if (closed_ || !pipeline_->senderCodec())
+        return;
+    const qint64 silentFor = QDateTime::currentMSecsSinceEpoch() - lastInputLevel_;
+    if (silentFor < 2000 || inputRestarts_ >= 5)
+        return;
+    ++inputRestarts_;
+    qWarning("Microphone %s stopped; restarting it", qPrintable(pipeline_->inputDevice()));
+    lastInputLevel_ = QDateTime::currentMSecsSinceEpoch();
+    pipeline_->setInput(InputMode::Device, pipeline_->inputDevice());
+}
+
+void PeerConnection::close()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    ops_.clear();
+    gatherWaiter_ = nullptr;
+    gatherCap_.stop();
+    inputWatch_.stop();
+    toneTimer_.stop();
+    tones_.clear();
+    if (pipeline_)
+        pipeline_->shutdown();
+}
+
+void PeerConnection::setMuted(bool muted)
+{
+    muted_ = muted;
+    if (pipeline_)
+        pipeline_->setMuted(muted);
+}
+
+std::optional<sdp::Codec> PeerConnection::codec() const
+{
+    return pipeline_ ? pipeline_->senderCodec() : std::nullopt;
+}
+
+bool PeerConnection::sendDtmf(const QString& tones, int toneMs, int gapMs)
+{
+    const auto c = codec();
+    if (closed_ || !c || c->eventPayloadType < 0)
+        return false;
+    toneMs_ = std::max(toneMs, 40);
+    gapMs_ = std::max(gapMs, 40);
+    for (QChar ch : tones)
+        if (const int ev = dtmfEvent(ch); ev >= 0)
+            tones_.enqueue(ev);
+    if (!toneOn_ && !toneTimer_.isActive())
+        playNextTone();
+    return true;
+}
+
+void PeerConnection::playNextTone()
+{
+    if (closed_)
+        return;
+    if (toneOn_) {
+        pipeline_->stopEvent();
+        toneOn_ = false;
+        if (!tones_.isEmpty())
+            toneTimer_.start(gapMs_);
+        return;
+    }
+    if (tones_.isEmpty())
+        return;
+    if (pipeline_->startEvent(tones_.dequeue())) {
+        toneOn_ = true;
+        toneTimer_.start(toneMs_);
+    } else if (!tones_.isEmpty()) {
+        toneTimer_.start(gapMs_);
+    }
+}
+
+void PeerConnection::getStats(std::function<void(const StatsReports&, const QString&)> done)
+{
+    if (closed_ || !pipeline_) {
+        QMetaObject::invokeMethod(this, [done] { done({}, QStringLiteral("The call has ended")); }, Qt::QueuedConnection);
+        return;
+    }
+    pipeline_->getStats([done](StatsReports reports, const QString& error) { done(reports, error); });
+}
+
+QString PeerConnection::inputDevice() const
+{
+    return pipeline_->inputDevice();
+}
+
+QString PeerConnection::outputDevice() const
+{
+    return pipeline_->outputDevice();
+}
+
+void PeerConnection::setInputDevice(const QString& id)
+{
+    config_.pipeline.inputDevice = id;
+    if (config_.pipeline.input == InputMode::Device && !closed_)
+        pipeline_->setInput(InputMode::Device, id);
+}
+
+void PeerConnection::setOutputDevice(const QString& id)
+{
+    config_.pipeline.outputDevice = id;
+    if (!closed_)
+        pipeline_->setOutputDevice(id);
+}
+
+void PeerConnection::fail(const QString& error)
+{
+    if (closed_ || failedReported_)
+        return;
+    failedReported_ = true;
+    Q_EMIT failed(error);
+}
+
+void PeerConnection::onRecorded(const QByteArray& pcm)
+{
+    if (recorder_ && !closed_)
+        recorder_->append(pcm);
+}
+
+} // namespace kivo::media

@@ -1,0 +1,109 @@
+#pragma once
+// One call's media: the offer/answer seam the user agent drives, plus mute, RFC 4733 DTMF,
+// statistics and the call's audio devices. Non-trickle: every SDP handed over carries the
+// gathered candidates (gathering is cut off after the engine's cap).
+// webrtcbin 1.22 cannot change a transceiver's direction once negotiated, so it always runs
+// sendrecv: the direction lives in the SDP we exchange and in valves on our own streams.
+#include "call_pipeline.h"
+#include "core/sip/ua/media_session.h"
+
+#include <QObject>
+#include <QQueue>
+#include <QTimer>
+
+namespace kivo::media {
+
+class WavWriter;
+
+struct SessionConfig {
+    PipelineConfig pipeline;
+    sip::MediaOptions options;
+    int gatherCapMs = 3000;
+    QString recordPath; // test mode: what is heard is written here
+};
+
+class PeerConnection : public QObject, public sip::MediaSession {
+    Q_OBJECT
+public:
+    explicit PeerConnection(SessionConfig config, QObject* parent = nullptr);
+    ~PeerConnection() override;
+
+    void createOffer(sip::MediaDirection direction, SdpCallback done) override;
+    void createAnswer(const QString& remoteOffer, sip::MediaDirection direction, SdpCallback done) override;
+    void setRemoteAnswer(const QString& remoteAnswer, DoneCallback done) override;
+    void close() override;
+
+    // Mute keeps RTP flowing, with silence.
+    void setMuted(bool muted) override;
+    bool isMuted() const { return muted_; }
+    // Queues RFC 4733 events for 0-9, *, #, A-D (other characters are skipped), each `toneMs`
+    // long with `gapMs` between. False when no telephone-event format was negotiated.
+    bool sendDtmf(const QString& tones, int toneMs = 100, int gapMs = 70) override;
+    void getStats(std::function<void(const StatsReports& reports, const QString& error)> done);
+
+    ConnectionState connectionState() const { return state_; }
+    sip::MediaDirection direction() const { return negotiated_; } // as seen from this side
+    std::optional<sdp::Codec> codec() const;
+    bool isClosed() const { return closed_; }
+
+    // Device ids as listed by AudioDevices; "default" for the system default.
+    QString inputDevice() const;
+    QString outputDevice() const;
+    void setInputDevice(const QString& id);
+    void setOutputDevice(const QString& id);
+
+Q_SIGNALS:
+    void connectionStateChanged(kivo::media::ConnectionState state);
+    // The media broke after it was set up (ICE or DTLS failed, a pipeline error); the user
+    // agent decides whether to end the call.
+    void failed(const QString& error);
+    void dtmfReceived(const QString& digit);
+    // Audio level of the microphone (outgoing) or of what is heard, every level interval;
+    // atNs is when it was measured, on the monotonic clock (gst_util_get_timestamp).
+    void levelMeasured(bool outgoing, double rmsDb, qint64 atNs);
+
+private:
+    using Op = std::function<void()>;
+    void enqueue(Op op);
+    void next();
+    void buildPipeline();
+    void afterLocalDescription(const QString& munged, sip::MediaDirection direction, SdpCallback done);
+    void finishLocal(const QString& munged, sip::MediaDirection direction, SdpCallback done);
+    void applyNegotiated(const sdp::Codec& codec, sip::MediaDirection negotiated);
+    void applyAnswer(const QString& answer, DoneCallback done);
+    void playNextTone();
+    void fail(const QString& error);
+    void onRecorded(const QByteArray& pcm);
+
+    SessionConfig config_;
+    std::shared_ptr<CallPipeline> pipeline_;
+    std::shared_ptr<PeerConnection*> self_;
+    std::unique_ptr<WavWriter> recorder_;
+    QQueue<Op> ops_;
+    bool busy_ = false;
+    bool closed_ = false;
+    bool offerPending_ = false;
+    bool muted_ = false;
+    bool failedReported_ = false;
+    ConnectionState state_ = ConnectionState::New;
+    sip::MediaDirection requested_ = sip::MediaDirection::SendRecv;
+    sip::MediaDirection negotiated_ = sip::MediaDirection::Inactive;
+    quint64 sessionId_ = 0;
+    quint64 sdpVersion_ = 1;
+    QString remoteTransport_;
+    QString lastRemoteAnswer_;
+    QStringList candidates_;
+    std::function<void()> gatherWaiter_;
+    QTimer gatherCap_;
+    void checkInput();
+    QTimer inputWatch_;
+    qint64 lastInputLevel_ = 0; // ms since epoch of the last outgoing level measurement
+    int inputRestarts_ = 0;
+    QQueue<int> tones_;
+    QTimer toneTimer_;
+    bool toneOn_ = false;
+    int toneMs_ = 100;
+    int gapMs_ = 70;
+};
+
+} // namespace kivo::media

@@ -1,0 +1,75 @@
+#pragma once
+// Text-level edits and reads of SDP that webrtcbin does not do for us: telephone-event formats,
+// the direction attribute, the codec we answer with, gathered candidates (non-trickle) and the
+// relay-only filter. All functions work on the first audio m-line; we only ever offer one.
+#include "core/sip/ua/media_session.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kivo::media::sdp {
+
+struct Codec {
+    QString name;      // upper case: OPUS, PCMU, PCMA
+    int payloadType = -1;
+    int clockRate = 0;
+    int eventPayloadType = -1; // telephone-event with the same clock rate, -1 when absent
+    bool operator==(const Codec&) const = default;
+};
+
+// The audio codecs this engine can send and receive, in our order of preference.
+QStringList supportedCodecs();
+
+// The first format of the audio m-line that we support, with its telephone-event type.
+std::optional<Codec> firstSupportedCodec(const QString& sdp);
+
+// Direction of the audio m-line (media level, else session level, else sendrecv).
+sip::MediaDirection directionOf(const QString& sdp);
+QString withDirection(const QString& sdp, sip::MediaDirection direction);
+
+// The direction we answer with when the far end offers `remote` and we want `local`.
+sip::MediaDirection answerDirection(sip::MediaDirection local, sip::MediaDirection remote);
+// The direction as seen from our side once `remoteAnswer` answered our offer of `local`.
+sip::MediaDirection negotiatedDirection(sip::MediaDirection local, sip::MediaDirection remoteAnswer);
+bool sends(sip::MediaDirection d);
+bool receives(sip::MediaDirection d);
+
+// Adds a telephone-event format (events 0-15) for each clock rate of the audio formats that has
+// none. New payload types are taken from 101 upwards, skipping types in use.
+QString withTelephoneEvents(const QString& sdp);
+
+// Restricts the audio m-line to one codec and its telephone-event format (-1: none), adding
+// the rtpmap and fmtp lines that are missing.
+QString withOnlyCodec(const QString& sdp, const Codec& codec);
+
+// Adds the codec to the audio m-line when its payload type is not there yet (nothing when the
+// type is taken by another format). webrtcbin 1.22 only negotiates codecs that match what it
+// already sends, so a far end that changes codec mid-call is shown our current one as well on
+// the copy that webrtcbin reads; what we hand out keeps the far end's choice.
+QString withCodecAdded(const QString& sdp, const Codec& codec);
+
+// Adds "a=candidate:..." lines (values without the "a=" / "candidate:" prefix are accepted as
+// given by webrtcbin) that the audio m-line does not already carry, and a=end-of-candidates.
+QString withCandidates(const QString& sdp, const QStringList& candidates);
+// Removes candidates whose type ("host", "srflx", "prflx", "relay") is in `types`.
+QString withoutCandidateTypes(const QString& sdp, const QStringList& types);
+// Types of the candidates of the audio m-line, in order.
+QStringList candidateTypes(const QString& sdp);
+
+// Points the m= port and c= address at the best candidate (relay, then srflx, then host), for
+// far ends that read the default address instead of the candidates.
+QString withDefaultCandidate(const QString& sdp);
+
+// Our own o= line: one session id per call and a version that grows with every description we
+// hand out (webrtcbin keeps version 0, and far ends ignore a changed SDP with an unchanged
+// version). Also drops "a=ice-options:trickle": we never trickle.
+QString withOrigin(const QString& sdp, quint64 sessionId, quint64 version);
+
+// The SDP without its o= line (whose version changes with every description).
+QString withoutOrigin(const QString& sdp);
+
+// ICE credentials and DTLS fingerprint: when these change, the far end started a new transport.
+QString transportKey(const QString& sdp);
+
+} // namespace kivo::media::sdp

@@ -1,0 +1,127 @@
+#include "test_audio.h"
+
+#include "gst_runtime.h"
+
+#include <gst/app/gstappsink.h>
+#include <gst/app/gstappsrc.h>
+
+#include <cstring>
+
+namespace kivo::media {
+namespace {
+
+constexpr int kChunkMs = 20;
+
+// Touched only by the appsrc streaming thread.
+struct WavFeed {
+    std::shared_ptr<const PcmAudio> audio;
+    qsizetype position = 0;
+    GstClockTime start = GST_CLOCK_TIME_NONE;
+    guint64 framesPushed = 0;
+};
+
+void feed(GstAppSrc* src, guint, gpointer data)
+{
+    auto* f = static_cast<WavFeed*>(data);
+    const PcmAudio& a = *f->audio;
+    const qsizetype frames = qsizetype(a.rate) * kChunkMs / 1000;
+    const qsizetype count = frames * a.channels;
+    GstBuffer* buf = gst_buffer_new_allocate(nullptr, gsize(count * 2), nullptr);
+    GstMapInfo map;
+    gst_buffer_map(buf, &map, GST_MAP_WRITE);
+    auto* out = reinterpret_cast<qint16*>(map.data);
+    for (qsizetype i = 0; i < count; ++i) {
+        out[i] = a.samples.isEmpty() ? 0 : a.samples[f->position];
+        if (!a.samples.isEmpty())
+            f->position = (f->position + 1) % a.samples.size();
+    }
+    gst_buffer_unmap(buf, &map);
+    if (f->start == GST_CLOCK_TIME_NONE) {
+        const GstClockTime now = gst_element_get_current_running_time(GST_ELEMENT(src));
+        f->start = now == GST_CLOCK_TIME_NONE ? 0 : now;
+    }
+    GST_BUFFER_PTS(buf) = f->start + gst_util_uint64_scale(f->framesPushed, GST_SECOND, guint64(a.rate));
+    GST_BUFFER_DURATION(buf) = gst_util_uint64_scale(guint64(frames), GST_SECOND, guint64(a.rate));
+    f->framesPushed += guint64(frames);
+    gst_app_src_push_buffer(src, buf);
+}
+
+GstElement* binOf(std::initializer_list<GstElement*> chain, bool ghostSrc)
+{
+    GstElement* bin = gst_bin_new(nullptr);
+    GstElement* prev = nullptr;
+    for (GstElement* e : chain) {
+        gst_bin_add(GST_BIN(bin), e);
+        if (prev)
+            gst_element_link(prev, e);
+        prev = e;
+    }
+    GstElement* edge = ghostSrc ? prev : *chain.begin();
+    GstPad* pad = gst_element_get_static_pad(edge, ghostSrc ? "src" : "sink");
+    gst_element_add_pad(bin, gst_ghost_pad_new(ghostSrc ? "src" : "sink", pad));
+    gst_object_unref(pad);
+    return bin;
+}
+
+} // namespace
+
+GstElement* makeToneSource(double hz, double volume)
+{
+    GstElement* src = gst::make("audiotestsrc");
+    g_object_set(src, "is-live", TRUE, "freq", hz, "volume", volume, "samplesperbuffer", 960, nullptr);
+    return src;
+}
+
+GstElement* makeWavSource(std::shared_ptr<const PcmAudio> audio)
+{
+    GstElement* src = gst::make("appsrc");
+    GstCaps* caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout", G_TYPE_STRING,
+                                        "interleaved", "rate", G_TYPE_INT, std::max(audio->rate, 8000),
+                                        "channels", G_TYPE_INT, std::max(audio->channels, 1), nullptr);
+    g_object_set(src, "caps", caps, "format", GST_FORMAT_TIME, "is-live", TRUE, "max-bytes", guint64(0), nullptr);
+    gst_caps_unref(caps);
+    auto* state = new WavFeed{std::move(audio)};
+    GstAppSrcCallbacks callbacks{};
+    callbacks.need_data = &feed;
+    gst_app_src_set_callbacks(GST_APP_SRC(src), &callbacks, state, [](gpointer p) { delete static_cast<WavFeed*>(p); });
+    GstElement* sync = gst::make("clocksync");
+    return binOf({src, sync}, true);
+}
+
+GstElement* makeRecordSink(int rate, std::function<void(const QByteArray&)> onPcm)
+{
+    GstElement* convert = gst::make("audioconvert");
+    GstElement* resample = gst::make("audioresample");
+    GstElement* filter = gst::make("capsfilter");
+    GstCaps* caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "rate", G_TYPE_INT, rate,
+                                        "channels", G_TYPE_INT, 1, nullptr);
+    g_object_set(filter, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    GstElement* sink = gst::make("appsink");
+    // Rendered on time like a sound card would, so the recording and its timing match what a
+    // listener hears (the jitter buffer delay included).
+    g_object_set(sink, "sync", TRUE, "async", FALSE, "emit-signals", FALSE, nullptr);
+    using Fn = std::function<void(const QByteArray&)>;
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = [](GstAppSink* s, gpointer data) -> GstFlowReturn {
+        GstSample* sample = gst_app_sink_pull_sample(s);
+        if (!sample)
+            return GST_FLOW_OK;
+        GstBuffer* buf = gst_sample_get_buffer(sample);
+        GstMapInfo map;
+        QByteArray pcm;
+        if (buf && gst_buffer_map(buf, &map, GST_MAP_READ)) {
+            pcm = QByteArray(reinterpret_cast<const char*>(map.data), qsizetype(map.size));
+            gst_buffer_unmap(buf, &map);
+        }
+        gst_sample_unref(sample);
+        Fn fn = *static_cast<Fn*>(data);
+        gst::post([fn, pcm] { fn(pcm); });
+        return GST_FLOW_OK;
+    };
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, new Fn(std::move(onPcm)),
+                               [](gpointer p) { delete static_cast<Fn*>(p); });
+    return binOf({convert, resample, filter, sink}, false);
+}
+
+} // namespace kivo::media

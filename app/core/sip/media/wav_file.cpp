@@ -1,0 +1,108 @@
+#include "wav_file.h"
+
+#include <QtEndian>
+
+namespace kivo::media {
+namespace {
+
+quint32 u32(const char* p) { return qFromLittleEndian<quint32>(p); }
+quint16 u16(const char* p) { return qFromLittleEndian<quint16>(p); }
+
+void put32(QByteArray& b, quint32 v)
+{
+    char d[4];
+    qToLittleEndian(v, d);
+    b.append(d, 4);
+}
+
+void put16(QByteArray& b, quint16 v)
+{
+    char d[2];
+    qToLittleEndian(v, d);
+    b.append(d, 2);
+}
+
+} // namespace
+
+PcmAudio readWav(const QString& path)
+{
+    PcmAudio out;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        out.error = f.errorString();
+        return out;
+    }
+    const QByteArray all = f.readAll();
+    if (all.size() < 12 || !all.startsWith("RIFF") || all.mid(8, 4) != "WAVE") {
+        out.error = QStringLiteral("not a WAV file");
+        return out;
+    }
+    qsizetype pos = 12;
+    int bits = 0;
+    bool haveFormat = false;
+    while (pos + 8 <= all.size()) {
+        const QByteArray id = all.mid(pos, 4);
+        qint64 size = u32(all.constData() + pos + 4);
+        const qsizetype body = pos + 8;
+        if (id == "fmt " && body + 16 <= all.size()) {
+            const quint16 format = u16(all.constData() + body);
+            out.channels = u16(all.constData() + body + 2);
+            out.rate = int(u32(all.constData() + body + 4));
+            bits = u16(all.constData() + body + 14);
+            haveFormat = format == 1 && bits == 16 && out.channels > 0;
+        } else if (id == "data") {
+            if (!haveFormat) {
+                out.error = QStringLiteral("only 16-bit PCM is supported");
+                return out;
+            }
+            if (size == 0 || body + size > all.size())
+                size = all.size() - body;
+            out.samples.resize(size / 2);
+            for (qsizetype i = 0; i < out.samples.size(); ++i)
+                out.samples[i] = qint16(u16(all.constData() + body + 2 * i));
+            return out;
+        }
+        pos = body + size + (size & 1);
+    }
+    out.error = QStringLiteral("no audio data");
+    return out;
+}
+
+WavWriter::WavWriter(const QString& path, int rate, int channels)
+    : file_(path), rate_(rate), channels_(channels)
+{
+    if (file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        writeHeader();
+}
+
+void WavWriter::writeHeader()
+{
+    QByteArray h;
+    h.append("RIFF");
+    put32(h, quint32(36 + dataBytes_));
+    h.append("WAVEfmt ");
+    put32(h, 16);
+    put16(h, 1);
+    put16(h, quint16(channels_));
+    put32(h, quint32(rate_));
+    put32(h, quint32(rate_ * channels_ * 2));
+    put16(h, quint16(channels_ * 2));
+    put16(h, 16);
+    h.append("data");
+    put32(h, quint32(dataBytes_));
+    file_.seek(0);
+    file_.write(h);
+}
+
+void WavWriter::append(const QByteArray& pcm)
+{
+    if (!file_.isOpen() || pcm.isEmpty())
+        return;
+    file_.seek(44 + dataBytes_);
+    file_.write(pcm);
+    dataBytes_ += pcm.size();
+    writeHeader();
+    file_.flush();
+}
+
+} // namespace kivo::media

@@ -1,0 +1,81 @@
+#include "pulse_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace kivo::media::test {
+
+PulseServer::PulseServer(const QString& dir) : dir_(dir), socket_(dir + QStringLiteral("/pulse-native"))
+{
+    QDir().mkpath(dir + QStringLiteral("/run"));
+    QDir().mkpath(dir + QStringLiteral("/home"));
+    QFile::setPermissions(dir + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile conf(dir + QStringLiteral("/client.conf"));
+    if (conf.open(QIODevice::WriteOnly))
+        conf.write("autospawn = no\n");
+    conf.close();
+    // This process (the engine under test) talks to this server only.
+    qputenv("PULSE_SERVER", ("unix:" + socket_).toUtf8());
+    qputenv("PULSE_CLIENTCONFIG", (dir + QStringLiteral("/client.conf")).toUtf8());
+    process_.setProcessEnvironment(env());
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.start(QStringLiteral("pulseaudio"),
+                   {"--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "-n", "--use-pid-file=no",
+                    "--load=module-null-sink sink_name=speakers", "--load=module-null-source source_name=mic",
+                    "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket_});
+    if (!process_.waitForStarted(5000))
+        return;
+    running_ = QTest::qWaitFor([this] { return pactl({"info"}).has_value(); }, 5000);
+}
+
+PulseServer::~PulseServer()
+{
+    process_.terminate();
+    if (!process_.waitForFinished(3000))
+        process_.kill();
+    process_.waitForFinished(1000);
+    qunsetenv("PULSE_SERVER");
+    qunsetenv("PULSE_CLIENTCONFIG");
+}
+
+QProcessEnvironment PulseServer::env() const
+{
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_ + QStringLiteral("/run"));
+    e.insert(QStringLiteral("HOME"), dir_ + QStringLiteral("/home"));
+    e.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket_);
+    e.insert(QStringLiteral("PULSE_CLIENTCONFIG"), dir_ + QStringLiteral("/client.conf"));
+    return e;
+}
+
+std::optional<QString> PulseServer::pactl(const QStringList& args) const
+{
+    QProcess p;
+    p.setProcessEnvironment(env());
+    p.start(QStringLiteral("pactl"), args);
+    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QByteArray PulseServer::record(const QString& sink, int ms) const
+{
+    QProcess p;
+    p.setProcessEnvironment(env());
+    p.start(QStringLiteral("parec"), {"--device=" + sink + ".monitor", "--raw", "--format=s16le", "--rate=48000",
+                                      "--channels=1", "--latency-msec=20"});
+    if (!p.waitForStarted(3000))
+        return {};
+    QByteArray data;
+    const qsizetype want = qsizetype(48000) * 2 * ms / 1000;
+    (void)QTest::qWaitFor([&] {
+        data += p.readAllStandardOutput();
+        return data.size() >= want;
+    }, ms + 3000);
+    p.kill();
+    p.waitForFinished(1000);
+    return data;
+}
+
+} // namespace kivo::media::test
