@@ -170,11 +170,8 @@ void Container::releaseDeps(Element* e)
     }
 }
 
-void Container::markDirty(Element* e)
+void Container::endBuild(Element* e)
 {
-    if (e->m_dirty)
-        return;
-    e->m_dirty = true;
     ++e->m_generation; // answers of the old build are now stale
     e->m_ownedSubs.clear();
     auto disposers = std::move(e->m_disposers);
@@ -182,6 +179,14 @@ void Container::markDirty(Element* e)
     for (auto& d : disposers)
         d();
     releaseDeps(e);
+}
+
+void Container::markDirty(Element* e)
+{
+    if (e->m_dirty)
+        return;
+    e->m_dirty = true;
+    endBuild(e);
     if (e->active()) {
         m_pendingRebuild.insert(e);
         scheduleFlush();
@@ -247,13 +252,7 @@ void Container::disposeElement(Element* e)
 {
     *e->m_alive = false;
     e->m_alive = std::make_shared<bool>(false); // outstanding weak handles now expire
-    ++e->m_generation;
-    e->m_ownedSubs.clear();
-    auto disposers = std::move(e->m_disposers);
-    e->m_disposers.clear();
-    for (auto& d : disposers)
-        d();
-    releaseDeps(e);
+    endBuild(e);
     m_pendingRebuild.erase(e);
     m_elements.erase(&e->m_provider);
 }

@@ -222,6 +222,8 @@ private:
     Element* ensureBuilt(Element* e);
     void build(Element* e);
     void markDirty(Element* e);
+    // Runs the clean-up of the current build and lets go of what it watched.
+    void endBuild(Element* e);
     void changed(Element* e);
     void disposeElement(Element* e);
     void releaseDeps(Element* e);
