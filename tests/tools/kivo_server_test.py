@@ -97,8 +97,17 @@ class Api(ServerTest):
         self.assertEqual(started, sorted(started, reverse=True))
         # "now-600" in the data file is a time 600 s before the server started.
         self.assertAlmostEqual(started[0], time.time() - 600, delta=60)
-        _, by_number = self.json_call('GET', '/api/phone/history?offset=0&number=09121234567', token=token)
-        self.assertEqual([c['id'] for c in by_number['calls']], ['1765000001.11'])
+        # A number finds the calls whose numbers hold its digits (also behind a service code);
+        # a call ID finds its call; text without digits finds nothing.
+        for number, ids in [('09121234567', ['1765000001.11', '1765000003.13']),
+                            ('9121234567', ['1765000001.11', '1765000003.13']),
+                            ('1765000004.14', ['1765000004.14']), ('abc', [])]:
+            _, found = self.json_call('GET', '/api/phone/history?offset=0&number=' + number, token=token)
+            self.assertEqual([c['id'] for c in found['calls']], ids, number)
+        # A call that just ended goes to the top.
+        _, added = self.json_call('POST', '/_control/history', {'callerNumber': '0215550000', 'direction': 'inbound'})
+        _, first = self.json_call('GET', '/api/phone/history?offset=0', token=token)
+        self.assertEqual((first['calls'][0]['id'], first['nextOffset']), (added['id'], 5))
 
     def test_encoded_path_segments_are_single_values(self):
         token = self.sign_in()
@@ -224,6 +233,26 @@ class Events(ServerTest):
         sock = self.open_stream(token, first['id'])
         self.assertIn(('id: %s\nevent: rooms\n' % second['id']).encode(), sock.read_until(b'event: rooms\n'))
         sock.close()
+
+    def test_stream_modes(self):
+        token = self.sign_in()
+        request = 'GET /api/phone/events HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer %s\r\n\r\n' % token
+        self.assertEqual(self.json_call('POST', '/_control/stream', {'mode': 'status', 'status': 503})[0], 200)
+        status, _, payload = self.call('GET', '/api/phone/events', headers={'Authorization': 'Bearer ' + token})
+        self.assertEqual((status, json.loads(payload)), (503, {'error': 'The event stream is unavailable.'}))
+        # Held: the connection is accepted and nothing at all is sent, until the streams close.
+        self.json_call('POST', '/_control/stream', {'mode': 'hold'})
+        held = Stream(socket.create_connection(('127.0.0.1', self.port)))
+        self.addCleanup(held.close)
+        held.sock.sendall(request.encode())
+        held.sock.settimeout(0.5)
+        self.assertRaises(socket.timeout, held.sock.recv, 1)
+        self.json_call('POST', '/_control/close-streams', {})
+        held.sock.settimeout(5)
+        self.assertEqual(held.sock.recv(1), b'')
+        # A reset brings the stream back.
+        self.call('POST', '/_control/reset')
+        self.open_stream(self.sign_in())
 
     def test_server_changes_emit_events(self):
         token = self.sign_in()
