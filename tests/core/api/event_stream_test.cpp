@@ -191,8 +191,8 @@ TEST(EventStream, SendsExactHeadersAndResumesFromTheLastId)
     auto stream = streamTo(server, clock);
     Recorder got(*stream);
     stream->start();
-    QTRY_COMPARE(server.requests.size(), 2);
-    QTRY_COMPARE(got.events, (QStringList{"connected", "calls", "rooms", "connected"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.events == QStringList{"connected", "calls", "rooms", "connected"}; }, 5000)) << got.events.join(u',').toStdString();
 
     EXPECT_EQ(server.requestLine(0), "GET /api/phone/events HTTP/1.1");
     EXPECT_EQ(server.header(0, "Accept"), "text/event-stream");
@@ -213,7 +213,7 @@ TEST(EventStream, FailedAttemptsBackOffToOneMinute)
     auto stream = streamTo(server, clock);
     Recorder got(*stream);
     stream->start();
-    QTRY_VERIFY(clock->seen.size() >= 8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->seen.size() >= 8; }, 5000));
     stream->cancel();
     const std::vector<std::chrono::milliseconds> expected{2000ms, 4000ms, 8000ms, 16000ms, 32000ms, 60000ms, 60000ms, 60000ms};
     EXPECT_EQ(std::vector(clock->seen.begin(), clock->seen.begin() + 8), expected);
@@ -238,7 +238,7 @@ TEST(EventStream, UnauthorisedOrSignedOutStopsForGood)
         auto stream = streamTo(server, clock);
         Recorder got(*stream);
         stream->start();
-        QTRY_COMPARE(got.signedOut, 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return got.signedOut == 1; }, 5000));
         stream->reconnectNow(); // a network change after the end changes nothing
         QTest::qWait(50);
         EXPECT_EQ(got.events, r.events) << r.name;
@@ -256,7 +256,7 @@ TEST(EventStream, BrokenUtf8EndsTheAttemptAndItRetries)
     auto stream = streamTo(server, clock);
     Recorder got(*stream);
     stream->start();
-    QTRY_VERIFY(server.requests.size() >= 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() >= 2; }, 5000));
     stream->cancel();
     EXPECT_EQ(got.events.mid(0, 2), (QStringList{"connected", "calls"}));
     EXPECT_FALSE(got.events.contains(QStringLiteral("rooms")));
@@ -271,7 +271,7 @@ TEST(EventStream, ANameLeftOpenByADeadConnectionIsNotDelivered)
     auto stream = streamTo(server, clock);
     Recorder got(*stream);
     stream->start();
-    QTRY_COMPARE(got.events, (QStringList{"connected", "connected", "rooms"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.events == QStringList{"connected", "connected", "rooms"}; }, 5000)) << got.events.join(u',').toStdString();
     EXPECT_EQ(server.header(1, "Last-Event-ID"), "7");
 }
 
@@ -284,7 +284,7 @@ TEST(EventStream, ARedirectIsAFailedAttemptAndIsNotFollowed)
     auto stream = streamTo(server, clock);
     Recorder got(*stream);
     stream->start();
-    QTRY_VERIFY(clock->seen.size() >= 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->seen.size() >= 2; }, 5000));
     stream->cancel();
     EXPECT_EQ(clock->seen[0], 2000ms);
     EXPECT_EQ(clock->seen[1], 4000ms);
@@ -301,24 +301,24 @@ TEST(EventStream, ANetworkChangeReconnectsAtOnceWithAFreshBackOff)
     auto stream = streamTo(server, clock);
     Recorder got(*stream);
     stream->start();
-    QTRY_COMPARE(server.requests.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 1; }, 5000));
     stream->reconnectNow();
-    QTRY_COMPARE(server.requests.size(), 2); // at once: the clock did not move
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 2; }, 5000)); // at once: the clock did not move
 
     // Failing attempts (503) grew the delay; a change during the pause starts over at 2 s.
-    QTRY_COMPARE(clock->pendingTimers(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->pendingTimers() == 1; }, 5000));
     clock->advance(2s);
-    QTRY_COMPARE(server.requests.size(), 3);
-    QTRY_COMPARE(clock->pendingTimers(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->pendingTimers() == 1; }, 5000));
     EXPECT_EQ(stream->currentDelay(), 8000ms);
     stream->reconnectNow();
     EXPECT_EQ(clock->pendingTimers(), 0) << "the pause under way is dropped";
-    QTRY_COMPARE(server.requests.size(), 4);
-    QTRY_COMPARE(clock->pendingTimers(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->pendingTimers() == 1; }, 5000));
     clock->advance(1999ms);
     QTest::qWait(50);
     EXPECT_EQ(server.requests.size(), 4);
     clock->advance(1ms);
-    QTRY_COMPARE(server.requests.size(), 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 5; }, 5000));
     EXPECT_TRUE(got.events.isEmpty());
 }
