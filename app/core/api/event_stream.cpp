@@ -117,22 +117,25 @@ void EventStream::reconnectNow()
 }
 
 // Ends the current attempt, if any, without its usual follow-up (no pause, no next attempt).
-void EventStream::dropAttempt()
+void EventStream::dropAttempt(bool abort)
 {
     if (QNetworkReply* r = m_reply) {
         m_reply = nullptr;
         r->disconnect(this);
-        r->abort();
+        if (abort && !r->isFinished())
+            r->abort();
         r->deleteLater();
     }
     if (m_network)
         m_network.release()->deleteLater(); // its reply may still be unwinding
 }
 
-void EventStream::stopForGood()
+void EventStream::stopForGood(bool abort)
 {
     m_stopped = true;
-    cancel();
+    m_closed = true;
+    m_pause.reset();
+    dropAttempt(abort);
     Q_EMIT signedOut();
 }
 
@@ -174,7 +177,9 @@ void EventStream::onHead()
         return;
     const int status = code.toInt();
     if (status == 401) {
-        stopForGood();
+        // The reply ends by itself (its body is short); aborting it from inside its own head
+        // signal upsets the HTTP client.
+        stopForGood(false);
         return;
     }
     if (status == 200) {

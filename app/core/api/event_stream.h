@@ -79,8 +79,8 @@ private:
     void attemptOver();
     void onReadyRead();
     void onHead();
-    void dropAttempt();
-    void stopForGood();
+    void dropAttempt(bool abort = true);
+    void stopForGood(bool abort = true);
 
     QUrl m_server;
     QString m_token;
