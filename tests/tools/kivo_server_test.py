@@ -293,6 +293,38 @@ class Kivoctl(ServerTest):
                          (1, {'error': 'That conference room is over.', 'status': 404}))
         self.assertEqual(self.ctl('me', '--server', 'http://127.0.0.1:1', '--token', token)[1]['status'], None)
 
+    def test_history_operations(self):
+        server = 'http://127.0.0.1:%d' % self.port
+        token = self.sign_in()
+        rc, page = self.ctl('history', '--server', server, '--token', token, '--pages', '2')
+        self.assertEqual((rc, len(page['calls']), page['nextOffset'], page['page']), (0, 8, None, 2))
+        rc, page = self.ctl('caller-history', '+98 912 123 4567', '--server', server, '--token', token)
+        self.assertEqual((rc, [c['id'] for c in page['calls']]), (0, ['1765000001.11', '1765000003.13']))
+        self.assertEqual(self.ctl('caller-history', 'Anonymous', '--server', server, '--token', token),
+                         (0, {'calls': [], 'nextOffset': None, 'page': 1}))
+        rc, call = self.ctl('call-by-id', '1765000004.14', '--server', server, '--token', token)
+        self.assertEqual((rc, call['id']), (0, '1765000004.14'))
+        self.assertEqual(self.ctl('call-by-id', '1765000404.14', '--server', server, '--token', token), (0, None))
+        self.assertEqual(self.ctl('call-by-id', '1765000004.14', '--server', server, '--token', 'wrong'),
+                         (1, {'error': 'Sign in again.', 'status': 401}))
+
+    def test_events_operation(self):
+        server = 'http://127.0.0.1:%d' % self.port
+        token = self.sign_in()
+        with tempfile.TemporaryDirectory() as data:
+            run = subprocess.Popen([KIVOCTL, '--data-dir', data, 'events', '--server', server, '--token', token,
+                                    '--for', '3'], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            self.assertEqual(json.loads(run.stdout.readline()), {'event': 'connected'})
+            self.json_call('POST', '/_control/event', {'event': 'devices'})
+            out, _ = run.communicate(timeout=30)
+        lines = [json.loads(line) for line in out.strip().splitlines()]
+        self.assertEqual(run.returncode, 0)
+        self.assertIn({'event': 'devices'}, lines)
+        self.assertIn({'raised': 'devices', 'count': 1}, lines)
+        self.assertIn({'reload': 'signedInDevices', 'after': ['devices']}, lines)
+        self.assertNotIn({'reload': 'history', 'after': ['devices']}, lines)
+        self.assertEqual(lines[-1]['events'], 2)
+
 
 if __name__ == '__main__':
     unittest.main()
