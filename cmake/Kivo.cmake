@@ -48,6 +48,7 @@ function(kivo_gtest name)
     target_link_libraries(${name} PRIVATE kivo_test_main)
   endif()
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock Qt6::Test ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE KIVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KIVO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}" KIVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
   if(NOT ARG_TIMEOUT)

@@ -1,13 +1,14 @@
 import QtQuick
+import Kivo.Theme
 
 // Stands in until its screen is built.
 Rectangle {
     objectName: "incomingBanner"
-    color: palette.window
+    color: KivoTheme.surface
     Text {
         anchors.centerIn: parent
         text: "Kivo"
-        color: palette.windowText
+        color: KivoTheme.onSurface
         font.pixelSize: 28
     }
 }

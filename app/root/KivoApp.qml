@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kivo.App
+import Kivo.Theme
 
 // The root application view: the direction and text scale of the whole interface.
 Item {
@@ -8,6 +9,9 @@ Item {
     anchors.fill: parent
 
     RootModel { id: model }
+
+    // The system's appearance chooses between the light and the dark theme.
+    Binding { target: KivoTheme; property: "dark"; value: app.palette.window.hslLightness < 0.5 }
 
     LayoutMirroring.enabled: model.rightToLeft
     LayoutMirroring.childrenInherit: true

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kivo.App
+import Kivo.Widgets
 import QtQuick.Controls
 
 // Chooses the screen that fills the window and cross-fades between screens. A new
@@ -33,6 +34,6 @@ Item {
 
     Component { id: loadingScreen; LoadingScreen {} }
     Component { id: connectScreen; ConnectScreen {} }
-    Component { id: homeShell; HomeShell {} }
+    Component { id: homeShell; GlassWarmUp { HomeShell { anchors.fill: parent } } }
     Component { id: incomingBanner; IncomingBanner {} }
 }

@@ -1,5 +1,8 @@
 #include "root_model.h"
 
+#include "core/session/session_providers.h"
+#include "core/theme/theme_inputs.h"
+
 namespace kivo::root {
 
 RootModel::RootModel(QObject* parent)
@@ -20,6 +23,13 @@ RootModel::RootModel(state::Container* container, QObject* parent)
     m_subs.push_back(m_container->listen(call_ui::desktopModeProvider, [this](const call_ui::DesktopMode& m) {
         m_mode = m;
         update();
+    }, true));
+    // The organisation's accent colour of the signed-in profile colours the themes.
+    m_subs.push_back(m_container->listen(session::sessionProvider, [this](const session::SessionState& s) {
+        std::optional<QString> accent;
+        if (const auto* current = s.settled(); current && *current && (*current)->profile)
+            accent = (*current)->profile->accentColor;
+        m_container->notifier(theme::organizationAccentProvider).setText(accent);
     }, true));
     m_subs.push_back(m_container->listen(interfaceKeyProvider, [this](const InterfaceKey& k) {
         if (k == m_key)

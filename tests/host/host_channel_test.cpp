@@ -4,6 +4,7 @@
 
 #include <QTest>
 #include <gtest/gtest.h>
+#include "wait.h"
 #include <stdexcept>
 
 using namespace kivo;
@@ -58,6 +59,6 @@ TEST(PhoneLinks, LinksBeforeReadyAreQueuedInOrderAndHandedOverOnce)
     EXPECT_EQ(call(link.app(), QStringLiteral("kivo/links"), QStringLiteral("ready")), QVariant(QStringList{}));
 
     links.open(QStringLiteral("callto:100"));
-    QTRY_COMPARE(opened, QStringList{QStringLiteral("callto:100")});
+    KIVO_WAIT_EQ(opened, QStringList{QStringLiteral("callto:100")});
     EXPECT_TRUE(links.pending().isEmpty());
 }

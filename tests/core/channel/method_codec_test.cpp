@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "wait.h"
 
 using namespace kivo::channel;
 
@@ -52,7 +53,7 @@ TEST(MethodChannel, ValuesAreCopiedNotShared)
     app.invoke(QStringLiteral("open"), text, [&](const QVariant& r) { reply = r; replied = true; });
     text[0] = QLatin1Char('X'); // the sender changes its copy after sending
     EXPECT_FALSE(replied) << "delivery must wait for the event loop";
-    QTRY_VERIFY(replied);
+    KIVO_WAIT_FOR(replied);
     EXPECT_EQ(received, QStringLiteral("sip:alice@example.org"));
     EXPECT_EQ(reply.toString(), QStringLiteral("ok"));
 }
@@ -64,7 +65,7 @@ TEST(MethodChannel, NoHandlerAnswersNull)
     bool replied = false;
     QVariant reply = QStringLiteral("unset");
     app.invoke(QStringLiteral("anything"), {}, [&](const QVariant& r) { reply = r; replied = true; });
-    QTRY_VERIFY(replied);
+    KIVO_WAIT_FOR(replied);
     EXPECT_FALSE(reply.isValid());
 }
 

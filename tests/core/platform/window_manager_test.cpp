@@ -31,7 +31,11 @@ TEST(WindowManager, PreventCloseTurnsCloseIntoARequest)
 {
     QQuickWindow w;
     WindowManager wm(&w);
-    wm.applyOptions(WindowOptions{QSizeF(500, 700), false, QSizeF(360, 600), {}, QStringLiteral("Kivo")});
+    WindowOptions o;
+    o.size = QSizeF(500, 700);
+    o.minimumSize = QSizeF(360, 600);
+    o.title = QStringLiteral("Kivo");
+    wm.applyOptions(o);
     wm.show();
     QSignalSpy requested(&wm, &WindowManager::closeRequested);
     wm.setPreventClose(true);

@@ -2,6 +2,7 @@
 
 #include <QTest>
 #include <gtest/gtest.h>
+#include "wait.h"
 #include <stdexcept>
 
 using namespace kivo::state;
@@ -96,7 +97,7 @@ TEST(Container, FamilyMembersAreReleasedWhenUnwatched)
     EXPECT_EQ(g_memberDisposals, 2);
     // A member read once, without a watcher, goes at the next turn of the event loop.
     c.read(memberFamily(QStringLiteral("c")));
-    QTRY_VERIFY(!c.exists(memberFamily(QStringLiteral("c"))));
+    KIVO_WAIT_FOR(!c.exists(memberFamily(QStringLiteral("c"))));
 }
 
 TEST(Container, DependencyOfAWatchedMemberStaysAliveUntilTheWatcherGoes)

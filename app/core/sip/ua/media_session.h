@@ -44,6 +44,13 @@ public:
     virtual void createAnswer(const QString& remoteOffer, MediaDirection direction, SdpCallback done) = 0;
     // The far end answered our offer; also used for the provisional answer of early media (183).
     virtual void setRemoteAnswer(const QString& remoteAnswer, DoneCallback done) = 0;
+    // Stops or resumes sending the microphone's audio; the call and its negotiation stay as
+    // they are.
+    virtual void setMuted(bool muted) = 0;
+    // Queues DTMF tones as RFC 2833 telephone events ("0"-"9", "*", "#", "A"-"D"; others are
+    // skipped), each toneMs long with gapMs between. False when no telephone-event format was
+    // negotiated.
+    virtual bool sendDtmf(const QString& tones, int toneMs = 100, int gapMs = 70) = 0;
     // Ends the media; the session makes no further callbacks after this.
     virtual void close() = 0;
 };

@@ -1,0 +1,90 @@
+#include "appearance_file.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFuture>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryFile>
+#include <QtConcurrent>
+#include <cstdio>
+
+namespace kivo::theme {
+
+bool parseAppearance(const QByteArray& json)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(json);
+    if (!doc.isObject())
+        return false;
+    const QJsonValue v = doc.object().value(QStringLiteral("systemAccent"));
+    return v.isBool() && v.toBool();
+}
+
+QByteArray appearanceJson(bool systemAccent)
+{
+    return QJsonDocument(QJsonObject { { QStringLiteral("systemAccent"), systemAccent } })
+        .toJson(QJsonDocument::Compact);
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    QTemporaryFile tmp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    if (!tmp.open())
+        return false;
+    // QTemporaryFile creates the file 0600 already; say so anyway in case of odd umasks.
+    tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (tmp.write(bytes) != bytes.size() || !tmp.flush())
+        return false;
+    tmp.close();
+    if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
+        return false;
+    tmp.setAutoRemove(false);
+    return true;
+}
+
+void readAppearanceAsync(const QString& path, std::function<void(bool)> done)
+{
+    QtConcurrent::run([path] {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        return parseAppearance(f.readAll());
+    }).then(QCoreApplication::instance(), [done = std::move(done)](bool value) { done(value); });
+}
+
+AppearanceWriter::AppearanceWriter(QString path)
+    : m_path(std::move(path))
+{
+}
+
+void AppearanceWriter::write(bool systemAccent)
+{
+    m_pending = systemAccent;
+    if (!m_running)
+        startNext();
+}
+
+void AppearanceWriter::startNext()
+{
+    if (!m_pending)
+        return;
+    const QByteArray bytes = appearanceJson(*m_pending);
+    m_pending.reset();
+    m_running = true;
+    std::weak_ptr<bool> alive = m_alive;
+    QtConcurrent::run([path = m_path, bytes] { return writeFileAtomically(path, bytes); })
+        .then(QCoreApplication::instance(), [this, alive](bool) {
+            // Write failures are ignored: the choice still holds for this run.
+            if (alive.expired())
+                return;
+            m_running = false;
+            startNext();
+        });
+}
+
+} // namespace kivo::theme

@@ -1,0 +1,102 @@
+import QtQuick
+import Kivo.Widgets
+import Kivo.Theme
+
+// A lens of glass: bends, magnifies and blurs the backdrop behind it, fills it with the
+// glass colour and lights its rim. Its child is clipped to the lens's box.
+Item {
+    id: root
+    property color tint: "transparent"
+    property real radius: 0
+    property bool circle: false
+    property real amount: 0
+    property real blur: -1          // below 0: none asked for
+    property bool frosted: false
+    property real strength: 1
+    property real magnification: 1
+    property bool clear: false
+    property bool touch: false
+    // A glass panel's lens: frosted when it has an amount or a blur (set by LiquidPanel).
+    property bool panel: false
+    property Item backdrop: KivoGlass.backdrop
+    readonly property bool layered: backdrop !== null && backdrop.layer.enabled
+    default property alias content: clipper.data
+
+    readonly property alias style: lensStyle
+
+    KivoLensStyle {
+        id: lensStyle
+        tint: root.tint
+        radius: root.radius
+        circle: root.circle
+        amount: root.amount
+        blur: root.blur
+        frosted: root.frosted
+        panel: root.panel
+        strength: root.strength
+        magnification: root.magnification
+        clear: root.clear
+        dark: KivoTheme.dark
+    }
+
+    // Where the lens lies on the backdrop, followed every frame (scrolling, animations).
+    property point origin: Qt.point(0, 0)
+    function track() {
+        if (!backdrop)
+            return
+        const p = root.mapToItem(backdrop, 0, 0)
+        if (p.x !== origin.x || p.y !== origin.y)
+            origin = p
+    }
+    Connections {
+        target: root.Window.window
+        function onAfterAnimating() { root.track() }
+    }
+    Component.onCompleted: track()
+    onBackdropChanged: track()
+
+    // The touch response: a press swells the glass a little.
+    scale: touch && press.pressed ? 1.04 : 1
+    Behavior on scale { NumberAnimation { duration: 180; easing.type: Easing.OutBack } }
+    TapHandler { id: press; enabled: root.touch }
+
+    ShaderEffect {
+        id: effect
+        anchors.fill: parent
+        visible: root.layered && lensStyle.effectStrength > 0
+        property variant source: root.backdrop
+        property size backdropSize: Qt.size(root.backdrop ? root.backdrop.width : 1, root.backdrop ? root.backdrop.height : 1)
+        property point lensOrigin: root.origin
+        property size lensSize: Qt.size(width, height)
+        property real radius: lensStyle.shapeRadius
+        property vector4d fill: Qt.vector4d(lensStyle.fill.r, lensStyle.fill.g, lensStyle.fill.b, lensStyle.fill.a)
+        property real blurRadius: lensStyle.blurRadius
+        property real refractionIndex: lensStyle.refractionIndex
+        property real refractionWidth: lensStyle.refractionWidth
+        property real magnification: lensStyle.lensMagnification
+        property real appearance: lensStyle.appearance
+        property real lightAngle: lensStyle.lightAngle
+        property real lightIntensity: lensStyle.lightIntensity
+        property real lightOpposite: lensStyle.lightOppositeIntensity
+        property real lightThickness: lensStyle.lightThickness
+        property real lightSpread: lensStyle.lightSpread
+        property real lightSharpness: lensStyle.lightSharpness
+        property real strength: lensStyle.effectStrength
+        fragmentShader: "qrc:/shaders/glass_lens.frag.qsb"
+    }
+
+    // Without a layered backdrop there is nothing to bend: the glass colour alone.
+    Rectangle {
+        anchors.fill: parent
+        visible: !root.layered
+        radius: Math.min(lensStyle.shapeRadius, width / 2, height / 2)
+        color: lensStyle.fill
+        opacity: lensStyle.effectStrength
+    }
+
+    Item {
+        id: clipper
+        anchors.fill: parent
+        clip: true
+    }
+}

@@ -1,0 +1,107 @@
+#pragma once
+// KivoGlass: whether the liquid-glass look is on, and the layer that glass bends.
+// KivoLensStyle: the style of one lens, computed from its inputs and the theme.
+#include "core/state/container.h"
+#include "lens_style.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace kivo::widgets {
+
+class KivoGlassObject : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(KivoGlass)
+    QML_SINGLETON
+    Q_PROPERTY(bool useLiquidGlass READ useLiquidGlass NOTIFY useLiquidGlassChanged)
+    // What lies behind the glass: a layered item (layer.enabled, layer.mipmap) that covers
+    // the window below every glass control. GlassBackdrop sets itself here.
+    Q_PROPERTY(QQuickItem* backdrop READ backdrop WRITE setBackdrop NOTIFY backdropChanged)
+public:
+    explicit KivoGlassObject(QObject* parent = nullptr);
+    static KivoGlassObject* create(QQmlEngine*, QJSEngine*) { return new KivoGlassObject; }
+
+    bool useLiquidGlass() const { return m_on; }
+    QQuickItem* backdrop() const { return m_backdrop; }
+    void setBackdrop(QQuickItem* item);
+
+signals:
+    void useLiquidGlassChanged();
+    void backdropChanged();
+
+private:
+    bool m_on = true;
+    QPointer<QQuickItem> m_backdrop;
+    state::Subscription m_sub;
+};
+
+class KivoLensStyleObject : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(KivoLensStyle)
+    // Inputs.
+    Q_PROPERTY(QColor tint MEMBER m_tint NOTIFY changed)
+    Q_PROPERTY(qreal radius MEMBER m_radius NOTIFY changed)
+    Q_PROPERTY(bool circle MEMBER m_circle NOTIFY changed)
+    Q_PROPERTY(qreal amount MEMBER m_amount NOTIFY changed)
+    Q_PROPERTY(qreal blur MEMBER m_blur NOTIFY changed)              // below 0: none asked for
+    Q_PROPERTY(bool frosted MEMBER m_frosted NOTIFY changed)
+    Q_PROPERTY(bool panel MEMBER m_panel NOTIFY changed)             // frosted as a LiquidPanel decides
+    Q_PROPERTY(qreal strength MEMBER m_strength NOTIFY changed)
+    Q_PROPERTY(qreal magnification MEMBER m_magnification NOTIFY changed)
+    Q_PROPERTY(bool clear MEMBER m_clear NOTIFY changed)
+    Q_PROPERTY(bool dark MEMBER m_dark NOTIFY changed)
+    // Outputs.
+    Q_PROPERTY(QColor fill READ fill NOTIFY changed)
+    Q_PROPERTY(qreal shapeRadius READ shapeRadius NOTIFY changed)
+    Q_PROPERTY(qreal lightThickness READ lightThickness NOTIFY changed)
+    Q_PROPERTY(qreal lightSharpness READ lightSharpness NOTIFY changed)
+    Q_PROPERTY(qreal lightAngle READ lightAngle NOTIFY changed)
+    Q_PROPERTY(qreal lightSpread READ lightSpread NOTIFY changed)
+    Q_PROPERTY(qreal lightIntensity READ lightIntensity NOTIFY changed)
+    Q_PROPERTY(qreal lightOppositeIntensity READ lightOppositeIntensity NOTIFY changed)
+    Q_PROPERTY(qreal refractionIndex READ refractionIndex NOTIFY changed)
+    Q_PROPERTY(qreal refractionWidth READ refractionWidth NOTIFY changed)
+    Q_PROPERTY(qreal lensMagnification READ lensMagnification NOTIFY changed)
+    Q_PROPERTY(qreal appearance READ appearance NOTIFY changed)
+    Q_PROPERTY(qreal blurRadius READ blurRadius NOTIFY changed)
+    Q_PROPERTY(qreal effectStrength READ effectStrength NOTIFY changed)
+public:
+    explicit KivoLensStyleObject(QObject* parent = nullptr);
+    QColor fill() const { return style().fill; }
+    qreal shapeRadius() const { return style().radius; }
+    qreal lightThickness() const { return style().lightThickness; }
+    qreal lightSharpness() const { return style().lightSharpness; }
+    qreal lightAngle() const { return style().lightAngle; }
+    qreal lightSpread() const { return style().lightSpread; }
+    qreal lightIntensity() const { return style().lightIntensity; }
+    qreal lightOppositeIntensity() const { return style().lightOppositeIntensity; }
+    qreal refractionIndex() const { return style().refractionIndex; }
+    qreal refractionWidth() const { return style().refractionWidth; }
+    qreal lensMagnification() const { return style().magnification; }
+    qreal appearance() const { return style().appearance; }
+    qreal blurRadius() const { return style().blur; }
+    qreal effectStrength() const { return style().strength; }
+    LensStyle style() const;
+
+signals:
+    void changed();
+
+private:
+    QColor m_tint = Qt::transparent;
+    qreal m_radius = 0;
+    bool m_circle = false;
+    qreal m_amount = 0;
+    qreal m_blur = -1;
+    bool m_frosted = false;
+    bool m_panel = false;
+    qreal m_strength = 1;
+    qreal m_magnification = 1;
+    bool m_clear = false;
+    bool m_dark = false;
+};
+
+} // namespace kivo::widgets

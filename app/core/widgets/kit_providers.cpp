@@ -1,0 +1,11 @@
+#include "kit_providers.h"
+
+#include "core/l10n/preference_providers.h"
+
+namespace kivo::widgets {
+
+const state::NotifierProvider<ColleaguePhotosSeam> colleaguePhotosProvider("colleaguePhotos");
+
+bool useLiquidGlass(state::Ref& ref) { return ref.watch(l10n::liquidGlassProvider); }
+
+} // namespace kivo::widgets

@@ -1,0 +1,310 @@
+// The kit's views with the software renderer: layout, what they show and how they answer.
+#include "core/api/kivo_api.h"
+#include "core/session/session_providers.h"
+#include "core/widgets/kit_providers.h"
+#include "qml_fixture.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Kivo_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_L10nPlugin)
+
+using namespace kivo;
+using kivo::test::QmlFixture;
+
+TEST(WindowChrome, TitleBarSpacerIsADraggableStripWithRoomForTheButtons)
+{
+    QmlFixture fx;
+    for (bool buttons : { false, true }) {
+        QObject* root = fx.make(QByteArray("Item { width: 400; height: 300\n TitleBarSpacer { objectName: 'spacer'; height: 52; buttons: ")
+            + (buttons ? "true" : "false") + " } }");
+        ASSERT_TRUE(root);
+        QQuickItem* spacer = test::child(root, "spacer");
+        ASSERT_TRUE(spacer);
+        EXPECT_EQ(spacer->height(), 52);
+        EXPECT_EQ(spacer->width(), 400) << "the full available width";
+        QObject* drag = nullptr;
+        for (QObject* o : spacer->children()) {
+            if (QByteArray(o->metaObject()->className()).contains("DragHandler"))
+                drag = o;
+        }
+        ASSERT_TRUE(drag) << "dragging the strip moves the window";
+        EXPECT_TRUE(drag->property("enabled").toBool());
+        // WindowButtons: an empty box of no size at the top right, visible only with buttons.
+        QQuickItem* windowButtons = nullptr;
+        for (QQuickItem* i : spacer->findChildren<QQuickItem*>()) {
+            if (i->width() == 0 && i->height() == 0 && i->x() == 400)
+                windowButtons = i;
+        }
+        ASSERT_TRUE(windowButtons);
+        EXPECT_EQ(windowButtons->isVisible(), buttons);
+        EXPECT_EQ(windowButtons->y(), 0);
+    }
+}
+
+TEST(ScrollBar, TrackStartsBelowAFloatingHeaderOnlyForVerticalLists)
+{
+    QmlFixture fx;
+    QObject* root = fx.make(R"(Item {
+        KivoScrollBar { objectName: "plain"; orientation: Qt.Vertical }
+        KivoScrollBar { objectName: "under"; orientation: Qt.Vertical; floatingHeaderHeight: 44 }
+        KivoScrollBar { objectName: "across"; orientation: Qt.Horizontal; floatingHeaderHeight: 44 }
+    })");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(test::child(root, "plain")->property("topPadding").toReal(), 6);
+    EXPECT_EQ(test::child(root, "under")->property("topPadding").toReal(), 50);
+    EXPECT_EQ(test::child(root, "across")->property("topPadding").toReal(), 3);
+}
+
+TEST(GlassWarmUp, TinyLensesOnlyWhileWarmingWithGlassOn)
+{
+    QmlFixture fx;
+    QObject* on = fx.make("GlassWarmUp { width: 100; height: 100; Rectangle { objectName: 'shell'; anchors.fill: parent } }");
+    ASSERT_TRUE(on);
+    EXPECT_TRUE(on->property("lensesShown").toBool());
+    EXPECT_TRUE(test::child(on, "shell")) << "the content is shown throughout";
+    EXPECT_TRUE(test::waitUntil([&] { return !on->property("lensesShown").toBool(); }, 3000));
+    EXPECT_FALSE(on->property("warming").toBool());
+
+    fx.container.notifier(l10n::liquidGlassProvider).set(false);
+    fx.container.flush();
+    QObject* off = fx.make("GlassWarmUp { width: 100; height: 100 }");
+    EXPECT_TRUE(off->property("warming").toBool());
+    EXPECT_FALSE(off->property("lensesShown").toBool()) << "with the glass look off no lens is built";
+
+    // Turning the look off during the warm-up removes the lenses at once.
+    fx.container.notifier(l10n::liquidGlassProvider).set(true);
+    fx.container.flush();
+    QObject* again = fx.make("GlassWarmUp { width: 100; height: 100 }");
+    EXPECT_TRUE(again->property("lensesShown").toBool());
+    fx.container.notifier(l10n::liquidGlassProvider).set(false);
+    fx.container.flush();
+    EXPECT_FALSE(again->property("lensesShown").toBool());
+}
+
+TEST(Theme, OrganisationAccentAndBrightnessReachQml)
+{
+    QmlFixture fx;
+    QObject* root = fx.make(R"(Item {
+        property color primary: KivoTheme.primary
+        property color textOnPrimary: KivoTheme.onPrimary
+        property color surface: KivoTheme.palette.surface
+        property string family: KivoTheme.bodyMedium.family
+    })");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->property("primary").value<QColor>(), QColor::fromRgba(0xFF3B2FD6));
+    QObject* theme = fx.engine.singletonInstance<QObject*>(qmlTypeId("Kivo.Theme", 1, 0, "KivoTheme"));
+    theme->setProperty("organizationAccent", QStringLiteral("#FFD54F"));
+    fx.container.flush();
+    EXPECT_EQ(root->property("primary").value<QColor>(), QColor("#ffd54f"));
+    EXPECT_EQ(root->property("textOnPrimary").value<QColor>(), QColor::fromRgba(0xFF14142B));
+    theme->setProperty("dark", true);
+    EXPECT_EQ(root->property("surface").value<QColor>(), QColor::fromRgba(0xFF000000));
+    EXPECT_EQ(root->property("family").toString(), QStringLiteral("Inter"));
+    fx.container.notifier(l10n::languageProvider).set(l10n::AppLanguage::fa);
+    fx.container.flush();
+    EXPECT_EQ(root->property("family").toString(), QStringLiteral("Vazirmatn"));
+    fx.container.notifier(l10n::languageProvider).set(l10n::AppLanguage::en);
+    fx.container.flush();
+}
+
+TEST(LivingStar, StillFreezesAndContinuesFromTheFrozenPose)
+{
+    QmlFixture fx;
+    QObject* star = fx.make("LivingKivoStar { size: 100; still: true }");
+    ASSERT_TRUE(star);
+    QObject* painter = star->findChild<QObject*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QObject* o : star->findChildren<QObject*>()) {
+        if (QByteArray(o->metaObject()->className()).contains("LivingStarPainter"))
+            painter = o;
+    }
+    ASSERT_TRUE(painter);
+    QTest::qWait(200);
+    EXPECT_EQ(painter->property("clock").toReal(), 0) << "a still star that was never started shows clock 0";
+    star->setProperty("still", false);
+    EXPECT_TRUE(test::waitUntil([&] { return painter->property("clock").toReal() > 0; }));
+    star->setProperty("still", true);
+    const qreal frozen = painter->property("clock").toReal();
+    QTest::qWait(150);
+    EXPECT_EQ(painter->property("clock").toReal(), frozen);
+    star->setProperty("still", false);
+    QTest::qWait(100);
+    EXPECT_GT(painter->property("clock").toReal(), frozen) << "continues from the frozen pose";
+    EXPECT_LT(painter->property("clock").toReal(), frozen + 0.01);
+}
+
+TEST(AnimatedMark, ReducedMotionShowsTheStillMark)
+{
+    QmlFixture fx;
+    QObject* mark = fx.make("AnimatedKivoMark { size: 40 }");
+    ASSERT_TRUE(mark);
+    QObject* kit = fx.engine.singletonInstance<QObject*>(qmlTypeId("Kivo.Widgets", 1, 0, "KivoKit"));
+    ASSERT_TRUE(kit);
+    kit->setProperty("reducedMotion", true);
+    QTest::qWait(0); // the turning star's loader lets go of it
+    QStringList sources;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* i) {
+        if (i->inherits("kivo::widgets::SvgArt"))
+            sources << i->property("source").toString();
+        for (QQuickItem* c : i->childItems())
+            walk(c);
+    };
+    walk(qobject_cast<QQuickItem*>(mark));
+    ASSERT_EQ(sources.size(), 1);
+    EXPECT_TRUE(sources.first().endsWith(QStringLiteral("kivo-mark-small.svg"))) << sources.first().toStdString();
+    bool animating = false;
+    for (QObject* o : mark->findChildren<QObject*>()) {
+        if (o->inherits("QQuickAbstractAnimation") && o->property("running").toBool())
+            animating = true;
+    }
+    EXPECT_FALSE(animating);
+}
+
+TEST(BackButton, RunsItsCallbackElsePopsWhenItCan)
+{
+    QmlFixture fx;
+    QObject* root = fx.make(R"(Item {
+        property int pressed: 0
+        property alias stack: stack
+        GlassBackButton { objectName: "withCallback"; onPress: function() { parent.pressed++ } }
+        StackView { id: stack; width: 200; height: 200
+            initialItem: Item { GlassBackButton { objectName: "first" } } }
+        Component { id: page; Item { GlassBackButton { objectName: "second" } } }
+        function pushPage() { stack.push(page) }
+    })");
+    ASSERT_TRUE(root);
+    auto click = [](QQuickItem* back) {
+        for (QObject* o : back->findChildren<QObject*>()) {
+            if (o->inherits("QQuickAbstractButton"))
+                QMetaObject::invokeMethod(o, "clicked");
+        }
+    };
+    click(test::child(root, "withCallback"));
+    EXPECT_EQ(root->property("pressed").toInt(), 1);
+    QObject* stack = root->property("stack").value<QObject*>();
+    click(test::child(root, "first"));
+    EXPECT_EQ(stack->property("depth").toInt(), 1) << "the first page cannot be popped";
+    QMetaObject::invokeMethod(root, "pushPage");
+    EXPECT_EQ(stack->property("depth").toInt(), 2);
+    click(test::child(root, "second"));
+    EXPECT_TRUE(test::waitUntil([&] { return stack->property("depth").toInt() == 1; }));
+}
+
+namespace {
+
+// The session's client as a test sets it: none (signed out) or one for a server and token.
+class FakeSession : public state::Notifier<std::shared_ptr<api::KivoApi>> {
+public:
+    std::shared_ptr<api::KivoApi> build(state::Ref&) override { return nullptr; }
+    void signIn(const QString& server, const QString& token) { setState(std::make_shared<api::KivoApi>(server, token)); }
+    void signOut() { setState(nullptr); }
+};
+const state::NotifierProvider<FakeSession> fakeSession("fakeSession");
+
+void useFakeSession(state::Container& c)
+{
+    c.overrideWith(session::apiProvider, std::make_shared<state::Provider<std::shared_ptr<api::KivoApi>>>(
+        QStringLiteral("api"), [](state::Ref& ref) { return ref.watch(fakeSession); }));
+}
+
+// A one-shot HTTP server on 127.0.0.1 that records the request and answers a PNG.
+struct PictureServer {
+    QTcpServer server;
+    QByteArray request;
+    explicit PictureServer(QColor colour)
+    {
+        server.listen(QHostAddress::LocalHost);
+        QImage img(30, 30, QImage::Format_ARGB32);
+        img.fill(colour);
+        QByteArray png;
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, "PNG");
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this, png] {
+            QTcpSocket* s = server.nextPendingConnection();
+            QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, png] {
+                request += s->readAll();
+                if (!request.contains("\r\n\r\n"))
+                    return;
+                s->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: "
+                    + QByteArray::number(png.size()) + "\r\n\r\n" + png);
+                s->disconnectFromHost();
+            });
+        });
+    }
+    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()); }
+};
+
+} // namespace
+
+TEST(PersonAvatar, PhotoFromTheDirectoryWithTheSessionsAuthorization)
+{
+    QmlFixture fx;
+    useFakeSession(fx.container);
+    PictureServer pbx(Qt::red);
+    fx.container.notifier(fakeSession).signIn(pbx.origin(), QStringLiteral("tok-123"));
+    QObject* avatar = fx.make("PersonAvatar { size: 40; name: 'Sara'; number: '101'; presence: 'busy' }");
+    ASSERT_TRUE(avatar);
+    QObject* face = avatar->property("face").value<QObject*>();
+    EXPECT_TRUE(face->property("photo").toUrl().isEmpty()) << "the directory has no value yet";
+    fx.container.notifier(widgets::colleaguePhotosProvider)
+        .set(std::vector<widgets::ColleaguePhoto> { { QStringLiteral("101"), QStringLiteral("sara k"), 3 } });
+    fx.container.flush();
+    EXPECT_EQ(face->property("photo").toUrl().toString(QUrl::FullyEncoded), pbx.origin() + QStringLiteral("/api/phone/avatars/sara%20k?v=3"));
+    QQuickItem* photo = nullptr;
+    for (QQuickItem* i : avatar->findChildren<QQuickItem*>()) {
+        if (QByteArray(i->metaObject()->className()).contains("AvatarPhoto"))
+            photo = i;
+    }
+    ASSERT_TRUE(photo);
+    EXPECT_TRUE(test::waitUntil([&] { return photo->property("loaded").toBool(); }));
+    EXPECT_TRUE(pbx.request.startsWith("GET /api/phone/avatars/sara%20k?v=3 "));
+    EXPECT_TRUE(pbx.request.contains("Authorization: Bearer tok-123\r\n"));
+
+    // Signing out takes the photo away; presence unknown shows no dot.
+    fx.container.notifier(fakeSession).signOut();
+    fx.container.flush();
+    EXPECT_TRUE(face->property("photo").toUrl().isEmpty());
+}
+
+TEST(PersonAvatar, NoAuthorizationToAnotherServer)
+{
+    QmlFixture fx;
+    useFakeSession(fx.container);
+    PictureServer other(Qt::blue);
+    fx.container.notifier(fakeSession).signIn(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("tok-123"));
+    QObject* photo = fx.make(QByteArray("AvatarPhoto { width: 40; height: 40; source: '") + other.origin().toUtf8() + "/x.png' }");
+    ASSERT_TRUE(photo);
+    EXPECT_TRUE(test::waitUntil([&] { return photo->property("loaded").toBool(); }));
+    EXPECT_FALSE(other.request.contains("Authorization"));
+}
+
+TEST(PersonAvatar, PresenceDotAndLayers)
+{
+    QmlFixture fx;
+    struct Row { const char* presence; bool dot; };
+    for (const Row& r : { Row { "busy", true }, Row { "unknown", false }, Row { "", false }, Row { "available", true } }) {
+        QObject* avatar = fx.make(QByteArray("PersonAvatar { size: 40; name: 'Sara'; presence: '") + r.presence + "' }");
+        ASSERT_TRUE(avatar);
+        QQuickItem* dot = nullptr;
+        for (QQuickItem* i : avatar->findChildren<QQuickItem*>()) {
+            if (qFuzzyCompare(i->width(), 12.0) && i->property("radius").toReal() == 6)
+                dot = i;
+        }
+        ASSERT_TRUE(dot) << r.presence;
+        EXPECT_EQ(dot->isVisible(), r.dot) << r.presence;
+        EXPECT_EQ(dot->x(), 40 - 12 + 1) << "reaches 1 pixel past the right edge";
+        EXPECT_EQ(dot->y(), 40 - 12 + 1);
+        EXPECT_EQ(static_cast<QQuickItem*>(avatar)->width(), 40);
+    }
+}
