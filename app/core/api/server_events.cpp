@@ -18,13 +18,11 @@ const state::AsyncProvider<KivoEvent> kivoEventsProvider(
         if (!client || !client->token())
             return;
         // Deleted from the event loop: the stream may be replaced from inside one of its signals.
-        std::shared_ptr<EventStream> stream(
-            new EventStream(QUrl(client->server()), *client->token(), QString::fromLatin1(KivoApi::appVersion),
-                            ref.read(state::clockProvider)),
-            [](EventStream* s) {
-                s->cancel();
-                s->deleteLater();
-            });
+        std::shared_ptr<EventStream> stream(client->events(ref.read(state::clockProvider)).release(),
+                                            [](EventStream* s) {
+                                                s->cancel();
+                                                s->deleteLater();
+                                            });
         auto seq = std::make_shared<quint64>(0);
         QObject::connect(stream.get(), &EventStream::event, stream.get(), [done, seq](const QString& name) {
             done(KivoEvent{name, ++*seq});
