@@ -1,4 +1,5 @@
 #include "core/api/event_stream.h"
+#include "core/api/kivo_api.h"
 #include "core/state/fake_clock.h"
 
 #include <QTcpServer>
@@ -321,4 +322,20 @@ TEST(EventStream, ANetworkChangeReconnectsAtOnceWithAFreshBackOff)
     clock->advance(1ms);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 5; }, 5000));
     EXPECT_TRUE(got.events.isEmpty());
+}
+
+TEST(EventStream, TheClientMakesItsStreamOnlyWithAToken)
+{
+    ScriptedServer server;
+    server.script.push_back({200, "event: calls\n\n", false});
+    auto clock = std::make_shared<RecordingClock>();
+    EXPECT_EQ(KivoApi(server.url().toString()).events(clock), nullptr);
+    KivoApi client(server.url().toString(), QStringLiteral("tok"));
+    auto stream = client.events(clock);
+    ASSERT_NE(stream, nullptr);
+    Recorder got(*stream);
+    stream->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.events == QStringList{"connected", "calls"}; }, 5000));
+    EXPECT_EQ(server.header(0, "Authorization"), "Bearer tok");
+    EXPECT_EQ(server.header(0, "X-Kivo-App-Version"), KivoApi::appVersion);
 }
