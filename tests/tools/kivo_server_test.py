@@ -97,8 +97,17 @@ class Api(ServerTest):
         self.assertEqual(started, sorted(started, reverse=True))
         # "now-600" in the data file is a time 600 s before the server started.
         self.assertAlmostEqual(started[0], time.time() - 600, delta=60)
-        _, by_number = self.json_call('GET', '/api/phone/history?offset=0&number=09121234567', token=token)
-        self.assertEqual([c['id'] for c in by_number['calls']], ['1765000001.11'])
+        # A number finds the calls whose numbers hold its digits (also behind a service code);
+        # a call ID finds its call; text without digits finds nothing.
+        for number, ids in [('09121234567', ['1765000001.11', '1765000003.13']),
+                            ('9121234567', ['1765000001.11', '1765000003.13']),
+                            ('1765000004.14', ['1765000004.14']), ('abc', [])]:
+            _, found = self.json_call('GET', '/api/phone/history?offset=0&number=' + number, token=token)
+            self.assertEqual([c['id'] for c in found['calls']], ids, number)
+        # A call that just ended goes to the top.
+        _, added = self.json_call('POST', '/_control/history', {'callerNumber': '0215550000', 'direction': 'inbound'})
+        _, first = self.json_call('GET', '/api/phone/history?offset=0', token=token)
+        self.assertEqual((first['calls'][0]['id'], first['nextOffset']), (added['id'], 5))
 
     def test_encoded_path_segments_are_single_values(self):
         token = self.sign_in()
@@ -225,6 +234,26 @@ class Events(ServerTest):
         self.assertIn(('id: %s\nevent: rooms\n' % second['id']).encode(), sock.read_until(b'event: rooms\n'))
         sock.close()
 
+    def test_stream_modes(self):
+        token = self.sign_in()
+        request = 'GET /api/phone/events HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer %s\r\n\r\n' % token
+        self.assertEqual(self.json_call('POST', '/_control/stream', {'mode': 'status', 'status': 503})[0], 200)
+        status, _, payload = self.call('GET', '/api/phone/events', headers={'Authorization': 'Bearer ' + token})
+        self.assertEqual((status, json.loads(payload)), (503, {'error': 'The event stream is unavailable.'}))
+        # Held: the connection is accepted and nothing at all is sent, until the streams close.
+        self.json_call('POST', '/_control/stream', {'mode': 'hold'})
+        held = Stream(socket.create_connection(('127.0.0.1', self.port)))
+        self.addCleanup(held.close)
+        held.sock.sendall(request.encode())
+        held.sock.settimeout(0.5)
+        self.assertRaises(socket.timeout, held.sock.recv, 1)
+        self.json_call('POST', '/_control/close-streams', {})
+        held.sock.settimeout(5)
+        self.assertEqual(held.sock.recv(1), b'')
+        # A reset brings the stream back.
+        self.call('POST', '/_control/reset')
+        self.open_stream(self.sign_in())
+
     def test_server_changes_emit_events(self):
         token = self.sign_in()
         sock = self.open_stream(token)
@@ -263,6 +292,38 @@ class Kivoctl(ServerTest):
         self.assertEqual(self.ctl('room', '--server', server, '--token', token, '--room', 'gone'),
                          (1, {'error': 'That conference room is over.', 'status': 404}))
         self.assertEqual(self.ctl('me', '--server', 'http://127.0.0.1:1', '--token', token)[1]['status'], None)
+
+    def test_history_operations(self):
+        server = 'http://127.0.0.1:%d' % self.port
+        token = self.sign_in()
+        rc, page = self.ctl('history', '--server', server, '--token', token, '--pages', '2')
+        self.assertEqual((rc, len(page['calls']), page['nextOffset'], page['page']), (0, 8, None, 2))
+        rc, page = self.ctl('caller-history', '+98 912 123 4567', '--server', server, '--token', token)
+        self.assertEqual((rc, [c['id'] for c in page['calls']]), (0, ['1765000001.11', '1765000003.13']))
+        self.assertEqual(self.ctl('caller-history', 'Anonymous', '--server', server, '--token', token),
+                         (0, {'calls': [], 'nextOffset': None, 'page': 1}))
+        rc, call = self.ctl('call-by-id', '1765000004.14', '--server', server, '--token', token)
+        self.assertEqual((rc, call['id']), (0, '1765000004.14'))
+        self.assertEqual(self.ctl('call-by-id', '1765000404.14', '--server', server, '--token', token), (0, None))
+        self.assertEqual(self.ctl('call-by-id', '1765000004.14', '--server', server, '--token', 'wrong'),
+                         (1, {'error': 'Sign in again.', 'status': 401}))
+
+    def test_events_operation(self):
+        server = 'http://127.0.0.1:%d' % self.port
+        token = self.sign_in()
+        with tempfile.TemporaryDirectory() as data:
+            run = subprocess.Popen([KIVOCTL, '--data-dir', data, 'events', '--server', server, '--token', token,
+                                    '--for', '3'], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            self.assertEqual(json.loads(run.stdout.readline()), {'event': 'connected'})
+            self.json_call('POST', '/_control/event', {'event': 'devices'})
+            out, _ = run.communicate(timeout=30)
+        lines = [json.loads(line) for line in out.strip().splitlines()]
+        self.assertEqual(run.returncode, 0)
+        self.assertIn({'event': 'devices'}, lines)
+        self.assertIn({'raised': 'devices', 'count': 1}, lines)
+        self.assertIn({'reload': 'signedInDevices', 'after': ['devices']}, lines)
+        self.assertNotIn({'reload': 'history', 'after': ['devices']}, lines)
+        self.assertEqual(lines[-1]['events'], 2)
 
 
 if __name__ == '__main__':

@@ -208,7 +208,17 @@ class Handler(BaseHTTPRequestHandler):
             if name == 'reset' and method == 'POST':
                 server.control.reset()
                 server.org.reset()
+                server.stream_mode = {'mode': 'normal'}
+                server.events.close_streams()
                 return self.send_json(200, {})
+            if name == 'stream' and method == 'POST':
+                mode = data.get('mode', 'normal')
+                if mode not in ('normal', 'hold', 'status'):
+                    return self.send_json(400, {'error': 'mode must be normal, hold or status'})
+                server.stream_mode = {'mode': mode, 'status': int(data.get('status', 503))}
+                return self.send_json(200, {})
+            if name == 'history' and method == 'POST':
+                return self.send_json(200, {'id': server.org.add_history(data)['id']})
         if name == 'event' and method == 'POST':
             payload = data.get('data', '')
             if not isinstance(payload, str):
@@ -276,9 +286,21 @@ class Handler(BaseHTTPRequestHandler):
         hub = self.server.events
         q = queue.Queue()
         with LOCK:
+            mode = dict(self.server.stream_mode)
+            if mode['mode'] == 'status':
+                return self.send_json(mode['status'], {'error': 'The event stream is unavailable.'})
             backlog = hub.replay_after(self.headers.get('Last-Event-ID'), username, device_id)
             hub.streams.append((q, username, device_id))
         self.close_connection = True
+        if mode['mode'] == 'hold':
+            # A connection that went dead on the way: accepted, then silence until closed.
+            try:
+                while q.get() is not None:
+                    pass
+            finally:
+                with LOCK:
+                    hub.streams = [s for s in hub.streams if s[0] is not q]
+            return
         try:
             self.send_response(200)
             self.send_header('Content-Type', 'text/event-stream')
@@ -320,6 +342,7 @@ class KivoServer(ThreadingHTTPServer):
         super().__init__(address, Handler)
         self.control = Control()
         self.events = EventHub()
+        self.stream_mode = {'mode': 'normal'}
         self.heartbeat = heartbeat
         self.verbose = verbose
         self.scheme = 'http'

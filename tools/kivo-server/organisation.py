@@ -36,6 +36,22 @@ def resolve_times(value, now):
     return value
 
 
+def digits(text):
+    return ''.join(ch for ch in str(text) if '0' <= ch <= '9')
+
+
+def history_matches(call, number):
+    """Whether a history item belongs to a search by `number`: a call ID names its call; digits
+    match the calls whose numbers contain them (numbers are written in many ways)."""
+    if str(call.get('id')) == number:
+        return True
+    wanted = digits(number)
+    if not wanted:
+        return False
+    numbers = [call.get('callerNumber'), call.get('destinationNumber')] + list(call.get('numbers', []))
+    return any(wanted in digits(n) for n in numbers if n is not None)
+
+
 class Organisation:
     def __init__(self, data, server_address_getter):
         self.raw = data
@@ -159,14 +175,23 @@ class Organisation:
         items = sorted(self.history, key=lambda c: c.get('startedAt', 0), reverse=True)
         number = query.get('number', [None])[0]
         if number:
-            items = [c for c in items if number in (c.get('callerNumber'), c.get('destinationNumber'))
-                     or number in c.get('numbers', [])]
+            items = [c for c in items if history_matches(c, number)]
         call_id = query.get('callId', [None])[0]
         if call_id:
             items = [c for c in items if str(c.get('id')) == call_id]
         page = items[offset:offset + self.history_page_size]
         more = offset + self.history_page_size < len(items)
         return {'calls': page, 'nextOffset': offset + len(page) if more else None}
+
+    def add_history(self, call):
+        """A call that just ended: it goes to the top of the history."""
+        call = resolve_times(dict(call), time.time())
+        if 'startedAt' not in call:
+            call['startedAt'] = int(time.time())
+        if 'id' not in call:
+            call['id'] = self.new_id('%d.' % int(time.time()))
+        self.history.append(call)
+        return call
 
     def live_call_list(self):
         now = time.time()

@@ -2,7 +2,7 @@
 // endpoint, named as the client names it. Each prints the decoded model as JSON.
 //   kivoctl normalize-server " kivo.example/x"
 //   kivoctl login --server http://127.0.0.1:8480 --username sara --password ... --device-name box
-//   kivoctl history --server URL --token T --own 101 --offset 5
+//   kivoctl liveCalls --server URL --token T
 #include "kivoctl.h"
 
 #include "core/api/kivo_api.h"
@@ -65,7 +65,10 @@ QJsonObject toJson(const PhoneProfile& p)
             {"accentColor", text(p.accentColor)}, {"lines", lines}, {"registrable", int(p.registrable().size())}};
 }
 
-QJsonObject toJson(const CallRecord& r)
+} // namespace
+
+// Shared with the history operations of ops_events.cpp.
+QJsonObject callRecordJson(const CallRecord& r)
 {
     static const char* const directions[] = {"inbound", "outbound", "internal"};
     return {{"id", r.id}, {"startedAt", time(r.startedAt)}, {"duration", qint64(r.duration.count())},
@@ -76,6 +79,8 @@ QJsonObject toJson(const CallRecord& r)
             {"ourNumber", text(r.ourNumber)}, {"inboundDid", text(r.inboundDid)}, {"missed", r.isMissed()},
             {"notConnected", text(r.notConnected())}};
 }
+
+namespace {
 
 QJsonObject toJson(const Colleague& c)
 {
@@ -322,17 +327,8 @@ KIVOCTL_OPERATION(delete_avatar, "deleteAvatar", "--server --token") { client(ct
 
 // ---------------------------------------------------------------- calls, history, directory
 
-KIVOCTL_OPERATION(history, "history", "--server --token --own EXT... [--offset N] [--number N]")
-{
-    const QStringList own = ctl.options(u"own"_s);
-    HistoryQuery q{whole(ctl, u"offset"_s, 0), std::nullopt};
-    if (ctl.hasOption(u"number"_s))
-        q.number = ctl.option(u"number"_s);
-    client(ctl)->history(QSet<QString>(own.begin(), own.end()), print<HistoryPageResult>(ctl, [](const HistoryPageResult& p) {
-        return QJsonValue(QJsonObject{{"calls", list(p.calls, [](const CallRecord& r) { return toJson(r); })},
-                                      {"nextOffset", number(p.nextOffset)}});
-    }), q);
-}
+// `history` (one raw page with --offset/--number, or pages through the history provider) is
+// in ops_events.cpp.
 KIVOCTL_OPERATION(live_calls, "liveCalls", "--server --token") { client(ctl)->liveCalls(printList<LiveCall>(ctl)); }
 KIVOCTL_OPERATION(move_call, "moveCall", "--server --token --id CALL") { client(ctl)->moveCall(need(ctl, u"id"_s), printText(ctl, "dial")); }
 KIVOCTL_OPERATION(directory, "directory", "--server --token")

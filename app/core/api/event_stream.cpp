@@ -2,7 +2,7 @@
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
+#include <QVariant>
 
 namespace kivo::api {
 
@@ -81,20 +81,14 @@ std::optional<QString> SseEventParser::line(const QString& line)
     return std::nullopt;
 }
 
-EventStream::EventStream(QUrl server, QString token, QString appVersion, QObject* parent, Wait wait)
+EventStream::EventStream(QUrl server, QString token, QString appVersion, std::shared_ptr<state::Clock> clock,
+                         QObject* parent)
     : QObject(parent)
     , m_server(std::move(server))
     , m_token(std::move(token))
     , m_appVersion(std::move(appVersion))
-    , m_wait(std::move(wait))
+    , m_clock(std::move(clock))
 {
-    if (!m_wait) {
-        m_wait = [this](std::chrono::milliseconds d, std::function<void()> then) {
-            QTimer::singleShot(d, this, std::move(then));
-        };
-    }
-    // A stream never ends by itself: no transfer time limit.
-    m_network.setTransferTimeout(0);
 }
 
 EventStream::~EventStream() { cancel(); }
@@ -108,13 +102,41 @@ void EventStream::start()
 void EventStream::cancel()
 {
     m_closed = true;
-    if (m_reply) {
-        QNetworkReply* r = m_reply;
+    m_pause.reset();
+    dropAttempt();
+}
+
+void EventStream::reconnectNow()
+{
+    if (m_closed || m_stopped)
+        return;
+    m_pause.reset();
+    dropAttempt();
+    m_delay = kFirstDelay;
+    attempt();
+}
+
+// Ends the current attempt, if any, without its usual follow-up (no pause, no next attempt).
+void EventStream::dropAttempt(bool abort)
+{
+    if (QNetworkReply* r = m_reply) {
         m_reply = nullptr;
         r->disconnect(this);
-        r->abort();
+        if (abort && !r->isFinished())
+            r->abort();
         r->deleteLater();
     }
+    if (m_network)
+        m_network.release()->deleteLater(); // its reply may still be unwinding
+}
+
+void EventStream::stopForGood(bool abort)
+{
+    m_stopped = true;
+    m_closed = true;
+    m_pause.reset();
+    dropAttempt(abort);
+    Q_EMIT signedOut();
 }
 
 void EventStream::attempt()
@@ -129,61 +151,75 @@ void EventStream::attempt()
     req.setRawHeader("X-Kivo-App-Version", m_appVersion.toUtf8());
     if (m_parser.lastEventId())
         req.setRawHeader("Last-Event-ID", m_parser.lastEventId()->toUtf8());
-    // Never send the token on to another origin.
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // A redirect is an answer other than 200 (a failed attempt); following it could carry the
+    // token to another server.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // A stream never ends by itself: no time limit.
     req.setTransferTimeout(0);
     m_splitter = SseLineSplitter();
+    m_parser.newConnection();
     m_accepted = false;
     m_broken = false;
-    m_reply = m_network.get(req);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
-        if (!m_reply || m_accepted)
-            return;
-        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status == 401) {
-            m_stopped = true;
-            cancel();
-            Q_EMIT signedOut();
-            return;
-        }
-        if (status == 200) {
-            m_accepted = true;
-            m_delay = kFirstDelay;
-            Q_EMIT event(QStringLiteral("connected"));
-        }
-    });
+    m_network = std::make_unique<QNetworkAccessManager>();
+    m_network->setTransferTimeout(0);
+    m_reply = m_network->get(req);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &EventStream::onHead);
     connect(m_reply, &QNetworkReply::readyRead, this, &EventStream::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &EventStream::attemptOver);
+}
+
+void EventStream::onHead()
+{
+    if (!m_reply || m_accepted)
+        return;
+    const QVariant code = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!code.isValid())
+        return;
+    const int status = code.toInt();
+    if (status == 401) {
+        // The reply ends by itself (its body is short); aborting it from inside its own head
+        // signal upsets the HTTP client.
+        stopForGood(false);
+        return;
+    }
+    if (status == 200) {
+        m_accepted = true;
+        m_delay = kFirstDelay;
+        Q_EMIT event(QStringLiteral("connected"));
+    }
 }
 
 void EventStream::onReadyRead()
 {
     if (!m_reply)
         return;
+    if (!m_accepted)
+        onHead(); // the head and the first bytes may arrive together
+    if (!m_reply)
+        return;
     const QByteArray bytes = m_reply->readAll();
     if (!m_accepted || m_broken)
         return;
     QPointer<EventStream> self(this);
+    bool stop = false;
     const bool fine = m_splitter.feed(bytes, [&](const QString& line) {
-        if (!self || m_stopped || m_broken)
+        if (!self || stop || m_stopped || m_closed || m_broken)
             return;
         if (auto name = m_parser.line(line)) {
             if (*name == QLatin1String("signed-out")) {
-                m_stopped = true;
-                cancel();
-                Q_EMIT signedOut();
+                stop = true;
+                stopForGood();
                 return;
             }
             Q_EMIT event(*name);
         }
     });
-    if (!self || m_stopped)
+    if (!self || stop || !m_reply)
         return;
     if (!fine) {
         // Bytes that are not UTF-8 end the attempt like a broken connection.
         m_broken = true;
-        if (m_reply)
-            m_reply->abort();
+        m_reply->abort();
     }
 }
 
@@ -191,15 +227,19 @@ void EventStream::attemptOver()
 {
     if (!m_reply)
         return;
-    QNetworkReply* r = m_reply;
-    m_reply = nullptr;
-    r->disconnect(this);
-    r->deleteLater();
+    if (!m_accepted)
+        onHead(); // a 401 with an empty body may come only with the end of the reply
+    if (!m_reply || m_stopped)
+        return;
+    dropAttempt();
     if (m_closed || m_stopped)
         return;
     const auto delay = m_delay;
     m_delay = std::min(m_delay * 2, kMaxDelay);
-    m_wait(delay, [this] { attempt(); });
+    m_pause = m_clock->after(delay, [this] {
+        m_pause.reset();
+        attempt();
+    });
 }
 
 } // namespace kivo::api

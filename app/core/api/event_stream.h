@@ -2,6 +2,8 @@
 // The server's event stream: one long-lived GET of /api/phone/events, read as server-sent
 // events. Only event names are used. The reader reconnects with a growing delay, adds its own
 // "connected" after every accepted connection, and stops for good on a 401 or "signed-out".
+#include "core/state/clock.h"
+
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -10,6 +12,7 @@
 #include <QUrl>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkReply;
@@ -36,6 +39,9 @@ public:
     // Returns the name of an event completed by this line, if any.
     std::optional<QString> line(const QString& line);
     const std::optional<QString>& lastEventId() const { return m_lastId; }
+    // A new connection: a name whose block the old one never finished is dropped; the last
+    // id stays.
+    void newConnection() { m_pendingName.reset(); }
 
 private:
     std::optional<QString> m_lastId;
@@ -45,18 +51,23 @@ private:
 class EventStream : public QObject {
     Q_OBJECT
 public:
-    using Wait = std::function<void(std::chrono::milliseconds, std::function<void()>)>;
-
-    // `wait` schedules the pause between attempts (a timer by default; tests record it).
-    EventStream(QUrl server, QString token, QString appVersion, QObject* parent = nullptr, Wait wait = {});
+    // Pauses between attempts run on `clock` (tests pass a FakeClock).
+    EventStream(QUrl server, QString token, QString appVersion,
+                std::shared_ptr<state::Clock> clock = state::systemClock(), QObject* parent = nullptr);
     ~EventStream() override;
 
     // Opens the stream; events follow. Destroying the object (or cancel) closes it.
     void start();
     void cancel();
+    // The network or the machine changed under us (another network, a wake from sleep): the
+    // open connection may be dead without either side knowing. Drops it, or the pause under
+    // way, and tries again at once with the delay back at its start.
+    void reconnectNow();
 
     const std::optional<QString>& lastEventId() const { return m_parser.lastEventId(); }
     std::chrono::milliseconds currentDelay() const { return m_delay; }
+    // Connecting or reading (not waiting, not stopped).
+    bool attemptOpen() const { return !m_reply.isNull(); }
 
 Q_SIGNALS:
     void event(const QString& name);
@@ -67,12 +78,17 @@ private:
     void attempt();
     void attemptOver();
     void onReadyRead();
+    void onHead();
+    void dropAttempt(bool abort = true);
+    void stopForGood(bool abort = true);
 
     QUrl m_server;
     QString m_token;
     QString m_appVersion;
-    Wait m_wait;
-    QNetworkAccessManager m_network;
+    std::shared_ptr<state::Clock> m_clock;
+    std::shared_ptr<state::Timer> m_pause;
+    // One HTTP client per attempt, so nothing (cookies, connections) carries over.
+    std::unique_ptr<QNetworkAccessManager> m_network;
     QPointer<QNetworkReply> m_reply;
     SseLineSplitter m_splitter;
     SseEventParser m_parser;

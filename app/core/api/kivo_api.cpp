@@ -1,5 +1,7 @@
 #include "kivo_api.h"
 
+#include "event_stream.h"
+
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -396,6 +398,13 @@ void KivoApi::uploadAvatar(const QByteArray& png, ApiCallback<qint64> done)
         const QJsonValue version = object ? object->value("avatarVersion"_L1) : QJsonValue();
         done(json::asInteger(version).value_or(0));
     };
+}
+
+std::unique_ptr<EventStream> KivoApi::events(std::shared_ptr<state::Clock> clock) const
+{
+    if (!token_)
+        return nullptr;
+    return std::make_unique<EventStream>(QUrl(server_), *token_, QString::fromLatin1(appVersion), std::move(clock));
 }
 
 } // namespace kivo::api

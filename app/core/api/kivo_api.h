@@ -32,6 +32,7 @@
 #include <QUrl>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -39,7 +40,13 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
 
+namespace kivo::state {
+class Clock;
+}
+
 namespace kivo::api {
+
+class EventStream;
 
 using HeaderList = QList<std::pair<QByteArray, QByteArray>>;
 using QueryList = QList<std::pair<QString, QString>>; // in the order they are sent
@@ -155,6 +162,10 @@ public:
                     ApiCallback<QList<QJsonObject>> done);
     void chatDays(const QString& conversation, const QDateTime& from, const QDateTime& to,
                   std::chrono::minutes utcOffset, ApiCallback<QSet<qint64>> done);
+
+    // The server's event stream for this client's token (none without a token). It opens when
+    // started and closes when cancelled or destroyed; its pauses run on `clock`.
+    std::unique_ptr<EventStream> events(std::shared_ptr<state::Clock> clock) const;
 
     // A server value as one percent-encoded path segment.
     static QString segment(const QString& value);

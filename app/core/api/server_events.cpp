@@ -3,7 +3,9 @@
 #include "core/api/api_result.h"
 #include "core/api/event_stream.h"
 #include "core/api/kivo_api.h"
+#include "core/api/network_watch.h"
 #include "core/session/session_providers.h"
+#include "core/state/clock.h"
 
 #include <QUrl>
 #include <memory>
@@ -15,8 +17,12 @@ const state::AsyncProvider<KivoEvent> kivoEventsProvider(
         const std::shared_ptr<KivoApi> client = ref.watch(session::apiProvider);
         if (!client || !client->token())
             return;
-        auto stream = std::make_shared<EventStream>(QUrl(client->server()), *client->token(),
-                                                    QString::fromLatin1(KivoApi::appVersion));
+        // Deleted from the event loop: the stream may be replaced from inside one of its signals.
+        std::shared_ptr<EventStream> stream(client->events(ref.read(state::clockProvider)).release(),
+                                            [](EventStream* s) {
+                                                s->cancel();
+                                                s->deleteLater();
+                                            });
         auto seq = std::make_shared<quint64>(0);
         QObject::connect(stream.get(), &EventStream::event, stream.get(), [done, seq](const QString& name) {
             done(KivoEvent{name, ++*seq});
@@ -24,6 +30,9 @@ const state::AsyncProvider<KivoEvent> kivoEventsProvider(
         QObject::connect(stream.get(), &EventStream::signedOut, stream.get(), [done] {
             done.fail(std::make_exception_ptr(KivoApiException(QStringLiteral("Signed out"), 401)));
         });
+        const std::shared_ptr<NetworkWatch> watch = ref.read(networkWatchProvider);
+        if (watch)
+            QObject::connect(watch.get(), &NetworkWatch::changed, stream.get(), &EventStream::reconnectNow);
         ref.onDispose([stream] { stream->cancel(); });
         stream->start();
     });

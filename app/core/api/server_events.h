@@ -15,8 +15,10 @@ struct KivoEvent {
 };
 
 // The events of the signed-in session's stream. Signed out: no events (loading for ever).
-// A 401 or "signed-out" ends it with the error KivoApiException "Signed out" (status 401).
-// A new session closes the old stream and opens a new one.
+// A 401 or "signed-out" ends it with the error KivoApiException "Signed out" (status 401); the
+// session area listens for that error and ends the session on this device. A new session closes
+// the old stream and opens a new one. A change of network or a wake from sleep
+// (networkWatchProvider) makes the stream reconnect at once.
 extern const state::AsyncProvider<KivoEvent> kivoEventsProvider;
 
 } // namespace kivo::api

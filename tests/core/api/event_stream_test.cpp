@@ -1,4 +1,6 @@
 #include "core/api/event_stream.h"
+#include "core/api/kivo_api.h"
+#include "core/state/fake_clock.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -6,8 +8,8 @@
 #include <QTimer>
 #include <deque>
 #include <gtest/gtest.h>
-#include "wait.h"
 
+using namespace kivo;
 using namespace kivo::api;
 using namespace std::chrono_literals;
 
@@ -78,9 +80,15 @@ namespace {
 
 // A scripted HTTP server: each accepted connection takes the next reply from the script.
 struct Reply {
+    Reply(int st = 200, QByteArray b = {}, bool c = true, bool h = false, QByteArray more = {})
+        : status(st), body(std::move(b)), close(c), hold(h), headers(std::move(more))
+    {
+    }
     int status = 200;
-    QByteArray body;  // sent right after the head
-    bool close = true; // close the connection after the body
+    QByteArray body;    // sent right after the head
+    bool close = true;  // close the connection after the body
+    bool hold = false;  // read the request, then answer nothing
+    QByteArray headers; // more header lines, each ending in CR LF
 };
 
 class ScriptedServer : public QObject {
@@ -101,12 +109,17 @@ public:
                     if (!buf->contains("\r\n\r\n"))
                         return;
                     requests << *buf;
+                    buf->clear();
                     Reply r = script.empty() ? fallback : script.front();
                     if (!script.empty())
                         script.pop_front();
+                    if (r.hold) {
+                        open << s;
+                        return;
+                    }
                     QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\n";
                     head += r.status == 200 ? "Content-Type: text/event-stream\r\n" : "Content-Length: 0\r\n";
-                    head += "\r\n";
+                    head += r.headers + "\r\n";
                     s->write(head + r.body);
                     s->flush();
                     if (r.close || r.status != 200)
@@ -125,21 +138,48 @@ public:
                 return line.mid(name.size() + 1).trimmed();
         return {};
     }
+    QByteArray requestLine(int request) const { return requests.value(request).split('\r').value(0); }
 
     QTcpServer server;
 };
 
-// Records the waits between attempts and runs the next attempt at once.
-struct Waits {
+// Records the pauses between attempts and ends each at once.
+class RecordingClock : public state::Clock {
+public:
     std::vector<std::chrono::milliseconds> seen;
-    EventStream::Wait fn()
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    std::shared_ptr<state::Timer> after(std::chrono::milliseconds delay, std::function<void()> fire) override
     {
-        return [this](std::chrono::milliseconds d, std::function<void()> then) {
-            seen.push_back(d);
-            QTimer::singleShot(0, std::move(then));
-        };
+        seen.push_back(delay);
+        auto t = std::make_shared<Handle>();
+        QTimer::singleShot(0, [weak = std::weak_ptr<Handle>(t), fire = std::move(fire)] {
+            if (auto h = weak.lock(); h && !h->cancelled)
+                fire();
+        });
+        return t;
+    }
+
+private:
+    struct Handle : state::Timer {
+        bool cancelled = false;
+        void cancel() override { cancelled = true; }
+    };
+};
+
+struct Recorder {
+    QStringList events;
+    int signedOut = 0;
+    explicit Recorder(EventStream& s)
+    {
+        QObject::connect(&s, &EventStream::event, [this](const QString& n) { events << n; });
+        QObject::connect(&s, &EventStream::signedOut, [this] { ++signedOut; });
     }
 };
+
+std::unique_ptr<EventStream> streamTo(const ScriptedServer& server, std::shared_ptr<state::Clock> clock)
+{
+    return std::make_unique<EventStream>(server.url(), QStringLiteral("tok"), QStringLiteral("1.0.0 (102)"), std::move(clock));
+}
 
 } // namespace
 
@@ -148,37 +188,37 @@ TEST(EventStream, SendsExactHeadersAndResumesFromTheLastId)
     ScriptedServer server;
     server.script.push_back({200, "id: 41\nevent: calls\ndata: {}\n\nevent: rooms\n\n", true});
     server.script.push_back({200, "", false});
-    Waits waits;
-    EventStream stream(server.url(), QStringLiteral("tok"), QStringLiteral("1.0.0 (102)"), nullptr, waits.fn());
-    QStringList events;
-    QObject::connect(&stream, &EventStream::event, [&](const QString& n) { events << n; });
-    stream.start();
-    KIVO_WAIT_EQ(server.requests.size(), 2);
-    KIVO_WAIT_EQ(events, (QStringList{"connected", "calls", "rooms", "connected"}));
+    auto clock = std::make_shared<RecordingClock>();
+    auto stream = streamTo(server, clock);
+    Recorder got(*stream);
+    stream->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.events == QStringList{"connected", "calls", "rooms", "connected"}; }, 5000)) << got.events.join(u',').toStdString();
 
+    EXPECT_EQ(server.requestLine(0), "GET /api/phone/events HTTP/1.1");
     EXPECT_EQ(server.header(0, "Accept"), "text/event-stream");
     EXPECT_EQ(server.header(0, "Authorization"), "Bearer tok");
     EXPECT_EQ(server.header(0, "X-Kivo-App-Version"), "1.0.0 (102)");
     EXPECT_TRUE(server.header(0, "Last-Event-ID").isEmpty());
+    EXPECT_TRUE(server.header(0, "Cookie").isEmpty());
     EXPECT_EQ(server.header(1, "Last-Event-ID"), "41");
     // After an accepted connection ends, the next attempt waits 2 s.
-    ASSERT_EQ(waits.seen.size(), 1u);
-    EXPECT_EQ(waits.seen[0], 2000ms);
+    ASSERT_EQ(clock->seen.size(), 1u);
+    EXPECT_EQ(clock->seen[0], 2000ms);
 }
 
 TEST(EventStream, FailedAttemptsBackOffToOneMinute)
 {
     ScriptedServer server; // answers 503 to everything
-    Waits waits;
-    EventStream stream(server.url(), QStringLiteral("tok"), QStringLiteral("1.0.0 (102)"), nullptr, waits.fn());
-    QStringList events;
-    QObject::connect(&stream, &EventStream::event, [&](const QString& n) { events << n; });
-    stream.start();
-    KIVO_WAIT_FOR(waits.seen.size() >= 8);
-    stream.cancel();
+    auto clock = std::make_shared<RecordingClock>();
+    auto stream = streamTo(server, clock);
+    Recorder got(*stream);
+    stream->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->seen.size() >= 8; }, 5000));
+    stream->cancel();
     const std::vector<std::chrono::milliseconds> expected{2000ms, 4000ms, 8000ms, 16000ms, 32000ms, 60000ms, 60000ms, 60000ms};
-    EXPECT_EQ(std::vector(waits.seen.begin(), waits.seen.begin() + 8), expected);
-    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(std::vector(clock->seen.begin(), clock->seen.begin() + 8), expected);
+    EXPECT_TRUE(got.events.isEmpty());
 }
 
 TEST(EventStream, UnauthorisedOrSignedOutStopsForGood)
@@ -190,23 +230,22 @@ TEST(EventStream, UnauthorisedOrSignedOutStopsForGood)
     };
     const Row rows[] = {
         {"401", {401, {}, true}, {}},
-        {"signed-out event", {200, "event: calls\n\nevent: signed-out\n\n", false}, {"connected", "calls"}},
+        {"signed-out event", {200, "event: calls\n\nevent: signed-out\n\nevent: rooms\n\n", false}, {"connected", "calls"}},
     };
     for (const Row& r : rows) {
         ScriptedServer server;
         server.script.push_back(r.reply);
-        Waits waits;
-        EventStream stream(server.url(), QStringLiteral("tok"), QStringLiteral("v"), nullptr, waits.fn());
-        QStringList events;
-        int signedOut = 0;
-        QObject::connect(&stream, &EventStream::event, [&](const QString& n) { events << n; });
-        QObject::connect(&stream, &EventStream::signedOut, [&] { ++signedOut; });
-        stream.start();
-        KIVO_WAIT_EQ(signedOut, 1);
+        auto clock = std::make_shared<RecordingClock>();
+        auto stream = streamTo(server, clock);
+        Recorder got(*stream);
+        stream->start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return got.signedOut == 1; }, 5000));
+        stream->reconnectNow(); // a network change after the end changes nothing
         QTest::qWait(50);
-        EXPECT_EQ(events, r.events) << r.name;
+        EXPECT_EQ(got.events, r.events) << r.name;
+        EXPECT_EQ(got.signedOut, 1) << r.name;
         EXPECT_EQ(server.requests.size(), 1) << r.name;
-        EXPECT_TRUE(waits.seen.empty()) << r.name;
+        EXPECT_TRUE(clock->seen.empty()) << r.name;
     }
 }
 
@@ -214,13 +253,89 @@ TEST(EventStream, BrokenUtf8EndsTheAttemptAndItRetries)
 {
     ScriptedServer server;
     server.script.push_back({200, "event: calls\n\n\xFF\xFE\nevent: rooms\n\n", false});
-    Waits waits;
-    EventStream stream(server.url(), QStringLiteral("tok"), QStringLiteral("v"), nullptr, waits.fn());
-    QStringList events;
-    QObject::connect(&stream, &EventStream::event, [&](const QString& n) { events << n; });
-    stream.start();
-    KIVO_WAIT_FOR(server.requests.size() >= 2);
-    stream.cancel();
-    EXPECT_EQ(events.mid(0, 2), (QStringList{"connected", "calls"}));
-    EXPECT_FALSE(events.contains(QStringLiteral("rooms")));
+    auto clock = std::make_shared<RecordingClock>();
+    auto stream = streamTo(server, clock);
+    Recorder got(*stream);
+    stream->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() >= 2; }, 5000));
+    stream->cancel();
+    EXPECT_EQ(got.events.mid(0, 2), (QStringList{"connected", "calls"}));
+    EXPECT_FALSE(got.events.contains(QStringLiteral("rooms")));
+}
+
+TEST(EventStream, ANameLeftOpenByADeadConnectionIsNotDelivered)
+{
+    ScriptedServer server;
+    server.script.push_back({200, "id: 7\nevent: calls\n", true});
+    server.script.push_back({200, "\nevent: rooms\n\n", false});
+    auto clock = std::make_shared<RecordingClock>();
+    auto stream = streamTo(server, clock);
+    Recorder got(*stream);
+    stream->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.events == QStringList{"connected", "connected", "rooms"}; }, 5000)) << got.events.join(u',').toStdString();
+    EXPECT_EQ(server.header(1, "Last-Event-ID"), "7");
+}
+
+TEST(EventStream, ARedirectIsAFailedAttemptAndIsNotFollowed)
+{
+    ScriptedServer other;
+    ScriptedServer server;
+    server.script.push_back({302, {}, true, false, "Location: " + other.url().toEncoded() + "/api/phone/events\r\n"});
+    auto clock = std::make_shared<RecordingClock>();
+    auto stream = streamTo(server, clock);
+    Recorder got(*stream);
+    stream->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->seen.size() >= 2; }, 5000));
+    stream->cancel();
+    EXPECT_EQ(clock->seen[0], 2000ms);
+    EXPECT_EQ(clock->seen[1], 4000ms);
+    EXPECT_TRUE(other.requests.isEmpty());
+    EXPECT_TRUE(got.events.isEmpty());
+}
+
+TEST(EventStream, ANetworkChangeReconnectsAtOnceWithAFreshBackOff)
+{
+    // A held connection (the server went silent): nothing ever arrives until the network changes.
+    ScriptedServer server;
+    server.script.push_back({200, {}, false, true});
+    auto clock = std::make_shared<state::FakeClock>();
+    auto stream = streamTo(server, clock);
+    Recorder got(*stream);
+    stream->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 1; }, 5000));
+    stream->reconnectNow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 2; }, 5000)); // at once: the clock did not move
+
+    // Failing attempts (503) grew the delay; a change during the pause starts over at 2 s.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->pendingTimers() == 1; }, 5000));
+    clock->advance(2s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->pendingTimers() == 1; }, 5000));
+    EXPECT_EQ(stream->currentDelay(), 8000ms);
+    stream->reconnectNow();
+    EXPECT_EQ(clock->pendingTimers(), 0) << "the pause under way is dropped";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->pendingTimers() == 1; }, 5000));
+    clock->advance(1999ms);
+    QTest::qWait(50);
+    EXPECT_EQ(server.requests.size(), 4);
+    clock->advance(1ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 5; }, 5000));
+    EXPECT_TRUE(got.events.isEmpty());
+}
+
+TEST(EventStream, TheClientMakesItsStreamOnlyWithAToken)
+{
+    ScriptedServer server;
+    server.script.push_back({200, "event: calls\n\n", false});
+    auto clock = std::make_shared<RecordingClock>();
+    EXPECT_EQ(KivoApi(server.url().toString()).events(clock), nullptr);
+    KivoApi client(server.url().toString(), QStringLiteral("tok"));
+    auto stream = client.events(clock);
+    ASSERT_NE(stream, nullptr);
+    Recorder got(*stream);
+    stream->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.events == QStringList{"connected", "calls"}; }, 5000));
+    EXPECT_EQ(server.header(0, "Authorization"), "Bearer tok");
+    EXPECT_EQ(server.header(0, "X-Kivo-App-Version"), KivoApi::appVersion);
 }
