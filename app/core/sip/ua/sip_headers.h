@@ -31,7 +31,7 @@ struct SipUri {
 };
 std::optional<SipUri> parseUri(QByteArrayView text, QString* error = nullptr);
 
-// name-addr or addr-spec with header parameters (From, To, Contact, Route, Refer-To ...).
+// A name-addr, or a bare address, with header parameters (From, To, Contact, Route, Refer-To ...).
 struct NameAddr {
     QString displayName; // unescaped; empty when none
     QByteArray uri;
@@ -39,7 +39,7 @@ struct NameAddr {
     QByteArray toBytes() const; // always the <...> form; the display name quoted
 };
 // Strict: unbalanced quotes, LWS inside <>, non-token unquoted display names, '?' or ',' in a
-// bare addr-spec and empty parameters are errors.
+// bare address and empty parameters are errors.
 std::optional<NameAddr> parseNameAddr(QByteArrayView value, QString* error = nullptr);
 
 struct Via {
