@@ -417,8 +417,10 @@ TEST_F(SessionControllerTest, RegistrationAuthFailuresRefreshTheProfileOnceAtATi
 TEST_F(SessionControllerTest, FollowsTheServersEvents)
 {
     ASSERT_EQ(signInAsSara().first, QString());
-    auto keep = container->keepAlive(profileSyncProvider);
+    // Counted before the stream opens: counting waits on the event loop, where the stream's
+    // "connected" may already have led to the refresh.
     const int before = requestCount(u"/api/phone/me"_s);
+    auto keep = container->keepAlive(profileSyncProvider);
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestCount(u"/api/phone/me"_s) > before; }, 5000))
         << "the stream's connection refreshes the profile";
     const int connected = requestCount(u"/api/phone/me"_s);
