@@ -11,7 +11,7 @@ QFont TextStyle::font() const
     if (weight > 0)
         f.setWeight(QFont::Weight(qBound(1, weight, 1000)));
     if (size > 0)
-        f.setPixelSize(qMax(1, qRound(size)));
+        f.setPixelSize(qMax(1, qRound(size * kTextScale)));
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }

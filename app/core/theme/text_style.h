@@ -15,6 +15,10 @@ inline const QString kLatinFamily = QStringLiteral("Inter");
 inline const QString kPersianHeadingFamily = QStringLiteral("Vazirmatn");
 inline const QString kPersianBodyFamily = QStringLiteral("Vazirmatn");
 
+// Text is drawn at 13/14 of its nominal size (with the system's text size at its default), so
+// the nominal sizes of the design read at the density the desktop expects.
+inline constexpr qreal kTextScale = 13.0 / 14.0;
+
 struct TextStyle {
     QString family;
     QStringList fallbacks;
@@ -24,9 +28,9 @@ struct TextStyle {
     qreal height = 0;     // line height as a multiple of the size; 0 when none
 
     bool operator==(const TextStyle&) const = default;
-    // The font of this style (family with its fallbacks, weight, pixel size).
+    // The font of this style (family with its fallbacks, weight, pixel size after kTextScale).
     QFont font() const;
-    qreal lineHeightPixels() const { return height * size; }
+    qreal lineHeightPixels() const { return height * size * kTextScale; }
 };
 
 QStringList fallbackFamilies(bool persian);
