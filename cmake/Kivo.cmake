@@ -73,3 +73,37 @@ function(kivo_add_subdirectories)
     endif()
   endforeach()
 endfunction()
+
+# kivo_fuzz_test(<name> SOURCES ... [SEEDS dir...] [SECONDS n])
+# A libFuzzer target over parsers of outside input, built with clang (clang-14 and
+# libclang-rt-14-dev from Debian) beside the gcc build, with Qt Core only, and run for a
+# bounded time as an ordinary test. Skipped when clang or the fuzzer runtime is missing.
+function(kivo_fuzz_test name)
+  cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;SEEDS" ${ARGN})
+  find_program(KIVO_CLANGXX NAMES clang++-14 clang++)
+  file(GLOB fuzzer_rt /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a)
+  if(NOT KIVO_CLANGXX OR NOT fuzzer_rt)
+    return()
+  endif()
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 20)
+  endif()
+  set(bin ${CMAKE_CURRENT_BINARY_DIR}/${name}er)
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  set(qt_includes "$<TARGET_PROPERTY:Qt6::Core,INTERFACE_INCLUDE_DIRECTORIES>")
+  add_custom_command(OUTPUT ${bin}
+    COMMAND ${KIVO_CLANGXX} -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined
+      -fno-sanitize-recover=undefined -DQT_CORE_LIB -DQT_NO_DEBUG
+      -I${PROJECT_SOURCE_DIR}/app "-I$<JOIN:${qt_includes},;-I>"
+      ${ARG_SOURCES} $<TARGET_FILE:Qt6::Core> -o ${bin}
+    DEPENDS ${ARG_SOURCES}
+    COMMAND_EXPAND_LISTS VERBATIM
+    COMMENT "Building the fuzz target ${name} with clang")
+  add_custom_target(${name}_build ALL DEPENDS ${bin})
+  file(MAKE_DIRECTORY ${corpus})
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+      ${bin} -max_total_time=${ARG_SECONDS} -timeout=10 -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/
+      -rss_limit_mb=2048 -print_final_stats=1 ${corpus} ${ARG_SEEDS})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 90)
+endfunction()

@@ -4,6 +4,8 @@
 // "connected" after every accepted connection, and stops for good on a 401 or "signed-out".
 #include "core/state/clock.h"
 
+#include "core/api/sse_parser.h"
+
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -18,35 +20,6 @@
 class QNetworkReply;
 
 namespace kivo::api {
-
-// Splits a byte stream into lines of strict UTF-8. A line ends at LF, CR or CR LF, and a
-// multi-byte character or a CR LF pair may be split across reads.
-class SseLineSplitter {
-public:
-    // Feeds bytes; calls onLine for each complete line. Returns false at the first byte that
-    // is not valid UTF-8, after the lines before it (the splitter is then unusable).
-    bool feed(const QByteArray& bytes, const std::function<void(const QString&)>& onLine);
-
-private:
-    QByteArray m_carry; // the start of a character that the next read completes
-    QString m_pending;
-    bool m_afterCR = false;
-};
-
-// Turns lines into event names, remembering the last event id.
-class SseEventParser {
-public:
-    // Returns the name of an event completed by this line, if any.
-    std::optional<QString> line(const QString& line);
-    const std::optional<QString>& lastEventId() const { return m_lastId; }
-    // A new connection: a name whose block the old one never finished is dropped; the last
-    // id stays.
-    void newConnection() { m_pendingName.reset(); }
-
-private:
-    std::optional<QString> m_lastId;
-    std::optional<QString> m_pendingName;
-};
 
 class EventStream : public QObject {
     Q_OBJECT
