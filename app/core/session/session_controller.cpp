@@ -357,18 +357,24 @@ void SessionController::applyProfile(quint64 generation, const PhoneSession& cap
     });
 }
 
-void SessionController::updateDisplayName(const QString& name, Completion done)
+template <class T>
+std::function<void(api::ApiResult<T>)> SessionController::thenRefresh(Completion done)
 {
-    const std::optional<PhoneSession> s = current();
-    if (!s || !s->api)
-        return finish(done);
-    s->api->updateDisplayName(name, [this, alive = alive(), done](api::ApiResult<QString> r) {
+    return [this, alive = alive(), done](api::ApiResult<T> r) {
         if (alive.expired())
             return;
         if (!r.ok())
             return finish(done, toException(r.error()));
         refreshProfile(done);
-    });
+    };
+}
+
+void SessionController::updateDisplayName(const QString& name, Completion done)
+{
+    const std::optional<PhoneSession> s = current();
+    if (!s || !s->api)
+        return finish(done);
+    s->api->updateDisplayName(name, thenRefresh<QString>(done));
 }
 
 void SessionController::setAvatar(const QByteArray& png, Completion done)
@@ -376,13 +382,7 @@ void SessionController::setAvatar(const QByteArray& png, Completion done)
     const std::optional<PhoneSession> s = current();
     if (!s || !s->api)
         return finish(done);
-    s->api->uploadAvatar(png, [this, alive = alive(), done](api::ApiResult<qint64> r) {
-        if (alive.expired())
-            return;
-        if (!r.ok())
-            return finish(done, toException(r.error()));
-        refreshProfile(done);
-    });
+    s->api->uploadAvatar(png, thenRefresh<qint64>(done));
 }
 
 void SessionController::removeAvatar(Completion done)
@@ -390,13 +390,7 @@ void SessionController::removeAvatar(Completion done)
     const std::optional<PhoneSession> s = current();
     if (!s || !s->api)
         return finish(done);
-    s->api->deleteAvatar([this, alive = alive(), done](api::ApiResult<api::Done> r) {
-        if (alive.expired())
-            return;
-        if (!r.ok())
-            return finish(done, toException(r.error()));
-        refreshProfile(done);
-    });
+    s->api->deleteAvatar(thenRefresh<api::Done>(done));
 }
 
 // ------------------------------------------------------------------------------ ending

@@ -58,6 +58,10 @@ public:
     static constexpr std::chrono::milliseconds logoutLimit{4000};
 
 private:
+    // The answer handler of a profile change on the server: on success the profile is fetched
+    // again; a failure reaches the caller and no refresh follows.
+    template <class T>
+    std::function<void(api::ApiResult<T>)> thenRefresh(Completion done);
     struct Deps;
     void restore(quint64 generation);
     void signIn(const QString& server, std::function<void(api::KivoApi&, api::ApiCallback<api::SignIn>)> request, Completion done);
