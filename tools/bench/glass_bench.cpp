@@ -4,6 +4,7 @@
 //   xvfb-run -a -s '-screen 0 1400x900x24' build/bin/kivo-glass-bench [--frames 300]
 //
 // Frames are rendered as fast as they can be (no vertical sync), on the GUI thread.
+#include "core/theme/preference_folder.h"
 #include "core/l10n/preference_providers.h"
 #include "core/state/container.h"
 #include "core/theme/system_accent.h"
@@ -81,11 +82,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir prefs;
     kivo::state::Container container;
-    container.overrideWith(kivo::l10n::languageStoreProvider,
-        kivo::state::overrideValue(kivo::l10n::languageStoreProvider,
-            std::make_shared<kivo::l10n::PreferenceStore>(prefs.path(), QStringLiteral("language.json"))));
-    container.overrideWith(kivo::theme::appearanceFileProvider,
-        kivo::state::overrideValue(kivo::theme::appearanceFileProvider, prefs.filePath(QStringLiteral("appearance.json"))));
+    kivo::theme::usePreferenceFolder(container, prefs.path());
     kivo::state::Container::setApp(&container);
 
     QQuickView view;

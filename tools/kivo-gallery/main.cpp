@@ -5,6 +5,7 @@
 //
 // Glass needs a real GL context: under the offscreen platform Qt Quick falls back to its
 // software renderer and silently leaves every shader effect out.
+#include "core/theme/preference_folder.h"
 #include "core/l10n/preference_providers.h"
 #include "core/state/container.h"
 #include "core/theme/system_accent.h"
@@ -65,11 +66,7 @@ int main(int argc, char** argv)
     // The gallery's preferences live in a throwaway folder, never in the user's.
     QTemporaryDir prefs;
     kivo::state::Container container;
-    container.overrideWith(kivo::l10n::languageStoreProvider,
-        kivo::state::overrideValue(kivo::l10n::languageStoreProvider,
-            std::make_shared<kivo::l10n::PreferenceStore>(prefs.path(), QStringLiteral("language.json"))));
-    container.overrideWith(kivo::theme::appearanceFileProvider,
-        kivo::state::overrideValue(kivo::theme::appearanceFileProvider, prefs.filePath(QStringLiteral("appearance.json"))));
+    kivo::theme::usePreferenceFolder(container, prefs.path());
     kivo::state::Container::setApp(&container);
 
     const QDir out(cli.value(QStringLiteral("out")));

@@ -125,7 +125,8 @@ KIVOCTL_OPERATION(format_clock, "format-clock", "ISO [--lang] [--digits]: the lo
     ctl.done(QJsonObject{{"text", formatClock(*t)}});
 }
 
-KIVOCTL_OPERATION(format_when, "format-when", "ISO [--now ISO] [--lang] [--digits]: the time relative to today")
+// A time relative to "now", in English and as shown: formatWhen and dayHeading.
+void printRelative(kivoctl::Invocation& ctl, QString (*format)(const QDateTime&, const QDateTime&))
 {
     if (!applyLocale(ctl))
         return;
@@ -133,18 +134,16 @@ KIVOCTL_OPERATION(format_when, "format-when", "ISO [--now ISO] [--lang] [--digit
     const auto now = nowOption(ctl);
     if (!t || !now)
         return ctl.fail(QStringLiteral("Give the times as ISO 8601 date-times"));
-    const QString english = formatWhen(*t, *now);
+    const QString english = format(*t, *now);
     ctl.done(QJsonObject{{"english", english}, {"text", tr(english)}});
+}
+
+KIVOCTL_OPERATION(format_when, "format-when", "ISO [--now ISO] [--lang] [--digits]: the time relative to today")
+{
+    printRelative(ctl, &formatWhen);
 }
 
 KIVOCTL_OPERATION(day_heading, "day-heading", "ISO [--now ISO] [--lang] [--digits]: the heading of the time's day")
 {
-    if (!applyLocale(ctl))
-        return;
-    const auto t = parseTime(ctl.args.value(0));
-    const auto now = nowOption(ctl);
-    if (!t || !now)
-        return ctl.fail(QStringLiteral("Give the times as ISO 8601 date-times"));
-    const QString english = dayHeading(*t, *now);
-    ctl.done(QJsonObject{{"english", english}, {"text", tr(english)}});
+    printRelative(ctl, &dayHeading);
 }

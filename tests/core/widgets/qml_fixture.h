@@ -1,6 +1,7 @@
 #pragma once
 // A QML engine with the theme and kit modules, over a container of its own whose
 // preferences and accent live in a temporary folder.
+#include "core/theme/preference_folder.h"
 #include "core/l10n/preference_providers.h"
 #include "core/state/container.h"
 #include "core/theme/system_accent.h"
@@ -24,11 +25,7 @@ struct QmlFixture {
 
     QmlFixture()
     {
-        container.overrideWith(l10n::languageStoreProvider,
-            state::overrideValue(l10n::languageStoreProvider,
-                std::make_shared<l10n::PreferenceStore>(dir.path(), QStringLiteral("language.json"))));
-        container.overrideWith(theme::appearanceFileProvider,
-            state::overrideValue(theme::appearanceFileProvider, dir.filePath(QStringLiteral("appearance.json"))));
+        theme::usePreferenceFolder(container, dir.path());
         container.overrideWith(theme::systemAccentReaderProvider,
             state::overrideValue(theme::systemAccentReaderProvider,
                 theme::SystemAccentReader([](theme::AccentCallback done) { done(std::nullopt); })));
