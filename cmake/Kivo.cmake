@@ -1,5 +1,5 @@
-# Helpers shared by every area. An area adds itself by calling these from its own
-# CMakeLists.txt; nothing outside the area has to be edited.
+# Helpers shared by every area. An area builds itself by calling these from its own
+# CMakeLists.txt; the only line outside it is its folder in app/CMakeLists.txt.
 
 # kivo_core_library(<target> SOURCES ... LIBS ...)
 # A plain C++ library of App's logic (no QML). It is linked into kivo_app, kivoctl and the tests.
@@ -69,16 +69,6 @@ function(kivo_gtest name)
     list(APPEND props ENVIRONMENT "${ARG_ENV}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
-endfunction()
-
-# kivo_add_subdirectories(<dir>...) adds each listed folder that exists, so a tree can name
-# areas that later changes fill in.
-function(kivo_add_subdirectories)
-  foreach(dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
 endfunction()
 
 # kivo_fuzz_test(<name> SOURCES ... [SEEDS dir...] [SECONDS n])
