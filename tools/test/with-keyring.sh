@@ -12,9 +12,17 @@ if ! command -v gnome-keyring-daemon >/dev/null; then
 else
   eval "$(printf 'kivo-test' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)"
   export GNOME_KEYRING_CONTROL
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
-    string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true' ||
-    keyring="gnome-keyring-daemon did not take the Secret Service name on the session bus"
+  # The unlocked daemon takes its bus name a moment after --unlock returns; a call made before
+  # that would have the bus start a second, locked one.
+  for _ in $(seq 100); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+      string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true' && break
+    sleep 0.05
+  done
+  dbus-send --session --print-reply --reply-timeout=10000 --dest=org.freedesktop.secrets \
+    /org/freedesktop/secrets org.freedesktop.DBus.Properties.Get \
+    string:org.freedesktop.Secret.Service string:Collections >/dev/null 2>&1 ||
+    keyring="the Secret Service of gnome-keyring-daemon does not answer on the session bus"
 fi
 [ -z "$keyring" ] || echo "with-keyring: $keyring" >&2
 set +e
