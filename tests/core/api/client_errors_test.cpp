@@ -1,6 +1,7 @@
 // Every way a request can fail, against the local server, and the headers every request carries.
 #include "api_test_support.h"
 #include "installed.h"
+#include "wait.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -410,9 +411,12 @@ TEST_F(ClientErrors, DestroyingTheClientDropsPendingCallbacks)
     bool called = false;
     api->feedbackJson([&](ApiResult<QJsonObject>) { called = true; });
     api.reset();
-    QEventLoop loop;
-    QTimer::singleShot(1500, &loop, &QEventLoop::quit);
-    loop.exec();
+    // A second client asks for the same delayed reply after the first: once its answer is in,
+    // the first one's would have been delivered too.
+    auto marker = client(u"token"_s);
+    bool markerCalled = false;
+    marker->feedbackJson([&](ApiResult<QJsonObject>) { markerCalled = true; });
+    KIVO_WAIT_FOR(markerCalled);
     EXPECT_FALSE(called);
 }
 
