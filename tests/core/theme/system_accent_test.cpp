@@ -287,7 +287,7 @@ std::optional<std::optional<QColor>> readVia(const QDBusConnection& bus)
 {
     std::optional<std::optional<QColor>> got;
     readPortalAccent(bus, [&](std::optional<QColor> c) { got = c; });
-    QTest::qWaitFor([&] { return got.has_value(); }, 5000);
+    (void)QTest::qWaitFor([&] { return got.has_value(); }, 5000);
     return got;
 }
 
