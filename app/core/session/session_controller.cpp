@@ -75,20 +75,6 @@ QList<sip::SipAccount> SessionController::accounts(const std::optional<api::Phon
     return out;
 }
 
-bool SessionController::sameAccounts(const QList<sip::SipAccount>& a, const QList<sip::SipAccount>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const sip::SipAccount& x = a[i];
-        const sip::SipAccount& y = b[i];
-        if (x.id != y.id || x.username != y.username || x.password != y.password || x.label != y.label
-            || x.number != y.number)
-            return false;
-    }
-    return true;
-}
-
 QString SessionController::deviceName(const std::optional<QString>& platformName, const QString& hostName)
 {
     if (platformName && !platformName->trimmed().isEmpty())
@@ -261,15 +247,18 @@ SessionState SessionController::start(PhoneSession session)
 {
     auto deps = m_deps;
     std::weak_ptr<bool> alive = this->alive();
-    platform::PhoneService::leaveIfLocked([deps, accs = session.accounts](bool locked) {
-        if (!locked)
-            deps->sip->connect(accs);
-    });
+    // A refresh can take every line away: the engine then stays stopped until lines return.
+    if (!session.accounts.isEmpty()) {
+        platform::PhoneService::leaveIfLocked([deps, accs = session.accounts](bool locked) {
+            if (!locked)
+                deps->sip->connect(accs);
+        });
+    }
     QObject::disconnect(m_resumeConnection);
     m_resumeConnection = QObject::connect(platform::AppLifecycle::instance(), &platform::AppLifecycle::resumed,
         deps->sip.get(), [this, alive, deps, accs = session.accounts] {
             // Not while the session is ending (its status subscription is gone by then).
-            if (alive.expired() || !current() || !m_statusConnection)
+            if (alive.expired() || !current() || !m_statusConnection || accs.isEmpty())
                 return;
             const sip::RegistrationStatus r = deps->sip->lastStatus().registration;
             if (r != sip::RegistrationStatus::registered && r != sip::RegistrationStatus::registering)
@@ -340,7 +329,7 @@ void SessionController::applyProfile(quint64 generation, const PhoneSession& cap
     Completion done)
 {
     const QList<sip::SipAccount> fresh = accounts(profile);
-    if (fresh.isEmpty() || sameAccounts(fresh, captured.accounts)) {
+    if (fresh == captured.accounts) {
         setState(SessionState::data(captured.withProfile(profile)));
         return finish(done);
     }

@@ -47,8 +47,6 @@ public:
 
     // The SIP accounts of the profile's registrable lines, in order.
     static QList<sip::SipAccount> accounts(const std::optional<api::PhoneProfile>& profile);
-    // Same line ids, user names, passwords, labels and numbers, in the same order.
-    static bool sameAccounts(const QList<sip::SipAccount>& a, const QList<sip::SipAccount>& b);
     // The platform's name, trimmed, when not blank; else the host name without ".local";
     // else "Kivo Phone".
     static QString deviceName(const std::optional<QString>& platformName, const QString& hostName);

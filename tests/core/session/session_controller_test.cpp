@@ -150,15 +150,29 @@ protected:
             change(p);
         return p;
     }
-    static void setSipPassword(QJsonObject& profile, const QString& password)
+    // Applies `change` to the "sip" object of the profile's first line.
+    static void changeSip(QJsonObject& profile, const std::function<void(QJsonObject&)>& change)
     {
         QJsonArray lines = profile["lines"].toArray();
         QJsonObject line = lines[0].toObject();
         QJsonObject sip = line["sip"].toObject();
-        sip["password"] = password;
+        change(sip);
         line["sip"] = sip;
         lines[0] = line;
         profile["lines"] = lines;
+    }
+    // Takes the SIP settings off the profile's first line, its only registrable one.
+    static void removeSip(QJsonObject& profile)
+    {
+        QJsonArray lines = profile["lines"].toArray();
+        QJsonObject line = lines[0].toObject();
+        line.remove("sip");
+        lines[0] = line;
+        profile["lines"] = lines;
+    }
+    static void setSipPassword(QJsonObject& profile, const QString& password)
+    {
+        changeSip(profile, [&](QJsonObject& sip) { sip["password"] = password; });
     }
 
     QTemporaryDir folder;
@@ -282,14 +296,7 @@ TEST_F(SessionControllerTest, RestoringWithA401SignsOutAndDeletesFilesAndSecrets
 TEST_F(SessionControllerTest, RestoringAProfileWithoutRegistrableLinesIsSignedOutAndKeepsTheFile)
 {
     ASSERT_EQ(signInAsSara().first, QString());
-    QJsonObject noSip = saraProfile([](QJsonObject& p) {
-        QJsonArray lines = p["lines"].toArray();
-        QJsonObject line = lines[0].toObject();
-        line.remove("sip");
-        lines[0] = line;
-        p["lines"] = lines;
-    });
-    server().script({{"path", "/api/phone/me"}, {"json", noSip}});
+    server().script({{"path", "/api/phone/me"}, {"json", saraProfile(removeSip)}});
 
     newContainer();
     ASSERT_TRUE(restored());
@@ -297,7 +304,7 @@ TEST_F(SessionControllerTest, RestoringAProfileWithoutRegistrableLinesIsSignedOu
     EXPECT_TRUE(QFile::exists(store->sessionPath()));
 }
 
-TEST_F(SessionControllerTest, RestartsTheEngineOnlyWhenTheSipSettingsChange)
+TEST_F(SessionControllerTest, KeepsTheEngineWhenOnlyTheProfileChanges)
 {
     ASSERT_EQ(signInAsSara().first, QString());
     const PhoneSession first = *session();
@@ -309,15 +316,69 @@ TEST_F(SessionControllerTest, RestartsTheEngineOnlyWhenTheSipSettingsChange)
     EXPECT_EQ(sip->connects, 1);
     EXPECT_EQ(sip->disconnects, 0);
     EXPECT_TRUE(sessionFile().contains("Sara A."));
+}
 
-    // A new SIP password: stopped and started again with it.
-    server().script({{"path", "/api/phone/me"}, {"json", saraProfile([](QJsonObject& p) { setSipPassword(p, u"sip-101-new"_s); })}});
+TEST_F(SessionControllerTest, RestartsTheEngineWhenAnySipSettingChanges)
+{
+    using Read = std::function<QString(const sip::SipAccount&)>;
+    struct Case {
+        const char* name;
+        std::function<void(QJsonObject&)> change; // of the line's "sip" object
+        Read read;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"password", [](QJsonObject& s) { s["password"] = "sip-101-new"; },
+            [](const sip::SipAccount& a) { return a.password; }, u"sip-101-new"_s},
+        {"moved SIP server", [](QJsonObject& s) { s["wssUrl"] = "ws://127.0.0.1:18090"; },
+            [](const sip::SipAccount& a) { return a.wssUrl; }, u"ws://127.0.0.1:18090"_s},
+        {"domain", [](QJsonObject& s) { s["domain"] = "kivo.example"; },
+            [](const sip::SipAccount& a) { return a.domain; }, u"kivo.example"_s},
+        {"display name", [](QJsonObject& s) { s["displayName"] = "Sara A."; },
+            [](const sip::SipAccount& a) { return a.displayName.value_or(QString()); }, u"Sara A."_s},
+        {"rotated TURN credential",
+            [](QJsonObject& s) {
+                QJsonArray ice = s["iceServers"].toArray();
+                QJsonObject turn = ice.last().toObject();
+                turn["credential"] = "turn-cred-rotated";
+                ice[ice.size() - 1] = turn;
+                s["iceServers"] = ice;
+            },
+            [](const sip::SipAccount& a) { return sip::SipAccount::iceValue(a.iceServers.last(), u"credential"_s); },
+            u"turn-cred-rotated"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ASSERT_EQ(signInAsSara().first, QString());
+        server().script({{"path", "/api/phone/me"}, {"json", saraProfile([&](QJsonObject& p) { changeSip(p, c.change); })}});
+        ASSERT_EQ(run([&](Completion cb) { controller().refreshProfile(cb); }).first, QString());
+        EXPECT_EQ(sip->disconnects, 1);
+        EXPECT_EQ(sip->connects, 2);
+        ASSERT_EQ(sip->connected.size(), 1);
+        EXPECT_EQ(c.read(sip->connected[0]), c.expected);
+        EXPECT_EQ(c.read(session()->accounts[0]), c.expected);
+    }
+    EXPECT_FALSE(sessionFile().contains("turn-cred-rotated"));
+}
+
+TEST_F(SessionControllerTest, StopsTheEngineWhenTheProfileLosesItsLinesAndStartsItWhenTheyReturn)
+{
+    ASSERT_EQ(signInAsSara().first, QString());
+    const QJsonObject withoutLines = saraProfile(removeSip);
+
+    server().script({{"path", "/api/phone/me"}, {"json", withoutLines}, {"times", 1}});
     ASSERT_EQ(run([&](Completion cb) { controller().refreshProfile(cb); }).first, QString());
     EXPECT_EQ(sip->disconnects, 1);
+    EXPECT_EQ(sip->connects, 1) << "no engine start without a line";
+    ASSERT_TRUE(session());
+    EXPECT_TRUE(session()->accounts.isEmpty());
+    EXPECT_TRUE(session()->profile->registrable().isEmpty());
+
+    ASSERT_EQ(run([&](Completion cb) { controller().refreshProfile(cb); }).first, QString());
     EXPECT_EQ(sip->connects, 2);
-    EXPECT_EQ(sip->connected[0].password, u"sip-101-new"_s);
-    EXPECT_EQ(session()->accounts[0].password, u"sip-101-new"_s);
-    EXPECT_FALSE(sessionFile().contains("sip-101-new"));
+    ASSERT_EQ(sip->connected.size(), 1);
+    EXPECT_EQ(sip->connected[0].password, u"sip-101-secret"_s);
 }
 
 TEST_F(SessionControllerTest, DropsARefreshThatASignOutOrANewerRefreshOvertook)
@@ -450,38 +511,6 @@ TEST(SessionRules, DeviceName)
     };
     for (const Case& c : cases)
         EXPECT_EQ(SessionController::deviceName(c.platform, c.host), c.expected) << c.host.toStdString();
-}
-
-TEST(SessionRules, SameAccountsComparesWhatRegistrationUses)
-{
-    sip::SipAccount a;
-    a.id = 1;
-    a.username = u"101"_s;
-    a.password = u"p"_s;
-    a.label = u"Office"_s;
-    a.number = u"021"_s;
-    a.domain = u"kivo.test"_s;
-    struct Case {
-        const char* name;
-        std::function<void(sip::SipAccount&)> change;
-        bool same;
-    };
-    const Case cases[] = {
-        {"nothing", [](sip::SipAccount&) {}, true},
-        {"domain", [](sip::SipAccount& x) { x.domain = u"other"_s; }, true},
-        {"display name", [](sip::SipAccount& x) { x.displayName = u"S"_s; }, true},
-        {"ice servers", [](sip::SipAccount& x) { x.iceServers = {{{u"urls"_s, u"turn:x"_s}}}; }, true},
-        {"password", [](sip::SipAccount& x) { x.password = u"q"_s; }, false},
-        {"label", [](sip::SipAccount& x) { x.label = u"Home"_s; }, false},
-        {"number", [](sip::SipAccount& x) { x.number = u"022"_s; }, false},
-        {"line id", [](sip::SipAccount& x) { x.id = 2; }, false},
-    };
-    for (const Case& c : cases) {
-        sip::SipAccount b = a;
-        c.change(b);
-        EXPECT_EQ(SessionController::sameAccounts({a}, {b}), c.same) << c.name;
-    }
-    EXPECT_FALSE(SessionController::sameAccounts({a}, {a, a}));
 }
 
 } // namespace
