@@ -221,8 +221,8 @@ TEST_F(SessionControllerTest, SignsInWithAPasswordOrACodeAndStartsTheEngine)
         for (const QString& secret : {token, u"sip-101-secret"_s, QString::fromLatin1(kTurnSecret)})
             EXPECT_FALSE(file.contains(secret.toUtf8())) << secret.toStdString();
         EXPECT_TRUE(file.contains("Sara Ahmadi"));
-        EXPECT_TRUE(secrets->entries.value(SessionStore::secretKey()).contains(token.toUtf8()));
-        EXPECT_TRUE(secrets->entries.value(SessionStore::secretKey()).contains(kTurnSecret));
+        EXPECT_TRUE(secrets->entries.value(store->secretKey()).contains(token.toUtf8()));
+        EXPECT_TRUE(secrets->entries.value(store->secretKey()).contains(kTurnSecret));
 
         // The language preference follows the session through its seam.
         const l10n::SessionSnapshot snap = container->read(l10n::languageSessionProvider);
