@@ -67,6 +67,8 @@ private:
     SessionState start(PhoneSession session);
     void onSipStatus(const PhoneSession& session, const sip::SipStatus& status);
     void endLocally(Completion done);
+    // Sends a logout with `client` and runs `then` on its answer or after logoutLimit.
+    void logoutWithin(const std::shared_ptr<api::KivoApi>& client, std::function<void()> then);
     void stopFollowing();
     bool stale(quint64 generation, const std::optional<PhoneSession>& captured) const;
     void applyProfile(quint64 generation, const PhoneSession& captured, const api::PhoneProfile& profile, Completion done);

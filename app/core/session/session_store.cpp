@@ -125,6 +125,11 @@ void SessionStore::save(const SavedSession& session, std::function<void(QString)
     });
 }
 
+void SessionStore::checkSecrets(std::function<void(QString)> done)
+{
+    m_secrets->read(secretKey(), [done](SecretResult r) { done(r.error); });
+}
+
 void SessionStore::clear(std::function<void(QString)> done)
 {
     m_secrets->remove(secretKey(), [this, done](QString secretError) {

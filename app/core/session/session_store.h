@@ -36,6 +36,9 @@ public:
     void save(const SavedSession& session, std::function<void(QString error)> done);
     // Removes the secrets first, then tries to delete both files, whatever failed before.
     void clear(std::function<void(QString error)> done);
+    // Whether the credential store answers at all: "" or why not. Asked before a sign-in, so
+    // that no device is signed in on the server whose secrets could not be kept.
+    void checkSecrets(std::function<void(QString error)> done);
 
     // Returns "" or what failed.
     QString saveActiveLine(int line, const std::optional<QString>& caller);

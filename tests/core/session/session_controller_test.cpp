@@ -7,11 +7,13 @@
 #include "core/state/fake_clock.h"
 #include "server_fixture.h"
 #include "session_test_support.h"
+#include "wait.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -257,6 +259,20 @@ TEST_F(SessionControllerTest, PassesSignInFailuresOnUnchanged)
     EXPECT_EQ(session(), std::nullopt);
 }
 
+TEST_F(SessionControllerTest, ASignInWhoseSecretsCannotBeKeptSignsTheDeviceOutAgain)
+{
+    // The store answers the check before the login, then refuses to keep the secrets.
+    secrets->failWritesWith = u"The keyring refused access to Kivo's sign-in."_s;
+    EXPECT_EQ(signInAsSara().first, secrets->failWritesWith);
+    EXPECT_EQ(session(), std::nullopt);
+    EXPECT_EQ(sip->connects, 0);
+    EXPECT_FALSE(QFile::exists(store->sessionPath()));
+    ASSERT_EQ(requestCount(u"/api/phone/login"_s), 1);
+    const QJsonArray logouts = server().requests(u"/api/phone/logout"_s);
+    ASSERT_EQ(logouts.size(), 1) << "the device signed in by the login is signed out again";
+    EXPECT_TRUE(kivo::testing::KivoServerProcess::header(logouts[0].toObject(), u"Authorization"_s).startsWith("Bearer "_L1));
+}
+
 TEST_F(SessionControllerTest, RestoresOfflineWithTheSavedProfileAndDeletesNothing)
 {
     ASSERT_EQ(signInAsSara().first, QString());
@@ -492,6 +508,85 @@ TEST_F(SessionControllerTest, FollowsTheServersEvents)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !session().has_value(); }, 5000));
     EXPECT_FALSE(QFile::exists(store->sessionPath()));
     EXPECT_EQ(requestCount(u"/api/phone/logout"_s), 0);
+}
+
+// A session bus of the test's own, with no Secret Service on it and none it could start.
+class BareSessionBus {
+public:
+    ~BareSessionBus()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+        qputenv("DBUS_SESSION_BUS_ADDRESS", previous_);
+    }
+    // Starts the bus and makes it this process's session bus; "" or what failed.
+    QString start()
+    {
+        const QString config = dir_.filePath(u"bus.conf"_s);
+        QFile f(config);
+        if (!f.open(QIODevice::WriteOnly))
+            return u"cannot write %1"_s.arg(config);
+        f.write(QStringLiteral(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=%1</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)").arg(dir_.path()).toUtf8());
+        f.close();
+        process_.start(u"dbus-daemon"_s, {u"--config-file=%1"_s.arg(config), u"--nofork"_s, u"--print-address=1"_s});
+        if (!process_.waitForStarted() || !process_.waitForReadyRead(10000))
+            return u"dbus-daemon did not start: %1"_s.arg(process_.errorString());
+        previous_ = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", process_.readLine().trimmed());
+        return {};
+    }
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+    QByteArray previous_;
+};
+
+// Sign-in with the real credential store on a session bus that has no Secret Service. Nothing
+// else in this program talks to the session bus, so it can be switched before the first use.
+class SignInWithoutSecretServiceTest : public SessionControllerTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        SessionControllerTest::SetUpTestSuite();
+        bus_ = new BareSessionBus;
+        if (const QString error = bus_->start(); !error.isEmpty() && failure_.isEmpty())
+            failure_ = error;
+    }
+    static void TearDownTestSuite()
+    {
+        delete bus_;
+        SessionControllerTest::TearDownTestSuite();
+    }
+    void SetUp() override
+    {
+        store = std::make_shared<SessionStore>(folder.path(), std::make_shared<KeychainSecretStore>(u"kivo-test"_s));
+        SessionControllerTest::SetUp();
+    }
+    static inline BareSessionBus* bus_ = nullptr;
+};
+
+TEST_F(SignInWithoutSecretServiceTest, SaysSoAndSignsNoDeviceIn)
+{
+    const QString message = signInAsSara().first;
+    EXPECT_TRUE(message.startsWith("No Secret Service is running"_L1)) << message.toStdString();
+    EXPECT_EQ(session(), std::nullopt);
+    EXPECT_EQ(requestCount(u"/api/phone/login"_s), 0) << "the store is checked before the login";
+    EXPECT_FALSE(QFile::exists(store->sessionPath()));
 }
 
 TEST(SessionRules, DeviceName)

@@ -27,9 +27,10 @@ public:
     void write(const QString& key, const QByteArray& value, std::function<void(QString)> done) override
     {
         QTimer::singleShot(0, [this, key, value, done] {
-            if (failWith.isEmpty())
+            const QString error = failWith.isEmpty() ? failWritesWith : failWith;
+            if (error.isEmpty())
                 entries.insert(key, value);
-            done(failWith);
+            done(error);
         });
     }
     void remove(const QString& key, std::function<void(QString)> done) override
@@ -41,7 +42,8 @@ public:
         });
     }
     QMap<QString, QByteArray> entries;
-    QString failWith; // every operation fails with this text when set
+    QString failWith;       // every operation fails with this text when set
+    QString failWritesWith; // only writes fail with this text when set
 };
 
 // Records connects and disconnects; the test publishes statuses.
