@@ -16,6 +16,7 @@
 #include "core/session/active_line.h"
 #include "core/session/session_providers.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -145,8 +146,9 @@ KIVOCTL_OPERATION(session_active_line, "active-line", "get | set LINE [--caller 
     afterRestore(ctl, [&ctl](SessionController&) {
         state::Container& c = containerFor(ctl);
         static state::Subscription keep = c.listen(activeLineProvider, [](const std::optional<Sender>&) {});
-        // Let the line's file be read.
-        QTimer::singleShot(50, [&ctl, &c] {
+        // The line's file is read from a queued call once the line is first listened to;
+        // this one is queued after it.
+        QMetaObject::invokeMethod(qApp, [&ctl, &c] {
             const QString what = ctl.args.value(0);
             if (what == "get"_L1)
                 return ctl.done(describe(c.read(activeLineProvider)));
@@ -171,7 +173,7 @@ KIVOCTL_OPERATION(session_active_line, "active-line", "get | set LINE [--caller 
                 return ctl.done(describe(c.read(activeLineProvider)));
             }
             ctl.fail(u"No registrable line with that id."_s);
-        });
+        }, Qt::QueuedConnection);
     });
 }
 

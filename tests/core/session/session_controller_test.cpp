@@ -144,6 +144,9 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     int requestCount(const QString& path) { return int(server().requests(path).size()); }
+    // A later marker for checks that something did NOT happen: one request to the local
+    // server, answered after whatever was already on its way.
+    void roundTrip() { (void)server().requests(u"/_marker"_s); }
     // Sara's profile as /me would send it, with `change` applied to it.
     QJsonObject saraProfile(const std::function<void(QJsonObject&)>& change = {})
     {
@@ -421,7 +424,7 @@ TEST_F(SessionControllerTest, DropsARefreshThatASignOutOrANewerRefreshOvertook)
     controller().refreshProfile([&](std::exception_ptr e) { late = e; });
     ASSERT_EQ(run([&](Completion cb) { controller().signOut(cb); }).first, QString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return late.has_value(); }, 5000));
-    QTest::qWait(50);
+    roundTrip();
     EXPECT_EQ(session(), std::nullopt);
     EXPECT_FALSE(QFile::exists(store->sessionPath()));
     EXPECT_TRUE(secrets->entries.isEmpty());
@@ -473,7 +476,8 @@ TEST_F(SessionControllerTest, RegistrationAuthFailuresRefreshTheProfileOnceAtATi
 {
     ASSERT_EQ(signInAsSara().first, QString());
     const int before = requestCount(u"/api/phone/me"_s);
-    server().script({{"path", "/api/phone/me"}, {"delay", 0.5}});
+    server().script({{"path", "/api/phone/me"}, {"delay", 0.5}, {"json", saraProfile()}});
+    const std::optional<PhoneSession> first = session();
     sip::SipStatus failed;
     failed.registration = sip::RegistrationStatus::failed;
     failed.error = u"403 Forbidden"_s;
@@ -482,7 +486,10 @@ TEST_F(SessionControllerTest, RegistrationAuthFailuresRefreshTheProfileOnceAtATi
     sip::SipStatus other = failed;
     other.error = u"408 Request Timeout"_s;
     sip->report(other);
-    QTest::qWait(1200);
+    // The refresh has ended once its profile is applied; a second one would have been sent
+    // before that, and the round trip lets it reach the server's log.
+    KIVO_WAIT_FOR(session() != first);
+    roundTrip();
     EXPECT_EQ(requestCount(u"/api/phone/me"_s), before + 1);
 
     // Once that refresh has ended, the next failure may refresh again.

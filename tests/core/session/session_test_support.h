@@ -4,6 +4,7 @@
 #include "core/session/secret_store.h"
 #include "core/sip/sip_providers.h"
 
+#include <QCoreApplication>
 #include <QMap>
 #include <QTest>
 #include <QTimer>
@@ -58,6 +59,15 @@ public:
     void report(const sip::SipStatus& s) { publish(s); }
     QList<sip::SipAccount> connected;
 };
+
+// A later marker for checks that something queued did NOT happen: an event posted now is
+// served after every event posted before it.
+inline bool servePostedEvents()
+{
+    bool served = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { served = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&] { return served; }, 10000);
+}
 
 // Runs an operation that reports through a callback and waits for it.
 template <class R, class Op>
