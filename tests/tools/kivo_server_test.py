@@ -262,8 +262,14 @@ class Events(ServerTest):
         sock.close()
 
 
-@unittest.skipUnless(os.path.exists(KIVOCTL), 'kivoctl is not built')
 class Kivoctl(ServerTest):
+    @classmethod
+    def setUpClass(cls):
+        # Built with the tests (the test names its target): missing means a broken build.
+        if not os.path.exists(KIVOCTL):
+            raise RuntimeError('kivoctl is not built: ' + KIVOCTL)
+        super().setUpClass()
+
     def ctl(self, *args, token=None, password=None, stdin=''):
         """Runs kivoctl once: secrets go in through the environment (or `stdin`), never as arguments."""
         env = {k: v for k, v in os.environ.items() if k not in ('KIVO_TOKEN', 'KIVO_PASSWORD')}

@@ -1,8 +1,8 @@
 #pragma once
 // The saved session on this device: session.json and active_line.json in the application
 // support folder, and the session's secrets in one entry of the credential store, keyed by
-// that folder. Files are
-// written whole (temporary file, flushed, renamed over the old one) with mode 0600.
+// that folder. Files are written whole (temporary file, flushed, renamed over the old one)
+// with mode 0600.
 #include "core/session/saved_session.h"
 #include "core/session/secret_store.h"
 
@@ -55,8 +55,6 @@ public:
     // The one entry every folder shared before; a saved session still finds its secrets there
     // once, and they move to the folder's own entry.
     static QString sharedSecretKey() { return QStringLiteral("session"); }
-    // Writes `bytes` to `path` atomically with mode 0600 (creating the folder); "" or the failure.
-    static QString writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 private:
     void finishLoad(SavedSession saved, const std::optional<QByteArray>& stored, bool fromSharedEntry,

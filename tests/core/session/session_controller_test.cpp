@@ -6,6 +6,7 @@
 #include "core/session/session_providers.h"
 #include "core/state/fake_clock.h"
 #include "server_fixture.h"
+#include "installed.h"
 #include "session_test_support.h"
 #include "wait.h"
 
@@ -581,6 +582,7 @@ protected:
     }
     void SetUp() override
     {
+        ASSERT_TRUE(installed(u"dbus-daemon"_s));
         store = std::make_shared<SessionStore>(folder.path(), std::make_shared<KeychainSecretStore>(u"kivo-test"_s));
         SessionControllerTest::SetUp();
     }
