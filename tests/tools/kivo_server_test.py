@@ -359,10 +359,16 @@ class Kivoctl(ServerTest):
             run = subprocess.Popen([KIVOCTL, '--data-dir', data, 'events', '--server', server, '--for', '3'],
                                    env=dict(os.environ, KIVO_TOKEN=token),
                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-            self.assertEqual(json.loads(run.stdout.readline()), {'event': 'connected'})
+            first = [json.loads(run.stdout.readline())]
+            self.assertEqual(first, [{'event': 'connected'}])
+            # Only once "connected" has been raised can "devices" be told apart from it.
+            while first[-1] != {'raised': 'connected', 'count': 1}:
+                line = run.stdout.readline()
+                self.assertTrue(line, 'the stream ended before "connected" was raised')
+                first.append(json.loads(line))
             self.json_call('POST', '/_control/event', {'event': 'devices'})
             out, _ = run.communicate(timeout=30)
-        lines = [json.loads(line) for line in out.strip().splitlines()]
+        lines = first + [json.loads(line) for line in out.strip().splitlines()]
         self.assertEqual(run.returncode, 0)
         self.assertIn({'event': 'devices'}, lines)
         self.assertIn({'raised': 'devices', 'count': 1}, lines)
