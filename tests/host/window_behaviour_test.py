@@ -49,7 +49,7 @@ def kivo_window(dpy):
             pass
         try:
             children = win.query_tree().children
-        except Exception:  # windows come and go while the program starts
+        except Exception:  # a window may vanish while the tree is walked
             return None
         for child in children:
             found = walk(child)
