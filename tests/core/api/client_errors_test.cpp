@@ -1,5 +1,6 @@
 // Every way a request can fail, against the local server, and the headers every request carries.
 #include "api_test_support.h"
+#include "installed.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -301,8 +302,9 @@ TEST(ClientTls, AnUntrustedCertificateIsRefused)
     QProcess openssl;
     openssl.start(u"openssl"_s, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"1"_s,
                                  u"-subj"_s, u"/CN=127.0.0.1"_s, u"-keyout"_s, key, u"-out"_s, cert});
-    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
-        GTEST_SKIP() << "openssl could not make a certificate";
+    ASSERT_TRUE(installed(u"openssl"_s));
+    ASSERT_TRUE(openssl.waitForFinished(30000) && openssl.exitCode() == 0)
+        << "openssl could not make a certificate: " << openssl.readAllStandardError().toStdString();
     KivoServerProcess server({}, {u"--tls-cert"_s, cert, u"--tls-key"_s, key});
     ASSERT_TRUE(server.start()) << server.failure().toStdString();
     ASSERT_TRUE(server.address().startsWith(u"https://"_s));

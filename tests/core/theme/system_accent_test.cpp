@@ -287,13 +287,13 @@ TEST(PortalAccent, AnswersOfTheDesktop)
 {
     PrivateBus bus;
     ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon did not start";
-    QDBusConnection client = QDBusConnection::connectToBus(bus.address, QStringLiteral("k10-client"));
+    QDBusConnection client = QDBusConnection::connectToBus(bus.address, QStringLiteral("accent-client"));
     ASSERT_TRUE(client.isConnected());
 
     // Nobody serves the portal yet: the desktop cannot be asked.
     EXPECT_EQ(readVia(client).value(), std::nullopt);
 
-    QDBusConnection server = QDBusConnection::connectToBus(bus.address, QStringLiteral("k10-server"));
+    QDBusConnection server = QDBusConnection::connectToBus(bus.address, QStringLiteral("accent-server"));
     FakePortal portal;
     ASSERT_TRUE(server.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal, QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(server.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
@@ -312,15 +312,15 @@ TEST(PortalAccent, AnswersOfTheDesktop)
     }
 
     server.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
-    QDBusConnection::disconnectFromBus(QStringLiteral("k10-server"));
-    QDBusConnection::disconnectFromBus(QStringLiteral("k10-client"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("accent-server"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("accent-client"));
 }
 
 TEST(PortalAccent, NoBusMeansUnavailable)
 {
-    QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/k10-bus"), QStringLiteral("k10-none"));
+    QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/accent-bus"), QStringLiteral("accent-none"));
     EXPECT_EQ(readVia(none).value(), std::nullopt);
-    QDBusConnection::disconnectFromBus(QStringLiteral("k10-none"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("accent-none"));
 }
 
 TEST(PortalAccent, ValueDecoding)
