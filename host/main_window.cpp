@@ -26,6 +26,7 @@ MainWindow::~MainWindow()
 {
     // App's objects live in the engine and the window: end them before the library goes.
     m_channels.clear();
+    m_links.detach();
     m_banner.reset();
     m_bannerSurface.reset();
     m_notifications.reset();

@@ -41,6 +41,12 @@ void PhoneLinks::attach(channel::BinaryMessenger* messenger)
     });
 }
 
+void PhoneLinks::detach()
+{
+    m_channel.reset();
+    m_ready = false;
+}
+
 void PhoneLinks::open(const QString& link)
 {
     if (!isPhoneLink(link)) {

@@ -22,6 +22,8 @@ public:
 
     explicit PhoneLinks(QString desktopId = QStringLiteral("kivo.desktop"), QObject* parent = nullptr);
     void attach(channel::BinaryMessenger* messenger);
+    // Leaves the channel before its messenger goes; links then wait as before "ready".
+    void detach();
     // A link Kivo was asked to open: passed to App, kept until it is ready, or, when it is
     // not a phone link, logged and dropped.
     void open(const QString& link);

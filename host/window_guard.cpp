@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQuickWindow>
+#include <QTimer>
 
 namespace kivo::host {
 
@@ -36,11 +37,24 @@ bool compositorRunning()
     return !x || x->compositorRunning();
 }
 
+bool QuitWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit) {
+        // Quitting first closes every window, and one that refuses refuses the quit. The
+        // closes come while the quit event is handled; the flag drops once it is done.
+        on = true;
+        QTimer::singleShot(0, this, [this] { on = false; });
+    }
+    return false;
+}
+
 WindowGuard::WindowGuard(QQuickWindow* window)
     : QObject(window)
     , m_window(window)
+    , m_quitting(new QuitWatch(this))
 {
     window->installEventFilter(this);
+    qApp->installEventFilter(m_quitting);
     // A compositor may start or stop while Kivo runs; showing the window is when it matters.
     connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
         if (visible)
@@ -58,7 +72,7 @@ void WindowGuard::updateBackground()
 
 bool WindowGuard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window && event->type() == QEvent::Close && !systemTrayAvailable()) {
+    if (watched == m_window && event->type() == QEvent::Close && !m_quitting->on && !systemTrayAvailable()) {
         event->ignore();
         m_window->showMinimized();
         return true;

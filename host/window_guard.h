@@ -16,6 +16,17 @@ bool systemTrayAvailable();
 // Whether windows are composited; true off X11, where every desktop composites.
 bool compositorRunning();
 
+// Tells a quit's closing of the windows from the user's closing.
+class QuitWatch : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    bool on = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 class WindowGuard : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +39,7 @@ protected:
 
 private:
     QPointer<QQuickWindow> m_window;
+    QuitWatch* m_quitting;
 };
 
 } // namespace kivo::host

@@ -115,6 +115,10 @@ class DesktopServices(unittest.TestCase):
         self.assertEqual(k.events[1]["argument"], "SIP:bob@example.org")
         self.assertIn("not a phone link (mailto)", k.output())
 
+        # Quitting takes the host's channels down before what they talk through.
+        k.send({"quit": True})
+        self.assertEqual(k.proc.wait(30), 0, k.output())
+
     def test_make_default_makes_kivo_the_phone_app_of_the_desktop(self):
         k = self.kivo()
         self.assertFalse(k.call("kivo/links", "isDefault"))
@@ -170,6 +174,30 @@ class DesktopServices(unittest.TestCase):
         self.assertEqual(k.launch_again(), 0)
         # Closing may destroy the X window; showing again makes a new one.
         self.assertTrue(wait_for(lambda: (w := d.find_kivo()) and d.viewable(w)), "the window did not come back")
+
+    def test_without_a_compositor_the_window_is_opaque_in_the_palettes_colour(self):
+        d = self.desktop
+        k = self.kivo()
+        win = k.show()
+        colour = k.window_colour()
+        # The probe draws nothing: what shows is the window's own background, which the
+        # compositor would otherwise let the desktop show through.
+        self.assertTrue(wait_for(lambda: d.pixel(win, 100, 100)[0] == colour), d.pixel(win, 100, 100))
+        k.close()
+
+        d.start(["xcompmgr", "-n"])
+        self.assertTrue(wait_for(lambda: d.dpy.get_selection_owner(d.atom("_NET_WM_CM_S0")) != 0),
+                        "xcompmgr did not start")
+        k = self.kivo()
+        win = k.show()
+        self.assertTrue(wait_for(lambda: (p := d.pixel(win, 100, 100)) and p[1] == 0), d.pixel(win, 100, 100))
+
+    def test_without_x11_the_banner_is_a_plain_window(self):
+        k = Kivo(self.desktop, (), platform="offscreen")
+        self.addCleanup(k.close)
+        for method, argument in [("enter", {}), ("leave", {"hide": True}), ("sendBack", None)]:
+            self.assertIsNone(k.call("kivo/banner", method, argument))
+        self.assertEqual(k.output().count("Kivo: the banner is a normal window here"), 1, k.output())
 
 
 if __name__ == "__main__":

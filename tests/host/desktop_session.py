@@ -84,6 +84,9 @@ class Desktop:
         assert owned, "trayer did not start"
 
     def close(self):
+        for proc in self.procs:
+            if proc.stdout:
+                proc.stdout.close()
         try:
             self.dpy.close()
         except Exception:
@@ -128,6 +131,15 @@ class Desktop:
             return win.get_attributes().map_state == X.IsViewable
         except Exception:
             return False
+
+    def pixel(self, win, x, y):
+        """The colour the window drew at (x, y), as ("#rrggbb", alpha). Read from the window
+        itself: the root's picture of a window of another depth is undefined."""
+        try:
+            data = win.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF).data
+        except Exception:
+            return None
+        return "#%02x%02x%02x" % (data[2], data[1], data[0]), data[3]
 
     def find_kivo(self):
         def walk(win):
@@ -184,9 +196,11 @@ class Desktop:
 class Kivo:
     """The real kivo with the probe in place of App."""
 
-    def __init__(self, desktop, args=()):
+    def __init__(self, desktop, args=(), platform=None):
         self.desktop = desktop
         self.env = dict(desktop.env, KIVO_APP_LIBRARY=os.path.join(BIN, "libkivo_probe_app.so"))
+        if platform:
+            self.env["QT_QPA_PLATFORM"] = platform
         self.log_path = os.path.join(desktop.tmp, f"kivo-{time.time_ns()}.log")
         self.log = open(self.log_path, "w+")
         self.proc = subprocess.Popen([os.path.join(BIN, "kivo"), *args], env=self.env, stdin=subprocess.PIPE,
@@ -199,6 +213,7 @@ class Kivo:
         assert self._wait(lambda: self.started, 30), "kivo did not start:\n" + self.output()
 
     started = False
+    closed = False
 
     def _read(self):
         for raw in self.proc.stdout:
@@ -226,6 +241,12 @@ class Kivo:
         assert self._wait(lambda: self.next_id in self.replies), f"no reply to {method}:\n" + self.output()
         return self.replies[self.next_id]
 
+    def window_colour(self):
+        before = len(self.events)
+        self.send({"palette": True})
+        assert self._wait(lambda: len(self.events) > before)
+        return self.events.pop(before)["windowColour"]
+
     def show(self):
         self.send({"window": "show"})
         win = wait_for(lambda: (w := self.desktop.find_kivo()) and self.desktop.viewable(w) and w)
@@ -242,7 +263,12 @@ class Kivo:
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
 
     def close(self):
+        if self.closed:
+            return
+        self.closed = True
         if self.proc.poll() is not None:
             sys.stderr.write("kivo ended early:\n" + self.output())
         self.proc.kill()
         self.proc.wait()
+        for stream in (self.proc.stdin, self.proc.stdout, self.log):
+            stream.close()

@@ -1,5 +1,6 @@
 #include "core/channel/local_messenger.h"
 #include "host_test_util.h"
+#include "installed.h"
 #include "login_item.h"
 
 #include <QDir>
@@ -38,6 +39,8 @@ public:
 
 QString validate(const QString& path)
 {
+    if (!installed("desktop-file-validate"))
+        return "desktop-file-validate is not installed";
     QProcess p;
     p.start("desktop-file-validate", {path});
     if (!p.waitForFinished(10000))

@@ -1,5 +1,6 @@
 #include "core/channel/local_messenger.h"
 #include "host_test_util.h"
+#include "installed.h"
 #include "notifications.h"
 
 #include <QDBusConnection>
@@ -81,6 +82,7 @@ class NotificationsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(installed("dbus-daemon"));
         ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon did not start";
         ASSERT_TRUE(server.isConnected() && client.isConnected());
     }

@@ -1,5 +1,6 @@
 #include "core/channel/local_messenger.h"
 #include "host_test_util.h"
+#include "installed.h"
 #include "phone_links.h"
 
 #include <QDir>
@@ -54,6 +55,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(installed("xdg-mime"));
         for (const char* var : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
             saved.append({var, qgetenv(var)});
         qputenv("XDG_CONFIG_HOME", root.filePath("config").toUtf8());

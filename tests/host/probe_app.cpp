@@ -3,12 +3,16 @@
 // output, one JSON object per line:
 //   in:  {"id": 1, "channel": "kivo/banner", "method": "enter", "argument": ..., "bytes": "<base64>"}
 //        {"window": "show"}  shows and focuses the window, as App does at start
+//        {"palette": true}   answers {"windowColour": "#rrggbb"}, the palette's window colour
+//        {"quit": true}      ends the application, as App's Quit does
 //   out: {"id": 1, "reply": ...}                          the host's answer
 //        {"channel": "kivo/links", "method": "open", "argument": ...}   a call from the host
 #include "core/channel/app_entry.h"
 #include "core/channel/method_channel.h"
 
+#include <QGuiApplication>
 #include <QJsonDocument>
+#include <QPalette>
 #include <QJsonObject>
 #include <QQuickWindow>
 #include <QSocketNotifier>
@@ -41,6 +45,14 @@ void handle(const KivoHostContext* host, const QByteArray& line)
     if (in.value("window").toString() == QLatin1String("show")) {
         host->window->show();
         host->window->requestActivate();
+        return;
+    }
+    if (in.contains("quit")) {
+        QCoreApplication::quit();
+        return;
+    }
+    if (in.contains("palette")) {
+        emitLine({{"windowColour", QGuiApplication::palette().color(QPalette::Window).name()}});
         return;
     }
     QVariant argument = in.value("argument").toVariant();
