@@ -47,7 +47,11 @@ def kivo_window(dpy):
                 return win
         except Exception:
             pass
-        for child in win.query_tree().children:
+        try:
+            children = win.query_tree().children
+        except Exception:  # destroyed while we walked the tree
+            return None
+        for child in children:
             found = walk(child)
             if found:
                 return found
