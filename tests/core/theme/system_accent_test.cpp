@@ -96,18 +96,22 @@ TEST(AppearanceFile, ParsesOnlyATrueFlag)
         EXPECT_EQ(parseAppearance(r.json), r.expected) << r.json;
 }
 
-TEST(AppearanceFile, AtomicWriteReplacesTheFileWithMode0600)
+TEST(AppearanceFile, TheWriterLeavesOnlyThePrivateFileWithTheLatestChoice)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sub/appearance.json"));
-    ASSERT_TRUE(writeFileAtomically(path, appearanceJson(true)));
-    ASSERT_TRUE(writeFileAtomically(path, appearanceJson(false)));
+    AppearanceWriter writer(path);
+    writer.write(true);
+    writer.write(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !writer.busy(); }, 5000));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray(R"({"systemAccent":false})"));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QStringLiteral("sub"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "the folder made for it is private too";
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("sub"))).entryList(QDir::Files | QDir::Hidden).size(), 1)
         << "no temporary file is left behind";
 }
