@@ -164,20 +164,23 @@ TEST(AnimatedMark, ReducedMotionShowsTheStillMark)
         for (QQuickItem* c : i->childItems())
             walk(c);
     };
-    // The turning star's loader lets go of it on a later turn of the event loop.
+    const auto animating = [&] {
+        for (QObject* o : mark->findChildren<QObject*>()) {
+            if (o->inherits("QQuickAbstractAnimation") && o->property("running").toBool())
+                return true;
+        }
+        return false;
+    };
+    // The turning star's loader takes it off the screen at once and deletes it, with its
+    // animation, on a later turn of the event loop.
     EXPECT_TRUE(test::waitUntil([&] {
         sources.clear();
         walk(qobject_cast<QQuickItem*>(mark));
-        return sources.size() == 1;
+        return sources.size() == 1 && !animating();
     }));
     ASSERT_EQ(sources.size(), 1);
     EXPECT_TRUE(sources.first().endsWith(QStringLiteral("kivo-mark-small.svg"))) << sources.first().toStdString();
-    bool animating = false;
-    for (QObject* o : mark->findChildren<QObject*>()) {
-        if (o->inherits("QQuickAbstractAnimation") && o->property("running").toBool())
-            animating = true;
-    }
-    EXPECT_FALSE(animating);
+    EXPECT_FALSE(animating());
 }
 
 TEST(BackButton, RunsItsCallbackElsePopsWhenItCan)
