@@ -484,6 +484,46 @@ TEST(Transport, RecoveryWaitGrowsFromTheMinimumToTheMaximum)
     EXPECT_EQ(waits.mid(0, 5), (QList<int>{20, 40, 70, 70, 70}));
 }
 
+TEST(Transport, AMessageOverTheSizeLimitClosesTheConnectionUnread)
+{
+    const struct {
+        const char* name;
+        qsizetype size;
+        quint64 frameSize; // the far end splits its message into frames of this size
+        bool delivered;
+    } cases[] = {
+        {"at the limit", kMaxSipMessage, 512 * 1024, true},
+        {"one frame over the limit", kMaxSipMessage + 1, 512 * 1024, false},
+        {"over the limit in small frames", kMaxSipMessage + 1, 16 * 1024, false},
+    };
+    for (const auto& c : cases) {
+        FakeSipServer server;
+        UaSettings s;
+        s.webSocketUrl = server.url();
+        s.recoveryMinMs = 60000;
+        WsTransport transport(s);
+        QList<QByteArray> messages;
+        QList<TransportEvent> events;
+        QObject::connect(&transport, &WsTransport::messageReceived, [&](const QByteArray& m) { messages << m; });
+        QObject::connect(&transport, &WsTransport::stateChanged, [&](const TransportEvent& e) { events << e; });
+        transport.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return transport.isConnected() && server.socket; }, 3000)) << c.name;
+        server.socket->setOutgoingFrameSize(c.frameSize);
+        server.sendRaw(QByteArray(c.size, 'x'));
+        server.sendRaw("after");
+        if (c.delivered) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 2; }, 5000)) << c.name;
+            EXPECT_EQ(messages[0].size(), c.size) << c.name;
+            EXPECT_TRUE(transport.isConnected()) << c.name;
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return events.last().state == TransportState::Disconnected; }, 5000))
+                << c.name;
+            EXPECT_TRUE(messages.isEmpty()) << c.name;
+        }
+        transport.stop();
+    }
+}
+
 TEST(Transport, OnlyWssOrLoopbackWs)
 {
     const struct {
