@@ -4,6 +4,7 @@
 #include "fake_sip_server.h"
 #include "ua_probe.h"
 
+#include "core/sip/ua/registrator.h"
 #include "core/sip/ua/ws_transport.h"
 
 #include <QCryptographicHash>
@@ -175,6 +176,44 @@ TEST_F(Protocol, OutboundRegistrarGetsObInContactsAndRefreshKeepsTheGrant)
     ASSERT_TRUE(invite);
     EXPECT_TRUE(invite->header("Contact").contains(";transport=ws;ob>")) << invite->header("Contact").constData();
     EXPECT_TRUE(invite->header("Contact").contains(".invalid"));
+}
+
+TEST_F(Protocol, ExpiriesBeyondOurRangeAreAskedAndKeptWithinIt)
+{
+    start();
+    ua->registerNow();
+    auto reg = server.waitRequest("REGISTER");
+    ASSERT_TRUE(reg);
+    const int from = server.received.size();
+    server.reply(*reg, 423, "Interval Too Brief", {{"Min-Expires", "2147483647"}});
+    auto longer = server.waitRequest("REGISTER", from);
+    ASSERT_TRUE(longer);
+    EXPECT_EQ(longer->header("Expires"), QByteArray::number(kMaxRegistrationSeconds));
+    server.reply(*longer, 200, "OK", {{"Expires", "2147483647"}});
+    ASSERT_TRUE(probe->waitFor(RegistrationState::Registered));
+    EXPECT_TRUE(ua->isRegistered());
+}
+
+TEST(RegistrationRefresh, ComesBeforeTheEndAndAtLeastOnceADay)
+{
+    const struct {
+        qint64 grantedSeconds;
+        qint64 refreshMs;
+    } cases[] = {
+        {1, 500}, {119, 59500}, {120, 60000}, {3600, 3540000}, {kMaxRegistrationSeconds, (kMaxRegistrationSeconds - 60) * 1000},
+        {2147484, (kMaxRegistrationSeconds - 60) * 1000}, // seconds whose milliseconds overflow 32 bits
+        {4294967295, (kMaxRegistrationSeconds - 60) * 1000}, {0, 500}, {-5, 500},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(registrationRefreshMs(c.grantedSeconds), c.refreshMs) << c.grantedSeconds;
+
+    // A 423 never makes us ask for 0 (an unregistration) or more than we keep.
+    const struct {
+        qint64 minExpires;
+        qint64 asked;
+    } tooBrief[] = {{0, 1}, {600, 600}, {kMaxRegistrationSeconds, kMaxRegistrationSeconds}, {4294967295, kMaxRegistrationSeconds}};
+    for (const auto& c : tooBrief)
+        EXPECT_EQ(expiresAfterTooBrief(c.minExpires), c.asked) << c.minExpires;
 }
 
 TEST_F(Protocol, EarlyMediaThenAnswerFollowsTheRouteSet)
