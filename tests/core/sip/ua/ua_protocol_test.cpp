@@ -56,6 +56,17 @@ protected:
         }
         return m;
     }
+    // An OPTIONS of the far end outside any dialog.
+    static SipMessage optionsPing(const QByteArray& callId)
+    {
+        SipMessage m = SipMessage::request("OPTIONS", "sip:alice@abc.invalid");
+        m.addHeader("Via", "SIP/2.0/WS proxy.test;branch=z9hG4bK" + callId);
+        m.addHeader("From", "<sip:proxy.test>;tag=p");
+        m.addHeader("To", "<sip:alice@example.test>");
+        m.addHeader("Call-ID", callId);
+        m.addHeader("CSeq", "1 OPTIONS");
+        return m;
+    }
     // A request of the far end inside the dialog of an incoming call.
     static SipMessage inDialog(const SipMessage& ourAnswer, const QByteArray& method, int cseq)
     {
@@ -95,18 +106,12 @@ protected:
 TEST_F(Protocol, AnswersOptionsAndRequestsItCannotUse)
 {
     start();
-    SipMessage options = SipMessage::request("OPTIONS", "sip:alice@abc.invalid");
-    options.addHeader("Via", "SIP/2.0/WS proxy.test;branch=z9hG4bKo1");
-    options.addHeader("From", "<sip:proxy.test>;tag=p");
-    options.addHeader("To", "<sip:alice@example.test>");
-    options.addHeader("Call-ID", "opt-1");
-    options.addHeader("CSeq", "1 OPTIONS");
-    server.send(options);
+    server.send(optionsPing("opt-1"));
     auto ok = server.waitResponse(200);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(ok->header("Allow").contains("INVITE"));
     EXPECT_TRUE(ok->header("Allow").contains("REFER"));
-    EXPECT_FALSE(ok->toTag().isEmpty() && false);
+    EXPECT_FALSE(ok->toTag().isEmpty()) << "an answer outside any dialog carries a To tag of ours";
 
     const struct {
         const char* name;
