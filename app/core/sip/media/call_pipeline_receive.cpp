@@ -84,7 +84,11 @@ void CallPipeline::onPadAdded(GstPad* pad)
     if (!caps)
         caps = gst_pad_query_caps(pad, nullptr);
     const GstStructure* s = caps && !gst_caps_is_empty(caps) ? gst_caps_get_structure(caps, 0) : nullptr;
-    const QString encoding = s ? QString::fromUtf8(gst_structure_get_string(s, "encoding-name")).toUpper() : QString();
+    QString encoding = s ? QString::fromUtf8(gst_structure_get_string(s, "encoding-name")).toUpper() : QString();
+    // A static type can come without its name: webrtcbin leaves it out of a G.711 stream that
+    // starts in a running call.
+    if (int pt = -1; encoding.isEmpty() && s && gst_structure_get_int(s, "payload", &pt))
+        encoding = sdp::staticPayloadCodec(pt);
     if (caps)
         gst_caps_unref(caps);
 

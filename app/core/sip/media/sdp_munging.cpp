@@ -121,14 +121,10 @@ int formatOfAttribute(const GstSDPAttribute* a)
     return ok ? pt : -1;
 }
 
-// Static payload types need no rtpmap line.
 std::optional<RtpMap> staticMap(int pt)
 {
-    if (pt == 0)
-        return RtpMap{0, QStringLiteral("PCMU"), 8000};
-    if (pt == 8)
-        return RtpMap{8, QStringLiteral("PCMA"), 8000};
-    return std::nullopt;
+    const QString name = staticPayloadCodec(pt);
+    return name.isEmpty() ? std::nullopt : std::optional(RtpMap{pt, name, 8000});
 }
 
 QList<RtpMap> mapsOf(const GstSDPMedia* media)
@@ -191,6 +187,15 @@ bool isDirection(const GstSDPAttribute* a)
 }
 
 } // namespace
+
+QString staticPayloadCodec(int payloadType)
+{
+    if (payloadType == 0)
+        return QStringLiteral("PCMU");
+    if (payloadType == 8)
+        return QStringLiteral("PCMA");
+    return {};
+}
 
 QStringList supportedCodecs()
 {

@@ -23,6 +23,10 @@ struct Codec {
 // The audio codecs this engine can send and receive, in our order of preference.
 QStringList supportedCodecs();
 
+// The codec a static payload type names without an rtpmap line (0: PCMU, 8: PCMA); empty for
+// any other type.
+QString staticPayloadCodec(int payloadType);
+
 // The first format of the audio m-line that we support, with its telephone-event type.
 std::optional<Codec> firstSupportedCodec(const QString& sdp);
 

@@ -1,6 +1,9 @@
 #include "call_fixture.h"
 
+#include <QFileInfo>
 #include <QTest>
+
+#include <algorithm>
 
 namespace kivo::media::test {
 
@@ -96,6 +99,17 @@ QString CallPair::negotiate(sip::MediaDirection direction)
         return QStringLiteral("answer: ") + answer.error;
     const QString applied = applyAnswer(*a.pc, answer.sdp);
     return applied.isEmpty() ? QString() : QStringLiteral("apply: ") + applied;
+}
+
+double recordedSeconds(const QString& path)
+{
+    return double(std::max<qint64>(0, QFileInfo(path).size() - 44)) / (48000.0 * 2);
+}
+
+bool recordingGrows(const QString& path, double seconds, int timeoutMs)
+{
+    const double from = recordedSeconds(path);
+    return QTest::qWaitFor([&] { return recordedSeconds(path) >= from + seconds; }, timeoutMs);
 }
 
 bool CallPair::waitConnected(int timeoutMs)

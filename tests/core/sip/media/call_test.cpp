@@ -200,9 +200,10 @@ TEST_F(MediaCall, CodecChangeMidCallRebuildsBothDirections)
     ASSERT_TRUE(applied.isEmpty()) << applied.toStdString();
     EXPECT_EQ(call.a.pc->codec(), pcmu);
     EXPECT_EQ(call.b.pc->codec(), pcmu);
-    QTest::qWait(500);
-    EXPECT_TRUE(flowing(*call.a.pc, 1500));
-    EXPECT_TRUE(flowing(*call.b.pc, 1500));
+    EXPECT_TRUE(flowing(*call.a.pc));
+    EXPECT_TRUE(flowing(*call.b.pc));
+    // the last second of each recording is G.711 both ways
+    EXPECT_TRUE(recordingGrows(path("a.wav"), 1.5) && recordingGrows(path("b.wav"), 1.5));
     call.close();
     for (const auto& [file, tone] : {std::pair{path("a.wav"), 660.0}, std::pair{path("b.wav"), 440.0}}) {
         const PcmAudio heard = readWav(file);
