@@ -126,7 +126,6 @@ void CallPair::close()
 {
     a.pc->close();
     b.pc->close();
-    QTest::qWait(50); // the last recorded buffers are still queued on the event loop
 }
 
 } // namespace kivo::media::test
