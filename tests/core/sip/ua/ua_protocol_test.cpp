@@ -302,9 +302,15 @@ TEST_F(Protocol, ACallEndedBeforeItsFirstEventStillStartsWithIt)
     for (const auto& e : probe->calls)
         kinds << e.event.kind;
     EXPECT_EQ(kinds, (QList<CallEventKind>{CallEventKind::CallInitiation, CallEventKind::Failed}));
-    QTest::qWait(20);
-    EXPECT_EQ(probe->calls.size(), 2);
-    EXPECT_FALSE(server.waitRequest("INVITE", 0, 50)) << "nothing was sent";
+    // The INVITE of a later call is the first thing the far end sees, and brings nothing more
+    // about the ended one with it.
+    const QString ended = call->id();
+    ASSERT_TRUE(ua->call(QStringLiteral("sip:carol@example.test")));
+    auto invite = server.waitRequest("INVITE");
+    ASSERT_TRUE(invite);
+    EXPECT_EQ(invite->requestUri, "sip:carol@example.test") << "nothing of the ended call was sent";
+    EXPECT_EQ(server.received.size(), 1);
+    EXPECT_EQ(std::count_if(probe->calls.begin(), probe->calls.end(), [&](const SeenCallEvent& e) { return e.callId == ended; }), 2);
 }
 
 TEST_F(Protocol, IncomingCallWithoutOfferGetsOursAndTheAckAnswers)
@@ -377,7 +383,13 @@ TEST_F(Protocol, OurAnswerIsRepeatedUntilTheAckAndTheirsIsAcknowledgedAgain)
     server.send(inDialog(*ok, "ACK", 10));
     ASSERT_TRUE(probe->waitFor(CallEventKind::Confirmed));
     const auto seen = okCount();
-    QTest::qWait(300);
+    // A REGISTER left unanswered times out after 64 x T1, when no repeat of the 200 could still
+    // be due; the answer to an OPTIONS after that follows any such repeat on the socket.
+    ua->registerNow();
+    ASSERT_TRUE(probe->waitFor(RegistrationState::RegistrationFailed, 1, 5000));
+    const int before = server.received.size();
+    server.send(optionsPing("opt-after-ack"));
+    ASSERT_TRUE(server.waitFor([](const SipMessage& m) { return m.callId() == "opt-after-ack"; }, before, 5000));
     EXPECT_EQ(okCount(), seen) << "the ACK stops the repeats";
 
     // And the other way: a 200 of theirs that comes again gets its ACK again.
