@@ -17,15 +17,18 @@ struct RtpMap {
     int clockRate = 0;
 };
 
-// The first audio section. GStreamer hands sections out read-only, but they are the message's
-// own, which is what we edit.
+// GStreamer hands sections out read-only, but they are the message's own, which is what we edit.
+GstSDPMedia* mediaAt(GstSDPMessage* message, guint i)
+{
+    return const_cast<GstSDPMedia*>(gst_sdp_message_get_media(message, i));
+}
+
+// The first audio section.
 GstSDPMedia* audioOf(GstSDPMessage* message)
 {
-    for (guint i = 0; i < gst_sdp_message_medias_len(message); ++i) {
-        const GstSDPMedia* media = gst_sdp_message_get_media(message, i);
-        if (g_strcmp0(gst_sdp_media_get_media(media), "audio") == 0)
-            return const_cast<GstSDPMedia*>(media);
-    }
+    for (guint i = 0; i < gst_sdp_message_medias_len(message); ++i)
+        if (g_strcmp0(gst_sdp_media_get_media(mediaAt(message, i)), "audio") == 0)
+            return mediaAt(message, i);
     return nullptr;
 }
 
@@ -61,29 +64,31 @@ void insertAttribute(GstSDPMedia* media, int at, const char* key, const QString&
     gst_sdp_media_insert_attribute(media, at < int(gst_sdp_media_attributes_len(media)) ? at : -1, &attribute);
 }
 
-// Removes the attributes of the section that match; gives how many went.
-template <class Pred>
-int removeAttributes(GstSDPMedia* media, Pred pred)
+// Removes the attributes that match, of a section or of the session; gives how many went.
+template <class Owner, class Length, class Get, class Remove, class Pred>
+int removeWhere(Owner* owner, Length length, Get get, Remove remove, Pred pred)
 {
     int removed = 0;
-    for (int i = int(gst_sdp_media_attributes_len(media)) - 1; i >= 0; --i)
-        if (pred(gst_sdp_media_get_attribute(media, guint(i)))) {
-            gst_sdp_media_remove_attribute(media, guint(i));
+    for (int i = int(length(owner)) - 1; i >= 0; --i)
+        if (pred(get(owner, guint(i)))) {
+            remove(owner, guint(i));
             ++removed;
         }
     return removed;
 }
 
 template <class Pred>
-int removeSessionAttributes(GstSDPMessage* message, Pred pred)
+int removeAttributes(GstSDPMedia* media, Pred pred)
 {
-    int removed = 0;
-    for (int i = int(gst_sdp_message_attributes_len(message)) - 1; i >= 0; --i)
-        if (pred(gst_sdp_message_get_attribute(message, guint(i)))) {
-            gst_sdp_message_remove_attribute(message, guint(i));
-            ++removed;
-        }
-    return removed;
+    return removeWhere(media, gst_sdp_media_attributes_len, gst_sdp_media_get_attribute, gst_sdp_media_remove_attribute,
+                       pred);
+}
+
+template <class Pred>
+int removeAttributes(GstSDPMessage* message, Pred pred)
+{
+    return removeWhere(message, gst_sdp_message_attributes_len, gst_sdp_message_get_attribute,
+                       gst_sdp_message_remove_attribute, pred);
 }
 
 QStringList formatsOf(const GstSDPMedia* media)
@@ -227,7 +232,7 @@ std::optional<Codec> firstSupportedCodec(const QString& sdp)
 QString withDirection(const QString& sdp, MediaDirection direction)
 {
     return edited(sdp, [direction](GstSDPMessage* message, GstSDPMedia* audio) {
-        removeSessionAttributes(message, isDirection);
+        removeAttributes(message, isDirection);
         removeAttributes(audio, isDirection);
         insertAttribute(audio, 0, sip::directionAttribute(direction).constData(), QString());
         return true;
@@ -357,13 +362,13 @@ QString withCandidates(const QString& sdp, const QStringList& candidates)
 QString withoutCandidateTypes(const QString& sdp, const QStringList& types)
 {
     return edited(sdp, [&types](GstSDPMessage* message, GstSDPMedia*) {
+        auto unwanted = [&types](const GstSDPAttribute* a) {
+            const QStringList parts = candidateParts(a);
+            return !parts.isEmpty() && types.contains(candidateType(parts));
+        };
         int removed = 0;
         for (guint i = 0; i < gst_sdp_message_medias_len(message); ++i)
-            removed += removeAttributes(const_cast<GstSDPMedia*>(gst_sdp_message_get_media(message, i)),
-                                        [&types](const GstSDPAttribute* a) {
-                                            const QStringList parts = candidateParts(a);
-                                            return !parts.isEmpty() && types.contains(candidateType(parts));
-                                        });
+            removed += removeAttributes(mediaAt(message, i), unwanted);
         return removed > 0;
     });
 }
@@ -426,9 +431,9 @@ QString withOrigin(const QString& sdp, quint64 sessionId, quint64 version)
         auto trickle = [](const GstSDPAttribute* a) {
             return keyOf(a) == "ice-options" && valueOf(a) == QLatin1String("trickle");
         };
-        removeSessionAttributes(message, trickle);
+        removeAttributes(message, trickle);
         for (guint i = 0; i < gst_sdp_message_medias_len(message); ++i)
-            removeAttributes(const_cast<GstSDPMedia*>(gst_sdp_message_get_media(message, i)), trickle);
+            removeAttributes(mediaAt(message, i), trickle);
         const GstSDPOrigin* o = gst_sdp_message_get_origin(message);
         if (o->sess_id && o->nettype && o->addrtype && o->addr) {
             // copies: setting the origin frees the strings it had
