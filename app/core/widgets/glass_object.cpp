@@ -24,6 +24,13 @@ void KivoGlassObject::setBackdrop(QQuickItem* item)
     emit backdropChanged();
 }
 
+void KivoGlassObject::setSegmentedTabBar(QQmlComponent* component)
+{
+    if (component == m_segmentedTabBar)
+        return;
+    m_segmentedTabBar = component;
+    emit segmentedTabBarChanged();
+}
 
 KivoLensStyleObject::KivoLensStyleObject(QObject* parent)
     : QObject(parent)

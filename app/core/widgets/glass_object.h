@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -21,6 +22,13 @@ class KivoGlassObject : public QObject {
     // What lies behind the glass: a layered item (layer.enabled, layer.mipmap) that covers
     // the window below every glass control. GlassBackdrop sets itself here.
     Q_PROPERTY(QQuickItem* backdrop READ backdrop WRITE setBackdrop NOTIFY backdropChanged)
+    // The shell's loupe tab bar, which the glass GlassSegmented draws with; until the shell
+    // sets it, the segmented control keeps its plain look. The component's root takes
+    // `tabs` ([{label, badge, index}] left to right, labels translated), `selectedPosition`,
+    // `selectedLabelColor`, `labelColor` and `tint` (its one tint layer), and emits
+    // `positionPicked(position)` once per newly picked tab (never for the selected one). It
+    // draws itself 40 high, padding 3, labels only at 13.5, no shadow, NavBadge badges.
+    Q_PROPERTY(QQmlComponent* segmentedTabBar READ segmentedTabBar WRITE setSegmentedTabBar NOTIFY segmentedTabBarChanged)
 public:
     explicit KivoGlassObject(QObject* parent = nullptr);
     static KivoGlassObject* create(QQmlEngine*, QJSEngine*) { return new KivoGlassObject; }
@@ -28,12 +36,16 @@ public:
     bool useLiquidGlass() const { return m_on; }
     QQuickItem* backdrop() const { return m_backdrop; }
     void setBackdrop(QQuickItem* item);
+    QQmlComponent* segmentedTabBar() const { return m_segmentedTabBar; }
+    void setSegmentedTabBar(QQmlComponent* component);
 
 signals:
     void useLiquidGlassChanged();
     void backdropChanged();
+    void segmentedTabBarChanged();
 
 private:
+    QPointer<QQmlComponent> m_segmentedTabBar;
     bool m_on = true;
     QPointer<QQuickItem> m_backdrop;
     state::Subscription m_sub;
