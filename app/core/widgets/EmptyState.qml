@@ -14,13 +14,14 @@ Item {
     property string text
     property Component button
 
-    implicitWidth: column.implicitWidth + 64
+    implicitWidth: column.width + 64
     implicitHeight: column.implicitHeight + 64
 
     Column {
         id: column
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, root.width - 64)
+        width: Math.max(0, Math.min(root.width - 64, Math.max(40, titleText.implicitWidth,
+                                                           bodyText.visible ? bodyText.implicitWidth : 0, buttonSlot.width)))
         spacing: 0
         KivoIcon {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -30,6 +31,7 @@ Item {
         }
         Item { width: 1; height: 12 }
         KivoText {
+            id: titleText
             objectName: "title"
             width: parent.width
             text: root.title
@@ -40,6 +42,7 @@ Item {
         }
         Item { width: 1; height: 4; visible: root.text !== "" }
         KivoText {
+            id: bodyText
             objectName: "text"
             visible: root.text !== ""
             width: parent.width

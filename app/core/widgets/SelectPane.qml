@@ -107,7 +107,7 @@ T.Popup {
         ListView {
             id: list
             width: parent.width
-            height: Math.min(contentHeight, pane.availableHeight - (field.visible ? field.height + 6 : 0))
+            height: Math.max(0, Math.min(contentHeight, pane.maxHeight - 12 - (field.visible ? field.height + 6 : 0)))
             clip: true
             model: pane.model.entries
             boundsBehavior: Flickable.StopAtBounds

@@ -40,11 +40,11 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: KivoTheme.onSurface
-        opacity: !row.tappable ? 0 : tap.pressed ? 0.10 : (hover.hovered || row.activeFocus) ? 0.05 : 0
+        opacity: !row.tappable ? 0 : press.pressed ? 0.10 : (hover.hovered || row.activeFocus) ? 0.05 : 0
     }
     HoverHandler { id: hover; enabled: row.tappable }
     TapHandler {
-        id: tap
+        id: press
         enabled: row.tappable
         onTapped: row.trigger()
     }

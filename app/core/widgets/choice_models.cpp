@@ -127,7 +127,7 @@ void SegmentedModel::setLabels(const QStringList& v)
     emit changed();
 }
 
-void SegmentedModel::setBadges(const QList<int>& v)
+void SegmentedModel::setBadges(const QVariantList& v)
 {
     if (v == m_badges)
         return;
@@ -154,7 +154,9 @@ void SegmentedModel::setRightToLeft(bool v)
 QVariantList SegmentedModel::tabs() const
 {
     QVariantList out;
-    const std::vector<int> badges(m_badges.begin(), m_badges.end());
+    std::vector<int> badges;
+    for (const QVariant& b : m_badges)
+        badges.push_back(b.toInt());
     for (const SegmentTab& t : segmentTabs(m_labels, badges, m_rtl)) {
         out << QVariantMap { { QStringLiteral("label"), l10n::tr(t.label) }, { QStringLiteral("badge"), t.badge },
             { QStringLiteral("index"), t.index } };

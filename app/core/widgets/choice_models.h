@@ -66,7 +66,7 @@ class SegmentedModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QStringList labels READ labels WRITE setLabels NOTIFY changed)
-    Q_PROPERTY(QList<int> badges READ badges WRITE setBadges NOTIFY changed)
+    Q_PROPERTY(QVariantList badges READ badges WRITE setBadges NOTIFY changed)
     Q_PROPERTY(int selected READ selected WRITE setSelected NOTIFY changed)
     Q_PROPERTY(bool rightToLeft READ rightToLeft WRITE setRightToLeft NOTIFY changed)
     // [{label (translated), badge, index}] from left to right.
@@ -77,8 +77,8 @@ public:
 
     QStringList labels() const { return m_labels; }
     void setLabels(const QStringList& v);
-    QList<int> badges() const { return m_badges; }
-    void setBadges(const QList<int>& v);
+    QVariantList badges() const { return m_badges; }
+    void setBadges(const QVariantList& v);
     int selected() const { return m_selected; }
     void setSelected(int v);
     bool rightToLeft() const { return m_rtl; }
@@ -96,7 +96,7 @@ signals:
 
 private:
     QStringList m_labels;
-    QList<int> m_badges;
+    QVariantList m_badges;
     int m_selected = 0;
     bool m_rtl = false;
 };

@@ -9,6 +9,20 @@ namespace kivo::widgets {
 
 bool isFlickable(const QQuickItem* item) { return item && item->inherits("QQuickFlickable"); }
 
+namespace {
+
+// A list laid out across (a row of tabs or chips) never scrolls a section.
+bool scrollsAcross(const QQuickItem* f)
+{
+    const QVariant orientation = f->property("orientation");
+    if (orientation.isValid())
+        return orientation.toInt() == Qt::Horizontal;
+    constexpr int horizontalFlick = 0x1;
+    return f->property("flickableDirection").toInt() == horizontalFlick;
+}
+
+} // namespace
+
 double flickableDistance(const QQuickItem* f)
 {
     const double start = f->property("originY").toDouble() - f->property("topMargin").toDouble();
@@ -99,7 +113,8 @@ void SectionScroll::scan()
         QQuickItem* item = pending.back();
         pending.pop_back();
         if (isFlickable(item)) {
-            m_links.push_back(connect(item, SIGNAL(contentYChanged()), this, SLOT(onListMoved())));
+            if (!scrollsAcross(item))
+                m_links.push_back(connect(item, SIGNAL(contentYChanged()), this, SLOT(onListMoved())));
             continue;
         }
         m_links.push_back(connect(item, &QQuickItem::childrenChanged, this, &SectionScroll::scheduleScan));
