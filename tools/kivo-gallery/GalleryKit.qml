@@ -23,6 +23,12 @@ Item {
             anchors.fill: parent
             color: KivoKit.windowGlassTint(KivoTheme.dark)
         }
+        // What lies under the glass of cells whose content is a page (the panel headers):
+        // their pages are drawn here too, so the glass shows the page and not the pattern.
+        Item {
+            id: underlay
+            anchors.fill: parent
+        }
     }
 
     Flow {
@@ -41,7 +47,7 @@ Item {
                     model: [
                         { kind: "done", message: "Number copied" },
                         { kind: "busy", message: "Checking for updates…" },
-                        { kind: "error", message: "This version of Kivo no longer works with your phone system. Update to keep making and receiving calls. Ask your administrator." },
+                        { kind: "error", message: "Shows incoming and missed calls, and lets Kivo run when a call comes in. Kivo only stays running in the background if you keep it connected in this list." },
                         { kind: "warning", message: "Finish your current call first." }
                     ]
                     ToastCapsule {
@@ -183,6 +189,7 @@ Item {
         }
 
         GalleryCell {
+            id: panelCell
             cellName: "PanelHeader"
             title: "PanelHeader: at the top, and scrolled (glass header style " + (root.glass ? "on)" : "off)")
             height: 220
@@ -198,9 +205,19 @@ Item {
                         width: (parent.width - 10) / 2
                         height: parent.height
                         radius: 12
-                        color: KivoTheme.surface
+                        color: root.glass ? "transparent" : KivoTheme.surface
                         clip: true
+                        Rectangle {
+                            parent: underlay
+                            x: { panelCell.x; section.x; return section.mapToItem(underlay, 0, 0).x }
+                            y: { panelCell.y; section.y; return section.mapToItem(underlay, 0, 0).y }
+                            width: section.width
+                            height: section.height
+                            radius: 12
+                            color: KivoTheme.surface
+                        }
                         SectionScroll {
+                            id: scroll
                             anchors.fill: parent
                             section: "calls"
                             ListView {
@@ -209,7 +226,22 @@ Item {
                                 topMargin: 88
                                 model: 30
                                 delegate: KivoTextRow { width: ListView.view.width; text: "Missed call" }
-                                Component.onCompleted: if (section.modelData) contentY = 200
+                                function settle() { if (section.modelData) contentY = originY - topMargin + 200 }
+                                Component.onCompleted: settle()
+                                Connections {
+                                    target: root
+                                    function onPersianChanged() { Qt.callLater(list.settle) }
+                                }
+                            }
+                            // The fade a section draws under its floating header.
+                            Rectangle {
+                                visible: root.glass && scroll.scrolled
+                                width: parent.width
+                                height: header.height + 28
+                                gradient: Gradient {
+                                    GradientStop { position: 0.3; color: Qt.rgba(KivoTheme.surface.r, KivoTheme.surface.g, KivoTheme.surface.b, 0.92) }
+                                    GradientStop { position: 1; color: Qt.rgba(KivoTheme.surface.r, KivoTheme.surface.g, KivoTheme.surface.b, 0) }
+                                }
                             }
                             GlassHeaderStyle {
                                 width: parent.width

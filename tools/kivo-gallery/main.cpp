@@ -86,6 +86,11 @@ int main(int argc, char** argv)
     const std::pair<const char*, const char*> sheets[] = { { "Gallery.qml", "base" }, { "GalleryKit.qml", "kit" },
         { "GallerySettings.qml", "settings" } };
     for (const auto& [file, sheetName] : sheets) {
+        // Overlays a sheet opened (its row menu) belong to the window, not the sheet.
+        for (QObject* o : view.contentItem()->children()) {
+            if (o->objectName().startsWith(QLatin1String("kivo")))
+                delete o;
+        }
         view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/%1").arg(QLatin1String(file))));
         if (view.status() != QQuickView::Ready) {
             for (const auto& e : view.errors())

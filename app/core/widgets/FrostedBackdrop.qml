@@ -20,20 +20,20 @@ Item {
         target: root.Window.window
         function onAfterAnimating() { root.track() }
     }
-    Component.onCompleted: track()
 
-    ShaderEffectSource {
-        id: picture
-        sourceItem: root.backdrop
-        hideSource: false
-        live: true
-        mipmap: true
-        visible: false
+    // The backdrop's own layer is what is sampled (a second texture of it would fight the
+    // layer the glass uses); it is kept rendered while this view is shown.
+    Component.onCompleted: {
+        KivoGlass.holdBackdrop()
+        track()
     }
+    Component.onDestruction: KivoGlass.releaseBackdrop()
+
+    readonly property bool layered: backdrop !== null && backdrop.layer.enabled
     ShaderEffect {
         anchors.fill: parent
-        visible: root.backdrop !== null
-        property variant source: picture
+        visible: root.layered
+        property variant source: root.layered ? root.backdrop : null
         property size backdropSize: Qt.size(root.backdrop ? root.backdrop.width : 1, root.backdrop ? root.backdrop.height : 1)
         property point origin: root.origin
         property size itemSize: Qt.size(width, height)

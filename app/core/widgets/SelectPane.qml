@@ -148,6 +148,7 @@ T.Popup {
                         width: parent.width - 16
                         anchors.verticalCenter: parent.verticalCenter
                         text: entry.modelData.label
+                        horizontalAlignment: pane.owner.LayoutMirroring.enabled ? Text.AlignRight : Text.AlignLeft
                         font: KivoTheme.bodyMedium.font
                         color: KivoTheme.onSurface
                         elide: Text.ElideRight

@@ -21,6 +21,8 @@ Item {
     property bool centered: false
     property bool destructive: false
     readonly property bool tappable: typeof tap === "function"
+    // Texts keep to the start side of the layout, whatever script they are in.
+    readonly property int textAlignment: centered ? Text.AlignHCenter : LayoutMirroring.enabled ? Text.AlignRight : Text.AlignLeft
 
     width: parent ? parent.width : implicitWidth
     implicitWidth: layout.implicitWidth + 32
@@ -70,7 +72,7 @@ Item {
                 text: row.title
                 font: KivoTheme.bodyMedium.font
                 color: row.destructive ? KivoTheme.error : KivoTheme.onSurface
-                horizontalAlignment: row.centered ? Text.AlignHCenter : 0
+                horizontalAlignment: row.textAlignment
                 wrapMode: Text.Wrap
             }
             KivoText {
@@ -79,7 +81,7 @@ Item {
                 text: row.subtitle
                 font: KivoTheme.bodySmall.font
                 color: KivoTheme.bodySmall.color
-                horizontalAlignment: row.centered ? Text.AlignHCenter : 0
+                horizontalAlignment: row.textAlignment
                 wrapMode: Text.Wrap
             }
         }

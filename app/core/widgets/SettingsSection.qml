@@ -23,6 +23,7 @@ Column {
             x: section.LayoutMirroring.enabled ? 0 : 4
             width: parent.width - 4
             text: section.title
+            horizontalAlignment: section.LayoutMirroring.enabled ? Text.AlignRight : Text.AlignLeft
             font: KivoTheme.titleSmall.font
             color: KivoTheme.onSurfaceVariant
         }

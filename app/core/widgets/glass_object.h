@@ -22,6 +22,9 @@ class KivoGlassObject : public QObject {
     // What lies behind the glass: a layered item (layer.enabled, layer.mipmap) that covers
     // the window below every glass control. GlassBackdrop sets itself here.
     Q_PROPERTY(QQuickItem* backdrop READ backdrop WRITE setBackdrop NOTIFY backdropChanged)
+    // Whether the backdrop must be rendered into its layer: with the glass look on, and while
+    // a plain view that blurs it (the plain sheet) is shown.
+    Q_PROPERTY(bool backdropLayered READ backdropLayered NOTIFY backdropLayeredChanged)
     // The shell's loupe tab bar, which the glass GlassSegmented draws with; until the shell
     // sets it, the segmented control keeps its plain look. The component's root takes
     // `tabs` ([{label, badge, index}] left to right, labels translated), `selectedPosition`,
@@ -36,6 +39,10 @@ public:
     bool useLiquidGlass() const { return m_on; }
     QQuickItem* backdrop() const { return m_backdrop; }
     void setBackdrop(QQuickItem* item);
+    bool backdropLayered() const { return m_on || m_backdropUsers > 0; }
+    // A plain view that samples the backdrop holds it while it is shown.
+    Q_INVOKABLE void holdBackdrop();
+    Q_INVOKABLE void releaseBackdrop();
     QQmlComponent* segmentedTabBar() const { return m_segmentedTabBar; }
     void setSegmentedTabBar(QQmlComponent* component);
 
@@ -43,9 +50,11 @@ signals:
     void useLiquidGlassChanged();
     void backdropChanged();
     void segmentedTabBarChanged();
+    void backdropLayeredChanged();
 
 private:
     QPointer<QQmlComponent> m_segmentedTabBar;
+    int m_backdropUsers = 0;
     bool m_on = true;
     QPointer<QQuickItem> m_backdrop;
     state::Subscription m_sub;
