@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kivo.Widgets
 
@@ -24,6 +25,7 @@ Item {
     Repeater {
         model: 8
         Rectangle {
+            id: spoke
             required property int index
             width: root.radius * 0.22
             height: root.radius * 0.56
@@ -31,11 +33,11 @@ Item {
             x: root.radius - width / 2
             y: 0
             color: root.color
-            opacity: 0.25 + 0.75 * (((index - root.step + 8) % 8) / 7)
+            opacity: 0.25 + 0.75 * (((spoke.index - root.step + 8) % 8) / 7)
             transform: Rotation {
-                origin.x: width / 2
+                origin.x: spoke.width / 2
                 origin.y: root.radius
-                angle: index * 45
+                angle: spoke.index * 45
             }
         }
     }

@@ -30,18 +30,25 @@ Item {
     Component.onDestruction: KivoGlass.releaseBackdrop()
 
     readonly property bool layered: backdrop !== null && backdrop.layer.enabled
-    ShaderEffect {
+    // Made anew whenever the layer comes back (an effect that outlives its layer reads black).
+    Loader {
         anchors.fill: parent
-        visible: root.layered
-        property variant source: root.layered ? root.backdrop : null
-        property size backdropSize: Qt.size(root.backdrop ? root.backdrop.width : 1, root.backdrop ? root.backdrop.height : 1)
-        property point origin: root.origin
-        property size itemSize: Qt.size(width, height)
-        property real radius: root.radius
-        property real sigma: 24
-        property vector4d rowRed: Qt.vector4d(1.36, -0.32, -0.04, 0)
-        property vector4d rowGreen: Qt.vector4d(-0.11, 1.18, -0.04, 0)
-        property vector4d rowBlue: Qt.vector4d(-0.11, -0.32, 1.46, 0)
-        fragmentShader: "qrc:/shaders/frosted_backdrop.frag.qsb"
+        active: root.layered
+        sourceComponent: effectComponent
+    }
+    Component {
+        id: effectComponent
+        ShaderEffect {
+            property variant source: root.backdrop
+            property size backdropSize: Qt.size(root.backdrop ? root.backdrop.width : 1, root.backdrop ? root.backdrop.height : 1)
+            property point origin: root.origin
+            property size itemSize: Qt.size(width, height)
+            property real radius: root.radius
+            property real sigma: 24
+            property vector4d rowRed: Qt.vector4d(1.36, -0.32, -0.04, 0)
+            property vector4d rowGreen: Qt.vector4d(-0.11, 1.18, -0.04, 0)
+            property vector4d rowBlue: Qt.vector4d(-0.11, -0.32, 1.46, 0)
+            fragmentShader: "qrc:/shaders/frosted_backdrop.frag.qsb"
+        }
     }
 }

@@ -64,31 +64,37 @@ Item {
     Behavior on scale { NumberAnimation { duration: 180; easing.type: Easing.OutBack } }
     TapHandler { id: press; enabled: root.touch }
 
-    ShaderEffect {
-        id: effect
+    // Made anew whenever the backdrop's layer comes back: an effect that outlives its layer
+    // keeps the old texture and reads black from it.
+    Loader {
         anchors.fill: parent
-        visible: root.layered && lensStyle.effectStrength > 0
-        // Given again whenever the layer comes back: the effect keeps the texture of a layer
-        // that was turned off otherwise, and reads black from it.
-        property variant source: root.layered ? root.backdrop : null
-        property size backdropSize: Qt.size(root.backdrop ? root.backdrop.width : 1, root.backdrop ? root.backdrop.height : 1)
-        property point lensOrigin: root.origin
-        property size lensSize: Qt.size(width, height)
-        property real radius: lensStyle.shapeRadius
-        property vector4d fill: Qt.vector4d(root.shownFill.r, root.shownFill.g, root.shownFill.b, root.shownFill.a)
-        property real blurRadius: lensStyle.blurRadius
-        property real refractionIndex: lensStyle.refractionIndex
-        property real refractionWidth: lensStyle.refractionWidth
-        property real magnification: lensStyle.lensMagnification
-        property real appearance: lensStyle.appearance
-        property real lightAngle: lensStyle.lightAngle
-        property real lightIntensity: lensStyle.lightIntensity
-        property real lightOpposite: lensStyle.lightOppositeIntensity
-        property real lightThickness: lensStyle.lightThickness
-        property real lightSpread: lensStyle.lightSpread
-        property real lightSharpness: lensStyle.lightSharpness
-        property real strength: lensStyle.effectStrength
-        fragmentShader: "qrc:/shaders/glass_lens.frag.qsb"
+        active: root.layered
+        visible: lensStyle.effectStrength > 0
+        sourceComponent: effectComponent
+    }
+    Component {
+        id: effectComponent
+        ShaderEffect {
+            property variant source: root.backdrop
+            property size backdropSize: Qt.size(root.backdrop ? root.backdrop.width : 1, root.backdrop ? root.backdrop.height : 1)
+            property point lensOrigin: root.origin
+            property size lensSize: Qt.size(width, height)
+            property real radius: lensStyle.shapeRadius
+            property vector4d fill: Qt.vector4d(root.shownFill.r, root.shownFill.g, root.shownFill.b, root.shownFill.a)
+            property real blurRadius: lensStyle.blurRadius
+            property real refractionIndex: lensStyle.refractionIndex
+            property real refractionWidth: lensStyle.refractionWidth
+            property real magnification: lensStyle.lensMagnification
+            property real appearance: lensStyle.appearance
+            property real lightAngle: lensStyle.lightAngle
+            property real lightIntensity: lensStyle.lightIntensity
+            property real lightOpposite: lensStyle.lightOppositeIntensity
+            property real lightThickness: lensStyle.lightThickness
+            property real lightSpread: lensStyle.lightSpread
+            property real lightSharpness: lensStyle.lightSharpness
+            property real strength: lensStyle.effectStrength
+            fragmentShader: "qrc:/shaders/glass_lens.frag.qsb"
+        }
     }
 
     // Without a layered backdrop there is nothing to bend: the glass colour alone.

@@ -73,9 +73,9 @@ T.Menu {
                 id: row
                 spacing: 12
                 KivoIcon {
-                    visible: !!item.modelData.icon
+                    visible: item.modelData.icon !== ""
                     anchors.verticalCenter: parent.verticalCenter
-                    name: item.modelData.icon || ""
+                    name: item.modelData.icon
                     size: 18
                     color: KivoTheme.onSurface
                 }

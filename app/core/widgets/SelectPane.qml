@@ -95,7 +95,9 @@ T.Popup {
                     Keys.onReturnPressed: if (list.count > 0) pane.chosen(pane.model.entries[0].value)
                     KivoText {
                         visible: search.text === ""
+                        width: parent.width
                         anchors.verticalCenter: parent.verticalCenter
+                        horizontalAlignment: pane.owner.LayoutMirroring.enabled ? Text.AlignRight : Text.AlignLeft
                         text: "Search"
                         font: search.font
                         color: KivoTheme.onSurfaceVariant
@@ -114,7 +116,7 @@ T.Popup {
             keyNavigationEnabled: true
             currentIndex: 0
             T.ScrollBar.vertical: KivoScrollBar {}
-            Keys.onReturnPressed: if (currentItem) currentItem.clicked()
+            Keys.onReturnPressed: if (currentIndex >= 0 && currentIndex < count) pane.chosen(pane.model.entries[currentIndex].value)
             delegate: T.ItemDelegate {
                 id: entry
                 required property var modelData

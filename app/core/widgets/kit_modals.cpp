@@ -76,6 +76,8 @@ QJSValue openModal(QQuickItem* context, ModalRequest::Kind kind, const QJSValue&
     return promise;
 }
 
+QVariantList entriesOf(const QJSValue& actions) { return sheetEntries(sheetActions(actions.toVariant().toList())); }
+
 } // namespace
 
 QVariantMap KivoKitObject::tintColors(const QColor& primary, const QColor& onPrimary, bool dark) const
@@ -128,7 +130,7 @@ QJSValue KivoKitObject::confirmAction(QQuickItem* context, const QString& title,
 QJSValue KivoKitObject::showChoice(QQuickItem* context, const QJSValue& actions, const QString& title, const QString& message)
 {
     return openModal(context, ModalRequest::Kind::choice, actions, "ChoicePopup.qml",
-        { { QStringLiteral("glass"), glassNow() }, { QStringLiteral("actions"), actions.toVariant() },
+        { { QStringLiteral("glass"), glassNow() }, { QStringLiteral("actions"), entriesOf(actions) },
             { QStringLiteral("title"), title }, { QStringLiteral("message"), message } });
 }
 
@@ -136,12 +138,12 @@ QJSValue KivoKitObject::showRowMenu(QQuickItem* context, const QJSValue& actions
 {
     if (!at.isObject() || !context)
         return openModal(context, ModalRequest::Kind::rowMenu, actions, "ChoicePopup.qml",
-            { { QStringLiteral("glass"), glassNow() }, { QStringLiteral("actions"), actions.toVariant() },
+            { { QStringLiteral("glass"), glassNow() }, { QStringLiteral("actions"), entriesOf(actions) },
                 { QStringLiteral("title"), title } });
     const QPointF local(at.property(QStringLiteral("x")).toNumber(), at.property(QStringLiteral("y")).toNumber());
     const QPointF inWindow = context->mapToScene(local);
     return openModal(context, ModalRequest::Kind::rowMenu, actions, "RowMenuPopup.qml",
-        { { QStringLiteral("actions"), actions.toVariant() }, { QStringLiteral("at"), inWindow } });
+        { { QStringLiteral("actions"), entriesOf(actions) }, { QStringLiteral("at"), inWindow } });
 }
 
 QJSValue KivoKitObject::showGlassSheet(QQuickItem* context, QQmlComponent* builder, const QVariantMap& options)

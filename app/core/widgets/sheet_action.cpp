@@ -21,6 +21,16 @@ std::vector<SheetAction> sheetActions(const QVariantList& list)
     return out;
 }
 
+QVariantList sheetEntries(const std::vector<SheetAction>& actions)
+{
+    QVariantList out;
+    for (const SheetAction& a : actions) {
+        out << QVariantMap { { QStringLiteral("label"), a.label }, { QStringLiteral("icon"), a.icon },
+            { QStringLiteral("destructive"), a.destructive }, { QStringLiteral("selected"), a.selected } };
+    }
+    return out;
+}
+
 bool ModalAnswer::give(QVariant value)
 {
     if (m_answered || m_closed)

@@ -15,8 +15,12 @@ struct SheetAction {
     bool selected = false;  // carries a check mark
 };
 
-// Reads the actions from QML objects {label, value, icon, destructive, selected}.
+// Reads the actions from QML objects {label, value, icon, destructive, selected}; a flag that
+// is missing is off.
 std::vector<SheetAction> sheetActions(const QVariantList& list);
+// What a sheet or menu view shows of them: [{label, icon, destructive, selected}] (values stay
+// with the opener).
+QVariantList sheetEntries(const std::vector<SheetAction>& actions);
 
 // The first answer given before the modal closes wins; a close without one (the barrier,
 // Escape, "Cancel") gives the refusal.

@@ -162,6 +162,15 @@ TEST(SheetActions, ReadFromQmlObjects)
     EXPECT_EQ(actions[0].icon, "trash");
     EXPECT_FALSE(actions[1].destructive);
     EXPECT_FALSE(actions[1].value.isValid());
+
+    // The views get every flag, spelled out, and never the values.
+    const QVariantList shown = sheetEntries(actions);
+    ASSERT_EQ(shown.size(), 2);
+    const QVariantMap keep = shown[1].toMap();
+    EXPECT_EQ(keep.value("selected"), QVariant(false));
+    EXPECT_EQ(keep.value("destructive"), QVariant(false));
+    EXPECT_EQ(keep.value("icon"), QVariant(QString()));
+    EXPECT_FALSE(shown[0].toMap().contains("value"));
 }
 
 TEST(ModalAnswers, FirstAnswerBeforeTheCloseWins)
