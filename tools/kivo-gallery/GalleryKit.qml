@@ -154,7 +154,7 @@ Item {
                 { label: "Copy number", icon: "copy", value: () => {} },
                 { label: "Call back", icon: "dial-pad", value: () => {} },
                 { label: "Delete", icon: "trash", value: () => {} }
-            ], "", Qt.point(root.persian ? menuRow.width - 200 : 200, 30)))
+            ], "", Qt.point(root.persian ? menuRow.width - 10 : 10, 30)))
         }
 
         GalleryCell {
