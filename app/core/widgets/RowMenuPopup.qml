@@ -15,7 +15,11 @@ T.Menu {
     property var actions: []
     property point at
 
-    x: at.x
+    // It grows away from the nearer side edge of the window: to the right of a point in the
+    // left half, to the left of one in the right half (and in right-to-left text, of the middle).
+    readonly property real windowWidth: parent ? parent.width : 0
+    readonly property bool growsLeft: at.x > windowWidth - at.x || (at.x === windowWidth - at.x && L10n.rightToLeft)
+    x: growsLeft ? at.x - width : at.x
     y: at.y
     margins: 8
     padding: 6

@@ -59,6 +59,21 @@ Item {
             tryVerify(() => !menu())
         }
 
+        function test_growsAwayFromTheNearerEdge_data() {
+            return [{ tag: "left half", x: 30, left: false }, { tag: "right half", x: 370, left: true }]
+        }
+        function test_growsAwayFromTheNearerEdge(data) {
+            KivoKit.showRowMenu(row, [{ label: "Copy number", value: () => {} }], "", Qt.point(data.x, 10))
+            tryVerify(() => menu() && menu().opened)
+            const m = menu()
+            if (data.left)
+                compare(m.x + m.width, data.x)
+            else
+                compare(m.x, data.x)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !menu())
+        }
+
         function test_closedWithoutAPickRunsNothing() {
             let ran = false
             let settled = false
