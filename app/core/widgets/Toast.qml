@@ -69,16 +69,23 @@ T.Popup {
         Accessible.role: Accessible.AlertMessage
         Accessible.name: toast.entry.message
 
+        // A tap sends it away; a press that became a drag does not count as one.
         TapHandler {
-            onTapped: toast.entry.leave()
+            onPressedChanged: if (pressed) drag.moved = false
+            onTapped: if (!drag.moved) toast.entry.leave()
         }
         DragHandler {
             id: drag
             target: null
             xAxis.enabled: false
+            // Short pulls count as drags too (they put the toast back); only a still press is a
+            // tap that sends it away.
+            dragThreshold: 2
             property real last: 0
+            property bool moved: false
             onActiveChanged: {
                 if (active) {
+                    moved = true
                     last = 0
                 } else if (motion.dragLeaves(toast.dragOffset, centroid.velocity.y)) {
                     toast.entry.leave()

@@ -95,17 +95,19 @@ Item {
             tryVerify(() => toast() && toast().opened)
             const t = toast()
             tryVerify(() => t.open > 0.99)
+            // In the window's coordinates: the toast itself moves with the drag.
             const c = t.contentItem
-            mousePress(c, c.width / 2, c.height / 2)
-            for (let i = 1; i <= 7; ++i)
-                mouseMove(c, c.width / 2, c.height / 2 - 2 * i, 20)
-            mouseRelease(c, c.width / 2, c.height / 2 - 14, Qt.LeftButton, Qt.NoModifier, 200)
+            const p = c.mapToItem(test, c.width / 2, c.height / 2)
+            const pull = (px) => {
+                mousePress(test, p.x, p.y)
+                for (let i = 1; i <= px / 2; ++i)
+                    mouseMove(test, p.x, p.y - 2 * i, 20)
+                mouseRelease(test, p.x, p.y - px, Qt.LeftButton, Qt.NoModifier, 200)
+            }
+            pull(10)
             tryCompare(t, "dragOffset", 0)
-            verify(!t.entry.leaving, "14 px up puts it back")
-            mousePress(c, c.width / 2, c.height / 2)
-            for (let i = 1; i <= 10; ++i)
-                mouseMove(c, c.width / 2, c.height / 2 - 3 * i, 20)
-            mouseRelease(c, c.width / 2, c.height / 2 - 30, Qt.LeftButton, Qt.NoModifier, 200)
+            verify(!t.entry.leaving, "10 px up, released slowly, puts it back")
+            pull(20)
             tryVerify(() => !toast() || toast().entry.leaving)
         }
 
