@@ -1,13 +1,13 @@
 #include "history_providers.h"
 
-#include "core/api/kivo_topics.h"
-#include "core/api/provider_support.h"
+#include "core/data/kivo_topics.h"
+#include "core/data/provider_support.h"
 #include "core/l10n/preference_providers.h"
 #include "core/session/session_providers.h"
 
 #include <chrono>
 
-namespace kivo::api {
+namespace kivo::data {
 
 using namespace std::chrono_literals;
 
@@ -32,9 +32,9 @@ const QStringList kHistoryTopics{QStringLiteral("calls"), QStringLiteral("connec
 
 // ---------------------------------------------------------------- paging
 
-HistoryPage PagedHistory::firstPage(const HistoryPageResult& fetched, const HistoryPage*) const
+api::HistoryPage PagedHistory::firstPage(const api::HistoryPageResult& fetched, const api::HistoryPage*) const
 {
-    return HistoryPage{fetched.calls, fetched.nextOffset, 1, false};
+    return api::HistoryPage{fetched.calls, fetched.nextOffset, 1, false};
 }
 
 HistoryValue PagedHistory::buildFrom(state::Ref& ref)
@@ -50,26 +50,26 @@ HistoryValue PagedHistory::buildFrom(state::Ref& ref)
     const std::optional<session::PhoneSession> session = watchSession(ref);
     if (!session) {
         m_client.reset();
-        return HistoryValue::data(HistoryPage::signedOut());
+        return HistoryValue::data(api::HistoryPage::signedOut());
     }
     m_client = session->api;
     m_own = session->ownExtensions();
     const std::optional<QString> key = searchKey();
     if (key && key->isEmpty()) // an empty number may mean "every call" to a server
-        return HistoryValue::data(HistoryPage::signedOut());
+        return HistoryValue::data(api::HistoryPage::signedOut());
     reloadOn(ref, kHistoryTopics);
 
-    std::optional<HistoryPage> kept;
+    std::optional<api::HistoryPage> kept;
     if (before && before->settled())
         kept = before->settled()->copyWith(false);
     const state::Liveness live = m_built;
-    m_client->history(m_own, [this, live, kept](ApiResult<HistoryPageResult> r) {
+    m_client->history(m_own, [this, live, kept](api::ApiResult<api::HistoryPageResult> r) {
         if (!live.valid())
             return;
         if (!r)
             return setState(state().failed(errorOf(r.error())));
         setState(HistoryValue::data(firstPage(r.value(), kept ? &*kept : nullptr)));
-    }, HistoryQuery{0, key});
+    }, api::HistoryQuery{0, key});
 
     if (!before)
         return HistoryValue::loading();
@@ -86,16 +86,16 @@ void PagedHistory::loadMore(std::function<void()> done)
     if (!m_hasState || !m_client)
         return finish();
     const HistoryValue current = state();
-    const HistoryPage* page = current.settled();
+    const api::HistoryPage* page = current.settled();
     if (!page || !page->nextOffset || page->loading)
         return finish();
     if (m_lastFailure && m_lastFailure->msecsTo(m_clock->now()) < kPageRetryPause.count())
         return finish();
 
-    const HistoryPage base = *page;
+    const api::HistoryPage base = *page;
     setState(HistoryValue::data(base.copyWith(true)));
     const state::Liveness live = m_built;
-    m_client->history(m_own, [this, live, base, finish](ApiResult<HistoryPageResult> r) {
+    m_client->history(m_own, [this, live, base, finish](api::ApiResult<api::HistoryPageResult> r) {
         if (!live.valid()) // rebuilt meanwhile: the rebuilt page stays
             return finish();
         if (!r) {
@@ -103,22 +103,23 @@ void PagedHistory::loadMore(std::function<void()> done)
             setState(HistoryValue::data(base));
         } else {
             m_lastFailure.reset();
-            setState(HistoryValue::data(HistoryPage{HistoryPage::joined(base.calls, r.value().calls),
+            setState(HistoryValue::data(api::HistoryPage{api::HistoryPage::joined(base.calls, r.value().calls),
                                                     r.value().nextOffset, base.page + 1, false}));
         }
         finish();
-    }, HistoryQuery{*base.nextOffset, searchKey()});
+    }, api::HistoryQuery{*base.nextOffset, searchKey()});
 }
 
 // ---------------------------------------------------------------- one caller
 
 HistoryValue CallerHistory::build(state::Ref& ref) { return buildFrom(ref); }
 
-HistoryPage CallerHistory::firstPage(const HistoryPageResult& fetched, const HistoryPage* before) const
+api::HistoryPage CallerHistory::firstPage(const api::HistoryPageResult& fetched, const api::HistoryPage* before) const
 {
     // A reload keeps the depth the user had scrolled to, with the fresh page in front.
     if (before && before->page > 1)
-        return HistoryPage{HistoryPage::joined(fetched.calls, before->calls), before->nextOffset, before->page, false};
+        return api::HistoryPage{
+            api::HistoryPage::joined(fetched.calls, before->calls), before->nextOffset, before->page, false};
     return PagedHistory::firstPage(fetched, before);
 }
 
@@ -133,38 +134,38 @@ const state::Family<QString, state::NotifierProvider<CallerHistory>> callerHisto
 
 // ---------------------------------------------------------------- search and lookup
 
-const state::Family<QString, state::AsyncProvider<QList<CallRecord>>> historySearchProvider =
-    state::asyncFamily<QString, QList<CallRecord>>(
-        "historySearch", [](state::Ref& ref, const QString& text, state::Resolver<QList<CallRecord>> done) {
+const state::Family<QString, state::AsyncProvider<QList<api::CallRecord>>> historySearchProvider =
+    state::asyncFamily<QString, QList<api::CallRecord>>(
+        "historySearch", [](state::Ref& ref, const QString& text, state::Resolver<QList<api::CallRecord>> done) {
             const std::optional<session::PhoneSession> session = watchSession(ref);
             if (!session || text.size() <= 2)
                 return done({});
-            const std::shared_ptr<KivoApi> client = session->api;
+            const std::shared_ptr<api::KivoApi> client = session->api;
             const QSet<QString> own = session->ownExtensions();
             // Released during the pause (the text changed): the timer goes with it, nothing is fetched.
             auto timer = ref.read(state::clockProvider)->after(kSearchPause, [done, client, own, text] {
                 if (done.stale())
                     return;
-                client->history(own, [done](ApiResult<HistoryPageResult> r) {
+                client->history(own, [done](api::ApiResult<api::HistoryPageResult> r) {
                     if (!r)
                         return done.fail(errorOf(r.error()));
                     done(r.value().calls);
-                }, HistoryQuery{0, text.right(10)});
+                }, api::HistoryQuery{0, text.right(10)});
             });
             ref.onDispose([timer] { timer->cancel(); });
         });
 
-const state::Family<QString, state::AsyncProvider<std::optional<CallRecord>>> callByIdProvider =
-    state::asyncFamily<QString, std::optional<CallRecord>>(
-        "callById", [](state::Ref& ref, const QString& callId, state::Resolver<std::optional<CallRecord>> done) {
+const state::Family<QString, state::AsyncProvider<std::optional<api::CallRecord>>> callByIdProvider =
+    state::asyncFamily<QString, std::optional<api::CallRecord>>(
+        "callById", [](state::Ref& ref, const QString& callId, state::Resolver<std::optional<api::CallRecord>> done) {
             const std::optional<session::PhoneSession> session = watchSession(ref);
             if (!session)
                 return done(std::nullopt);
-            session->api->history(session->ownExtensions(), [done](ApiResult<HistoryPageResult> r) {
+            session->api->history(session->ownExtensions(), [done](api::ApiResult<api::HistoryPageResult> r) {
                 if (!r)
                     return done.fail(errorOf(r.error()));
                 done(r.value().calls.isEmpty() ? std::nullopt : std::optional(r.value().calls.first()));
-            }, HistoryQuery{0, callId});
+            }, api::HistoryQuery{0, callId});
         });
 
 // ---------------------------------------------------------------- badge
@@ -172,15 +173,15 @@ const state::Family<QString, state::AsyncProvider<std::optional<CallRecord>>> ca
 const state::Provider<int> unseenMissedProvider("unseenMissed", [](state::Ref& ref) {
     const HistoryValue history = ref.watch(historyProvider);
     const qint64 seenAt = ref.watch(l10n::recentsSeenProvider);
-    const HistoryPage* page = history.settled();
+    const api::HistoryPage* page = history.settled();
     if (!page)
         return 0;
     int n = 0;
-    for (const CallRecord& c : page->calls) {
+    for (const api::CallRecord& c : page->calls) {
         if (c.isMissed() && c.startedAt.toMSecsSinceEpoch() > seenAt)
             ++n;
     }
     return n;
 });
 
-} // namespace kivo::api
+} // namespace kivo::data

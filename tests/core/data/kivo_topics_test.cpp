@@ -1,4 +1,4 @@
-#include "core/api/kivo_topics.h"
+#include "core/data/kivo_topics.h"
 #include "core/state/fake_clock.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@ using namespace std::chrono_literals;
 namespace {
 int g_callsBuilds = 0;
 const state::Provider<int> callsListProvider("callsList", [](state::Ref& ref) {
-    api::reloadOn(ref, {QStringLiteral("calls"), QStringLiteral("connected")});
+    data::reloadOn(ref, {QStringLiteral("calls"), QStringLiteral("connected")});
     return ++g_callsBuilds;
 });
 
@@ -20,8 +20,8 @@ struct Fixture {
     {
         c.overrideWith(state::clockProvider, state::overrideValue(state::clockProvider, std::shared_ptr<state::Clock>(clock)));
     }
-    api::KivoTopics& topics() { return c.notifier(api::kivoTopicsProvider); }
-    int count(const QString& n) { return c.read(api::kivoTopicsProvider).value(n, 0); }
+    data::KivoTopics& topics() { return c.notifier(data::kivoTopicsProvider); }
+    int count(const QString& n) { return c.read(data::kivoTopicsProvider).value(n, 0); }
 };
 } // namespace
 
@@ -78,7 +78,7 @@ TEST(KivoTopics, DisposingCancelsPendingTimers)
     Fixture f;
     f.topics().onEvent(QStringLiteral("calls"));
     EXPECT_EQ(f.clock->pendingTimers(), 1);
-    f.c.invalidate(api::kivoTopicsProvider);
+    f.c.invalidate(data::kivoTopicsProvider);
     f.clock->advance(1s);
     EXPECT_EQ(f.clock->pendingTimers(), 0);
 }

@@ -1,6 +1,6 @@
 // The paged histories, the search and the call lookup against the local Kivo server, with a
 // data file of ten calls in pages of two (seven of them with 0912 123 4567).
-#include "core/api/history_providers.h"
+#include "core/data/history_providers.h"
 #include "provider_test_support.h"
 
 #include <QJsonDocument>
@@ -8,6 +8,7 @@
 
 using namespace kivo;
 using namespace kivo::api;
+using namespace kivo::data;
 using namespace kivo::testing;
 using namespace std::chrono_literals;
 using namespace Qt::Literals::StringLiterals;

@@ -3,9 +3,9 @@
 // providers: a fake clock, a session the test can replace, no machine network watch, and
 // (unless the test wants the real stream) an event stream that stays silent, so only the
 // test raises topics.
-#include "core/api/kivo_topics.h"
-#include "core/api/network_watch.h"
-#include "core/api/server_events.h"
+#include "core/data/kivo_topics.h"
+#include "core/data/network_watch.h"
+#include "core/data/server_events.h"
 #include "core/l10n/preference_providers.h"
 #include "core/session/session_providers.h"
 #include "core/state/fake_clock.h"
@@ -27,19 +27,19 @@ struct ProviderFixture {
     enum class Stream { silent, real };
 
     std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
-    std::shared_ptr<api::NetworkWatch> watch = std::make_shared<api::NetworkWatch>();
+    std::shared_ptr<data::NetworkWatch> watch = std::make_shared<data::NetworkWatch>();
     state::Container c;
 
     explicit ProviderFixture(Stream stream = Stream::silent, qint64 recentsSeenAt = 0)
     {
         c.overrideWith(state::clockProvider, state::overrideValue(state::clockProvider, std::shared_ptr<state::Clock>(clock)));
-        c.overrideWith(api::networkWatchProvider, state::overrideValue(api::networkWatchProvider, watch));
+        c.overrideWith(data::networkWatchProvider, state::overrideValue(data::networkWatchProvider, watch));
         c.overrideWith(l10n::recentsSeenProvider, state::overrideValue(l10n::recentsSeenProvider, recentsSeenAt));
         c.overrideWith(session::sessionProvider, std::make_shared<state::Provider<session::SessionState>>(
             "session", [](state::Ref& ref) { return ref.watch(testSessionProvider); }));
         if (stream == Stream::silent)
-            c.overrideWith(api::kivoEventsProvider, std::make_shared<state::AsyncProvider<api::KivoEvent>>(
-                "kivoEvents", [](state::Ref&, state::Resolver<api::KivoEvent>) {}));
+            c.overrideWith(data::kivoEventsProvider, std::make_shared<state::AsyncProvider<data::KivoEvent>>(
+                "kivoEvents", [](state::Ref&, state::Resolver<data::KivoEvent>) {}));
     }
 
     // Signs in as extension 101 of `server` (the client keeps short limits).
@@ -63,7 +63,7 @@ struct ProviderFixture {
     // start again.
     void raise(const QString& name)
     {
-        c.notifier(api::kivoTopicsProvider).onEvent(name);
+        c.notifier(data::kivoTopicsProvider).onEvent(name);
         clock->advance(std::chrono::milliseconds(400));
         c.flush();
     }

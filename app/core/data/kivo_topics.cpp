@@ -1,10 +1,10 @@
 #include "kivo_topics.h"
 
-#include "core/api/server_events.h"
+#include "core/data/server_events.h"
 
 #include <algorithm>
 
-namespace kivo::api {
+namespace kivo::data {
 
 namespace {
 constexpr std::chrono::milliseconds kSettle{400};
@@ -53,4 +53,4 @@ void reloadOn(state::Ref& ref, QStringList names)
     ref.watch(topicSumFamily(names));
 }
 
-} // namespace kivo::api
+} // namespace kivo::data

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace kivo::api {
+namespace kivo::data {
 
 NetworkWatch::NetworkWatch(QObject* parent)
     : QObject(parent)
@@ -59,4 +59,4 @@ const state::Provider<std::shared_ptr<NetworkWatch>> networkWatchProvider("netwo
     return watch;
 });
 
-} // namespace kivo::api
+} // namespace kivo::data

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace kivo::api {
+namespace kivo::data {
 
 // One event of the stream: its name. `seq` tells two events of the same name apart, so
 // that every event reaches listeners.
@@ -21,4 +21,4 @@ struct KivoEvent {
 // (networkWatchProvider) makes the stream reconnect at once.
 extern const state::AsyncProvider<KivoEvent> kivoEventsProvider;
 
-} // namespace kivo::api
+} // namespace kivo::data

@@ -1,6 +1,6 @@
 // When the event stream is told to reconnect: changes of the network, and waking from sleep
 // as logind announces it on the system bus (here a private bus started by the test).
-#include "core/api/network_watch.h"
+#include "core/data/network_watch.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -8,7 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using namespace kivo::api;
+using namespace kivo::data;
 using Reach = QNetworkInformation::Reachability;
 using Medium = QNetworkInformation::TransportMedium;
 

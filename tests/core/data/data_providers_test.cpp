@@ -1,7 +1,7 @@
 // The shared data providers against the local Kivo server (its sample data): what each one
 // reloads on, what it holds when signed out, and which server failures become empty lists.
-#include "core/api/data_providers.h"
-#include "core/api/history_providers.h"
+#include "core/data/data_providers.h"
+#include "core/data/history_providers.h"
 #include "provider_test_support.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 using namespace kivo;
 using namespace kivo::api;
+using namespace kivo::data;
 using namespace kivo::testing;
 using namespace Qt::Literals::StringLiterals;
 

@@ -11,7 +11,7 @@
 #include <map>
 #include <memory>
 
-namespace kivo::api {
+namespace kivo::data {
 
 using TopicCounts = QMap<QString, int>;
 
@@ -33,4 +33,4 @@ extern const state::NotifierProvider<KivoTopics> kivoTopicsProvider;
 // rises. Changes of other names do not rebuild it.
 void reloadOn(state::Ref& ref, QStringList names);
 
-} // namespace kivo::api
+} // namespace kivo::data

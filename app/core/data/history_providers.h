@@ -6,8 +6,8 @@
 //   auto sub = container.listen(historyProvider, [](const HistoryValue& v) { show(v.settled()); });
 //   container.notifier(historyProvider).loadMore();
 //   container.read(callerHistoryProvider(u"+98 912 123 4567"_s));
-#include "history_page.h"
-#include "kivo_api.h"
+#include "core/api/history_page.h"
+#include "core/api/kivo_api.h"
 #include "core/state/clock.h"
 #include "core/state/container.h"
 
@@ -18,9 +18,9 @@
 #include <memory>
 #include <optional>
 
-namespace kivo::api {
+namespace kivo::data {
 
-using HistoryValue = state::AsyncValue<HistoryPage>;
+using HistoryValue = state::AsyncValue<api::HistoryPage>;
 
 // What both histories share: the first page on build, further pages on request, and a pause
 // of 5 s after a page failed to load.
@@ -35,13 +35,13 @@ protected:
     // The `number` of every request of this history; none: the user's whole history.
     virtual std::optional<QString> searchKey() const = 0;
     // The value after the first page arrived; `before` is the data this one replaces.
-    virtual HistoryPage firstPage(const HistoryPageResult& fetched, const HistoryPage* before) const;
+    virtual api::HistoryPage firstPage(const api::HistoryPageResult& fetched, const api::HistoryPage* before) const;
 
     // The build both share: the signed-out page, or the first page fetched.
     HistoryValue buildFrom(state::Ref& ref);
 
 private:
-    std::shared_ptr<KivoApi> m_client;
+    std::shared_ptr<api::KivoApi> m_client;
     QSet<QString> m_own;
     std::shared_ptr<state::Clock> m_clock;
     state::Liveness m_built; // the latest build; a page load begun under another is dropped
@@ -68,8 +68,8 @@ public:
     const QString& number() const { return m_number; }
 
 protected:
-    std::optional<QString> searchKey() const override { return callerSearchKey(m_number); }
-    HistoryPage firstPage(const HistoryPageResult& fetched, const HistoryPage* before) const override;
+    std::optional<QString> searchKey() const override { return api::callerSearchKey(m_number); }
+    api::HistoryPage firstPage(const api::HistoryPageResult& fetched, const api::HistoryPage* before) const override;
 
 private:
     QString m_number;
@@ -81,10 +81,10 @@ extern const state::NotifierProvider<HistoryController> historyProvider;
 extern const state::Family<QString, state::NotifierProvider<CallerHistory>> callerHistoryProvider;
 // Per search text, released when unwatched: the first page of calls matching the text, after
 // 350 ms without a new text; texts of 2 characters or fewer find nothing.
-extern const state::Family<QString, state::AsyncProvider<QList<CallRecord>>> historySearchProvider;
+extern const state::Family<QString, state::AsyncProvider<QList<api::CallRecord>>> historySearchProvider;
 // Per call ID, released when unwatched: that call, or none.
-extern const state::Family<QString, state::AsyncProvider<std::optional<CallRecord>>> callByIdProvider;
+extern const state::Family<QString, state::AsyncProvider<std::optional<api::CallRecord>>> callByIdProvider;
 // Missed calls in the loaded history that started after the recents were last seen.
 extern const state::Provider<int> unseenMissedProvider;
 
-} // namespace kivo::api
+} // namespace kivo::data

@@ -9,7 +9,7 @@
 #include <QObject>
 #include <memory>
 
-namespace kivo::api {
+namespace kivo::data {
 
 class NetworkWatch : public QObject {
     Q_OBJECT
@@ -42,4 +42,4 @@ private:
 // The watch of this machine (network backend and the system bus); tests override it.
 extern const state::Provider<std::shared_ptr<NetworkWatch>> networkWatchProvider;
 
-} // namespace kivo::api
+} // namespace kivo::data

@@ -1,12 +1,13 @@
 // The session's event stream end to end: the local Kivo server's stream, the topic counters
 // and a data provider that reloads on them, on a fake clock.
-#include "core/api/history_providers.h"
+#include "core/data/history_providers.h"
 #include "provider_test_support.h"
 
 #include <gtest/gtest.h>
 
 using namespace kivo;
 using namespace kivo::api;
+using namespace kivo::data;
 using namespace kivo::testing;
 using namespace std::chrono_literals;
 using namespace Qt::Literals::StringLiterals;
