@@ -108,3 +108,25 @@ function(kivo_fuzz_test name)
       -rss_limit_mb=2048 -print_final_stats=1 ${corpus} ${ARG_SEEDS})
   set_tests_properties(${name} PROPERTIES TIMEOUT 90)
 endfunction()
+
+# kivo_quick_test(<name> SOURCES ... QML_DIR <dir> LIBS ... [LABELS ...] [TIMEOUT s])
+# A Qt Quick Test: the tst_*.qml files of QML_DIR run as one test, offscreen with the software
+# renderer (no glass is drawn: views are tested for what they show and how they answer). One
+# of SOURCES holds QUICK_TEST_MAIN_WITH_SETUP; its setup prepares each file's engine
+# (tests/support/quick_test_support.h).
+function(kivo_quick_test name)
+  cmake_parse_arguments(ARG "" "QML_DIR;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::QuickTest Qt6::Quick Qt6::Qml ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${ARG_QML_DIR}"
+    KIVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KIVO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_test(NAME ${name} COMMAND ${name} -input ${ARG_QML_DIR} -platform offscreen)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "QT_QUICK_BACKEND=software")
+  if(ARG_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+endfunction()
