@@ -35,7 +35,9 @@ Item {
         replaceExit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 250 } }
     }
 
-    onShownChanged: stack.replace(null, screenComponent(model.screen))
+    // Before the stack has put up its first screen, that screen is already the current one:
+    // replacing then would stack a second screen under it.
+    onShownChanged: if (stack.depth > 0) stack.replace(null, screenComponent(model.screen))
 
     // Quitting works on every screen; the signed-in menu bar brings its own items later.
     Shortcut {

@@ -91,7 +91,8 @@ Item {
             text: "Your office phone, anywhere."
             color: "white"
             wrapMode: Text.WordWrap
-            lineHeight: 1.1
+            // Vazirmatn's own line height is far taller than Inter's.
+            lineHeight: panel.persian ? 0.8 : 0.98
             font.family: KivoTheme.headingFamily
             font.pixelSize: panel.geometry.headlineSize
             font.weight: Font.Bold
@@ -103,6 +104,7 @@ Item {
             text: "Calls, voicemail and your team, on all your Kivo numbers."
             color: Qt.rgba(1, 1, 1, 0.74)
             wrapMode: Text.WordWrap
+            lineHeight: panel.persian ? 0.9 : 1.1
             font.family: KivoTheme.bodyFamily
             font.pixelSize: panel.wide ? 18 : 15
         }

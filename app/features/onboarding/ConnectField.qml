@@ -23,6 +23,7 @@ Column {
     signal edited(string text)
     signal accepted()
     spacing: 7
+    opacity: enabled ? 1 : 0.6
 
     KivoText {
         text: field.label

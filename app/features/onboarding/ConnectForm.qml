@@ -31,7 +31,7 @@ Column {
         text: form.model.intro
         color: KivoTheme.onSurfaceVariant
         wrapMode: Text.WordWrap
-        lineHeight: 1.3
+        lineHeight: form.persian ? 0.95 : 1.2
         font.family: KivoTheme.bodyFamily
         font.pixelSize: 15
     }

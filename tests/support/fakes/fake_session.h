@@ -35,6 +35,12 @@ public:
     const std::vector<Request>& requests() const { return m_requests; }
     int held() const { return int(m_held.size()); }
     void forget();
+    // Back to signed out, as after signing out (nothing to do before anyone asked).
+    void signOut()
+    {
+        if (!alive().expired())
+            setState(session::SessionState::data(std::nullopt));
+    }
 
 private:
     void answer(Answer answer, const QString& text, session::Completion done);

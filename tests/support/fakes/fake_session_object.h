@@ -24,6 +24,7 @@ public:
     Q_INVOKABLE void answerWith(const QString& answer, const QString& text = {});
     Q_INVOKABLE void finishHeld(const QString& answer, const QString& text = {});
     Q_INVOKABLE void forget();
+    Q_INVOKABLE void signOut() { m_fake->signOut(); }
     Q_INVOKABLE void setClipboard(const QString& text);
 
 Q_SIGNALS:
