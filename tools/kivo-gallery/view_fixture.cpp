@@ -56,6 +56,28 @@ void installFakes(const QJsonObject& fixture, state::Container& container)
     fakes::useFakeSession(container, session);
 }
 
+// The item tree, not the object tree: a repeater's items belong to it as objects.
+void collectItems(QQuickItem* item, QJsonObject& items)
+{
+    if (!item->isVisible())
+        return;
+    if (!item->objectName().isEmpty()) {
+        const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        items.insert(item->objectName(), QJsonArray{r.x(), r.y(), r.width(), r.height()});
+    }
+    for (QQuickItem* child : item->childItems())
+        collectItems(child, items);
+}
+
+bool writeItems(QQuickItem* root, const QString& path)
+{
+    QJsonObject items;
+    collectItems(root, items);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && f.write(QJsonDocument(items).toJson()) >= 0;
+}
+
 } // namespace
 
 void addViewOptions(QCommandLineParser& cli)
@@ -69,6 +91,8 @@ void addViewOptions(QCommandLineParser& cli)
     cli.addOption({QStringLiteral("form"), QStringLiteral("glass or plain."), QStringLiteral("form"), QStringLiteral("glass")});
     cli.addOption({QStringLiteral("png"), QStringLiteral("The PNG file to write (default view.png)."), QStringLiteral("file"),
         QStringLiteral("view.png")});
+    cli.addOption({QStringLiteral("items"), QStringLiteral("Also write where each named item is, as JSON."),
+        QStringLiteral("file")});
 }
 
 bool wantsView(const QCommandLineParser& cli) { return cli.isSet(QStringLiteral("view")); }
@@ -85,6 +109,7 @@ int renderView(const QCommandLineParser& cli)
     shot.dark = cli.value(QStringLiteral("theme")) == QLatin1String("dark");
     shot.glass = cli.value(QStringLiteral("form")) != QLatin1String("plain");
     shot.png = cli.value(QStringLiteral("png"));
+    shot.items = cli.value(QStringLiteral("items"));
     return renderView(shot);
 }
 
@@ -154,6 +179,8 @@ int renderView(const ViewShot& shot)
             std::fprintf(stderr, "kivo-gallery: software rendering: glass will be missing (run under xvfb-run)\n");
         if (!view.grabWindow().save(shot.png))
             result = fail(QStringLiteral("cannot write %1").arg(shot.png));
+        if (!shot.items.isEmpty() && !writeItems(shown, shot.items))
+            result = fail(QStringLiteral("cannot write %1").arg(shot.items));
         global.deleteProperty(QStringLiteral("view"));
     }
     state::Container::setApp(nullptr);

@@ -24,9 +24,13 @@ struct ViewShot {
     bool dark = false;
     bool glass = true;
     QString png;
+    // When set: where to write the scene rectangle of every visible item with an objectName,
+    // as {"name": [x, y, width, height]}, for scripts that click on the real window.
+    QString items;
 };
 
 // --view FIXTURE [--size WxH] [--language en|fa] [--theme light|dark] [--form glass|plain] [--png FILE]
+//   [--items FILE]
 void addViewOptions(QCommandLineParser& cli);
 bool wantsView(const QCommandLineParser& cli);
 // 0 when the PNG was written without a QML warning; 2 with warnings; 1 when it failed.
