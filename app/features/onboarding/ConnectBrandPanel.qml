@@ -84,7 +84,8 @@ Item {
         x: panel.padding
         width: panel.width - 2 * panel.padding
         y: panel.wide ? panel.height - panel.padding - implicitHeight : topRow.y + topRow.height + 40
-        spacing: panel.geometry.lineGap
+        // The Persian headline's tightened lines leave its last line's descenders below its box.
+        spacing: panel.geometry.lineGap + (panel.persian ? 0.12 * panel.geometry.headlineSize : 0)
 
         KivoText {
             width: parent.width

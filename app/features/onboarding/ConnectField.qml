@@ -55,6 +55,8 @@ Column {
             leftPadding: 14 + (field.mirroredHere ? trailingSlot.width : 0)
             rightPadding: 14 + (field.mirroredHere ? 0 : trailingSlot.width)
             verticalAlignment: TextInput.AlignVCenter
+            // Set rather than natural, so that a Persian form starts even Latin text at the right.
+            horizontalAlignment: TextInput.AlignLeft
             background: null
             text: field.value
             placeholderText: { L10n.language; return L10n.tr(field.hint) }
