@@ -17,13 +17,14 @@ Column {
     property bool secret: false
     property real letterSpacing: 0
     property Item trailing: null
+    // Off while a sign-in runs; the trailing control (the eye) keeps working.
+    property bool editable: true
     readonly property alias input: input
     // Laid out right to left: a Persian interface, unless the field reads left to right.
     readonly property bool mirroredHere: !leftToRight && L10n.rightToLeft
     signal edited(string text)
     signal accepted()
     spacing: 7
-    opacity: enabled ? 1 : 0.6
 
     KivoText {
         text: field.label
@@ -39,6 +40,7 @@ Column {
         ConnectFace {
             anchors.fill: parent
             radius: 14
+            opacity: field.editable ? 1 : 0.6
         }
         Rectangle {
             anchors.fill: parent
@@ -73,6 +75,8 @@ Column {
                 | (field.capitals ? Qt.ImhPreferUppercase : 0)
                 | (field.plainWords || field.urlKeyboard ? Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText : 0)
                 | (field.secret ? Qt.ImhSensitiveData | Qt.ImhNoPredictiveText : 0)
+            enabled: field.editable
+            opacity: field.editable ? 1 : 0.6
             onTextEdited: field.edited(text)
             onAccepted: field.accepted()
             Accessible.name: { L10n.language; return L10n.tr(field.label) }

@@ -50,7 +50,7 @@ Column {
         value: form.model.server
         leftToRight: true
         urlKeyboard: true
-        enabled: !form.model.busy
+        editable: !form.model.busy
         onEdited: text => form.model.server = text
         onAccepted: form.model.submit()
     }
@@ -64,7 +64,7 @@ Column {
         leftToRight: true
         capitals: true
         letterSpacing: 1.6
-        enabled: !form.model.busy
+        editable: !form.model.busy
         onEdited: text => form.model.editCode(text)
         onAccepted: form.model.submit()
     }
@@ -75,7 +75,7 @@ Column {
         label: "Username"
         value: form.model.username
         plainWords: true
-        enabled: !form.model.busy
+        editable: !form.model.busy
         onEdited: text => form.model.username = text
     }
     ConnectField {
@@ -85,7 +85,7 @@ Column {
         label: "Password"
         value: form.model.password
         secret: !form.model.passwordShown
-        enabled: !form.model.busy
+        editable: !form.model.busy
         onEdited: text => form.model.password = text
         onAccepted: form.model.submit()
         trailing: EyeButton {

@@ -132,7 +132,16 @@ TestCase {
 
         FakeSession.finishHeld("serverError", "That code has expired.")
         compare(screen.model.busy, false)
-        compare(screen.model.submitLabel, "Connect")
+
+        mouseClick(part("passwordTab"))
+        type("passwordField", "secret")
+        keyClick(Qt.Key_Return)
+        verify(screen.model.busy)
+        mouseClick(part("eyeButton"))
+        compare(part("passwordField").input.echoMode, TextInput.Normal, "the eye works while busy")
+        FakeSession.finishHeld("serverError", "That code has expired.")
+        compare(screen.model.busy, false)
+        compare(screen.model.submitLabel, "Sign in")
         compare(errorShown(), "That code has expired.")
     }
 
