@@ -127,7 +127,21 @@ void PeerConnection::next()
 
 void PeerConnection::createOffer(MediaDirection direction, SdpCallback done)
 {
-    enqueue([this, direction, done] {
+    offer(direction, std::move(done), false);
+}
+
+void PeerConnection::createRestartOffer(MediaDirection direction, SdpCallback done)
+{
+    offer(direction, std::move(done), true);
+}
+
+void PeerConnection::offer(MediaDirection direction, SdpCallback done, bool restart)
+{
+    enqueue([this, direction, done, restart] {
+        if (restart) {
+            pipeline_->shutdown();
+            buildPipeline();
+        }
         requested_ = direction;
         pipeline_->createOffer([this, direction, done](const QString& sdp, const QString& error) {
             if (!error.isEmpty()) {
