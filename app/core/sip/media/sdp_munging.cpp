@@ -187,18 +187,19 @@ MediaDirection directionOf(const QString& sdp)
 QString withDirection(const QString& sdp, MediaDirection direction)
 {
     QStringList lines = splitLines(sdp);
-    const auto section = audioSection(lines);
-    if (section.first < 0)
+    if (audioSection(lines).first < 0)
         return sdp;
-    QStringList out;
-    for (int i = 0; i < lines.size(); ++i) {
-        if (isDirectionLine(lines[i]))
-            continue; // session-level ones too: the media line decides
-        out.append(lines[i]);
-        if (i == section.first)
-            out.append(directionLine(direction));
-    }
-    return joinLines(out);
+    // Session-level direction lines go too: the media line decides.
+    lines.removeIf([](const QString& l) { return isDirectionLine(l); });
+    const auto section = audioSection(lines);
+    // Attributes follow the media line's i=, c=, b= and k= lines: a relay that parses strictly
+    // refuses the offer otherwise (webrtcbin itself writes the direction before c=).
+    int at = section.first + 1;
+    while (at < section.second && lines[at].size() > 1 && lines[at][1] == QLatin1Char('=')
+           && QStringLiteral("icbk").contains(lines[at][0]))
+        ++at;
+    lines.insert(at, directionLine(direction));
+    return joinLines(lines);
 }
 
 bool sends(MediaDirection d)
@@ -443,8 +444,12 @@ QString withDefaultCandidate(const QString& sdp)
             lines[i] = c;
             replaced = true;
         }
-    if (!replaced)
-        lines.insert(section.first + 1, c);
+    if (!replaced) {
+        int at = section.first + 1;
+        if (at < section.second && lines[at].startsWith(QLatin1String("i=")))
+            ++at;
+        lines.insert(at, c);
+    }
     return joinLines(lines);
 }
 
