@@ -29,6 +29,10 @@ public:
         deps.makeAgent = [this](const UaSettings& s) {
             auto agent = std::make_unique<UaLineAgent>(s, m_media);
             QObject::connect(agent->userAgent(), &UserAgent::callEvent, this, [this](Call* c, const CallEvent&) { followDtmf(c); });
+            if (qEnvironmentVariableIsSet("KIVO_SIP_TRACE"))
+                QObject::connect(agent->userAgent(), &UserAgent::traffic, this, [this](bool out, const QByteArray& m) {
+                    qInfo().noquote() << (out ? "=> " : "<= ") + m_user + "\n" + QString::fromUtf8(m);
+                });
             return agent;
         };
         deps.networkSignature = [] { return QStringLiteral("192.0.2.1"); };
