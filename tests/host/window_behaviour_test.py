@@ -47,7 +47,11 @@ def kivo_window(dpy):
                 return win
         except Exception:
             pass
-        for child in win.query_tree().children:
+        try:
+            children = win.query_tree().children
+        except Exception:  # a window may vanish while the tree is walked
+            return None
+        for child in children:
             found = walk(child)
             if found:
                 return found

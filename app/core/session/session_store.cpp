@@ -1,16 +1,13 @@
 #include "session_store.h"
 
+#include "core/state/private_file.h"
+
+#include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,27 +19,13 @@ SessionStore::SessionStore(QString folder, std::shared_ptr<SecretStore> secrets)
 {
 }
 
+QString SessionStore::secretKey() const
+{
+    return "session:"_L1 + QDir::cleanPath(QFileInfo(m_folder).absoluteFilePath());
+}
+
 QString SessionStore::sessionPath() const { return m_folder + "/session.json"_L1; }
 QString SessionStore::activeLinePath() const { return m_folder + "/active_line.json"_L1; }
-
-QString SessionStore::writeFileAtomically(const QString& path, const QByteArray& bytes)
-{
-    const QString dir = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(dir))
-        return u"Could not create %1"_s.arg(dir);
-    // QTemporaryFile creates the file with mode 0600 in the target's folder, so the rename
-    // below stays on one file system and the content is never readable by others.
-    QTemporaryFile tmp(path + ".XXXXXX"_L1);
-    tmp.setAutoRemove(true);
-    if (!tmp.open())
-        return u"Could not write %1: %2"_s.arg(path, tmp.errorString());
-    if (tmp.write(bytes) != bytes.size() || !tmp.flush() || ::fsync(tmp.handle()) != 0)
-        return u"Could not write %1: %2"_s.arg(path, tmp.errorString());
-    if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return u"Could not write %1: %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-    tmp.setAutoRemove(false);
-    return {};
-}
 
 void SessionStore::load(std::function<void(LoadResult)> done)
 {
@@ -58,28 +41,47 @@ void SessionStore::load(std::function<void(LoadResult)> done)
     if (!fromFile)
         return done({});
 
-    m_secrets->read(secretKey(), [this, saved = *fromFile, done](SecretResult r) mutable {
+    m_secrets->read(secretKey(), [this, saved = *fromFile, done](SecretResult r) {
         if (!r.ok())
             return done({std::nullopt, r.error});
-        SessionSecrets secrets;
-        if (r.value) {
-            if (auto decoded = SessionSecrets::decode(*r.value))
-                secrets = *decoded;
-        }
-        const bool legacy = !saved.token.isEmpty() || (saved.profile && SessionSecrets::holdsSecrets(*saved.profile));
-        // What the file still holds wins over the store (it is the newer copy).
-        if (saved.token.isEmpty())
-            saved.token = secrets.token;
-        if (saved.profile)
-            saved.profile = SessionSecrets::restore(*saved.profile, secrets.lines);
-        if (saved.token.isEmpty())
-            return done({});
-        if (!legacy)
+        if (r.value)
+            return finishLoad(saved, r.value, false, done);
+        m_secrets->read(sharedSecretKey(), [this, saved, done](SecretResult shared) {
+            if (!shared.ok())
+                return done({std::nullopt, shared.error});
+            finishLoad(saved, shared.value, shared.value.has_value(), done);
+        });
+    });
+}
+
+void SessionStore::finishLoad(SavedSession saved, const std::optional<QByteArray>& stored, bool fromSharedEntry,
+    std::function<void(LoadResult)> done)
+{
+    SessionSecrets secrets;
+    if (stored) {
+        if (auto decoded = SessionSecrets::decode(*stored))
+            secrets = *decoded;
+    }
+    const bool legacy = !saved.token.isEmpty() || (saved.profile && SessionSecrets::holdsSecrets(*saved.profile));
+    // What the file still holds wins over the store (it is the newer copy).
+    if (saved.token.isEmpty())
+        saved.token = secrets.token;
+    if (saved.profile)
+        saved.profile = SessionSecrets::restore(*saved.profile, secrets.lines);
+    if (saved.token.isEmpty())
+        return done({});
+    if (!legacy && !fromSharedEntry)
+        return done({saved, {}});
+    // Move the secrets to this folder's entry at once: store them, rewrite the file, and only
+    // then drop the shared entry, so a failure half way loses nothing.
+    save(saved, [this, saved, fromSharedEntry, done](QString error) {
+        if (!error.isEmpty())
+            return done({std::nullopt, error});
+        if (!fromSharedEntry)
             return done({saved, {}});
-        // Move the secrets out of the file at once: store them, then rewrite the file.
-        save(saved, [saved, done](QString error) {
-            if (!error.isEmpty())
-                return done({std::nullopt, error});
+        m_secrets->remove(sharedSecretKey(), [saved, done](QString removeError) {
+            if (!removeError.isEmpty())
+                qWarning().noquote() << "Kivo: could not remove the old credential store entry:" << removeError;
             done({saved, {}});
         });
     });
@@ -87,8 +89,8 @@ void SessionStore::load(std::function<void(LoadResult)> done)
 
 void SessionStore::save(const SavedSession& session, std::function<void(QString)> done)
 {
-    if (!QDir().mkpath(m_folder))
-        return done(u"Could not create %1"_s.arg(m_folder));
+    if (QString error = state::makePrivateFolder(m_folder); !error.isEmpty())
+        return done(error);
     SessionSecrets secrets;
     secrets.token = session.token;
     if (session.profile)
@@ -96,8 +98,13 @@ void SessionStore::save(const SavedSession& session, std::function<void(QString)
     m_secrets->write(secretKey(), secrets.encode(), [this, json = session.toJson(), done](QString error) {
         if (!error.isEmpty())
             return done(error);
-        done(writeFileAtomically(sessionPath(), QJsonDocument(json).toJson(QJsonDocument::Compact)));
+        done(state::writeFileAtomically(sessionPath(), QJsonDocument(json).toJson(QJsonDocument::Compact)));
     });
+}
+
+void SessionStore::checkSecrets(std::function<void(QString)> done)
+{
+    m_secrets->read(secretKey(), [done](SecretResult r) { done(r.error); });
 }
 
 void SessionStore::clear(std::function<void(QString)> done)
@@ -121,7 +128,7 @@ QString SessionStore::saveActiveLine(int line, const std::optional<QString>& cal
     QJsonObject o{{"line"_L1, line}};
     if (caller)
         o["caller"_L1] = *caller;
-    return writeFileAtomically(activeLinePath(), QJsonDocument(o).toJson(QJsonDocument::Compact));
+    return state::writeFileAtomically(activeLinePath(), QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
 ActiveLineChoice SessionStore::loadActiveLine() const
