@@ -29,9 +29,6 @@ using namespace kivoctl::phone;
 
 namespace {
 
-const QStringList phoneOptions = {"data-dir", "secrets-service", "server", "code", "sip-uri", "ws-url", "display-name",
-    "ca-file", "auto-answer", "mic", "record", "loopback-ice", "for"};
-
 class Phone : public QObject {
 public:
     Phone(kivoctl::Invocation& ctl, std::shared_ptr<media::MediaEngine> media, QString caFile) : m_ctl(ctl), m_media(std::move(media))
@@ -251,15 +248,13 @@ void signIn(kivoctl::Invocation& ctl, std::function<void(QList<SipAccount>)> the
 } // namespace
 
 KIVOCTL_OPERATION(phone, "phone",
-    "[--server URL --code CODE | --sip-uri sip:USER@DOMAIN --ws-url URL (password in KIVO_SIP_PASSWORD)] "
+    "[--server URL --code CODE | --sip-uri sip:USER@DOMAIN --ws-url URL [--display-name NAME] (password in "
+    "KIVO_SIP_PASSWORD)] "
     "[--auto-answer SECONDS] [--mic FILE.wav|tone:HZ] [--record FILE.wav] [--loopback-ice] [--ca-file PEM] [--for SECONDS]: "
     "registers the lines (of the saved session by default) and reads commands on stdin: call TARGET, answer ID, "
     "decline ID, hangup ID, hold ID, unhold ID, swap, mute ID, unmute ID, dtmf ID DIGITS, transfer ID TARGET, stats ID, "
     "status, quit; prints every engine change and log line as a JSON line")
 {
-    for (auto it = ctl.opts.constBegin(); it != ctl.opts.constEnd(); ++it)
-        if (!phoneOptions.contains(it.key()))
-            return ctl.fail(QStringLiteral("phone does not take --%1").arg(it.key()), std::nullopt, 2);
     if (!ctl.args.isEmpty())
         return ctl.fail(QStringLiteral("phone takes no arguments"), std::nullopt, 2);
 
