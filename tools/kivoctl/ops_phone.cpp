@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <cstdio>
 #include <unistd.h>
 
 using namespace kivo;
@@ -41,6 +42,10 @@ public:
             auto agent = std::make_unique<UaLineAgent>(s, m_media);
             // Digits the far end sends: the engine has no use for them, a test does.
             QObject::connect(agent->userAgent(), &UserAgent::callEvent, this, [this](Call* call, const CallEvent&) { followDtmf(call); });
+            if (qEnvironmentVariableIsSet("KIVO_SIP_TRACE"))
+                QObject::connect(agent->userAgent(), &UserAgent::traffic, this, [](bool out, const QByteArray& m) {
+                    qInfo().noquote() << (out ? "=>" : "<=") << QString::fromUtf8(m);
+                });
             return agent;
         };
         m_engine = std::make_unique<CallEngine>(std::move(deps));
@@ -81,7 +86,12 @@ public:
     {
         if (std::exchange(m_quitting, true))
             return;
-        m_engine->disconnect([this] { m_ctl.done(QJsonObject{{"event", "stopped"}}); });
+        m_engine->disconnect([this] {
+            m_ctl.line(QJsonObject{{"event", "stopped"}});
+            // Media threads may still be winding down: nothing is left to tear down in order.
+            std::fflush(stdout);
+            ::_exit(0);
+        });
     }
 
     double autoAnswerSeconds = -1;

@@ -137,6 +137,10 @@ private:
     // operations (call_engine_ops.cpp)
     AgentCall* liveCall(const QString& id) const;
     void markTransfer(const QString& id, const QString& target, TransferStatus status);
+    // A hold or resume asked for while another re-offer was under way runs once that one is
+    // through; true when it started.
+    bool holdAgain(const QString& id);
+    void holdNotice(bool held);
     void startAudioWatch(const QString& id);
     void audioTick(const QString& id);
     void placeCall(const QString& number, std::optional<int> lineId, std::function<void(bool)> done);
@@ -165,6 +169,7 @@ private:
     QHash<QString, AudioWatch> m_audioWatches;
     QHash<QString, std::shared_ptr<state::Timer>> m_removals;
     QHash<QString, std::shared_ptr<state::Timer>> m_transferLimits;
+    QHash<QString, bool> m_heldWish;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -96,11 +96,12 @@ void CallEngine::onCallState(const std::shared_ptr<Line>& line, AgentCall* call,
         m_talkingSince.remove(id);
         update(id, {.answeredAt = at, .phase = CallPhase::active});
         startAudioWatch(id);
+        holdAgain(id);
         return;
     }
     case CallEventKind::Hold:
     case CallEventKind::Unhold:
-        if (event.originator == Originator::Local)
+        if (event.originator == Originator::Local && !holdAgain(id))
             update(id, {.held = event.kind == CallEventKind::Hold});
         return;
     case CallEventKind::Ended:
@@ -151,11 +152,10 @@ void CallEngine::initiate(const std::shared_ptr<Line>& line, AgentCall* call)
         [this, id](const QStringList& asserted) { updateIdentity(id, asserted); });
     QObject::connect(call, &AgentCall::holdFailed, this, [this, id](bool hold) {
         const CallInfo* i = info(id);
-        if (!i || i->isEnded() || !m_live.contains(id))
+        if (!i || i->isEnded() || !m_live.contains(id) || holdAgain(id))
             return;
         update(id, {.held = !hold});
-        Q_EMIT notice(hold ? QStringLiteral("Couldn't hold the call. Try again.")
-                           : QStringLiteral("Couldn't resume the call. Try again."));
+        holdNotice(hold);
     });
     emitCalls();
 
@@ -176,6 +176,7 @@ void CallEngine::ended(AgentCall* call, const CallEvent& event)
     m_live.remove(id);
     m_talkingSince.remove(id);
     m_transferLimits.remove(id);
+    m_heldWish.remove(id);
     CallInfo* i = info(id);
     if (!i)
         return; // refused as busy: only the log line

@@ -142,12 +142,33 @@ void CallEngine::setHeld(const QString& id, bool held)
     }
     const bool started = held ? c->hold() : c->unhold();
     if (!started) {
-        // The re-offer could not even start (another one is under way): say so, change nothing.
-        Q_EMIT notice(held ? QStringLiteral("Couldn't hold the call. Try again.")
-                           : QStringLiteral("Couldn't resume the call. Try again."));
-        return;
+        // Another re-offer is under way: this one follows it (shown at once all the same).
+        m_heldWish.insert(id, held);
+    } else {
+        m_heldWish.remove(id);
     }
     update(id, {.held = held});
+}
+
+bool CallEngine::holdAgain(const QString& id)
+{
+    if (!m_heldWish.contains(id))
+        return false;
+    const bool held = m_heldWish.take(id);
+    AgentCall* c = liveCall(id);
+    if (!c || !info(id))
+        return false;
+    if (!(held ? c->hold() : c->unhold())) {
+        holdNotice(held);
+        return false;
+    }
+    update(id, {.held = held});
+    return true;
+}
+
+void CallEngine::holdNotice(bool held)
+{
+    Q_EMIT notice(held ? QStringLiteral("Couldn't hold the call. Try again.") : QStringLiteral("Couldn't resume the call. Try again."));
 }
 
 void CallEngine::setMuted(const QString& id, bool muted)

@@ -151,10 +151,25 @@ TEST(EngineOps, HoldIsShownAtOnceAndRevertedWhenRefused)
     EXPECT_FALSE(bed.find(c->id())->held());
     EXPECT_EQ(bed.notices, QStringList{QStringLiteral("Couldn't hold the call. Try again.")});
 
-    c->reofferStarts = false;
+    // A resume asked for while the hold is still under way follows it.
     bed.engine->setHeld(c->id(), true);
-    EXPECT_FALSE(bed.find(c->id())->held()) << "a re-offer that cannot start changes nothing";
-    EXPECT_EQ(bed.notices.size(), 2);
+    c->reofferStarts = false;
+    bed.engine->setHeld(c->id(), false);
+    EXPECT_FALSE(bed.find(c->id())->held()) << "shown at once";
+    c->reofferStarts = true;
+    line->report(c, CallEventKind::Hold, Originator::Local);
+    EXPECT_EQ(c->holds, (QList<bool>{true, true, false, false}));
+    EXPECT_FALSE(bed.find(c->id())->held());
+    line->report(c, CallEventKind::Unhold, Originator::Local);
+    EXPECT_FALSE(bed.find(c->id())->held());
+
+    // When it still cannot start, the call shows what really happened, with a notice.
+    bed.engine->setHeld(c->id(), true);
+    c->reofferStarts = false;
+    bed.engine->setHeld(c->id(), false);
+    line->report(c, CallEventKind::Hold, Originator::Local);
+    EXPECT_TRUE(bed.find(c->id())->held());
+    EXPECT_EQ(bed.notices.last(), QStringLiteral("Couldn't resume the call. Try again."));
 }
 
 TEST(EngineOps, BlindTransfer)

@@ -141,6 +141,8 @@ void PeerConnection::offer(MediaDirection direction, SdpCallback done, bool rest
         if (restart) {
             pipeline_->shutdown();
             buildPipeline();
+        } else {
+            pipeline_->restoreSenderCaps();
         }
         requested_ = direction;
         pipeline_->createOffer([this, direction, done](const QString& sdp, const QString& error) {
