@@ -47,8 +47,8 @@ RtpEngine::~RtpEngine() { stopProcess(m_process.get()); }
 bool RtpEngine::start()
 {
     m_port = freeUdpPort();
-    // A media port range of its own, away from the ephemeral ports others bind.
-    const int base = 30000 + int(m_port % 200) * 100;
+    // A media port range of its own, below the ephemeral ports that others bind.
+    const int base = 20000 + int(m_port % 100) * 100;
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->setStandardOutputFile(m_dir.filePath(QStringLiteral("rtpengine.log")));

@@ -84,7 +84,8 @@ public:
     bool startEvent(int event); // RFC 4733 tone start; false without a negotiated event type
     void stopEvent();
     // Tells webrtcbin again that the stream carries the codec: after a telephone event its
-    // input still holds the event's caps, and a new offer (a hold) would fail on them.
+    // input still holds the event's caps, so a new offer (a hold) fails and a strict receiver
+    // behind a relay stops hearing us.
     void restoreSenderCaps();
 
     void getStats(std::function<void(StatsReports reports, const QString& error)> done);
@@ -112,6 +113,7 @@ private:
     GstElement* sendValve_ = nullptr;
     GstElement* dtmfSrc_ = nullptr;
     GstElement* payloader_ = nullptr;
+    GstElement* mux_ = nullptr;
     QList<GstElement*> recvValves_;
     QList<std::pair<GstPad*, GstElement*>> outputs_; // level src pad, output element
     QHash<GstPad*, gulong> swapProbes_;

@@ -63,6 +63,7 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
         gst_object_unref(ghost);
         sender_ = nullptr;
         payloader_ = nullptr;
+        mux_ = nullptr;
     }
     codec_ = codec;
     // Unique names: the sender it replaces is still in the pipeline while it stops.
@@ -95,6 +96,7 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
     g_object_set(pay, "pt", guint(codec.payloadType), nullptr);
     payloader_ = pay;
     GstElement* mux = gst::make("rtpdtmfmux");
+    mux_ = mux;
     QList<GstElement*> chain{makeInput()};
     if (config_.input == InputMode::Device) {
         // A device source negotiates once, in the format we send (the sound server converts).
@@ -193,10 +195,13 @@ void CallPipeline::restoreSenderCaps()
     if (closed_ || !payloader_ || !dtmfSrc_)
         return;
     GstPad* src = gst_element_get_static_pad(payloader_, "src");
+    GstPad* muxSrc = gst_element_get_static_pad(mux_, "src");
     if (GstCaps* caps = gst_pad_get_current_caps(src)) {
-        gst_pad_push_event(src, gst_event_new_caps(caps));
+        // Past the mux: it keeps the event's caps, and the payloader's own are unchanged.
+        gst_pad_push_event(muxSrc, gst_event_new_caps(caps));
         gst_caps_unref(caps);
     }
+    gst_object_unref(muxSrc);
     gst_object_unref(src);
 }
 

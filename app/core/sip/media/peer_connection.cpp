@@ -137,32 +137,43 @@ void PeerConnection::createRestartOffer(MediaDirection direction, SdpCallback do
 
 void PeerConnection::offer(MediaDirection direction, SdpCallback done, bool restart)
 {
-    enqueue([this, direction, done, restart] {
-        if (restart) {
-            pipeline_->shutdown();
-            buildPipeline();
-        } else {
-            pipeline_->restoreSenderCaps();
+    enqueue([this, direction, done, restart] { makeOffer(direction, done, restart); });
+}
+
+void PeerConnection::makeOffer(MediaDirection direction, SdpCallback done, bool restart)
+{
+    if (!restart && (toneOn_ || !tones_.isEmpty() || tonesEnding_)) {
+        // An offer made while a telephone event is on the wire fails on the event's caps.
+        QTimer::singleShot(50, this, [this, direction, done, restart] {
+            if (!closed_)
+                makeOffer(direction, done, restart);
+        });
+        return;
+    }
+    if (restart) {
+        pipeline_->shutdown();
+        buildPipeline();
+    } else {
+        pipeline_->restoreSenderCaps();
+    }
+    requested_ = direction;
+    pipeline_->createOffer([this, direction, done](const QString& sdp, const QString& error) {
+        if (!error.isEmpty()) {
+            busy_ = false;
+            done(SdpResult{{}, error});
+            next();
+            return;
         }
-        requested_ = direction;
-        pipeline_->createOffer([this, direction, done](const QString& sdp, const QString& error) {
+        const QString munged = sdp::withDirection(sdp::withTelephoneEvents(sdp), MediaDirection::SendRecv);
+        pipeline_->setLocalDescription(true, munged, [this, munged, direction, done](const QString& error) {
             if (!error.isEmpty()) {
                 busy_ = false;
                 done(SdpResult{{}, error});
                 next();
                 return;
             }
-            const QString munged = sdp::withDirection(sdp::withTelephoneEvents(sdp), MediaDirection::SendRecv);
-            pipeline_->setLocalDescription(true, munged, [this, munged, direction, done](const QString& error) {
-                if (!error.isEmpty()) {
-                    busy_ = false;
-                    done(SdpResult{{}, error});
-                    next();
-                    return;
-                }
-                offerPending_ = true;
-                afterLocalDescription(munged, direction, done);
-            });
+            offerPending_ = true;
+            afterLocalDescription(munged, direction, done);
         });
     });
 }
@@ -406,6 +417,14 @@ void PeerConnection::playNextTone()
         toneOn_ = false;
         if (!tones_.isEmpty())
             toneTimer_.start(gapMs_);
+        else { // once the tone's end packets are out, the stream is audio again for strict receivers
+            tonesEnding_ = true;
+            QTimer::singleShot(200, this, [this] {
+                tonesEnding_ = false;
+                if (!closed_ && !toneOn_)
+                    pipeline_->restoreSenderCaps();
+            });
+        }
         return;
     }
     if (tones_.isEmpty())

@@ -70,6 +70,7 @@ private:
     void next();
     void buildPipeline();
     void offer(sip::MediaDirection direction, SdpCallback done, bool restart);
+    void makeOffer(sip::MediaDirection direction, SdpCallback done, bool restart);
     void afterLocalDescription(const QString& munged, sip::MediaDirection direction, SdpCallback done);
     void finishLocal(const QString& munged, sip::MediaDirection direction, SdpCallback done);
     void applyNegotiated(const sdp::Codec& codec, sip::MediaDirection negotiated);
@@ -105,6 +106,7 @@ private:
     QQueue<int> tones_;
     QTimer toneTimer_;
     bool toneOn_ = false;
+    bool tonesEnding_ = false;
     int toneMs_ = 100;
     int gapMs_ = 70;
 };
