@@ -15,7 +15,7 @@ public:
 
     // Calls' media through the rtpengine whose control (ng) port is this; before start().
     void setRelayPort(quint16 port) { m_relayPort = port; }
-    bool start();       // waits until the WebSocket port accepts; false (and why in error()) if not
+    bool start();       // waits until it answers over the WebSocket; false (and why in error()) if not
     void stop();        // SIGTERM to its process group, then waits
     void kill();        // SIGKILL to its process group: no goodbye to anyone
     QString error() const { return m_error; }
@@ -28,12 +28,14 @@ public:
 
 private:
     bool prepare();
+    bool answersOptions();
     void sendSignal(int sig);
 
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
     quint16 m_wsPort = 0, m_wssPort = 0, m_udpPort = 0, m_relayPort = 0;
     bool m_prepared = false;
+    int m_probes = 0;
     QString m_error;
 };
 
