@@ -42,10 +42,6 @@ public:
             auto agent = std::make_unique<UaLineAgent>(s, m_media);
             // Digits the far end sends: the engine has no use for them, a test does.
             QObject::connect(agent->userAgent(), &UserAgent::callEvent, this, [this](Call* call, const CallEvent&) { followDtmf(call); });
-            if (qEnvironmentVariableIsSet("KIVO_SIP_TRACE"))
-                QObject::connect(agent->userAgent(), &UserAgent::traffic, this, [](bool out, const QByteArray& m) {
-                    qInfo().noquote() << (out ? "=>" : "<=") << QString::fromUtf8(m);
-                });
             return agent;
         };
         m_engine = std::make_unique<CallEngine>(std::move(deps));
