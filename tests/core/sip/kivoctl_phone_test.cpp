@@ -129,7 +129,8 @@ TEST(KivoctlPhone, TwoPhonesTalk)
     ASSERT_TRUE(bob.waitFor([](const QJsonObject& l) { return l.value("event") == QLatin1String("dtmf") && l.value("digit") == QLatin1String("2"); }));
     alice.send(QStringLiteral("hold %1").arg(id));
     ASSERT_TRUE(QTest::qWaitFor([&] { return alice.call(id)["held"].toBool(); }, 10000)) << QJsonDocument(QJsonArray::fromVariantList(QVariantList(alice.lines.begin(), alice.lines.end()))).toJson().right(3000).toStdString();
-    ASSERT_TRUE(bob.waitFor([](const QJsonObject& l) { return l.value("line") == QLatin1String("Call alice: HOLD"); }));
+    ASSERT_TRUE(bob.waitFor([](const QJsonObject& l) { return l.value("line") == QLatin1String("Call alice: HOLD"); }))
+        << QJsonDocument(QJsonArray::fromVariantList(QVariantList(alice.lines.begin(), alice.lines.end()))).toJson(QJsonDocument::Compact).right(1500).toStdString();
     alice.send(QStringLiteral("unhold %1").arg(id));
     ASSERT_TRUE(bob.waitFor([](const QJsonObject& l) { return l.value("line") == QLatin1String("Call alice: UNHOLD"); }));
     alice.send(QStringLiteral("hangup %1").arg(id));

@@ -84,8 +84,7 @@ public:
     bool startEvent(int event); // RFC 4733 tone start; false without a negotiated event type
     void stopEvent();
     // Tells webrtcbin again that the stream carries the codec: after a telephone event its
-    // input still holds the event's caps, so a new offer (a hold) fails and a strict receiver
-    // behind a relay stops hearing us.
+    // input still holds the event's caps, and a new offer (a hold) would fail on them.
     void restoreSenderCaps();
 
     void getStats(std::function<void(StatsReports reports, const QString& error)> done);

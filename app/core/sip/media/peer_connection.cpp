@@ -155,7 +155,7 @@ void PeerConnection::makeOffer(MediaDirection direction, SdpCallback done, bool 
     if (restart) {
         pipeline_->shutdown();
         buildPipeline();
-    } else {
+    } else if (std::exchange(eventsSent_, false)) {
         pipeline_->restoreSenderCaps();
     }
     requested_ = direction;
@@ -419,13 +419,9 @@ void PeerConnection::playNextTone()
         toneOn_ = false;
         if (!tones_.isEmpty())
             toneTimer_.start(gapMs_);
-        else { // once the tone's end packets are out, the stream is audio again for strict receivers
+        else { // the tone's end packets go out before anything else is negotiated
             tonesEnding_ = true;
-            QTimer::singleShot(200, this, [this] {
-                tonesEnding_ = false;
-                if (!closed_ && !toneOn_)
-                    pipeline_->restoreSenderCaps();
-            });
+            QTimer::singleShot(200, this, [this] { tonesEnding_ = false; });
         }
         return;
     }
@@ -433,6 +429,7 @@ void PeerConnection::playNextTone()
         return;
     if (pipeline_->startEvent(tones_.dequeue())) {
         toneOn_ = true;
+        eventsSent_ = true;
         toneTimer_.start(toneMs_);
     } else if (!tones_.isEmpty()) {
         toneTimer_.start(gapMs_);
