@@ -89,7 +89,7 @@ Strip strip(const RowShape& row, double offset, bool armed, bool rtl)
         const double width = fullSwipe ? (i == 0 ? revealed : 0) : kSlotWidth;
         Slot s = button(width, fullSwipe && i == 0);
         s.action = i;
-        out.slots.push_back(s);
+        out.cells.push_back(s);
     }
     return out;
 }

@@ -65,7 +65,7 @@ struct Strip {
     bool leading = false;   // which side's actions
     bool fromLeft = false;  // the strip hangs from the row's left edge (else its right)
     double shift = 0;       // how far the strip lies outward past that edge
-    std::vector<Slot> slots; // outer edge first
+    std::vector<Slot> cells; // outer edge first
 };
 // Nothing at rest. `rtl` mirrors the row.
 Strip strip(const RowShape& row, double offset, bool armed, bool rtl);

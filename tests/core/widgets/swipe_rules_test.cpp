@@ -102,16 +102,16 @@ TEST(SwipeRelease, OpensPastHalfOrOnAFlingAndElseShuts)
 TEST(SwipeStrip, SlidesInGluedToTheContentWithTheFirstActionOutermost)
 {
     const RowShape row = shape(2, 3);
-    EXPECT_TRUE(strip(row, 0, false, false).slots.empty()) << "nothing behind a row at rest";
+    EXPECT_TRUE(strip(row, 0, false, false).cells.empty()) << "nothing behind a row at rest";
 
     // Leading, left to right: hangs from the left, pushed out by what is not yet revealed.
     Strip lead = strip(row, 30, false, false);
     EXPECT_TRUE(lead.leading);
     EXPECT_TRUE(lead.fromLeft);
     EXPECT_DOUBLE_EQ(lead.shift, 70);
-    ASSERT_EQ(lead.slots.size(), 2u);
-    EXPECT_EQ(lead.slots[0].action, 0);
-    EXPECT_DOUBLE_EQ(lead.slots[0].width, kSlotWidth);
+    ASSERT_EQ(lead.cells.size(), 2u);
+    EXPECT_EQ(lead.cells[0].action, 0);
+    EXPECT_DOUBLE_EQ(lead.cells[0].width, kSlotWidth);
 
     // Past the buttons' width the strip stops at the edge.
     EXPECT_DOUBLE_EQ(strip(row, 160, false, false).shift, 0);
@@ -127,13 +127,13 @@ TEST(SwipeStrip, ArmedFirstActionBecomesAPillAcrossTheRevealedWidth)
 {
     const Strip s = strip(shape(3, 0), 180, true, false);
     EXPECT_DOUBLE_EQ(s.shift, 0);
-    ASSERT_EQ(s.slots.size(), 3u);
-    EXPECT_DOUBLE_EQ(s.slots[0].width, 180);
-    EXPECT_DOUBLE_EQ(s.slots[0].buttonWidth, 174);
-    EXPECT_DOUBLE_EQ(s.slots[0].buttonHeight, kButtonSize);
-    EXPECT_DOUBLE_EQ(s.slots[1].width, 0);
-    EXPECT_DOUBLE_EQ(s.slots[2].width, 0);
-    EXPECT_FALSE(s.slots[1].showsIcon);
+    ASSERT_EQ(s.cells.size(), 3u);
+    EXPECT_DOUBLE_EQ(s.cells[0].width, 180);
+    EXPECT_DOUBLE_EQ(s.cells[0].buttonWidth, 174);
+    EXPECT_DOUBLE_EQ(s.cells[0].buttonHeight, kButtonSize);
+    EXPECT_DOUBLE_EQ(s.cells[1].width, 0);
+    EXPECT_DOUBLE_EQ(s.cells[2].width, 0);
+    EXPECT_FALSE(s.cells[1].showsIcon);
 }
 
 TEST(SwipeStrip, ButtonsShrinkWithTheirSlotAndDropTheIconWhenSmall)
