@@ -155,12 +155,13 @@ Item {
                         height: grid.cell
                     }
                 }
+                // By count, so that the cells stay and only follow the month's changes.
                 Repeater {
-                    model: picker.days
+                    model: picker.days.length
                     AbstractButton {
                         id: cell
-                        required property var modelData
                         required property int index
+                        readonly property var modelData: picker.days[index] ? picker.days[index] : ({ day: 0, enabled: false, today: false })
                         objectName: "day" + modelData.day
                         width: grid.cell
                         height: grid.cell

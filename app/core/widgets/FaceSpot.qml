@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Kivo.Widgets
@@ -14,6 +15,7 @@ Item {
     readonly property real diameter: place.diameter
     readonly property bool bitten: place.bites.length > 0
     property Item view: null
+    readonly property alias mask: shape
 
     x: place.x - diameter / 2
     y: place.y - diameter / 2
@@ -25,7 +27,7 @@ Item {
         anchors.fill: parent
         layer.enabled: root.bitten
         layer.smooth: true
-        layer.effect: OpacityMask { maskSource: shape }
+        layer.effect: OpacityMask { maskSource: root.mask }
     }
 
     FaceBites {
@@ -43,7 +45,11 @@ Item {
         if (view)
             view.diameter = Qt.binding(() => root.diameter)
     }
-    Component.onCompleted: build()
-    onFaceChanged: build()
+    property bool built: false
+    Component.onCompleted: {
+        built = true
+        build()
+    }
+    onFaceChanged: if (built) build()
     onEntryChanged: if (view) view.modelData = entry
 }

@@ -29,8 +29,13 @@ Item {
 
     function start() {
         pending = true
-        // After the frame, once the list has laid the entry out.
-        Qt.callLater(root.reveal)
+        afterFrame.restart()
+    }
+    // After the frame, once the list has laid the entry out.
+    Timer {
+        id: afterFrame
+        interval: 0
+        onTriggered: root.reveal()
     }
 
     function reveal() {

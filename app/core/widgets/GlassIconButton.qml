@@ -32,6 +32,8 @@ Item {
 
     AbstractButton {
         id: button
+        objectName: "glassIconButton"
+        readonly property string tooltipText: ToolTip.text
         anchors.fill: parent
         padding: 0
         Accessible.name: ToolTip.text

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Kivo.Widgets
@@ -33,7 +34,11 @@ Item {
     readonly property var buttons: root.actions.concat([{ icon: "close", tooltip: "Cancel", onTap: () => root.cancelled() }])
 
     // After the first frame, so that the window can take the focus too.
-    Component.onCompleted: Qt.callLater(() => { if (field.input) field.input.forceActiveFocus() })
+    Timer {
+        running: true
+        interval: 0
+        onTriggered: field.input.forceActiveFocus()
+    }
 
     Item {
         id: box
@@ -78,46 +83,45 @@ Item {
         spacing: root.glass ? 8 : 0
         Repeater {
             model: root.buttons
-            Loader {
+            Item {
                 id: slot
                 required property var modelData
-                sourceComponent: root.glass ? glassButton : plainButton
-                Component {
-                    id: glassButton
-                    GlassIconButton {
-                        icon: slot.modelData.icon
-                        tooltip: slot.modelData.tooltip
-                        iconSize: 22
-                        onTapped: slot.modelData.onTap()
-                    }
+                width: root.glass ? 44 : 40
+                height: root.glass ? 44 : 40
+                GlassIconButton {
+                    visible: root.glass
+                    icon: slot.modelData.icon
+                    tooltip: slot.modelData.tooltip
+                    iconSize: 22
+                    onTapped: slot.modelData.onTap()
                 }
-                Component {
-                    id: plainButton
-                    AbstractButton {
-                        id: plain
-                        width: 40
-                        height: 40
-                        padding: 0
-                        Accessible.name: ToolTip.text
-                        contentItem: Item {
-                            Rectangle {
-                                anchors.fill: parent
-                                radius: width / 2
-                                color: KivoTheme.onSurface
-                                opacity: plain.pressed ? 0.1 : plain.hovered ? 0.05 : 0
-                            }
-                            KivoIcon {
-                                anchors.centerIn: parent
-                                name: slot.modelData.icon
-                                size: 24
-                                color: KivoTheme.onSurfaceVariant
-                            }
+                AbstractButton {
+                    id: plain
+                    objectName: "barButton"
+                    readonly property string tooltipText: ToolTip.text
+                    visible: !root.glass
+                    width: 40
+                    height: 40
+                    padding: 0
+                    Accessible.name: ToolTip.text
+                    contentItem: Item {
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: width / 2
+                            color: KivoTheme.onSurface
+                            opacity: plain.pressed ? 0.1 : plain.hovered ? 0.05 : 0
                         }
-                        ToolTip.visible: hovered
-                        ToolTip.delay: 600
-                        ToolTip.text: { L10n.language; return L10n.tr(slot.modelData.tooltip) }
-                        onClicked: slot.modelData.onTap()
+                        KivoIcon {
+                            anchors.centerIn: parent
+                            name: slot.modelData.icon
+                            size: 24
+                            color: KivoTheme.onSurfaceVariant
+                        }
                     }
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 600
+                    ToolTip.text: { L10n.language; return L10n.tr(slot.modelData.tooltip) }
+                    onClicked: slot.modelData.onTap()
                 }
             }
         }

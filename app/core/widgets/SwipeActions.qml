@@ -3,7 +3,6 @@ import QtQuick
 import QtQuick.Controls
 import Kivo.Widgets
 import Kivo.Theme
-import Kivo.L10n
 
 // A list row that a sideways drag (mouse or touchpad) moves to reveal round action buttons:
 // `leading` at the start edge, `trailing` at the end edge. Released past half its buttons, or

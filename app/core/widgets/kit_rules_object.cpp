@@ -2,9 +2,13 @@
 
 #include "face_packing.h"
 #include "filter_menu_rules.h"
+#include "filter_menu_request.h"
 #include "found_flash.h"
+#include "header_capsule.h"
 
 #include <QPointer>
+#include <QQmlContext>
+#include <QQuickWindow>
 #include <QTimer>
 
 namespace kivo::widgets {
@@ -117,6 +121,70 @@ bool KitRulesObject::filterShowsCount(const QJSValue& count, bool showZero) cons
     if (!count.isNumber())
         return false;
     return filtermenu::showsCount(int(count.toNumber()), showZero);
+}
+
+QQuickItem* KitRulesObject::headerCapsuleOf(QQuickItem* item) const
+{
+    for (QQuickItem* i = item ? item->parentItem() : nullptr; i; i = i->parentItem()) {
+        if (qobject_cast<HeaderCapsule*>(i))
+            return i;
+    }
+    return nullptr;
+}
+
+void KitRulesObject::reportFilterActive(QQuickItem* button, QQuickItem* capsule, bool active)
+{
+    QPointer<QQuickItem> from = button;
+    QPointer<HeaderCapsule> to = qobject_cast<HeaderCapsule*>(capsule);
+    const bool needsButton = button != nullptr;
+    // Never while the header is being built: its listeners hear of it after the frame.
+    QTimer::singleShot(0, this, [from, to, needsButton, active] {
+        if (to && (!needsButton || from))
+            to->setActive(active);
+    });
+}
+
+QJSValue KitRulesObject::showFilterMenu(QQuickItem* context, const QRectF& anchor, const QJSValue& groups,
+    QQmlComponent* header)
+{
+    // The press links to this menu only: a later menu opened without a press has no capsule.
+    QPointer<QQuickItem> capsule = m_pendingCapsule;
+    m_pendingCapsule = nullptr;
+
+    QQmlEngine* engine = qmlEngine(context);
+    QQuickWindow* window = context ? context->window() : nullptr;
+    if (!engine || !window)
+        return QJSValue();
+    QJSValue kept = engine->newArray();
+    quint32 n = 0;
+    const int count = groups.property(QStringLiteral("length")).toInt();
+    for (int i = 0; i < count; ++i) {
+        const QJSValue group = groups.property(quint32(i));
+        if (group.property(QStringLiteral("length")).toInt() > 0)
+            kept.setProperty(n++, group);
+    }
+
+    auto* request = new FilterMenuRequest(engine);
+    const QJSValue promise = request->promise();
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Kivo/Widgets/FilterMenu.qml")));
+    QObject* view = component.beginCreate(engine->rootContext());
+    if (!view) {
+        qWarning().noquote() << "Kivo:" << component.errorString();
+        request->gone();
+        request->deleteLater();
+        return promise;
+    }
+    view->setParent(window->contentItem());
+    request->setParent(view);
+    component.setInitialProperties(view, { { QStringLiteral("parent"), QVariant::fromValue(window->contentItem()) },
+        { QStringLiteral("request"), QVariant::fromValue(request) },
+        { QStringLiteral("groups"), QVariant::fromValue(kept) },
+        { QStringLiteral("anchor"), anchor },
+        { QStringLiteral("header"), QVariant::fromValue(header) },
+        { QStringLiteral("capsule"), QVariant::fromValue(capsule.data()) } });
+    component.completeCreate();
+    QMetaObject::invokeMethod(view, "open");
+    return promise;
 }
 
 } // namespace kivo::widgets

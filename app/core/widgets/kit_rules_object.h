@@ -3,6 +3,8 @@
 // their glow, face groups, and where the filter menu opens.
 #include <QJSValue>
 #include <QObject>
+#include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QRectF>
@@ -42,6 +44,24 @@ public:
     Q_INVOKABLE qreal filterMenuShutRadius(const QRectF& anchor) const;
     // `count` may be undefined or null: no count.
     Q_INVOKABLE bool filterShowsCount(const QJSValue& count, bool showZero) const;
+
+    // The filter menu, grown out of `anchor` (a rectangle in window coordinates) or, when the
+    // FilterButton pressed last sits in a header capsule, out of that capsule. `groups`: lists
+    // of options {label, icon, selected, onTap, iconColor, subtitle, count, showZero}; empty
+    // groups are left out. `header`: an optional view above them. The promise settles once
+    // the menu has gone; the tapped option's onTap runs then.
+    Q_INVOKABLE QJSValue showFilterMenu(QQuickItem* context, const QRectF& anchor, const QJSValue& groups,
+        QQmlComponent* header = nullptr);
+    // The HeaderCapsule around `item`, or null.
+    Q_INVOKABLE QQuickItem* headerCapsuleOf(QQuickItem* item) const;
+    // The capsule the last pressed FilterButton anchored to; showFilterMenu takes it.
+    Q_INVOKABLE void setPendingCapsule(QQuickItem* capsule) { m_pendingCapsule = capsule; }
+    // After the current frame, tells `capsule` whether the filter of `button` is applied; with
+    // a button, only while that button is still there.
+    Q_INVOKABLE void reportFilterActive(QQuickItem* button, QQuickItem* capsule, bool active);
+
+private:
+    QPointer<QQuickItem> m_pendingCapsule;
 };
 
 } // namespace kivo::widgets

@@ -225,34 +225,24 @@ SwipeRowAttached* SwipeRow::qmlAttachedProperties(QObject* object) { return new 
 
 SwipeRowAttached::SwipeRowAttached(QObject* object)
     : QObject(object)
-    , m_item(qobject_cast<QQuickItem*>(object))
 {
     connect(SwipeRegistry::instance(), &SwipeRegistry::liftedRowChanged, this, &SwipeRowAttached::liftedRowChanged);
-    follow();
+    if (auto* item = qobject_cast<QQuickItem*>(object)) {
+        m_watch = new AncestorWatch(item, [](QQuickItem* i) { return qobject_cast<SwipeRow*>(i) != nullptr; }, false, this);
+        connect(m_watch, &AncestorWatch::foundChanged, this, &SwipeRowAttached::follow);
+        follow();
+    }
 }
 
 QVariant SwipeRowAttached::liftedRow() const { return SwipeRegistry::instance()->liftedRow(); }
 
-// Finds the row around the item, again whenever a link of its chain of parents changes.
 void SwipeRowAttached::follow()
 {
-    for (const QMetaObject::Connection& c : m_links)
-        disconnect(c);
-    m_links.clear();
-    SwipeRow* row = nullptr;
-    for (QQuickItem* i = m_item; i; i = i->parentItem()) {
-        m_links.push_back(connect(i, &QQuickItem::parentChanged, this, &SwipeRowAttached::follow));
-        if (i != m_item) {
-            if (auto* r = qobject_cast<SwipeRow*>(i)) {
-                row = r;
-                break;
-            }
-        }
-    }
     const bool before = lifted();
-    m_row = row;
-    if (row)
-        m_links.push_back(connect(row, &SwipeRow::liftedChanged, this, &SwipeRowAttached::liftedChanged));
+    disconnect(m_link);
+    m_row = qobject_cast<SwipeRow*>(m_watch->found());
+    if (m_row)
+        m_link = connect(m_row, &SwipeRow::liftedChanged, this, &SwipeRowAttached::liftedChanged);
     if (before != lifted())
         emit liftedChanged();
 }

@@ -3,6 +3,7 @@
 // root of SwipeActions). Only one row in the app is open at a time; the row displaced now is
 // published as SwipeActions.liftedRow, and every item inside a row can ask whether its row is
 // displaced (SwipeActions.lifted), so that separators next to a lifted row can hide.
+#include "ancestor_watch.h"
 #include "swipe_rules.h"
 
 #include <QPointer>
@@ -122,9 +123,9 @@ signals:
 private:
     void follow();
 
-    QPointer<QQuickItem> m_item;
+    AncestorWatch* m_watch = nullptr;
     QPointer<SwipeRow> m_row;
-    std::vector<QMetaObject::Connection> m_links;
+    QMetaObject::Connection m_link;
 };
 
 } // namespace kivo::widgets
