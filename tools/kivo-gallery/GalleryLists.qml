@@ -214,6 +214,124 @@ Item {
         }
 
         GalleryCell {
+            cellName: "FilterMenu"
+            title: "HeaderCapsule with FilterButton, and the open FilterMenu"
+            height: 330
+            HeaderCapsule {
+                id: capsuleScope
+                anchors.right: parent.right
+                width: 88
+                height: 42
+                capsule: capsuleBox
+                Loader {
+                    id: capsuleBox
+                    anchors.fill: parent
+                    sourceComponent: root.glass ? glassCapsule : plainCapsule
+                }
+                Row {
+                    anchors.centerIn: parent
+                    FilterButton { active: false }
+                    FilterButton { active: true }
+                }
+            }
+            Component {
+                id: glassCapsule
+                LiquidPanel { radius: 21; shadow: true; tint: capsuleScope.active ? Qt.rgba(KivoTheme.primary.r, KivoTheme.primary.g, KivoTheme.primary.b, 0.35) : "transparent" }
+            }
+            Component {
+                id: plainCapsule
+                PlainPanel { radius: 21; shadow: true }
+            }
+            // The open menu as it stands under its capsule.
+            Loader {
+                anchors.right: parent.right
+                y: 50
+                width: 260
+                height: item ? item.implicitHeight : 0
+                sourceComponent: root.glass ? glassMenu : plainMenu
+            }
+            Component {
+                id: glassMenu
+                KivoLens {
+                    radius: 24
+                    implicitHeight: glassOptions.implicitHeight
+                    FilterMenuOptions { id: glassOptions; width: 260; groups: root.filterGroups }
+                }
+            }
+            Component {
+                id: plainMenu
+                PlainPanel {
+                    radius: 20
+                    shadow: true
+                    implicitHeight: plainOptions.implicitHeight
+                    FilterMenuOptions { id: plainOptions; width: 260; groups: root.filterGroups }
+                }
+            }
+        }
+
+        GalleryCell {
+            cellName: "GlassSection"
+            title: "GlassSection: scrolled list under the floating header · PullToRefresh"
+            height: 330
+            Rectangle {
+                anchors.fill: parent
+                radius: 16
+                color: KivoTheme.surface
+                clip: true
+                GlassSection {
+                    id: galleryPage
+                    anchors.fill: parent
+                    listScrolled: true
+                    header: Item {
+                        implicitHeight: 56
+                        KivoText {
+                            anchors.left: parent.left
+                            anchors.leftMargin: 16
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "Calls"
+                            font: KivoTheme.headlineSmall.font
+                            color: KivoTheme.onSurface
+                        }
+                        GlassIconButton {
+                            anchors.right: parent.right
+                            anchors.rightMargin: 12
+                            anchors.verticalCenter: parent.verticalCenter
+                            icon: "search"
+                            tooltip: "Search"
+                        }
+                    }
+                    body: PullToRefresh {
+                        id: pullDemo
+                        topPadding: 8
+                        refresh: () => new Promise(() => {})
+                        ListView {
+                            id: pulled
+                            model: 12
+                            delegate: Item {
+                                required property int index
+                                width: ListView.view.width
+                                height: 52
+                                Row {
+                                    anchors.left: parent.left
+                                    anchors.leftMargin: 16
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    spacing: 12
+                                    PersonAvatar { size: 36; name: root.people[parent.parent.index % 6].name }
+                                    KivoText {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: root.people[parent.parent.index % 6].name
+                                        font: KivoTheme.bodyLarge.font
+                                        color: KivoTheme.onSurface
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        GalleryCell {
             cellName: "DayPicker"
             title: "DayPicker: days with items, today filled"
             height: 440
@@ -247,6 +365,12 @@ Item {
         }
     }
 
+    readonly property var filterGroups: [
+        [{ label: "All calls", icon: "voicemail", selected: true, count: 128 },
+         { label: "Missed", icon: "close", iconColor: "#FF3B30", count: 3 }],
+        [{ label: "Line 1", icon: "person", subtitle: "021 5555 0101", count: 0, showZero: true },
+         { label: "Line 2", icon: "person", subtitle: "021 5555 0102" }]
+    ]
     readonly property var people: [
         { name: "Sara Karimi" }, { name: "علی رضایی" }, { name: "Mina Ahmadi" }, { name: "Reza Tehrani" },
         { name: "Nima Farahani" }, { name: "Leila Moradi" }

@@ -127,6 +127,8 @@ T.Popup {
             objectName: "barrier"
             anchors.fill: parent
             color: "#1F000000"
+            Accessible.role: Accessible.Button
+            Accessible.name: { L10n.language; return L10n.tr("Close") }
             opacity: menu.glass ? (menu.faceOpen ? 1 : 0) : card.opacity
             Behavior on opacity {
                 enabled: menu.glass
