@@ -278,50 +278,46 @@ Item {
                 radius: 16
                 color: KivoTheme.surface
                 clip: true
-                GlassSection {
-                    id: galleryPage
+                SectionScroll {
                     anchors.fill: parent
-                    listScrolled: true
-                    header: Item {
-                        implicitHeight: 56
-                        KivoText {
-                            anchors.left: parent.left
-                            anchors.leftMargin: 16
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: "Calls"
-                            font: KivoTheme.headlineSmall.font
-                            color: KivoTheme.onSurface
+                    GlassSection {
+                        anchors.fill: parent
+                        header: PanelHeader {
+                            title: "Calls"
+                            actions: Component {
+                                Row { FilterButton { active: true } }
+                            }
                         }
-                        GlassIconButton {
-                            anchors.right: parent.right
-                            anchors.rightMargin: 12
-                            anchors.verticalCenter: parent.verticalCenter
-                            icon: "search"
-                            tooltip: "Search"
-                        }
-                    }
-                    body: PullToRefresh {
-                        id: pullDemo
-                        topPadding: 8
-                        refresh: () => new Promise(() => {})
-                        ListView {
-                            id: pulled
-                            model: 12
-                            delegate: Item {
-                                required property int index
-                                width: ListView.view.width
-                                height: 52
-                                Row {
-                                    anchors.left: parent.left
-                                    anchors.leftMargin: 16
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    spacing: 12
-                                    PersonAvatar { size: 36; name: root.people[parent.parent.index % 6].name }
-                                    KivoText {
+                        body: PullToRefresh {
+                            topPadding: 8
+                            refresh: () => new Promise(() => {})
+                            ListView {
+                                id: calls
+                                model: 12
+                                // Scrolled a little once laid out, so that the header shows its
+                                // scrolled form.
+                                Timer {
+                                    running: true
+                                    interval: 100
+                                    onTriggered: calls.contentY = 70
+                                }
+                                delegate: Item {
+                                    id: callRow
+                                    required property int index
+                                    width: ListView.view.width
+                                    height: 52
+                                    Row {
+                                        anchors.left: parent.left
+                                        anchors.leftMargin: 16
                                         anchors.verticalCenter: parent.verticalCenter
-                                        text: root.people[parent.parent.index % 6].name
-                                        font: KivoTheme.bodyLarge.font
-                                        color: KivoTheme.onSurface
+                                        spacing: 12
+                                        PersonAvatar { size: 36; name: root.people[callRow.index % 6].name }
+                                        KivoText {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: root.people[callRow.index % 6].name
+                                            font: KivoTheme.bodyLarge.font
+                                            color: KivoTheme.onSurface
+                                        }
                                     }
                                 }
                             }
@@ -334,7 +330,7 @@ Item {
         GalleryCell {
             cellName: "DayPicker"
             title: "DayPicker: days with items, today filled"
-            height: 440
+            height: 480
             Loader {
                 anchors.fill: parent
                 sourceComponent: root.glass ? glassFrame : plainFrame

@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     int written = 0;
     // One sheet per file: the glass and the avatars, the overlays, the settings pieces.
     const std::pair<const char*, const char*> sheets[] = { { "Gallery.qml", "base" }, { "GalleryKit.qml", "kit" },
-        { "GallerySettings.qml", "settings" } };
+        { "GallerySettings.qml", "settings" }, { "GalleryLists.qml", "lists" } };
     for (const auto& [file, sheetName] : sheets) {
         // Overlays a sheet opened (its row menu) belong to the window, not the sheet.
         for (QObject* o : view.contentItem()->children()) {

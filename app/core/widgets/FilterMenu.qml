@@ -36,7 +36,6 @@ T.Popup {
     property real morph: 0
     // The open menu's size, measured once.
     property size menuSize: Qt.size(0, 0)
-    readonly property alias cardShape: cardMask
     readonly property real cardHeight: cardBody.implicitHeight
 
     x: 0
@@ -94,7 +93,6 @@ T.Popup {
         menu.request.gone()
         menu.close()
     }
-    onClosed: menu.destroy()
 
     NumberAnimation {
         id: grow
@@ -247,27 +245,22 @@ T.Popup {
                 color: KivoTheme.menuShadow
             }
             Rectangle {
-                id: cardMask
-                anchors.fill: parent
-                radius: 20
-                visible: false
-                layer.enabled: true
-            }
-            Rectangle {
                 id: cardFace
                 anchors.fill: parent
                 radius: 20
                 color: KivoTheme.surfaceContainerHigh
-                layer.enabled: true
-                layer.effect: OpacityMask { maskSource: menu.cardShape }
-                FilterMenuOptions {
-                    id: cardBody
-                    visible: !menu.glass
-                    width: parent.width
-                    groups: menu.groups
-                    header: menu.header
-                    maxHeight: menu.contentMax
-                    onPicked: option => menu.dismiss(option.onTap)
+                RoundedClip {
+                    anchors.fill: parent
+                    radius: 20
+                    FilterMenuOptions {
+                        id: cardBody
+                        visible: !menu.glass
+                        width: 260
+                        groups: menu.groups
+                        header: menu.header
+                        maxHeight: menu.contentMax
+                        onPicked: option => menu.dismiss(option.onTap)
+                    }
                 }
             }
         }

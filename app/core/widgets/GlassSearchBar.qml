@@ -49,10 +49,13 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         height: root.glass ? 44 : 40
 
-        Loader {
+        LiquidPanel {
             anchors.fill: parent
-            active: root.glass
-            sourceComponent: LiquidPanel { radius: 22; shadow: true; amount: 0; strength: 1 }
+            visible: root.glass
+            radius: 22
+            shadow: true
+            amount: 0
+            strength: 1
         }
 
         SearchField {

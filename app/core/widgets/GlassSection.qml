@@ -14,13 +14,12 @@ GlassSectionBase {
     id: section
     property Component header
     property Component body
-    // The section's list has left its top (SectionScroll tells it when there is one).
-    property bool listScrolled: false
     // The window's top safe area, which a section at the top keeps its header below.
     property real topInset: 0
 
     liquid: KivoGlass.useLiquidGlass
-    scrolled: listScrolled
+    // Without a SectionScroll around it the section never counts as scrolled.
+    scrolled: SectionScroll.scrolled
     // A page is never seen with its body under a header not yet measured.
     opacity: !liquid || shown ? 1 : 0
 

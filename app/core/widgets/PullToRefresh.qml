@@ -29,17 +29,38 @@ Item {
         anchors.fill: parent
     }
 
+    // The list fills the area.
+    Binding { target: root.list; property: "width"; value: root.width }
+    Binding { target: root.list; property: "height"; value: root.height }
     Binding {
         target: root.list
         property: "topMargin"
         value: state.spacer(root.headerHeight, root.topPadding) + state.listPadding(root.headerHeight, root.topPadding) + root.hold
     }
-    // A short list can be pulled as well.
+    // A short list can be pulled as well. Only a drag goes past the top: a flick that ends
+    // there stops, so a quick short pull never reaches the trigger on its momentum.
     Binding { target: root.list; property: "flickableDirection"; value: Flickable.VerticalFlick }
-    Binding { target: root.list; property: "boundsBehavior"; value: Flickable.DragAndOvershootBounds }
+    Binding { target: root.list; property: "boundsBehavior"; value: Flickable.DragOverBounds }
 
-    onOverscrollChanged: {
-        if (!state.pulled(overscroll))
+    // A list resting at its top stays at its top when the room above it changes (the header
+    // grows back as the list returns to the top, or the glass look is switched).
+    property real lastMargin: 0
+    Connections {
+        target: root.list
+        function onTopMarginChanged() {
+            const list = root.list
+            const atTop = list.contentY <= list.originY - root.lastMargin + 0.5
+            if (atTop && !list.dragging && !list.flicking)
+                list.contentY = list.originY - list.topMargin
+            root.lastMargin = list.topMargin
+        }
+    }
+
+    // Only the hand pulls: a list that a flick carries past its top, or that springs back,
+    // starts nothing.
+    readonly property real pull: list && list.dragging ? overscroll : 0
+    onPullChanged: {
+        if (!state.pulled(pull))
             return
         hold = state.indicatorHeight
         const answer = root.refresh ? root.refresh() : undefined

@@ -77,9 +77,10 @@ void DayPickerModel::setPersian(bool on)
     if (on == m_persian)
         return;
     m_persian = on;
-    // The same day in the other calendar's month.
+    // The other calendar's month that shares most days with the one shown (their months
+    // overlap by about two thirds).
     if (m_complete)
-        show(monthgrid::monthStart(m_month, m_persian));
+        show(monthgrid::monthStart(m_month.addDays(15), m_persian));
 }
 
 void DayPickerModel::setToday(const QDate& d)

@@ -5,6 +5,7 @@
 #include "filter_menu_request.h"
 #include "found_flash.h"
 #include "header_capsule.h"
+#include "kit_object.h"
 
 #include <QPointer>
 #include <QQmlContext>
@@ -183,6 +184,17 @@ QJSValue KitRulesObject::showFilterMenu(QQuickItem* context, const QRectF& ancho
         { QStringLiteral("header"), QVariant::fromValue(header) },
         { QStringLiteral("capsule"), QVariant::fromValue(capsule.data()) } });
     component.completeCreate();
+    // Taken down once it has closed; a capsule it hid shows again after that frame.
+    connect(view, SIGNAL(closed()), view, SLOT(deleteLater()));
+    QPointer<KivoKitObject> kit = engine->singletonInstance<KivoKitObject*>(qmlTypeId("Kivo.Widgets", 1, 0, "KivoKit"));
+    connect(view, &QObject::destroyed, this, [capsule, kit] {
+        QTimer::singleShot(0, [capsule, kit] {
+            if (auto* c = qobject_cast<HeaderCapsule*>(capsule.data()))
+                c->setOpen(false);
+            if (kit)
+                kit->setHeaderMenuOpen(false);
+        });
+    });
     QMetaObject::invokeMethod(view, "open");
     return promise;
 }

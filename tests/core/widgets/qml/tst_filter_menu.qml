@@ -84,6 +84,8 @@ Item {
         function openFrom(button) {
             mouseClick(button)
             tryVerify(() => menu() && menu().request.open, 2000, "the menu is open after its first frame")
+            // The rows take taps once the menu has grown to its size.
+            tryVerify(() => menu().glass ? menu().morph === 1 : findChild(menu().contentItem, "card").scale === 1)
         }
         function waitGone() {
             tryVerify(() => !menu(), 3000)
@@ -193,8 +195,14 @@ Item {
 
         function test_rightToLeftHangsFromTheAnchorsLeftEdge() {
             KivoTest.setLanguage("fa")
-            openFrom(capsuleButton)
-            compare(menu().menuX, 560)
+            edgeButton.x = 200
+            openFrom(edgeButton)
+            compare(menu().menuX, 200)
+            const card = findChild(menu().contentItem, "menuGlass")
+            compare(card.x, 200, "the open glass starts at the anchor's left edge")
+            keyClick(Qt.Key_Escape)
+            waitGone()
+            edgeButton.x = 4
         }
     }
 }

@@ -46,6 +46,25 @@ Item {
         }
     }
 
+    Component {
+        id: scrolledSection
+        SectionScroll {
+            width: 400
+            height: 600
+            GlassSection {
+                objectName: "scrolledSection"
+                anchors.fill: parent
+                header: Rectangle { implicitHeight: 56; color: "gray" }
+                body: ListView {
+                    objectName: "sectionList"
+                    topMargin: FloatingHeader.height
+                    model: 50
+                    delegate: Rectangle { width: 400; height: 40 }
+                }
+            }
+        }
+    }
+
     TestCase {
         name: "GlassSection"
         when: windowShown
@@ -105,13 +124,22 @@ Item {
         }
 
         function test_theFadeShowsOnlyWhileTheListIsScrolled() {
-            const s = makeSection()
+            const scroller = createTemporaryObject(scrolledSection, test)
+            const s = findChild(scroller, "scrolledSection")
+            tryVerify(() => s.shown)
             const fade = findChild(s, "edgeFade")
+            const list = findChild(s, "sectionList")
             verify(!fade.shown)
-            s.listScrolled = true
-            verify(fade.shown)
-            s.listScrolled = false
-            verify(!fade.shown)
+            list.contentY = 300
+            tryVerify(() => fade.shown)
+            list.contentY = -list.topMargin
+            tryVerify(() => !fade.shown)
+        }
+
+        function test_withoutASectionScrollTheFadeNeverShows() {
+            const s = makeSection()
+            verify(!s.scrolled)
+            verify(!findChild(s, "edgeFade").shown)
         }
     }
 }

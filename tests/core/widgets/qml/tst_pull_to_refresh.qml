@@ -43,7 +43,7 @@ Item {
             test.finish = null
         }
 
-        // A slow mouse pull: the list follows the pointer past its top.
+        // A mouse pull: past its top the list follows the pointer at half its speed.
         function pull(list, by) {
             mousePress(list, 200, 100)
             const steps = Math.ceil(by / 10)
@@ -53,14 +53,14 @@ Item {
 
         function test_aShortListPulledPastTheTriggerReloadsOnce() {
             const page = createTemporaryObject(pullComponent, test)
-            pull(page.list, 260)
+            pull(page.list, 320)
             verify(page.list.verticalOvershoot < -100, "pulled: " + page.list.verticalOvershoot)
             compare(test.reloads, 1)
             verify(page.pull.refreshing)
             verify(findChild(page.pull, "pullSpinner").visible)
             mouseMove(page.list, 200, 220)
-            mouseMove(page.list, 200, 400)
-            mouseRelease(page.list, 200, 400)
+            mouseMove(page.list, 200, 420)
+            mouseRelease(page.list, 200, 420)
             compare(test.reloads, 1, "crossing the trigger again in the same pull starts nothing")
             tryVerify(() => !page.list.moving)
             compare(page.list.contentY, -page.list.topMargin)
@@ -72,8 +72,8 @@ Item {
 
         function test_aShortPullStartsNothing() {
             const page = createTemporaryObject(pullComponent, test)
-            pull(page.list, 60)
-            mouseRelease(page.list, 200, 160)
+            pull(page.list, 120)
+            mouseRelease(page.list, 200, 220)
             tryVerify(() => !page.list.moving)
             compare(test.reloads, 0)
         }
@@ -83,12 +83,14 @@ Item {
             page.headerHeight = 60
             page.pull.topPadding = 68
             compare(page.list.topMargin, 68, "an empty part of 60, then the padding less the header: 8")
+            compare(page.list.contentY, -68, "a list at its top stays there: its first row clear of the header")
             page.pull.topPadding = 20
             compare(page.list.topMargin, 60, "never less than the header")
             const spinner = findChild(page.pull, "pullSpinner")
-            pull(page.list, 200)
+            pull(page.list, 320)
+            verify(spinner.visible)
             verify(spinner.y >= 60, "the spinner shows below the header: " + spinner.y)
-            mouseRelease(page.list, 200, 300)
+            mouseRelease(page.list, 200, 420)
             test.finish()
         }
     }
