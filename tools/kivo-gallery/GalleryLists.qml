@@ -33,6 +33,12 @@ Item {
         GalleryCell {
             cellName: "GlassSearchBar"
             title: "GlassSearchBar · SearchField"
+            Rectangle {
+                anchors.fill: parent
+                visible: !root.glass
+                radius: 12
+                color: KivoTheme.surface
+            }
             Column {
                 width: parent.width
                 spacing: 14
@@ -270,67 +276,9 @@ Item {
         }
 
         GalleryCell {
-            cellName: "GlassSection"
-            title: "GlassSection: scrolled list under the floating header · PullToRefresh"
-            height: 330
-            Rectangle {
-                anchors.fill: parent
-                radius: 16
-                color: KivoTheme.surface
-                clip: true
-                SectionScroll {
-                    anchors.fill: parent
-                    GlassSection {
-                        anchors.fill: parent
-                        header: PanelHeader {
-                            title: "Calls"
-                            actions: Component {
-                                Row { FilterButton { active: true } }
-                            }
-                        }
-                        body: PullToRefresh {
-                            topPadding: 8
-                            refresh: () => new Promise(() => {})
-                            ListView {
-                                id: calls
-                                model: 12
-                                // Scrolled a little once laid out, so that the header shows its
-                                // scrolled form.
-                                Timer {
-                                    running: true
-                                    interval: 100
-                                    onTriggered: calls.contentY = 70
-                                }
-                                delegate: Item {
-                                    id: callRow
-                                    required property int index
-                                    width: ListView.view.width
-                                    height: 52
-                                    Row {
-                                        anchors.left: parent.left
-                                        anchors.leftMargin: 16
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        spacing: 12
-                                        PersonAvatar { size: 36; name: root.people[callRow.index % 6].name }
-                                        KivoText {
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            text: root.people[callRow.index % 6].name
-                                            font: KivoTheme.bodyLarge.font
-                                            color: KivoTheme.onSurface
-                                        }
-                                    }
-                                }
-                            }
-                        }
-                    }
-                }
-            }
-        }
-
-        GalleryCell {
             cellName: "DayPicker"
             title: "DayPicker: days with items, today filled"
-            height: 480
+            height: 440
             Loader {
                 anchors.fill: parent
                 sourceComponent: root.glass ? glassFrame : plainFrame
@@ -359,6 +307,65 @@ Item {
                 }
             }
         }
+        GalleryCell {
+            cellName: "GlassSection"
+            title: "GlassSection: scrolled list under the floating header · PullToRefresh"
+            height: 260
+            Rectangle {
+                anchors.fill: parent
+                radius: 16
+                color: KivoTheme.surface
+                clip: true
+                SectionScroll {
+                    anchors.fill: parent
+                    GlassSection {
+                        anchors.fill: parent
+                        header: PanelHeader {
+                            title: "Calls"
+                            actions: Component {
+                                Row { FilterButton { active: true } }
+                            }
+                        }
+                        body: PullToRefresh {
+                            topPadding: 8
+                            refresh: () => new Promise(() => {})
+                            ListView {
+                                id: calls
+                                model: 12
+                                // Scrolled a little once laid out, so that the header shows its
+                                // scrolled form.
+                                Timer {
+                                    running: true
+                                    repeat: true
+                                    interval: 100
+                                    onTriggered: calls.contentY = calls.originY - calls.topMargin + 110
+                                }
+                                delegate: Item {
+                                    id: callRow
+                                    required property int index
+                                    width: ListView.view.width
+                                    height: 52
+                                    Row {
+                                        anchors.left: parent.left
+                                        anchors.leftMargin: 16
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        spacing: 12
+                                        PersonAvatar { size: 36; name: root.people[callRow.index % 6].name }
+                                        KivoText {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: root.people[callRow.index % 6].name
+                                            font: KivoTheme.bodyLarge.font
+                                            color: KivoTheme.onSurface
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
     }
 
     readonly property var filterGroups: [

@@ -12,6 +12,8 @@
 #include "core/theme/theme_object.h"
 
 #include <QCommandLineParser>
+#include <QCursor>
+#include <QScreen>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -98,6 +100,9 @@ int main(int argc, char** argv)
             return 1;
         }
         view.show();
+        // The pointer rests outside the window, so no control shows its hover tint.
+        if (QScreen* screen = view.screen())
+            QCursor::setPos(screen, screen->geometry().bottomRight());
         settle(view, 3);
         if (view.rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
             std::fprintf(stderr, "kivo-gallery: software rendering: glass will be missing (run under xvfb-run)\n");

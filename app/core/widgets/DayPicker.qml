@@ -125,12 +125,14 @@ Item {
                 }
             }
 
+            // Days keep a comfortable size in a wide sheet: the grid stops growing and centres.
             Grid {
                 id: grid
                 objectName: "grid"
-                width: parent.width
+                readonly property real cell: Math.min(48, Math.floor(column.width / 7))
+                width: 7 * cell
+                anchors.horizontalCenter: parent.horizontalCenter
                 columns: 7
-                readonly property real cell: Math.floor(width / 7)
 
                 Repeater {
                     model: picker.weekdays

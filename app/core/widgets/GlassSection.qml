@@ -32,6 +32,9 @@ GlassSectionBase {
         width: section.width
         height: section.liquid ? section.height : Math.max(0, section.height - headerBox.height)
         headerHeight: section.liquid ? (section.nested ? section.FloatingHeader.height : 0) + section.headerHeight : 0
+        // Under the glass header the list scrolls on beneath it; below a plain one it is cut at
+        // the header's edge.
+        clip: !section.liquid
         Loader {
             anchors.fill: parent
             sourceComponent: section.body
