@@ -28,7 +28,10 @@ T.Popup {
     readonly property real windowHeight: parent ? parent.height : 0
     readonly property real menuX: KitRules.filterMenuX(anchor, windowWidth, rtl)
     readonly property real contentMax: KitRules.filterMenuContentMax(anchor, windowHeight)
-    readonly property color accent: KivoKit.tintColors(KivoTheme.primary, KivoTheme.onPrimary, KivoTheme.dark).fill
+    readonly property color accent: {
+        const t = KivoKit.tintColors(KivoTheme.primary, KivoTheme.onPrimary, KivoTheme.dark)
+        return t.fill
+    }
 
     // The glass face shown: false first, true from the first frame, false again once closing.
     property bool faceOpen: false

@@ -14,7 +14,7 @@ Item {
     // The list's own padding at its top.
     property real topPadding: 0
     default property alias content: holder.data
-    readonly property Item list: holder.children.length > 0 ? holder.children[0] : null
+    readonly property Flickable list: holder.children.length > 0 ? holder.children[0] as Flickable : null
     readonly property real headerHeight: FloatingHeader.height
     readonly property alias refreshing: state.refreshing
 
