@@ -113,6 +113,20 @@ Item {
             verify(!findChild(picker, "day15").enabled)
         }
 
+        function test_pickingADayInASheetClosesItWithTheDay() {
+            let result = null
+            KivoKit.showGlassSheet(test, sheetPicker).then(day => result = day)
+            const sheet = () => findChild(test.Window.window.contentItem, "kivoSheet")
+            tryVerify(() => sheet() && sheet().opened)
+            const picker = findChild(sheet().contentItem, "sheetPicker")
+            picker.model.today = new Date(2024, 2, 15)
+            waitForItemPolished(findChild(picker, "grid"))
+            mouseClick(findChild(picker, "day7"))
+            tryVerify(() => result !== null)
+            compare([result.getFullYear(), result.getMonth(), result.getDate()], [2024, 2, 7])
+            tryVerify(() => !sheet())
+        }
+
         function test_persianShowsJalaliMonthsFromSaturday() {
             KivoTest.setLanguage("fa")
             // 1 Dey 1403 fell on Saturday 21 December 2024.
@@ -127,6 +141,14 @@ Item {
             const grid = findChild(picker, "grid")
             const first = findChild(picker, "day1")
             verify(first.mapToItem(grid, 0, 0).x > grid.width / 2, "right to left: the week starts at the right")
+        }
+    }
+
+    Component {
+        id: sheetPicker
+        DayPicker {
+            objectName: "sheetPicker"
+            initial: new Date(2024, 2, 10)
         }
     }
 
