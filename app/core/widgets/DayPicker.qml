@@ -69,9 +69,11 @@ Item {
                 color: KivoTheme.onSurface
             }
 
+            // As wide as the grid, so the month steps stand over its outer columns.
             Item {
-                width: parent.width
+                width: grid.width
                 height: 44
+                anchors.horizontalCenter: parent.horizontalCenter
 
                 MonthStepButton {
                     objectName: "previousMonth"
