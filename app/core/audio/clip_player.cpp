@@ -4,6 +4,7 @@
 #include "player_factory.h"
 #include "core/session/session_providers.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -62,37 +63,24 @@ void ClipPlayer::open(const QString& id, const QString& path)
     loading.loading = true;
     setState(loading);
 
-    auto play = [this, id](const QString& file) {
-        if (state().clipId != id)
-            return; // another clip was opened, or this one stopped, while it downloaded
-        m_player->setReleaseMode(ReleaseMode::stop);
-        m_player->setSource(QUrl::fromLocalFile(file));
-        ClipState playing;
-        playing.clipId = id;
-        playing.playing = true;
-        playing.duration = m_player->duration();
-        setState(playing);
-        m_player->play();
-    };
-
-    const std::shared_ptr<api::KivoApi> client = m_container->read(session::apiProvider);
-    if (!client)
-        return fail(QStringLiteral("Signed out."));
-    const QString file = m_container->read(mediaCacheProvider)->clipFile(id);
-    if (file.isEmpty())
-        return fail(QStringLiteral("Could not play this clip (%1).").arg(QStringLiteral("no folder for audio files")));
-    if (QFileInfo::exists(file))
-        return play(file);
-    client->downloadAudio(path, file, [this, id, play, alive = alive()](api::ApiResult<QString> r) {
-        if (alive.expired() || state().clipId != id)
-            return;
-        if (!r) {
-            const api::ApiError& e = r.error();
-            return fail(e.isApi() ? e.message() : QStringLiteral("Could not play this clip (%1).").arg(e.message()));
-        }
-        QFile::setPermissions(r.value(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        play(r.value());
-    });
+    fetchClip(m_container->read(session::apiProvider), *m_container->read(mediaCacheProvider), id, path,
+              [this, id, alive = alive()](api::ApiResult<ClipFile> r) {
+                  // Another clip was opened, or this one stopped, while it was fetched.
+                  if (alive.expired() || state().clipId != id)
+                      return;
+                  if (!r) {
+                      const api::ApiError& e = r.error();
+                      return fail(e.isApi() ? e.message() : QStringLiteral("Could not play this clip (%1).").arg(e.message()));
+                  }
+                  m_player->setReleaseMode(ReleaseMode::stop);
+                  m_player->setSource(QUrl::fromLocalFile(r.value().file));
+                  ClipState playing;
+                  playing.clipId = id;
+                  playing.playing = true;
+                  playing.duration = m_player->duration();
+                  setState(playing);
+                  m_player->play();
+              });
 }
 
 void ClipPlayer::stop()
@@ -107,5 +95,27 @@ void ClipPlayer::dropCached(const QString& idPrefix)
 }
 
 const state::NotifierProvider<ClipPlayer> clipPlayerProvider("clipPlayer");
+
+void fetchClip(const std::shared_ptr<api::KivoApi>& api, const MediaCache& cache, const QString& id,
+               const QString& path, api::ApiCallback<ClipFile> done)
+{
+    // Every answer comes from the event loop, as the client's own answers do.
+    auto answer = [done](api::ApiResult<ClipFile> r) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [done, r] { done(r); }, Qt::QueuedConnection);
+    };
+    if (!api)
+        return answer(api::ApiError::api(api::KivoApiException(QStringLiteral("Signed out."))));
+    const QString file = cache.clipFile(id);
+    if (file.isEmpty())
+        return answer(api::ApiError::client(QStringLiteral("no folder for audio files")));
+    if (QFileInfo::exists(file))
+        return answer(ClipFile{file, false});
+    api->downloadAudio(path, file, [done](api::ApiResult<QString> r) {
+        if (!r)
+            return done(r.error());
+        QFile::setPermissions(r.value(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        done(ClipFile{r.value(), true});
+    });
+}
 
 } // namespace kivo::audio

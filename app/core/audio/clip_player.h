@@ -2,6 +2,8 @@
 // Plays one short server clip at a time (a voicemail greeting): downloaded once into our
 // private cache, played from the file, its progress published for the views.
 #include "audio_player.h"
+#include "media_cache.h"
+#include "core/api/kivo_api.h"
 #include "core/state/container.h"
 
 #include <QString>
@@ -45,5 +47,14 @@ private:
 };
 
 extern const state::NotifierProvider<ClipPlayer> clipPlayerProvider;
+
+// The local file of clip `id`: the cached one, or else the audio at `path` downloaded into the
+// cache (written whole, then renamed, so a partial download is never taken for a clip).
+struct ClipFile {
+    QString file;
+    bool downloaded = false;
+};
+void fetchClip(const std::shared_ptr<api::KivoApi>& api, const MediaCache& cache, const QString& id,
+               const QString& path, api::ApiCallback<ClipFile> done);
 
 } // namespace kivo::audio

@@ -81,13 +81,15 @@ private:
 class StreamRelay::Exchange : public QObject {
 public:
     Exchange(QTcpSocket* socket, QNetworkReply* reply, QString path, QByteArray token, state::Clock& clock,
-             QObject* parent)
-        : QObject(parent)
+             StreamRelay* relay)
+        : QObject(relay)
         , token(std::move(token))
+        , m_relay(relay)
         , m_socket(socket)
         , m_reply(reply)
         , m_path(std::move(path))
     {
+        relay->m_exchanges.insert(this);
         reply->setReadBufferSize(replyBuffer);
         m_limit = clock.after(connectLimit, [this] {
             m_timedOut = true;
@@ -104,6 +106,7 @@ public:
 
     ~Exchange() override
     {
+        m_relay->m_exchanges.remove(this);
         if (m_reply) {
             m_reply->disconnect(this);
             m_reply->abort();
@@ -114,6 +117,7 @@ public:
     // The player went away, or the session ended: stop reading from the server.
     void abandon()
     {
+        m_done = true;
         if (m_socket)
             m_socket->abort();
         deleteLater();
@@ -124,6 +128,8 @@ public:
 private:
     void pump()
     {
+        if (m_done)
+            return;
         if (!m_reply || !m_socket) {
             abandon();
             return;
@@ -147,8 +153,8 @@ private:
             abandon();
             return;
         }
+        m_done = true;
         m_socket->disconnectFromHost(); // after what is still queued has been written
-        m_reply->deleteLater();
         deleteLater();
     }
 
@@ -170,7 +176,7 @@ private:
         const QString why = m_timedOut ? QStringLiteral("no answer within %1 s").arg(connectLimit.count() / 1000)
                                        : m_reply->errorString();
         qWarning().noquote() << QStringLiteral("stream relay: %1: %2").arg(m_path, why);
-        m_reply->deleteLater();
+        m_done = true;
         answer(m_socket, 502, "Bad Gateway");
         deleteLater();
     }
@@ -182,12 +188,14 @@ private:
         return e != QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied;
     }
 
+    StreamRelay* m_relay;
     QPointer<QTcpSocket> m_socket;
     QPointer<QNetworkReply> m_reply;
     QString m_path;
     std::shared_ptr<state::Timer> m_limit;
     bool m_headSent = false;
     bool m_timedOut = false;
+    bool m_done = false;
 };
 
 StreamRelay::StreamRelay(std::shared_ptr<state::Clock> clock, QObject* parent)
@@ -244,15 +252,14 @@ void StreamRelay::keepOnly(const std::shared_ptr<api::KivoApi>& current)
             dropped.insert(g.token);
         return drop;
     });
-    for (Exchange* e : findChildren<Exchange*>(Qt::FindDirectChildrenOnly))
+    for (Exchange* e : std::as_const(m_exchanges))
         if (dropped.contains(e->token))
             e->abandon();
 }
 
 void StreamRelay::close()
 {
-    for (Exchange* e : findChildren<Exchange*>(Qt::FindDirectChildrenOnly))
-        delete e;
+    qDeleteAll(QSet<Exchange*>(m_exchanges));
     m_server.reset();
     m_port = 0;
     delete m_client;

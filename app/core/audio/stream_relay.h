@@ -63,6 +63,7 @@ private:
     std::unique_ptr<Server> m_server;
     QNetworkAccessManager* m_client = nullptr;
     QList<Grant> m_grants;
+    QSet<Exchange*> m_exchanges;
     quint16 m_port = 0;
 };
 
