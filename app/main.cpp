@@ -21,14 +21,13 @@ extern "C" __attribute__((visibility("default"))) int kivo_app_main(const KivoHo
     if (!host || host->abiVersion != KIVO_HOST_ABI || !host->engine || !host->window)
         return 1;
 
-    // 1. The interface runtime.
+    // Our controls draw their own look, and only the Basic style lets every control be restyled.
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     host->engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
 
-    // 2-3. The glass shaders are compiled into the modules; the window manager wraps the window.
     auto* windows = new kivo::platform::WindowManager(host->window, host->window);
 
-    // 5-7. Size from the primary display, then show and focus once ready.
+    // Shown only once ready, so the first frame the user sees is already laid out.
     kivo::platform::WindowOptions options;
     options.size = kivo::platform::initialWindowSize(kivo::platform::primaryDisplay());
     options.center = true;
@@ -40,13 +39,12 @@ extern "C" __attribute__((visibility("default"))) int kivo_app_main(const KivoHo
         windows->focus();
     });
 
-    // 8. The one state container, alive until the process ends.
+    // Never deleted: views and background work may reach it until the process ends.
     auto* container = new kivo::state::Container();
     kivo::state::Container::setApp(container);
     // Areas that cannot depend on the session (the language) follow it through seams.
     kivo::session::bindSessionSeams(*container);
 
-    // 9. The root application view inside the window.
     QQmlComponent component(host->engine, QUrl(QStringLiteral("qrc:/qt/qml/Kivo/App/KivoApp.qml")));
     auto* root = qobject_cast<QQuickItem*>(component.create());
     if (!root) {

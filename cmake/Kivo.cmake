@@ -1,5 +1,5 @@
-# Helpers shared by every area. An area adds itself by calling these from its own
-# CMakeLists.txt; nothing outside the area has to be edited.
+# Helpers shared by every area. An area builds itself by calling these from its own
+# CMakeLists.txt; the only line outside it is its folder in app/CMakeLists.txt.
 
 # kivo_core_library(<target> SOURCES ... LIBS ...)
 # A plain C++ library of App's logic (no QML). It is linked into kivo_app, kivoctl and the tests.
@@ -36,12 +36,19 @@ function(kivo_qml_module target)
   set_property(GLOBAL APPEND PROPERTY KIVO_QML_PLUGIN_CLASSES "${plugin_class}Plugin")
 endfunction()
 
-# kivo_gtest(<name> [GUI] SOURCES ... LIBS ... [LABELS ...] [ENV ...] [TIMEOUT s])
+# kivo_gtest(<name> [GUI] SOURCES ... LIBS ... [LABELS ...] [ENV ...] [TOOLS ...] [TIMEOUT s])
 # One GoogleTest executable run inside a Qt application object (QGuiApplication with GUI);
-# each TEST becomes its own ctest entry.
+# each TEST becomes its own ctest entry. Each of TOOLS (our own programs the tests run, such
+# as kivoctl) is built before the tests, which find it at KIVO_<TOOL>_PATH.
 function(kivo_gtest name)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV;TOOLS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  foreach(tool ${ARG_TOOLS})
+    add_dependencies(${name} ${tool})
+    string(MAKE_C_IDENTIFIER "${tool}" id)
+    string(TOUPPER "${id}" id)
+    target_compile_definitions(${name} PRIVATE KIVO_${id}_PATH="$<TARGET_FILE:${tool}>")
+  endforeach()
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE kivo_test_main_gui)
   else()
@@ -64,25 +71,19 @@ function(kivo_gtest name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()
 
-# kivo_add_subdirectories(<dir>...) adds each listed folder that exists, so a tree can name
-# areas that later changes fill in.
-function(kivo_add_subdirectories)
-  foreach(dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
-endfunction()
-
 # kivo_fuzz_test(<name> SOURCES ... [SEEDS dir...] [SECONDS n])
 # A libFuzzer target over parsers of outside input, built with clang (clang-14 and
 # libclang-rt-14-dev from Debian) beside the gcc build, with Qt Core only, and run for a
-# bounded time as an ordinary test. Skipped when clang or the fuzzer runtime is missing.
+# bounded time as an ordinary test. Without clang or the fuzzer runtime the test is still
+# there and fails, saying what is missing: scripts/setup installs both.
 function(kivo_fuzz_test name)
   cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;SEEDS" ${ARGN})
   find_program(KIVO_CLANGXX NAMES clang++-14 clang++)
   file(GLOB fuzzer_rt /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a)
   if(NOT KIVO_CLANGXX OR NOT fuzzer_rt)
+    set(why "clang++-14 or its fuzzer runtime (libclang-rt-14-dev) is missing; scripts/setup installs them")
+    message(WARNING "${name}: ${why}")
+    add_test(NAME ${name} COMMAND sh -c "echo '${why}' >&2; exit 1")
     return()
   endif()
   if(NOT ARG_SECONDS)

@@ -1,6 +1,7 @@
 #pragma once
 // The root view's window onto the state: which screen to show, the rebuild key and the
 // text direction. While signed in it keeps the app-wide providers alive.
+#include "core/theme/text_style.h"
 #include "root_state.h"
 
 #include <QObject>
@@ -25,7 +26,7 @@ public:
     QString rebuildKey() const { return m_key.text(); }
     QString language() const { return m_key.language; }
     bool rightToLeft() const { return m_key.rtl; }
-    double textScale() const { return kTextScale; }
+    double textScale() const { return theme::kTextScale; }
     bool keepingAppWideProviders() const { return !m_appWide.empty(); }
 
 Q_SIGNALS:

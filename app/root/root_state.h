@@ -32,7 +32,4 @@ extern const state::Provider<InterfaceKey> interfaceKeyProvider;
 // keeps them while a session exists.
 const std::vector<const state::ProviderBase*>& appWideProviders();
 
-// Text is drawn at 13/14 of the size the system's text setting gives.
-constexpr double kTextScale = 13.0 / 14.0;
-
 } // namespace kivo::root

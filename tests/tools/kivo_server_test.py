@@ -279,8 +279,14 @@ class Events(ServerTest):
         sock.close()
 
 
-@unittest.skipUnless(os.path.exists(KIVOCTL), 'kivoctl is not built')
 class Kivoctl(ServerTest):
+    @classmethod
+    def setUpClass(cls):
+        # Built with the tests (the test names its target): missing means a broken build.
+        if not os.path.exists(KIVOCTL):
+            raise RuntimeError('kivoctl is not built: ' + KIVOCTL)
+        super().setUpClass()
+
     def ctl(self, *args):
         with tempfile.TemporaryDirectory() as data:
             done = subprocess.run([KIVOCTL, '--data-dir', data] + list(args), capture_output=True, text=True, timeout=30)

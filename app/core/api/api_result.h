@@ -13,8 +13,8 @@
 //    that are not a JSON object), `body` the decoded error object;
 //  - ApiError::Kind::format: the server answered, but a required key was missing or a key held
 //    another type (a FormatError; not a KivoApiException);
-//  - ApiError::Kind::client: a failure of the HTTP client that is deliberately not translated
-//    (certificate and handshake errors, and audio downloads that time out or lose the network).
+//  - ApiError::Kind::client: a failure that is deliberately not translated (certificate and
+//    handshake errors, and a downloaded file that cannot be written).
 //
 // Code that prefers exceptions can call `get()`, which returns the value or throws the
 // KivoApiException / FormatError / ClientError it holds.

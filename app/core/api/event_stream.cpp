@@ -147,7 +147,8 @@ void EventStream::onReadyRead()
     if (!self || stop || !m_reply)
         return;
     if (!fine) {
-        // Bytes that are not UTF-8 end the attempt like a broken connection.
+        // Bytes that are not UTF-8, or a line too long to be one of the server's, end the
+        // attempt like a broken connection; the next one follows the usual pause.
         m_broken = true;
         m_reply->abort();
     }

@@ -2,12 +2,13 @@
 
 #include "event_stream.h"
 
+#include "core/state/private_file.h"
+
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -59,21 +60,11 @@ std::optional<QJsonObject> decodeObject(const QByteArray& body)
     return doc.object();
 }
 
-// Network-layer errors: the socket could not be opened or was lost.
-bool isSocketFailure(QNetworkReply::NetworkError e)
+// A reply the server marked as failed: its own "error" text when it gave one.
+KivoApiException refusal(int status, const std::optional<QJsonObject>& object, const QString& fallback)
 {
-    switch (e) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-        return true;
-    default:
-        return false;
-    }
+    const QJsonValue error = object ? object->value("error"_L1) : QJsonValue();
+    return KivoApiException(error.isString() ? error.toString() : fallback, status);
 }
 
 // With a status line received, only a network-layer error (the connection lost or broken
@@ -103,22 +94,25 @@ void ApiError::raise() const
     throw ClientError(message_);
 }
 
-// One request in flight: its time limits, and what became of it.
+// How an exchange ended; copied out of the reply so the callbacks run after it is gone.
+struct KivoApi::Outcome {
+    enum class End { reply, failed, headTimeout, bodyTimeout, transferTimeout, redirectRefused, tooLarge };
+    End end = End::failed;
+    int status = 0;
+    QByteArray body;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QString errorString;
+};
+
+// One request in flight: its limits, and what became of it.
 struct KivoApi::Exchange : QObject {
-    enum class End { reply, failed, headTimeout, bodyTimeout, transferTimeout, redirectRefused };
-    // What the callbacks see; copied out of the reply so they run after it is gone.
-    struct Outcome {
-        End end = End::failed;
-        int status = 0;
-        QByteArray body;
-        QNetworkReply::NetworkError error = QNetworkReply::NoError;
-        QString errorString;
-    };
+    using End = Outcome::End;
 
     QNetworkReply* reply = nullptr;
     QTimer head, idle, transfer;
     bool headSeen = false;
     bool bodyLimited = false;
+    qint64 maxBytes = 0;
     std::optional<End> aborted;
     std::function<void(const Outcome&)> finish;
 
@@ -144,6 +138,9 @@ struct KivoApi::Exchange : QObject {
     }
     void sawData()
     {
+        // The body stays in the reply until it ends, so what is buffered is what arrived.
+        if (reply->bytesAvailable() > maxBytes)
+            return abortWith(End::tooLarge);
         if (!headSeen && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
             headSeen = true;
             head.stop();
@@ -254,20 +251,21 @@ QString KivoApi::couldNotReach(const QString& reason) const
     return u"Could not reach %1 (%2)."_s.arg(server_, reason);
 }
 
-KivoApi::Exchange* KivoApi::start(QNetworkReply* reply, bool headLimited, bool transferLimited)
+KivoApi::Exchange* KivoApi::start(QNetworkReply* reply, bool headLimited, bool transferLimited, qint64 maxBytes)
 {
     auto* e = new Exchange;
     e->setParent(reply);
     e->reply = reply;
     e->bodyLimited = headLimited;
+    e->maxBytes = maxBytes;
     for (QTimer* t : {&e->head, &e->idle, &e->transfer})
         t->setSingleShot(true);
     e->head.setInterval(limits_.head);
     e->idle.setInterval(limits_.bodyIdle);
     e->transfer.setInterval(limits_.transfer);
-    connect(&e->head, &QTimer::timeout, e, [e] { e->abortWith(Exchange::End::headTimeout); });
-    connect(&e->idle, &QTimer::timeout, e, [e] { e->abortWith(Exchange::End::bodyTimeout); });
-    connect(&e->transfer, &QTimer::timeout, e, [e] { e->abortWith(Exchange::End::transferTimeout); });
+    connect(&e->head, &QTimer::timeout, e, [e] { e->abortWith(Outcome::End::headTimeout); });
+    connect(&e->idle, &QTimer::timeout, e, [e] { e->abortWith(Outcome::End::bodyTimeout); });
+    connect(&e->transfer, &QTimer::timeout, e, [e] { e->abortWith(Outcome::End::transferTimeout); });
     if (headLimited)
         e->head.start();
     if (transferLimited)
@@ -279,7 +277,7 @@ KivoApi::Exchange* KivoApi::start(QNetworkReply* reply, bool headLimited, bool t
         if (sameOrigin(origin, to))
             emit e->reply->redirectAllowed();
         else
-            e->abortWith(Exchange::End::redirectRefused);
+            e->abortWith(Outcome::End::redirectRefused);
     });
     connect(reply, &QNetworkReply::finished, e, [this, e] {
         e->head.stop();
@@ -295,36 +293,45 @@ KivoApi::Exchange* KivoApi::start(QNetworkReply* reply, bool headLimited, bool t
     return e;
 }
 
+std::optional<ApiError> KivoApi::failure(const Outcome& x) const
+{
+    using End = Outcome::End;
+    switch (x.end) {
+    case End::reply:
+        return std::nullopt;
+    case End::headTimeout:
+    case End::bodyTimeout:
+    case End::transferTimeout:
+        return ApiError::api(KivoApiException(didNotRespond));
+    case End::redirectRefused:
+        return ApiError::api(KivoApiException(couldNotReach(u"redirect to another server refused"_s)));
+    case End::tooLarge:
+        return ApiError::api(KivoApiException(u"The response from %1 is too large."_s.arg(server_)));
+    case End::failed:
+        break;
+    }
+    // A certificate the user may need to look into: its own words, untranslated.
+    if (x.error == QNetworkReply::SslHandshakeFailedError)
+        return ApiError::client(x.errorString);
+    return ApiError::api(KivoApiException(couldNotReach(x.errorString)));
+}
+
 void KivoApi::send(Method method, const QString& path, const std::optional<QJsonObject>& body,
-                   const QueryList& query, ApiCallback<QJsonObject> done)
+                   const QueryList& query, Size size, ApiCallback<QJsonObject> done)
 {
     const QNetworkRequest req = request(uri(path, query), "application/json");
     QNetworkReply* reply = method == Method::get
         ? client_->get(req)
         : client_->post(req, body ? QJsonDocument(*body).toJson(QJsonDocument::Compact) : QByteArray());
-    Exchange* e = start(reply, true, false);
-    e->finish = [this, done = std::move(done)](const Exchange::Outcome& x) {
-        using End = Exchange::End;
-        switch (x.end) {
-        case End::headTimeout:
-        case End::bodyTimeout:
-        case End::transferTimeout:
-            return done(ApiError::api(KivoApiException(didNotRespond)));
-        case End::redirectRefused:
-            return done(ApiError::api(KivoApiException(couldNotReach(u"redirect to another server refused"_s))));
-        case End::failed:
-            if (x.error == QNetworkReply::SslHandshakeFailedError)
-                return done(ApiError::client(x.errorString));
-            return done(ApiError::api(KivoApiException(couldNotReach(x.errorString))));
-        case End::reply:
-            break;
-        }
-        const int status = x.status;
+    Exchange* e = start(reply, true, false, size == Size::list ? limits_.listBytes : limits_.answerBytes);
+    e->finish = [this, done = std::move(done)](const Outcome& x) {
+        if (auto error = failure(x))
+            return done(*error);
         std::optional<QJsonObject> object = decodeObject(x.body);
-        if (status >= 400) {
-            const QJsonValue error = object ? object->value("error"_L1) : QJsonValue();
-            const QString message = error.isString() ? error.toString() : u"Kivo returned %1."_s.arg(status);
-            return done(ApiError::api(KivoApiException(message, status, object)));
+        if (x.status >= 400) {
+            KivoApiException refused = refusal(x.status, object, u"Kivo returned %1."_s.arg(x.status));
+            refused.body = std::move(object);
+            return done(ApiError::api(std::move(refused)));
         }
         if (!object)
             return done(ApiError::api(KivoApiException(u"Unexpected response from %1."_s.arg(server_))));
@@ -335,35 +342,17 @@ void KivoApi::send(Method method, const QString& path, const std::optional<QJson
 void KivoApi::downloadAudio(const QString& path, const QString& file, ApiCallback<QString> done)
 {
     QNetworkReply* reply = client_->get(request(uri(path), "application/json"));
-    Exchange* e = start(reply, false, true);
-    e->finish = [file, done = std::move(done)](const Exchange::Outcome& x) {
-        using End = Exchange::End;
-        switch (x.end) {
-        case End::transferTimeout:
-            return done(ApiError::client(u"The audio download timed out."_s));
-        case End::redirectRefused:
-            return done(ApiError::client(u"Redirect to another server refused."_s));
-        case End::failed:
-        case End::headTimeout:
-        case End::bodyTimeout:
-            return done(ApiError::client(x.errorString));
-        case End::reply:
-            break;
-        }
-        const int status = x.status;
-        const QByteArray body = x.body;
-        if (status != 200) {
-            const std::optional<QJsonObject> object = decodeObject(body);
-            const QJsonValue error = object ? object->value("error"_L1) : QJsonValue();
-            const QString message = error.isString() ? error.toString() : u"Audio is unavailable (%1)."_s.arg(status);
-            return done(ApiError::api(KivoApiException(message, status)));
-        }
+    Exchange* e = start(reply, false, true, limits_.audioBytes);
+    e->finish = [this, file, done = std::move(done)](const Outcome& x) {
+        if (auto error = failure(x))
+            return done(*error);
+        if (x.status != 200)
+            return done(ApiError::api(refusal(x.status, decodeObject(x.body), u"Audio is unavailable (%1)."_s.arg(x.status))));
         // 44 bytes is a WAV header with no samples.
-        if (body.size() <= 44)
+        if (x.body.size() <= 44)
             return done(ApiError::api(KivoApiException(u"This recording is empty."_s)));
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(body) != body.size() || !out.commit())
-            return done(ApiError::client(u"Could not write %1: %2"_s.arg(file, out.errorString())));
+        if (const QString error = state::writeFileAtomically(file, x.body); !error.isEmpty())
+            return done(ApiError::client(error));
         done(file);
     };
 }
@@ -371,30 +360,13 @@ void KivoApi::downloadAudio(const QString& path, const QString& file, ApiCallbac
 void KivoApi::uploadAvatar(const QByteArray& png, ApiCallback<qint64> done)
 {
     QNetworkReply* reply = client_->post(request(uri(u"/api/phone/profile/avatar"_s), "image/png"), png);
-    Exchange* e = start(reply, false, true);
-    e->finish = [this, done = std::move(done)](const Exchange::Outcome& x) {
-        using End = Exchange::End;
-        switch (x.end) {
-        case End::transferTimeout:
-        case End::headTimeout:
-        case End::bodyTimeout:
-            return done(ApiError::api(KivoApiException(didNotRespond)));
-        case End::redirectRefused:
-            return done(ApiError::client(u"Redirect to another server refused."_s));
-        case End::failed:
-            if (isSocketFailure(x.error))
-                return done(ApiError::api(KivoApiException(couldNotReach(x.errorString))));
-            return done(ApiError::client(x.errorString));
-        case End::reply:
-            break;
-        }
-        const int status = x.status;
+    Exchange* e = start(reply, false, true, limits_.answerBytes);
+    e->finish = [this, done = std::move(done)](const Outcome& x) {
+        if (auto error = failure(x))
+            return done(*error);
         const std::optional<QJsonObject> object = decodeObject(x.body);
-        if (status >= 400) {
-            const QJsonValue error = object ? object->value("error"_L1) : QJsonValue();
-            const QString message = error.isString() ? error.toString() : u"Kivo returned %1."_s.arg(status);
-            return done(ApiError::api(KivoApiException(message, status)));
-        }
+        if (x.status >= 400)
+            return done(ApiError::api(refusal(x.status, object, u"Kivo returned %1."_s.arg(x.status))));
         const QJsonValue version = object ? object->value("avatarVersion"_L1) : QJsonValue();
         done(json::asInteger(version).value_or(0));
     };

@@ -9,9 +9,10 @@
 //   }, {.offset = 20});
 //
 // Every JSON endpoint goes through one request routine (`send`): the headers of every request,
-// a limit on the wait for the reply's head, a limit on silence while its body arrives, and the
-// translation of every failure into a KivoApiException. Replies are read by the models' readers;
-// a reply they cannot read fails with ApiError::Kind::format.
+// a limit on the wait for the reply's head, a limit on silence while its body arrives, and a
+// limit on the body's size. Every request kind (JSON, audio download, picture upload) turns a
+// failed exchange into the same error (`failure`). Replies are read by the models' readers; a
+// reply they cannot read fails with ApiError::Kind::format.
 //
 // Safety rules kept here: cleartext http only to loopback hosts (normalizeServer), certificates
 // always verified, no redirect to another origin (the token and sign-in passwords stay with the
@@ -58,6 +59,11 @@ public:
         std::chrono::milliseconds head{15000};     // request sent → reply head
         std::chrono::milliseconds bodyIdle{15000}; // longest silence while the body arrives
         std::chrono::milliseconds transfer{60000}; // whole audio download or picture upload
+        // The largest reply body each kind of request takes; a larger one is dropped as it
+        // arrives, so a broken or hostile server cannot fill the memory.
+        qint64 answerBytes = 1 << 20; // one object: a profile, a sign-in, an acknowledgement
+        qint64 listBytes = 16 << 20;  // a list or a page of one: history, people, messages, a transcript
+        qint64 audioBytes = 256 << 20; // one recording (a long call at telephone quality)
     };
     // The interface language code sent with every request, read at the moment of the request.
     using LanguageGetter = std::function<QString()>;
@@ -172,19 +178,24 @@ public:
 
 private:
     enum class Method { get, post };
+    enum class Size { answer, list }; // which of the size limits a JSON reply falls under
     struct Exchange;
+    struct Outcome;
 
     // The one request routine of every JSON endpoint. A POST without `body` sends an empty body.
     void send(Method method, const QString& path, const std::optional<QJsonObject>& body,
-              const QueryList& query, ApiCallback<QJsonObject> done);
+              const QueryList& query, Size size, ApiCallback<QJsonObject> done);
     // send, then the reply read by `read` (which may throw FormatError).
     template <typename T>
     void call(Method method, const QString& path, const std::optional<QJsonObject>& body,
               const QueryList& query, ApiCallback<T> done,
-              std::function<T(const QJsonObject&)> read);
+              std::function<T(const QJsonObject&)> read, Size size = Size::answer);
     QUrl uri(const QString& path, const QueryList& query = {}) const;
     QNetworkRequest request(const QUrl& url, const QByteArray& contentType) const;
-    Exchange* start(QNetworkReply* reply, bool headLimited, bool transferLimited);
+    Exchange* start(QNetworkReply* reply, bool headLimited, bool transferLimited, qint64 maxBytes);
+    // The error of an exchange that brought no reply, the same for every request kind; none
+    // when the server answered.
+    std::optional<ApiError> failure(const Outcome& x) const;
     QString couldNotReach(const QString& reason) const;
 
     QString server_;

@@ -67,9 +67,9 @@ QJsonArray toArray(const QStringList& list)
 
 template <typename T>
 void KivoApi::call(Method method, const QString& p, const std::optional<QJsonObject>& body,
-                   const QueryList& query, ApiCallback<T> done, std::function<T(const QJsonObject&)> read)
+                   const QueryList& query, ApiCallback<T> done, std::function<T(const QJsonObject&)> read, Size size)
 {
-    send(method, p, body, query, [done = std::move(done), read = std::move(read)](ApiResult<QJsonObject> r) {
+    send(method, p, body, query, size, [done = std::move(done), read = std::move(read)](ApiResult<QJsonObject> r) {
         if (!r)
             return done(r.error());
         std::optional<T> value;
@@ -135,7 +135,7 @@ void KivoApi::history(const QSet<QString>& ownExtensions, ApiCallback<HistoryPag
                 page.calls.append(CallRecord::fromJson(item, ownExtensions));
             page.nextOffset = json::maybeInteger(o, "nextOffset"_L1);
             return page;
-        });
+        }, Size::list);
 }
 
 void KivoApi::liveCalls(ApiCallback<QList<LiveCall>> done)
@@ -146,7 +146,7 @@ void KivoApi::liveCalls(ApiCallback<QList<LiveCall>> done)
         for (const QJsonObject& item : json::objects(o, "calls"_L1, false))
             calls.append(LiveCall::fromJson(item, now));
         return calls;
-    });
+    }, Size::list);
 }
 
 void KivoApi::moveCall(const QString& callId, ApiCallback<QString> done)
@@ -163,7 +163,7 @@ void KivoApi::directory(ApiCallback<DirectoryResult> done)
             d.people.append(Colleague::fromJson(item));
         d.live = json::boolean(o, "live"_L1, false);
         return d;
-    });
+    }, Size::list);
 }
 
 // Conference rooms, recordings and transcripts.
@@ -175,7 +175,7 @@ void KivoApi::rooms(ApiCallback<QList<Room>> done)
         for (const QJsonObject& item : json::objects(o, "rooms"_L1, false))
             rooms.append(Room::fromJson(item));
         return rooms;
-    });
+    }, Size::list);
 }
 
 void KivoApi::room(const QString& roomId, ApiCallback<Room> done)
@@ -240,13 +240,13 @@ QString KivoApi::roomRecordingAudioPath(const QString& roomId, const QString& re
 void KivoApi::transcript(const QString& kind, const QString& id, ApiCallback<Transcript> done)
 {
     call<Transcript>(Method::get, path({u"transcripts"_s, enc(kind), enc(id)}), {}, {}, std::move(done),
-                     Transcript::fromJson);
+                     Transcript::fromJson, Size::list);
 }
 
 void KivoApi::requestTranscript(const QString& kind, const QString& id, ApiCallback<Transcript> done)
 {
     call<Transcript>(Method::post, path({u"transcripts"_s, enc(kind), enc(id)}), QJsonObject{}, {},
-                     std::move(done), Transcript::fromJson);
+                     std::move(done), Transcript::fromJson, Size::list);
 }
 
 // Voicemail, greetings and feedback recordings.
@@ -258,7 +258,7 @@ void KivoApi::voicemails(ApiCallback<QList<Voicemail>> done)
         for (const QJsonObject& item : json::objects(o, "voicemails"_L1, true))
             list.append(Voicemail::fromJson(item));
         return list;
-    });
+    }, Size::list);
 }
 
 void KivoApi::voicemailAction(const QString& id, const QString& action, ApiCallback<Done> done)
@@ -272,7 +272,7 @@ QString KivoApi::voicemailAudioPath(const QString& id) { return path({u"voicemai
 void KivoApi::voicemailGreetingMailboxes(ApiCallback<QList<QJsonObject>> done)
 {
     call<QList<QJsonObject>>(Method::get, path({u"voicemail-greetings"_s}), {}, {}, std::move(done),
-        [](const QJsonObject& o) { return json::objects(o, "mailboxes"_L1, true); });
+        [](const QJsonObject& o) { return json::objects(o, "mailboxes"_L1, true); }, Size::list);
 }
 
 void KivoApi::removeVoicemailGreeting(const QString& context, const QString& mailbox, const QString& kind,
@@ -291,7 +291,7 @@ QString KivoApi::voicemailGreetingAudioPath(const QString& context, const QStrin
 void KivoApi::feedbackJson(ApiCallback<QJsonObject> done)
 {
     call<QJsonObject>(Method::get, path({u"feedback"_s}), {}, {}, std::move(done),
-                      [](const QJsonObject& o) { return o; });
+                      [](const QJsonObject& o) { return o; }, Size::list);
 }
 
 void KivoApi::feedbackAction(const QString& id, const QString& action, ApiCallback<Done> done)
@@ -358,13 +358,13 @@ void KivoApi::chatInbox(ApiCallback<ChatInbox> done)
     call<ChatInbox>(Method::get, path({u"inbox"_s, u"conversations"_s}), {}, {}, std::move(done),
         [](const QJsonObject& o) {
             return ChatInbox{json::objects(o, "conversations"_L1, true), readStartChannels(o)};
-        });
+        }, Size::list);
 }
 
 void KivoApi::chatStartChannels(ApiCallback<QList<StartChannel>> done)
 {
     call<QList<StartChannel>>(Method::get, path({u"inbox"_s, u"conversations"_s}), {}, {}, std::move(done),
-                              readStartChannels);
+                              readStartChannels, Size::list);
 }
 
 void KivoApi::chatStart(const QStringList& usernames, ApiCallback<QString> done)
@@ -394,7 +394,7 @@ void KivoApi::chatPage(const QString& conversation, ApiCallback<ChatPage> done, 
         page.newer = json::maybeBoolean(o, "newer"_L1);
         page.anchor = json::maybeInteger(o, "anchor"_L1);
         return page;
-    });
+    }, Size::list);
 }
 
 void KivoApi::chatSend(const QString& conversation, const QString& text, ApiCallback<qint64> done)
@@ -420,7 +420,7 @@ void KivoApi::chatSearch(const QString& conversation, const QString& text, ApiCa
 {
     call<QList<QJsonObject>>(Method::get, path({u"inbox"_s, u"search"_s}), {},
                              {{u"conversation"_s, conversation}, {u"q"_s, text}}, std::move(done),
-                             [](const QJsonObject& o) { return json::objects(o, "messages"_L1, true); });
+                             [](const QJsonObject& o) { return json::objects(o, "messages"_L1, true); }, Size::list);
 }
 
 void KivoApi::chatDays(const QString& conversation, const QDateTime& from, const QDateTime& to,

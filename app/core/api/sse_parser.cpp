@@ -52,6 +52,8 @@ bool SseLineSplitter::feed(const QByteArray& bytes, const std::function<void(con
             m_afterCR = true;
         } else {
             m_afterCR = false;
+            if (m_pending.size() >= m_maxLine)
+                return false;
             m_pending.append(c);
         }
     }
@@ -60,12 +62,19 @@ bool SseLineSplitter::feed(const QByteArray& bytes, const std::function<void(con
 
 std::optional<QString> SseEventParser::line(const QString& line)
 {
-    if (line.startsWith(QLatin1String("id: "))) {
-        m_lastId = line.mid(4);
-    } else if (line.startsWith(QLatin1String("event: "))) {
-        m_pendingName = line.mid(7);
-    } else if (line.isEmpty() && m_pendingName) {
+    if (line.isEmpty())
         return std::exchange(m_pendingName, std::nullopt);
+    // A line with no colon is a field with an empty value; one that starts with it, a comment.
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    const QStringView field = QStringView(line).left(colon < 0 ? line.size() : colon);
+    QStringView value = colon < 0 ? QStringView() : QStringView(line).mid(colon + 1);
+    if (value.startsWith(QLatin1Char(' ')))
+        value = value.mid(1);
+    if (field == QLatin1String("id")) {
+        m_lastId = value.toString();
+    } else if (field == QLatin1String("event")) {
+        // An empty name stands for the generic message, which names no data of ours.
+        m_pendingName = value.isEmpty() ? std::nullopt : std::optional(value.toString());
     }
     return std::nullopt;
 }

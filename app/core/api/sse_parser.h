@@ -16,17 +16,27 @@ std::pair<qsizetype, bool> validUtf8Prefix(const QByteArray& bytes);
 // multi-byte character or a CR LF pair may be split across reads.
 class SseLineSplitter {
 public:
+    // Far longer than any line of the server's; a stream that never ends its line must not
+    // fill the memory.
+    static constexpr qsizetype defaultMaxLine = 64 * 1024;
+
+    // `maxLine`: the most characters a line may hold.
+    explicit SseLineSplitter(qsizetype maxLine = defaultMaxLine) : m_maxLine(maxLine) {}
+
     // Feeds bytes; calls onLine for each complete line. Returns false at the first byte that
-    // is not valid UTF-8, after the lines before it (the splitter is then unusable).
+    // is not valid UTF-8 or that makes a line longer than allowed, after the lines before it
+    // (the splitter is then unusable).
     bool feed(const QByteArray& bytes, const std::function<void(const QString&)>& onLine);
 
 private:
+    qsizetype m_maxLine;
     QByteArray m_carry; // the start of a character that the next read completes
     QString m_pending;
     bool m_afterCR = false;
 };
 
-// Turns lines into event names, remembering the last event id.
+// Turns lines into event names, remembering the last event id. A line is a field name, a colon
+// and a value whose one leading space, if any, is not part of it; only "event" and "id" are used.
 class SseEventParser {
 public:
     // Returns the name of an event completed by this line, if any.

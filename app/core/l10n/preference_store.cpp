@@ -1,9 +1,10 @@
 #include "preference_store.h"
 
+#include "core/state/private_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFutureWatcher>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtConcurrent>
 
@@ -40,14 +41,7 @@ OrderedJsonObject PreferenceStore::readFile(const QString& path)
 
 bool PreferenceStore::writeFile(const QString& path, const OrderedJsonObject& object)
 {
-    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(object.toCompactJson());
-    return file.commit();
+    return !path.isEmpty() && state::writeFileAtomically(path, object.toCompactJson()).isEmpty();
 }
 
 void PreferenceStore::read(std::function<void(const OrderedJsonObject&)> done)

@@ -1,16 +1,10 @@
 #include "session_store.h"
 
-#include <QDir>
+#include "core/state/private_file.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,25 +18,6 @@ SessionStore::SessionStore(QString folder, std::shared_ptr<SecretStore> secrets)
 
 QString SessionStore::sessionPath() const { return m_folder + "/session.json"_L1; }
 QString SessionStore::activeLinePath() const { return m_folder + "/active_line.json"_L1; }
-
-QString SessionStore::writeFileAtomically(const QString& path, const QByteArray& bytes)
-{
-    const QString dir = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(dir))
-        return u"Could not create %1"_s.arg(dir);
-    // QTemporaryFile creates the file with mode 0600 in the target's folder, so the rename
-    // below stays on one file system and the content is never readable by others.
-    QTemporaryFile tmp(path + ".XXXXXX"_L1);
-    tmp.setAutoRemove(true);
-    if (!tmp.open())
-        return u"Could not write %1: %2"_s.arg(path, tmp.errorString());
-    if (tmp.write(bytes) != bytes.size() || !tmp.flush() || ::fsync(tmp.handle()) != 0)
-        return u"Could not write %1: %2"_s.arg(path, tmp.errorString());
-    if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return u"Could not write %1: %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-    tmp.setAutoRemove(false);
-    return {};
-}
 
 void SessionStore::load(std::function<void(LoadResult)> done)
 {
@@ -87,8 +62,8 @@ void SessionStore::load(std::function<void(LoadResult)> done)
 
 void SessionStore::save(const SavedSession& session, std::function<void(QString)> done)
 {
-    if (!QDir().mkpath(m_folder))
-        return done(u"Could not create %1"_s.arg(m_folder));
+    if (QString error = state::makePrivateFolder(m_folder); !error.isEmpty())
+        return done(error);
     SessionSecrets secrets;
     secrets.token = session.token;
     if (session.profile)
@@ -96,7 +71,7 @@ void SessionStore::save(const SavedSession& session, std::function<void(QString)
     m_secrets->write(secretKey(), secrets.encode(), [this, json = session.toJson(), done](QString error) {
         if (!error.isEmpty())
             return done(error);
-        done(writeFileAtomically(sessionPath(), QJsonDocument(json).toJson(QJsonDocument::Compact)));
+        done(state::writeFileAtomically(sessionPath(), QJsonDocument(json).toJson(QJsonDocument::Compact)));
     });
 }
 
@@ -121,7 +96,7 @@ QString SessionStore::saveActiveLine(int line, const std::optional<QString>& cal
     QJsonObject o{{"line"_L1, line}};
     if (caller)
         o["caller"_L1] = *caller;
-    return writeFileAtomically(activeLinePath(), QJsonDocument(o).toJson(QJsonDocument::Compact));
+    return state::writeFileAtomically(activeLinePath(), QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
 ActiveLineChoice SessionStore::loadActiveLine() const

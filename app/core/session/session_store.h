@@ -47,8 +47,6 @@ public:
 
     // The credential store entry of the session.
     static QString secretKey() { return QStringLiteral("session"); }
-    // Writes `bytes` to `path` atomically with mode 0600 (creating the folder); "" or the failure.
-    static QString writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 private:
     QString m_folder;

@@ -1,15 +1,13 @@
 #include "appearance_file.h"
 
+#include "core/state/private_file.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFuture>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryFile>
 #include <QtConcurrent>
-#include <cstdio>
 
 namespace kivo::theme {
 
@@ -26,25 +24,6 @@ QByteArray appearanceJson(bool systemAccent)
 {
     return QJsonDocument(QJsonObject { { QStringLiteral("systemAccent"), systemAccent } })
         .toJson(QJsonDocument::Compact);
-}
-
-bool writeFileAtomically(const QString& path, const QByteArray& bytes)
-{
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
-        return false;
-    QTemporaryFile tmp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    if (!tmp.open())
-        return false;
-    // QTemporaryFile creates the file 0600 already; say so anyway in case of odd umasks.
-    tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (tmp.write(bytes) != bytes.size() || !tmp.flush())
-        return false;
-    tmp.close();
-    if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
-        return false;
-    tmp.setAutoRemove(false);
-    return true;
 }
 
 void readAppearanceAsync(const QString& path, std::function<void(bool)> done)
@@ -77,8 +56,8 @@ void AppearanceWriter::startNext()
     m_pending.reset();
     m_running = true;
     std::weak_ptr<bool> alive = m_alive;
-    QtConcurrent::run([path = m_path, bytes] { return writeFileAtomically(path, bytes); })
-        .then(QCoreApplication::instance(), [this, alive](bool) {
+    QtConcurrent::run([path = m_path, bytes] { return state::writeFileAtomically(path, bytes); })
+        .then(QCoreApplication::instance(), [this, alive](const QString&) {
             // Write failures are ignored: the choice still holds for this run.
             if (alive.expired())
                 return;

@@ -13,10 +13,6 @@ namespace kivo::theme {
 bool parseAppearance(const QByteArray& json);
 QByteArray appearanceJson(bool systemAccent);
 
-// Writes bytes to path through a temporary file in the same folder and a rename;
-// the file ends with mode 0600. False when anything failed (the old file is then kept).
-bool writeFileAtomically(const QString& path, const QByteArray& bytes);
-
 // Reads the flag in the background and calls back on the event loop.
 void readAppearanceAsync(const QString& path, std::function<void(bool)> done);
 

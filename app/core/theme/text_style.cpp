@@ -18,7 +18,7 @@ QFont TextStyle::font() const
 
 QStringList fallbackFamilies(bool persian)
 {
-    // The design's fallbacks are the two Persian faces and Vazirmatn; only Vazirmatn ships.
+    // Vazirmatn is the only fallback we ship; other faces may be missing on the system.
     Q_UNUSED(persian);
     return { QStringLiteral("Vazirmatn") };
 }

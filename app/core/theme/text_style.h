@@ -1,7 +1,7 @@
 #pragma once
 // Text styles and the font families of each interface language.
 //
-// The Persian faces the design names for headings and body text are not free to ship;
+// The Persian faces we would like for headings and body text are not free to ship;
 // Vazirmatn (bundled) stands in for both, so the heading/body split is kept as two names
 // that today resolve to the same family.
 #include <QColor>
@@ -16,7 +16,7 @@ inline const QString kPersianHeadingFamily = QStringLiteral("Vazirmatn");
 inline const QString kPersianBodyFamily = QStringLiteral("Vazirmatn");
 
 // Text is drawn at 13/14 of its nominal size (with the system's text size at its default), so
-// the nominal sizes of the design read at the density the desktop expects.
+// the nominal sizes read at the density the desktop expects.
 inline constexpr qreal kTextScale = 13.0 / 14.0;
 
 struct TextStyle {

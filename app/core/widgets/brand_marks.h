@@ -29,7 +29,7 @@ double sway(bool odd, double x);
 
 constexpr double kLivingStarPeriod = 630;
 
-// The living star at s seconds into its cycle, in design units.
+// The living star at s seconds into its cycle, in artwork units.
 struct LivingStarPose {
     double turn = 0;                  // radians, once every 90 s
     std::array<double, 6> arms {};    // each arm's own sway (radians); arm 5 also turns 60 degrees

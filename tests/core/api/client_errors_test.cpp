@@ -1,5 +1,7 @@
 // Every way a request can fail, against the local server, and the headers every request carries.
 #include "api_test_support.h"
+#include "installed.h"
+#include "wait.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -64,24 +66,141 @@ TEST_F(ClientErrors, EveryFailureOfTheRequestRoutine)
     }
 }
 
-TEST_F(ClientErrors, ConnectionFailuresNameTheServer)
+// What a finished request gave: none on success, else its error.
+template <typename T>
+std::optional<ApiError> errorOf(const std::optional<ApiResult<T>>& r)
 {
-    // Closed before any reply.
-    server_->script({{"path", "/api/phone/feedback"}, {"close", true}});
-    auto api = client(u"token"_s);
-    auto r = await<QJsonObject>([&](auto done) { api->feedbackJson(done); });
-    ASSERT_TRUE(r && !r->ok() && r->error().isApi());
-    EXPECT_TRUE(r->error().message().startsWith(u"Could not reach %1 ("_s.arg(server_->address())))
-        << r->error().message().toStdString();
-    EXPECT_FALSE(r->error().status().has_value());
+    if (!r)
+        return ApiError::client(u"no answer at all"_s);
+    return r->ok() ? std::nullopt : std::optional(r->error());
+}
 
-    // Nothing listens on the port.
+// One request of each kind the client makes, against the path its failures are scripted on.
+struct RequestKind {
+    const char* name;
+    QString path;
+    std::function<std::optional<ApiError>(KivoApi&)> run;
+};
+
+std::vector<RequestKind> requestKinds(const QString& audioFile)
+{
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(32, 'p');
+    return {
+        {"JSON request", u"/api/phone/feedback"_s,
+         [](KivoApi& api) { return errorOf(await<QJsonObject>([&](auto done) { api.feedbackJson(done); })); }},
+        {"audio download", KivoApi::recordingAudioPath(u"c1"_s, u"mix"_s),
+         [audioFile](KivoApi& api) {
+             return errorOf(await<QString>([&](auto done) {
+                 api.downloadAudio(KivoApi::recordingAudioPath(u"c1"_s, u"mix"_s), audioFile, done);
+             }));
+         }},
+        {"picture upload", u"/api/phone/profile/avatar"_s,
+         [png](KivoApi& api) { return errorOf(await<qint64>([&](auto done) { api.uploadAvatar(png, done); })); }},
+    };
+}
+
+// Small size limits, so that a reply over them stays small in a test.
+void smallSizes(KivoApi& api)
+{
+    KivoApi::Limits limits = api.limits();
+    limits.answerBytes = 2048;
+    limits.listBytes = 4096;
+    limits.audioBytes = 8192;
+    api.setLimits(limits);
+}
+
+TEST_F(ClientErrors, EveryRequestKindFailsAlike)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"clip.wav"_s);
+    const QString server = server_->address();
     const QString closed = u"http://127.0.0.1:%1"_s.arg(closedLoopbackPort());
-    KivoApi nowhere(closed, u"token"_s);
-    r = await<QJsonObject>([&](auto done) { nowhere.feedbackJson(done); });
-    ASSERT_TRUE(r && !r->ok() && r->error().isApi());
-    EXPECT_EQ(r->error().message(), u"Could not reach %1 (Connection refused)."_s.arg(closed));
-    EXPECT_FALSE(r->error().status().has_value());
+    const QString elsewhere = u"http://localhost:%1/api/phone/elsewhere"_s.arg(server_->port());
+    struct Case {
+        const char* name;
+        QJsonObject reply; // empty: nothing listens at the address
+        QString error;     // how the message starts
+    } cases[] = {
+        {"a redirect to another server", {{"status", 307}, {"headers", QJsonObject{{"Location", elsewhere}}}},
+         u"Could not reach %1 (redirect to another server refused)."_s.arg(server)},
+        {"closed before any reply", {{"close", true}}, u"Could not reach %1 ("_s.arg(server)},
+        {"nothing listens", {}, u"Could not reach %1 (Connection refused)."_s.arg(closed)},
+        {"no answer in time", {{"delay", 3}, {"json", QJsonObject{}}}, didNotRespond},
+        {"a reply larger than any kind takes", {{"bodyBase64", b64(QByteArray(16384, 'a'))}},
+         u"The response from %1 is too large."_s.arg(server)},
+        {"an error page larger than any kind takes", {{"status", 500}, {"body", QString(16384, u'x')}},
+         u"The response from %1 is too large."_s.arg(server)},
+    };
+    for (const RequestKind& kind : requestKinds(file)) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind.name) + ": " + c.name);
+            server_->reset();
+            QJsonObject script = c.reply;
+            script["path"] = kind.path;
+            if (!c.reply.isEmpty())
+                server_->script(script);
+            auto api = c.reply.isEmpty() ? std::make_unique<KivoApi>(closed, u"token"_s) : client(u"token"_s);
+            smallSizes(*api);
+            const std::optional<ApiError> error = kind.run(*api);
+            ASSERT_TRUE(error.has_value());
+            ASSERT_TRUE(error->isApi()) << error->message().toStdString();
+            EXPECT_TRUE(error->message().startsWith(c.error)) << error->message().toStdString();
+            EXPECT_FALSE(error->status().has_value());
+            EXPECT_FALSE(error->exception().body.has_value());
+            EXPECT_FALSE(QFile::exists(file));
+        }
+    }
+    EXPECT_TRUE(server_->requests(u"/api/phone/elsewhere"_s).isEmpty());
+}
+
+TEST_F(ClientErrors, EachRequestTakesRepliesUpToItsOwnSize)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"clip.wav"_s);
+    const auto padded = [](qsizetype size) {
+        return QJsonObject{{"json", QJsonObject{{"status", "busy"}, {"padding", QString(size, u'x')}}}};
+    };
+    struct Case {
+        const char* name;
+        QString path;
+        QJsonObject reply;
+        std::function<std::optional<ApiError>(KivoApi&)> run;
+        bool fits;
+    };
+    const auto status = [](KivoApi& api) { return errorOf(await<OwnStatus>([&](auto done) { api.ownStatus(done); })); };
+    const auto feedback = [](KivoApi& api) { return errorOf(await<QJsonObject>([&](auto done) { api.feedbackJson(done); })); };
+    const auto audio = [file](KivoApi& api) {
+        return errorOf(await<QString>([&](auto done) { api.downloadAudio(KivoApi::feedbackAudioPath(u"f1"_s), file, done); }));
+    };
+    const QString audioPath = KivoApi::feedbackAudioPath(u"f1"_s);
+    const QJsonObject smallAudio{{"bodyBase64", b64(QByteArray(8000, 'a'))}};
+    const QJsonObject largeAudio{{"bodyBase64", b64(QByteArray(8200, 'a'))}};
+    const Case cases[] = {
+        {"an answer within its size", u"/api/phone/status"_s, padded(1900), status, true},
+        {"an answer over it", u"/api/phone/status"_s, padded(2100), status, false},
+        {"a list may be longer", u"/api/phone/feedback"_s, padded(3900), feedback, true},
+        {"a list over its size", u"/api/phone/feedback"_s, padded(4100), feedback, false},
+        {"audio may be longer still", audioPath, smallAudio, audio, true},
+        {"audio over its size", audioPath, largeAudio, audio, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_->reset();
+        QFile::remove(file);
+        QJsonObject script = c.reply;
+        script["path"] = c.path;
+        server_->script(script);
+        auto api = client(u"token"_s);
+        smallSizes(*api);
+        const std::optional<ApiError> error = c.run(*api);
+        if (c.fits) {
+            EXPECT_FALSE(error.has_value()) << error->message().toStdString();
+        } else {
+            ASSERT_TRUE(error.has_value());
+            EXPECT_EQ(error->message(), u"The response from %1 is too large."_s.arg(server_->address()));
+            EXPECT_FALSE(QFile::exists(file));
+        }
+    }
 }
 
 TEST_F(ClientErrors, ReadersThatFailAreFormatErrorsNotApiErrors)
@@ -97,7 +216,7 @@ TEST_F(ClientErrors, ReadersThatFailAreFormatErrorsNotApiErrors)
 TEST_F(ClientErrors, AudioDownloads)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(u"clip.wav"_s);
+    const QString file = dir.filePath(u"cache/clip.wav"_s);
     const QString path = KivoApi::recordingAudioPath(u"c1"_s, u"mix"_s);
     struct Case {
         const char* name;
@@ -135,6 +254,12 @@ TEST_F(ClientErrors, AudioDownloads)
             ASSERT_TRUE(r->ok()) << r->error().message().toStdString();
             EXPECT_EQ(r->value(), file);
             EXPECT_EQ(QFileInfo(file).size(), c.size);
+            // Recordings are private: the file 0600, the folder made for it 0700.
+            EXPECT_EQ(QFileInfo(file).permissions() & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                  | QFileDevice::ReadUser | QFileDevice::WriteUser);
+            EXPECT_EQ(QFileInfo(dir.filePath(u"cache"_s)).permissions() & 0x7777,
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                    | QFileDevice::WriteUser | QFileDevice::ExeUser);
         }
     }
 
@@ -147,10 +272,13 @@ TEST_F(ClientErrors, AudioDownloads)
     QFile wav(file);
     ASSERT_TRUE(wav.open(QIODevice::ReadOnly));
     EXPECT_TRUE(wav.read(4) == "RIFF");
-    server_->script({{"path", path}, {"delay", 4}, {"bodyBase64", b64(QByteArray(100, 'a'))}});
-    r = await<QString>([&](auto done) { api->downloadAudio(path, file, done); });
+
+    // A file that cannot be written is the one failure in the client's own words.
+    const QString blocked = dir.filePath(u"cache"_s);
+    r = await<QString>([&](auto done) { api->downloadAudio(sample, blocked, done); });
     ASSERT_TRUE(r && !r->ok());
     EXPECT_EQ(r->error().kind(), ApiError::Kind::client);
+    EXPECT_TRUE(r->error().message().startsWith(u"Could not write %1"_s.arg(blocked))) << r->error().message().toStdString();
 }
 
 TEST_F(ClientErrors, PictureUpload)
@@ -283,9 +411,12 @@ TEST_F(ClientErrors, DestroyingTheClientDropsPendingCallbacks)
     bool called = false;
     api->feedbackJson([&](ApiResult<QJsonObject>) { called = true; });
     api.reset();
-    QEventLoop loop;
-    QTimer::singleShot(1500, &loop, &QEventLoop::quit);
-    loop.exec();
+    // A second client asks for the same delayed reply after the first: once its answer is in,
+    // the first one's would have been delivered too.
+    auto marker = client(u"token"_s);
+    bool markerCalled = false;
+    marker->feedbackJson([&](ApiResult<QJsonObject>) { markerCalled = true; });
+    KIVO_WAIT_FOR(markerCalled);
     EXPECT_FALSE(called);
 }
 
@@ -301,8 +432,9 @@ TEST(ClientTls, AnUntrustedCertificateIsRefused)
     QProcess openssl;
     openssl.start(u"openssl"_s, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"1"_s,
                                  u"-subj"_s, u"/CN=127.0.0.1"_s, u"-keyout"_s, key, u"-out"_s, cert});
-    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
-        GTEST_SKIP() << "openssl could not make a certificate";
+    ASSERT_TRUE(installed(u"openssl"_s));
+    ASSERT_TRUE(openssl.waitForFinished(30000) && openssl.exitCode() == 0)
+        << "openssl could not make a certificate: " << openssl.readAllStandardError().toStdString();
     KivoServerProcess server({}, {u"--tls-cert"_s, cert, u"--tls-key"_s, key});
     ASSERT_TRUE(server.start()) << server.failure().toStdString();
     ASSERT_TRUE(server.address().startsWith(u"https://"_s));

@@ -46,6 +46,31 @@ TEST(SseLineSplitter, LinesEndAtLfCrOrCrLfEvenWhenSplitAcrossReads)
         EXPECT_FALSE(s.feed(bad, [&](const QString& l) { got << l; })) << bad.toHex().constData();
         EXPECT_EQ(got, QStringList{"ok"});
     }
+    // A line may hold as many characters as allowed, not one more, however the reads fall.
+    struct Long {
+        const char* name;
+        std::vector<QByteArray> chunks;
+        bool fine;
+        QStringList lines;
+    };
+    const Long longRows[] = {
+        {"at the limit", {"12345678\n"}, true, {"12345678"}},
+        {"one over", {"ok\n123456789\n"}, false, {"ok"}},
+        {"one over across reads", {"1234", "5678", "9"}, false, {}},
+        {"no line end at all", {"ok\n", "12345678", "12345678"}, false, {"ok"}},
+        // "é" is one character of two bytes.
+        {"characters, not bytes", {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\n"}, true,
+         {QString(8, QChar(0xE9))}},
+    };
+    for (const Long& r : longRows) {
+        SseLineSplitter s(8);
+        QStringList got;
+        bool fine = true;
+        for (const QByteArray& c : r.chunks)
+            fine = fine && s.feed(c, [&](const QString& l) { got << l; });
+        EXPECT_EQ(fine, r.fine) << r.name;
+        EXPECT_EQ(got, r.lines) << r.name;
+    }
 }
 
 TEST(SseEventParser, NamesFollowTheBlankLineAndIdsPersist)
@@ -61,8 +86,13 @@ TEST(SseEventParser, NamesFollowTheBlankLineAndIdsPersist)
         {"id kept", {"id: 41", "event: calls", "", "event: rooms", ""}, {"calls", "rooms"}, "41"},
         {"no blank line yet", {"event: calls", "data: x"}, {}, std::nullopt},
         {"later name replaces", {"event: calls", "event: rooms", ""}, {"rooms"}, std::nullopt},
-        {"no space after colon", {"event:calls", "", "id:7"}, {}, std::nullopt},
-        {"comment and retry ignored", {": ping", "retry: 10", ""}, {}, std::nullopt},
+        {"no space after the colon", {"event:calls", "", "id:7"}, {"calls"}, "7"},
+        {"only one space is dropped", {"event:  calls", "", "id:  7"}, {" calls"}, " 7"},
+        {"a colon inside the value", {"event:a:b", ""}, {"a:b"}, std::nullopt},
+        {"field names match exactly", {"Event: calls", "events: calls", " event: calls", "ID: 3", ""}, {}, std::nullopt},
+        {"an id with no colon is empty", {"id: 41", "id"}, {}, ""},
+        {"an empty name takes back the one before", {"event: calls", "event:", ""}, {}, std::nullopt},
+        {"comment and retry ignored", {": ping", ":event: calls", "retry: 10", ""}, {}, std::nullopt},
         {"blank line alone", {"", ""}, {}, std::nullopt},
     };
     for (const Row& r : rows) {
@@ -261,6 +291,22 @@ TEST(EventStream, BrokenUtf8EndsTheAttemptAndItRetries)
     stream->cancel();
     EXPECT_EQ(got.events.mid(0, 2), (QStringList{"connected", "calls"}));
     EXPECT_FALSE(got.events.contains(QStringLiteral("rooms")));
+}
+
+TEST(EventStream, ALineThatNeverEndsDropsTheConnectionAndItRetries)
+{
+    ScriptedServer server;
+    const QByteArray endless = "event: calls\n\ndata: " + QByteArray(SseLineSplitter::defaultMaxLine, 'x');
+    server.script.push_back({200, endless, false});
+    server.script.push_back({200, "event: rooms\n\n", false});
+    auto clock = std::make_shared<RecordingClock>();
+    auto stream = streamTo(server, clock);
+    Recorder got(*stream);
+    stream->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.events.size() == 4; }, 5000)) << got.events.join(u',').toStdString();
+    EXPECT_EQ(got.events, (QStringList{"connected", "calls", "connected", "rooms"}));
+    ASSERT_EQ(clock->seen.size(), 1u);
+    EXPECT_EQ(clock->seen[0], 2000ms);
 }
 
 TEST(EventStream, ANameLeftOpenByADeadConnectionIsNotDelivered)

@@ -60,6 +60,14 @@ TEST_F(StoreTest, FileIsPrivateAndNoTemporaryFileStays)
     EXPECT_EQ(QFileInfo(path()).permissions(),
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("language.json")});
+
+    // A support folder that does not exist yet is made private as well.
+    PreferenceStore fresh{QDir(dir.path()).filePath(QStringLiteral("support")), QStringLiteral("language.json")};
+    fresh.write({{QStringLiteral("liquidGlass"), true}});
+    ASSERT_TRUE(settle(fresh));
+    EXPECT_EQ(QFileInfo(QDir(dir.path()).filePath(QStringLiteral("support"))).permissions() & 0x7777,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+            | QFileDevice::WriteUser | QFileDevice::ExeUser);
 }
 
 TEST_F(StoreTest, WritesAskedTogetherAllLand)

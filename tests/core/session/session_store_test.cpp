@@ -63,6 +63,8 @@ TEST_F(SessionStoreTest, SavesSecretsOnlyInTheCredentialStoreAndLoadsThemBack)
         EXPECT_FALSE(file.contains(secret)) << secret;
     EXPECT_EQ(int(QFileInfo(store.sessionPath()).permissions() & 0x7077),
         int(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) << "mode 0600";
+    EXPECT_EQ(int(QFileInfo(store.folder()).permissions() & 0x7077),
+        int(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) << "the folder made for it: 0700";
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(store.folder()).entryList(QDir::Files), QStringList{u"session.json"_s});
 

@@ -96,18 +96,22 @@ TEST(AppearanceFile, ParsesOnlyATrueFlag)
         EXPECT_EQ(parseAppearance(r.json), r.expected) << r.json;
 }
 
-TEST(AppearanceFile, AtomicWriteReplacesTheFileWithMode0600)
+TEST(AppearanceFile, TheWriterLeavesOnlyThePrivateFileWithTheLatestChoice)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sub/appearance.json"));
-    ASSERT_TRUE(writeFileAtomically(path, appearanceJson(true)));
-    ASSERT_TRUE(writeFileAtomically(path, appearanceJson(false)));
+    AppearanceWriter writer(path);
+    writer.write(true);
+    writer.write(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !writer.busy(); }, 5000));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray(R"({"systemAccent":false})"));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QStringLiteral("sub"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "the folder made for it is private too";
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("sub"))).entryList(QDir::Files | QDir::Hidden).size(), 1)
         << "no temporary file is left behind";
 }
@@ -287,13 +291,13 @@ TEST(PortalAccent, AnswersOfTheDesktop)
 {
     PrivateBus bus;
     ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon did not start";
-    QDBusConnection client = QDBusConnection::connectToBus(bus.address, QStringLiteral("k10-client"));
+    QDBusConnection client = QDBusConnection::connectToBus(bus.address, QStringLiteral("accent-client"));
     ASSERT_TRUE(client.isConnected());
 
     // Nobody serves the portal yet: the desktop cannot be asked.
     EXPECT_EQ(readVia(client).value(), std::nullopt);
 
-    QDBusConnection server = QDBusConnection::connectToBus(bus.address, QStringLiteral("k10-server"));
+    QDBusConnection server = QDBusConnection::connectToBus(bus.address, QStringLiteral("accent-server"));
     FakePortal portal;
     ASSERT_TRUE(server.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal, QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(server.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
@@ -312,15 +316,15 @@ TEST(PortalAccent, AnswersOfTheDesktop)
     }
 
     server.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
-    QDBusConnection::disconnectFromBus(QStringLiteral("k10-server"));
-    QDBusConnection::disconnectFromBus(QStringLiteral("k10-client"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("accent-server"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("accent-client"));
 }
 
 TEST(PortalAccent, NoBusMeansUnavailable)
 {
-    QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/k10-bus"), QStringLiteral("k10-none"));
+    QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/accent-bus"), QStringLiteral("accent-none"));
     EXPECT_EQ(readVia(none).value(), std::nullopt);
-    QDBusConnection::disconnectFromBus(QStringLiteral("k10-none"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("accent-none"));
 }
 
 TEST(PortalAccent, ValueDecoding)

@@ -92,9 +92,7 @@ int transitionWidth(const QImage& img, int y, int from, int to)
 
 } // namespace
 
-#define REQUIRE_GL(scene)                                                                                       \
-    if (!(scene).gl)                                                                                            \
-        GTEST_SKIP() << "no GL context (run under Xvfb)";
+#define REQUIRE_GL(scene) ASSERT_TRUE((scene).gl) << "no GL context: run under Xvfb, as tools/test/run-tests.sh does"
 
 TEST(GlassRender, FrostedGlassBlursTheEdgeBehindIt)
 {

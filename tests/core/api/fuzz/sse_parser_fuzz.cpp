@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes, cut into arbitrary reads, to the event-stream reader: it must never
-// crash, must stop at the first invalid byte, and must deliver only names it was given.
+// crash, must stop at the first invalid byte or over-long line, and must deliver only lines
+// within the limit and names it was given.
 #include "core/api/sse_parser.h"
 
 #include <cstddef>
@@ -14,12 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The first byte chooses where the reads are cut, so split characters and CR LF pairs occur.
     const size_t step = 1 + data[0] % 7;
     const QByteArray all(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    SseLineSplitter splitter;
+    // A small limit, so that inputs the fuzzer finds reach it.
+    constexpr qsizetype maxLine = 32;
+    SseLineSplitter splitter(maxLine);
     SseEventParser parser;
     for (qsizetype at = 0; at < all.size(); at += qsizetype(step)) {
         bool brokenLine = false;
         const bool fine = splitter.feed(all.mid(at, qsizetype(step)), [&](const QString& line) {
-            if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')))
+            if (line.size() > maxLine || line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')))
                 brokenLine = true;
             if (auto name = parser.line(line); name && name->contains(QLatin1Char('\n')))
                 brokenLine = true;

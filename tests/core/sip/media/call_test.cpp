@@ -1,13 +1,13 @@
 // Real calls between two media engines over loopback, in test mode (tones in, WAV files out).
 #include "audio_probe.h"
 #include "call_fixture.h"
+#include "installed.h"
 
 #include "core/sip/media/sdp_munging.h"
 #include "core/sip/media/wav_file.h"
 
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QUdpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -317,8 +317,7 @@ public:
 
 TEST_F(MediaCall, RelayOnlyCallRunsThroughTheTurnServer)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("turnserver")).isEmpty())
-        GTEST_SKIP() << "coturn is not installed";
+    ASSERT_TRUE(installed(QStringLiteral("turnserver")));
     TurnServer turn(dir.path());
     ASSERT_TRUE(turn.started);
     kivo::sip::MediaOptions media;

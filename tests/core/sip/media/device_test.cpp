@@ -2,10 +2,10 @@
 // card.
 #include "audio_probe.h"
 #include "call_fixture.h"
+#include "installed.h"
 #include "pulse_server.h"
 
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,8 +20,7 @@ class Devices : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
-            GTEST_SKIP() << "pulseaudio is not installed";
+        ASSERT_TRUE(installed(QStringLiteral("pulseaudio")));
         pulse = std::make_unique<PulseServer>(dir.path());
         ASSERT_TRUE(pulse->isRunning());
     }

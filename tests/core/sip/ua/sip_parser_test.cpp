@@ -195,9 +195,8 @@ TEST(SipWriter, WritesWhatTheParserReadsBack)
 
 TEST(KivoctlParseSip, PrintsTheStartLineAndHeadersOrWhyItIsRejected)
 {
-    const QString kivoctl = QStringLiteral(KIVO_BINARY_DIR "/bin/kivoctl");
-    if (!QFile::exists(kivoctl))
-        GTEST_SKIP() << "kivoctl not built";
+    const QString kivoctl = QStringLiteral(KIVO_KIVOCTL_PATH);
+    ASSERT_TRUE(QFile::exists(kivoctl)) << "kivoctl is not built: " << kivoctl.toStdString();
     auto run = [&](const char* file, int& exitCode) {
         QProcess p;
         p.start(kivoctl, {QStringLiteral("parse-sip"), tortureDir() + QLatin1Char('/') + QLatin1String(file) + QLatin1String(".dat")});

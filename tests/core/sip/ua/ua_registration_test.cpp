@@ -178,9 +178,8 @@ TEST(RegistrationRecovery, KamailioRestartGivesDisconnectedConnectedAndANewRegis
 
 TEST_F(Registration, KivoctlRegisterPrintsTheEventsUntilStopped)
 {
-    const QString kivoctl = QStringLiteral(KIVO_BINARY_DIR "/bin/kivoctl");
-    if (!QFile::exists(kivoctl))
-        GTEST_SKIP() << "kivoctl not built";
+    const QString kivoctl = QStringLiteral(KIVO_KIVOCTL_PATH);
+    ASSERT_TRUE(QFile::exists(kivoctl)) << "kivoctl is not built: " << kivoctl.toStdString();
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KIVO_SIP_PASSWORD"), QStringLiteral("bobpw"));
