@@ -5,7 +5,6 @@
 #include "core/session/session_providers.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 namespace kivo::audio {
@@ -113,7 +112,6 @@ void fetchClip(const std::shared_ptr<api::KivoApi>& api, const MediaCache& cache
     api->downloadAudio(path, file, [done](api::ApiResult<QString> r) {
         if (!r)
             return done(r.error());
-        QFile::setPermissions(r.value(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         done(ClipFile{r.value(), true});
     });
 }

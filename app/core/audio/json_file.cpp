@@ -1,10 +1,10 @@
 #include "json_file.h"
 
+#include "core/state/private_file.h"
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFutureWatcher>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtConcurrent>
 
@@ -23,18 +23,6 @@ JsonFile::JsonFile(QString path, QObject* parent)
 }
 
 JsonFile::~JsonFile() = default;
-
-bool JsonFile::writeAtomic(const QString& path, const QByteArray& bytes)
-{
-    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(bytes);
-    return file.commit();
-}
 
 void JsonFile::read(std::function<void(std::optional<QJsonDocument>)> done)
 {
@@ -66,7 +54,8 @@ void JsonFile::runNext()
     m_queue.pop_front();
     auto work = [path = m_path, isWrite = job.isWrite, bytes = job.bytes]() -> std::optional<QJsonDocument> {
         if (isWrite) {
-            writeAtomic(path, bytes);
+            if (!path.isEmpty())
+                state::writeFileAtomically(path, bytes);
             return std::nullopt;
         }
         QFile file(path);

@@ -26,10 +26,6 @@ public:
     void write(const QJsonDocument& document);
     bool isIdle() const { return !m_running && m_queue.empty(); }
 
-    // Writes a temporary file beside `path` and renames it over `path`, mode 0600, so a reader
-    // never sees half a file and nobody else can read it.
-    static bool writeAtomic(const QString& path, const QByteArray& bytes);
-
 Q_SIGNALS:
     void idle();
 

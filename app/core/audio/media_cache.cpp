@@ -1,6 +1,7 @@
 #include "media_cache.h"
 
 #include "core/session/session_providers.h"
+#include "core/state/private_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,7 @@ QString MediaCache::safeName(const QString& text)
 
 QString MediaCache::folder() const
 {
-    if (m_folder.isEmpty() || !QDir().mkpath(m_folder))
+    if (m_folder.isEmpty() || !state::makePrivateFolder(m_folder).isEmpty())
         return {};
     // Also when it existed before with wider rights.
     if (!QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
