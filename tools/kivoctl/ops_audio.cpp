@@ -88,11 +88,19 @@ KIVOCTL_OPERATION(play_sound, "play-sound",
     if (ctl.args.size() != 1)
         ctl.fail(u"Give one sound name"_s);
     const QString name = ctl.args.first();
-    static audio::QtPlayerFactory players;
+    // Both are let go before the result is printed: the process ends right after, and an
+    // output stream still open at exit trips the sound library's checks.
+    static std::unique_ptr<audio::QtPlayerFactory> players = std::make_unique<audio::QtPlayerFactory>();
     static std::unique_ptr<audio::AudioPlayer> player;
+    auto finish = [&ctl, name] {
+        const qint64 ms = player->duration().count();
+        player.reset();
+        players.reset();
+        ctl.done(QJsonObject{{"sound", name}, {"durationMs", ms}});
+    };
     QUrl source;
     if (name == u"ringback"_s) {
-        player = players.create(audio::PlayerKind::media);
+        player = players->create(audio::PlayerKind::media);
         source = audio::assetUrl(u"sounds/ringback.wav"_s);
     } else if (name.startsWith(u"ringtone:"_s)) {
         const QString which = name.mid(9);
@@ -101,24 +109,20 @@ KIVOCTL_OPERATION(play_sound, "play-sound",
                 source = audio::assetUrl(audio::ringtoneAsset(r.value));
         if (source.isEmpty())
             ctl.fail(u"Unknown ringtone: %1"_s.arg(which));
-        player = players.create(audio::PlayerKind::media);
+        player = players->create(audio::PlayerKind::media);
     } else {
-        player = players.create(audio::PlayerKind::cue);
+        player = players->create(audio::PlayerKind::cue);
         source = audio::assetUrl(u"sounds/%1.wav"_s.arg(name));
     }
     QObject::connect(player.get(), &audio::AudioPlayer::failed, [&ctl, name](const QString& message) {
+        player.reset();
+        players.reset();
         ctl.fail(u"Could not play %1: %2"_s.arg(name, message));
     });
-    QObject::connect(player.get(), &audio::AudioPlayer::completed, [&ctl, name] {
-        ctl.done(QJsonObject{{"sound", name}, {"durationMs", qint64(player->duration().count())}});
-    });
+    QObject::connect(player.get(), &audio::AudioPlayer::completed, finish);
     player->setReleaseMode(audio::ReleaseMode::stop);
     player->setSource(source);
     player->play();
-    if (ctl.hasOption(u"seconds"_s)) {
-        QTimer::singleShot(std::chrono::seconds(ctl.option(u"seconds"_s).toInt()), [&ctl, name] {
-            player->stop();
-            ctl.done(QJsonObject{{"sound", name}, {"durationMs", qint64(player->duration().count())}});
-        });
-    }
+    if (ctl.hasOption(u"seconds"_s))
+        QTimer::singleShot(std::chrono::seconds(ctl.option(u"seconds"_s).toInt()), finish);
 }

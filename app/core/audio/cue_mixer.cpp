@@ -188,10 +188,11 @@ bool CueMixer::ensureOutput()
 void CueMixer::dropOutput()
 {
     m_feed.stop();
-    if (m_sink) {
+    // Deleted now, not later: an output stream still open when the process ends trips the
+    // sound library's own checks at exit.
+    if (m_sink)
         m_sink->stop();
-        m_sink->deleteLater();
-    }
+    delete m_sink;
     m_sink = nullptr;
     m_io = nullptr;
 }
