@@ -13,6 +13,8 @@ HostChannel::HostChannel(const QString& name, channel::BinaryMessenger* messenge
     });
 }
 
+HostChannel::~HostChannel() { m_channel.setMethodHandler({}); }
+
 void HostChannel::on(const QString& method, std::function<QVariant(const QVariant&)> handler)
 {
     m_methods.insert(method, [handler](const QVariant& arg, channel::ReplyCallback reply) { reply(handler(arg)); });

@@ -12,6 +12,10 @@ class HostChannel {
 public:
     using Handler = std::function<void(const QVariant& argument, channel::ReplyCallback reply)>;
     HostChannel(const QString& name, channel::BinaryMessenger* messenger);
+    // Takes the handler off the messenger, which may outlive the channel.
+    ~HostChannel();
+    HostChannel(const HostChannel&) = delete;
+    HostChannel& operator=(const HostChannel&) = delete;
 
     // A method that answers at once with the handler's result.
     void on(const QString& method, std::function<QVariant(const QVariant&)> handler);

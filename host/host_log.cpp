@@ -5,6 +5,14 @@
 
 namespace kivo::host {
 
+namespace {
+std::function<void(const QString&)>& observer()
+{
+    static std::function<void(const QString&)> o;
+    return o;
+}
+} // namespace
+
 void log(const QString& line)
 {
     static const bool opened = [] {
@@ -16,6 +24,10 @@ void log(const QString& line)
     const QByteArray utf8 = text.toUtf8();
     syslog(LOG_NOTICE, "%s", utf8.constData());
     std::fprintf(stderr, "%s\n", utf8.constData());
+    if (observer())
+        observer()(text);
 }
+
+void setLogObserver(std::function<void(const QString&)> o) { observer() = std::move(o); }
 
 } // namespace kivo::host

@@ -16,16 +16,13 @@
 
 namespace {
 
-QStringList linksFrom(const QStringList& args)
+// The local socket a later launch hands its links to: in the user's private runtime folder,
+// where no other user can put a listener of their own in its place.
+QString instanceSocket()
 {
-    QStringList links;
-    for (const QString& a : args) {
-        const QString scheme = QUrl(a).scheme().toLower();
-        if (scheme == QLatin1String("tel") || scheme == QLatin1String("callto") || scheme == QLatin1String("sip")
-            || scheme == QLatin1String("kivo"))
-            links << a;
-    }
-    return links;
+    const QString name = qEnvironmentVariable("KIVO_INSTANCE", QStringLiteral("kivo-%1").arg(getuid()));
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return runtime.isEmpty() || !QDir(runtime).exists() ? name : QDir(runtime).filePath(name);
 }
 
 QString appLibraryPath()
@@ -42,26 +39,16 @@ QString appLibraryPath()
     return QStringLiteral("kivo_app");
 }
 
-// Brings every window back when Kivo is launched again and none is visible.
-void reopen(QGuiApplication& app)
-{
-    const auto windows = app.topLevelWindows();
-    const bool anyVisible = std::any_of(windows.begin(), windows.end(), [](QWindow* w) { return w->isVisible(); });
-    if (anyVisible)
-        return;
-    for (QWindow* w : windows) {
-        w->show();
-        w->raise();
-        w->requestActivate();
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    // The banner's place above other windows and the hand-back of the focus need X11: on a
+    // Wayland desktop with XWayland, Kivo runs as an X11 client unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Kivo"));
     QGuiApplication::setApplicationName(QStringLiteral("Kivo"));
@@ -71,10 +58,9 @@ int main(int argc, char** argv)
     // Kivo stays registered to ring for incoming calls: closing the window never ends it.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
-    const QStringList links = linksFrom(app.arguments().mid(1));
-    const QString instanceName = qEnvironmentVariable("KIVO_INSTANCE",
-        QStringLiteral("kivo-%1").arg(getuid()));
-    kivo::host::SingleInstance instance(instanceName);
+    // Every argument is a link to open; the phone links sort out what is not a phone link.
+    const QStringList links = app.arguments().mid(1);
+    kivo::host::SingleInstance instance(instanceSocket());
     if (instance.handOver(links))
         return 0;
     instance.listen();
@@ -82,13 +68,13 @@ int main(int argc, char** argv)
     kivo::host::PhoneLinks phoneLinks;
     for (const QString& l : links)
         phoneLinks.open(l);
+    kivo::host::MainWindow window(phoneLinks);
     QObject::connect(&instance, &kivo::host::SingleInstance::reopened, &app, [&](const QStringList& more) {
         for (const QString& l : more)
             phoneLinks.open(l);
-        reopen(app);
+        window.reopen();
     });
 
-    kivo::host::MainWindow window(phoneLinks);
     if (!window.setUp(appLibraryPath()))
         return 1;
     if (qEnvironmentVariableIsSet("KIVO_REPORT_STARTUP")) {

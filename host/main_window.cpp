@@ -1,9 +1,15 @@
 #include "main_window.h"
 
+#include "app_icon.h"
+#include "banner_surface.h"
 #include "core/channel/app_entry.h"
 #include "host_log.h"
+#include "notifications.h"
 #include "phone_links.h"
+#include "window_guard.h"
 
+#include <QCoreApplication>
+#include <QDBusConnection>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSurfaceFormat>
@@ -12,12 +18,18 @@ namespace kivo::host {
 
 MainWindow::MainWindow(PhoneLinks& links)
     : m_links(links)
+    , m_loginItem(QCoreApplication::applicationFilePath())
 {
 }
 
 MainWindow::~MainWindow()
 {
     // App's objects live in the engine and the window: end them before the library goes.
+    m_channels.clear();
+    m_links.detach();
+    m_banner.reset();
+    m_bannerSurface.reset();
+    m_notifications.reset();
     m_window.reset();
     m_engine.reset();
 }
@@ -33,6 +45,9 @@ bool MainWindow::setUp(const QString& appLibraryPath)
     m_window->setColor(Qt::transparent);
     m_window->setFlag(Qt::FramelessWindowHint, true);
     m_window->setTitle(QStringLiteral("Kivo"));
+    applyIcon(m_window.get(), ownIcon());
+    // Before App runs, so App's own close handling sees a close first.
+    m_guard = new WindowGuard(m_window.get());
 
     openChannels();
 
@@ -57,17 +72,28 @@ bool MainWindow::setUp(const QString& appLibraryPath)
 void MainWindow::openChannels()
 {
     auto* messenger = m_messenger.host();
-    // The order is the one App may rely on; each later change fills in its channel.
+    // The order is the one App may rely on. Haptics has nothing to drive on a desktop: every
+    // call is answered with null.
     m_channels.push_back(std::make_unique<HostChannel>(QStringLiteral("kivo/haptics"), messenger));
-    m_channels.push_back(std::make_unique<HostChannel>(QStringLiteral("kivo/app_icon"), messenger));
-    m_channels.push_back(std::make_unique<HostChannel>(QStringLiteral("kivo/notifications"), messenger));
+    m_channels.push_back(serveAppIcon(messenger, m_window.get()));
+    m_notifications = std::make_unique<Notifications>(messenger, QDBusConnection::sessionBus());
     m_links.attach(messenger);
-    m_channels.push_back(std::make_unique<HostChannel>(QStringLiteral("kivo/banner"), messenger));
-    auto loginItem = std::make_unique<HostChannel>(QStringLiteral("kivo/login_item"), messenger);
-    loginItem->on(QStringLiteral("version"), [](const QVariant&) {
-        return QVariant(QStringLiteral(KIVO_VERSION " (" KIVO_BUILD_NUMBER ")"));
-    });
-    m_channels.push_back(std::move(loginItem));
+    m_bannerSurface = makeBannerSurface(m_window.get());
+    m_banner = std::make_unique<Banner>(*m_bannerSurface);
+    m_channels.push_back(serveBanner(messenger, *m_banner));
+    m_channels.push_back(serveLoginItem(messenger, m_loginItem));
+}
+
+void MainWindow::reopen()
+{
+    if (!m_window)
+        return;
+    // A minimised window counts as gone: without a tray, minimised is where closing puts it.
+    if (m_window->isVisible() && !(m_window->windowStates() & Qt::WindowMinimized))
+        return;
+    m_window->showNormal();
+    m_window->raise();
+    m_window->requestActivate();
 }
 
 } // namespace kivo::host

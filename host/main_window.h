@@ -1,8 +1,10 @@
 #pragma once
 // The one main window: a transparent, frameless QQuickWindow with the interface engine
 // that runs App inside it, and the six channels the host serves.
+#include "banner.h"
 #include "core/channel/local_messenger.h"
 #include "host_channel.h"
+#include "login_item.h"
 
 #include <QLibrary>
 #include <memory>
@@ -13,7 +15,9 @@ class QQuickWindow;
 
 namespace kivo::host {
 
+class Notifications;
 class PhoneLinks;
+class WindowGuard;
 
 class MainWindow {
 public:
@@ -25,6 +29,8 @@ public:
     bool setUp(const QString& appLibraryPath);
     QQuickWindow* window() const { return m_window.get(); }
     channel::BinaryMessenger* hostMessenger() { return m_messenger.host(); }
+    // Brings the window back when Kivo is launched again, unless it is on screen already.
+    void reopen();
 
 private:
     void openChannels();
@@ -34,6 +40,11 @@ private:
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     std::vector<std::unique_ptr<HostChannel>> m_channels;
+    std::unique_ptr<BannerSurface> m_bannerSurface;
+    std::unique_ptr<Banner> m_banner;
+    std::unique_ptr<Notifications> m_notifications;
+    LoginItem m_loginItem;
+    WindowGuard* m_guard = nullptr;
     QLibrary m_app;
 };
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The real `kivo` program on its own Xvfb screens: the window's first size from the display,
-its minimum size, closing to nothing visible while the process lives on, and a second launch
-bringing the window back."""
+its minimum size, closing to the tray (nothing visible) while the process lives on, and a second
+launch bringing the window back."""
 import os
 import subprocess
 import sys
@@ -47,7 +47,11 @@ def kivo_window(dpy):
                 return win
         except Exception:
             pass
-        for child in win.query_tree().children:
+        try:
+            children = win.query_tree().children
+        except Exception:  # a window may vanish while the tree is walked
+            return None
+        for child in children:
             found = walk(child)
             if found:
                 return found
@@ -68,14 +72,23 @@ def visible_kivo(dpy):
 
 
 class KivoOnScreen:
-    def __init__(self, width, height):
+    def __init__(self, width, height, tray=False):
         self.xvfb, self.name = start_xvfb(width, height)
+        self.tray = None
+        if tray:
+            # Closing hides the window only where a tray can bring it back.
+            self.tray = subprocess.Popen(["trayer", "--edge", "top", "--align", "right"],
+                                         env=dict(os.environ, DISPLAY=self.name),
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.home = tempfile.mkdtemp()
         self.env = dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=self.home,
                         XDG_CONFIG_HOME=self.home, KIVO_INSTANCE=f"kivo-test-{os.getpid()}-{width}")
         self.log = open(os.path.join(self.home, "kivo.log"), "w+")
         self.proc = subprocess.Popen([f"{BIN}/kivo"], env=self.env, stdout=self.log, stderr=self.log)
         self.dpy = display.Display(self.name)
+        if tray:
+            selection = self.dpy.intern_atom("_NET_SYSTEM_TRAY_S0")
+            assert wait_for(lambda: self.dpy.get_selection_owner(selection) != X.NONE), "trayer did not start"
         self.win = wait_for(lambda: visible_kivo(self.dpy))
 
     def output(self):
@@ -87,6 +100,9 @@ class KivoOnScreen:
             sys.stderr.write("kivo said:\n" + self.output())
         self.proc.kill()
         self.proc.wait()
+        if self.tray:
+            self.tray.kill()
+            self.tray.wait()
         self.dpy.close()
         self.xvfb.kill()
         self.xvfb.wait()
@@ -106,8 +122,8 @@ class WindowBehaviour(unittest.TestCase):
                 finally:
                     k.close()
 
-    def test_close_hides_and_a_second_launch_brings_it_back(self):
-        k = KivoOnScreen(1280, 800)
+    def test_close_hides_to_the_tray_and_a_second_launch_brings_it_back(self):
+        k = KivoOnScreen(1280, 800, tray=True)
         try:
             self.assertIsNotNone(k.win)
             delete = k.dpy.intern_atom("WM_DELETE_WINDOW")

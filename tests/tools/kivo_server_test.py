@@ -287,12 +287,47 @@ class Kivoctl(ServerTest):
             raise RuntimeError('kivoctl is not built: ' + KIVOCTL)
         super().setUpClass()
 
-    def ctl(self, *args):
+    def ctl(self, *args, token=None, password=None, stdin=''):
+        """Runs kivoctl once: secrets go in through the environment (or `stdin`), never as arguments."""
+        env = {k: v for k, v in os.environ.items() if k not in ('KIVO_TOKEN', 'KIVO_PASSWORD')}
+        if token is not None:
+            env['KIVO_TOKEN'] = token
+        if password is not None:
+            env['KIVO_PASSWORD'] = password
         with tempfile.TemporaryDirectory() as data:
-            done = subprocess.run([KIVOCTL, '--data-dir', data] + list(args), capture_output=True, text=True, timeout=30)
+            done = subprocess.run([KIVOCTL, '--data-dir', data] + list(args), input=stdin, env=env,
+                                  capture_output=True, text=True, timeout=30)
         lines = done.stdout.strip().splitlines()
         self.assertEqual(len(lines), 1, done.stdout + done.stderr)
         return done.returncode, json.loads(lines[0])
+
+    def test_refuses_options_it_does_not_know(self):
+        server = 'http://127.0.0.1:%d' % self.port
+        cases = [
+            (['normalize-server', 'kivo.example', '--bogus'], 'Unknown option --bogus for normalize-server; see kivoctl help.'),
+            (['me', '--sever', server], 'Unknown option --sever for me; see kivoctl help.'),
+            (['tr', 'Hello', '--language-code', 'fa'], 'Unknown option --language-code for tr; see kivoctl help.'),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                self.assertEqual(self.ctl(*args, token='t'), (2, {'error': message, 'status': None}))
+        # An option of another operation is unknown here too.
+        self.assertEqual(self.ctl('normalize-server', 'k.example', '--room', 'x')[0], 2)
+        # The shared options are known everywhere.
+        self.assertEqual(self.ctl('normalize-server', 'k.example', '--language', 'fa'), (0, {'server': 'https://k.example'}))
+
+    def test_takes_secrets_only_from_the_environment_or_stdin(self):
+        server = 'http://127.0.0.1:%d' % self.port
+        token = self.sign_in()
+        for option in ('token', 'password', 'credential'):
+            with self.subTest(option=option):
+                rc, out = self.ctl('me', '--server', server, '--' + option, 'secret-value')
+                self.assertEqual(rc, 2)
+                self.assertIn('--%s is a secret and is not taken on the command line' % option, out['error'])
+        self.assertEqual(self.ctl('me', '--server', server, token=token)[1]['username'], self.user)
+        self.assertEqual(self.ctl('me', '--server', server, stdin=token + '\n')[1]['username'], self.user)
+        self.assertEqual(self.ctl('me', '--server', server),
+                         (2, {'error': 'No token: give it in KIVO_TOKEN or on the first line of stdin.', 'status': None}))
 
     def test_address_operations(self):
         self.assertEqual(self.ctl('normalize-server', ' kivo.example:8443/admin '), (0, {'server': 'https://kivo.example:8443'}))
@@ -303,44 +338,54 @@ class Kivoctl(ServerTest):
 
     def test_endpoint_operations(self):
         server = 'http://127.0.0.1:%d' % self.port
-        rc, signed_in = self.ctl('login', '--server', server, '--username', self.user, '--password', self.password)
+        rc, signed_in = self.ctl('login', '--server', server, '--username', self.user, password=self.password)
         self.assertEqual(rc, 0)
-        token = signed_in['token']
+        # Neither the token nor any password is printed.
+        self.assertEqual(signed_in['tokenSet'], True)
+        self.assertNotIn('token', signed_in)
         self.assertEqual(signed_in['profile']['lines'][0]['account']['passwordSet'], True)
         self.assertNotIn('password', signed_in['profile']['lines'][0]['account'])
-        rc, page = self.ctl('history', '--server', server, '--token', token, '--own', '101', '--offset', '5')
+        token = self.sign_in()
+        rc, page = self.ctl('history', '--server', server, '--own', '101', '--offset', '5', token=token)
         self.assertEqual((rc, len(page['calls']), page['nextOffset']), (0, 3, None))
-        rc, rooms = self.ctl('room', '--server', server, '--token', token, '--room', 'room-1')
+        rc, rooms = self.ctl('room', '--server', server, '--room', 'room-1', token=token)
         self.assertEqual((rc, rooms['id'], len(rooms['participants'])), (0, 'room-1', 2))
-        self.assertEqual(self.ctl('room', '--server', server, '--token', token, '--room', 'gone'),
+        self.assertEqual(self.ctl('room', '--server', server, '--room', 'gone', token=token),
                          (1, {'error': 'That conference room is over.', 'status': 404}))
-        self.assertEqual(self.ctl('me', '--server', 'http://127.0.0.1:1', '--token', token)[1]['status'], None)
+        self.assertEqual(self.ctl('me', '--server', 'http://127.0.0.1:1', token=token)[1]['status'], None)
 
     def test_history_operations(self):
         server = 'http://127.0.0.1:%d' % self.port
         token = self.sign_in()
-        rc, page = self.ctl('history', '--server', server, '--token', token, '--pages', '2')
+        rc, page = self.ctl('history', '--server', server, '--pages', '2', token=token)
         self.assertEqual((rc, len(page['calls']), page['nextOffset'], page['page']), (0, 8, None, 2))
-        rc, page = self.ctl('caller-history', '+98 912 123 4567', '--server', server, '--token', token)
+        rc, page = self.ctl('caller-history', '+98 912 123 4567', '--server', server, token=token)
         self.assertEqual((rc, [c['id'] for c in page['calls']]), (0, ['1765000001.11', '1765000003.13']))
-        self.assertEqual(self.ctl('caller-history', 'Anonymous', '--server', server, '--token', token),
+        self.assertEqual(self.ctl('caller-history', 'Anonymous', '--server', server, token=token),
                          (0, {'calls': [], 'nextOffset': None, 'page': 1}))
-        rc, call = self.ctl('call-by-id', '1765000004.14', '--server', server, '--token', token)
+        rc, call = self.ctl('call-by-id', '1765000004.14', '--server', server, token=token)
         self.assertEqual((rc, call['id']), (0, '1765000004.14'))
-        self.assertEqual(self.ctl('call-by-id', '1765000404.14', '--server', server, '--token', token), (0, None))
-        self.assertEqual(self.ctl('call-by-id', '1765000004.14', '--server', server, '--token', 'wrong'),
+        self.assertEqual(self.ctl('call-by-id', '1765000404.14', '--server', server, token=token), (0, None))
+        self.assertEqual(self.ctl('call-by-id', '1765000004.14', '--server', server, token='wrong'),
                          (1, {'error': 'Sign in again.', 'status': 401}))
 
     def test_events_operation(self):
         server = 'http://127.0.0.1:%d' % self.port
         token = self.sign_in()
         with tempfile.TemporaryDirectory() as data:
-            run = subprocess.Popen([KIVOCTL, '--data-dir', data, 'events', '--server', server, '--token', token,
-                                    '--for', '3'], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-            self.assertEqual(json.loads(run.stdout.readline()), {'event': 'connected'})
+            run = subprocess.Popen([KIVOCTL, '--data-dir', data, 'events', '--server', server, '--for', '3'],
+                                   env=dict(os.environ, KIVO_TOKEN=token),
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            first = [json.loads(run.stdout.readline())]
+            self.assertEqual(first, [{'event': 'connected'}])
+            # Only once "connected" has been raised can "devices" be told apart from it.
+            while first[-1] != {'raised': 'connected', 'count': 1}:
+                line = run.stdout.readline()
+                self.assertTrue(line, 'the stream ended before "connected" was raised')
+                first.append(json.loads(line))
             self.json_call('POST', '/_control/event', {'event': 'devices'})
             out, _ = run.communicate(timeout=30)
-        lines = [json.loads(line) for line in out.strip().splitlines()]
+        lines = first + [json.loads(line) for line in out.strip().splitlines()]
         self.assertEqual(run.returncode, 0)
         self.assertIn({'event': 'devices'}, lines)
         self.assertIn({'raised': 'devices', 'count': 1}, lines)

@@ -11,6 +11,11 @@
 // options and the shared settings (data folder, credential store service). An operation
 // finishes by calling ctl.done(json) or ctl.fail(message, status); asynchronous operations
 // return and call one of them later from the event loop.
+//
+// The options an operation takes are the --names its help text mentions (besides the shared
+// ones); any other is refused before the operation runs, so a misspelt option never runs an
+// operation with a value missing. Secrets never come from the command line, where other users
+// can read them: ctl.secret() takes them from the environment or stdin.
 #include <QCommandLineParser>
 #include <QJsonValue>
 #include <QString>
@@ -33,6 +38,10 @@ public:
     // (credential store service name), so scripted checks never touch a user's real data.
     QString dataDir;
     QString secretsService;
+
+    // The secret `what` ("token") in the environment variable `variable`, else the next line
+    // of stdin; fails the run when neither holds one.
+    QString secret(const char* variable, const char* what);
 
     void done(const QJsonValue& result);           // prints the result, exits 0
     void fail(const QString& message, std::optional<int> status = std::nullopt, int exitCode = 1);

@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
@@ -45,10 +47,41 @@ void writeLine(const QJsonValue& v)
 int usage()
 {
     QTextStream err(stderr);
-    err << "usage: kivoctl [--data-dir DIR] [--secrets-service NAME] OPERATION [ARGS] [--option VALUE]...\n\n";
+    err << "usage: kivoctl [--data-dir DIR] [--secrets-service NAME] [--language CODE] OPERATION [ARGS] [--option VALUE]...\n"
+           "Secrets are never taken on the command line: (token) is the device's bearer token from KIVO_TOKEN,\n"
+           "(password) a password from KIVO_PASSWORD; either falls back to the first line of stdin.\n\n";
     for (const auto& [name, e] : registry())
         err << "  " << name << "  " << e.help << "\n";
     return 2;
+}
+
+// Every operation takes these: where its data lives, and the language asked of the server.
+const QStringList sharedOptions{QStringLiteral("data-dir"), QStringLiteral("secrets-service"), QStringLiteral("language")};
+
+QSet<QString> optionsOf(const char* help)
+{
+    static const QRegularExpression name(QStringLiteral("--([a-z][a-z0-9-]*)"));
+    QSet<QString> out(sharedOptions.begin(), sharedOptions.end());
+    for (const QRegularExpressionMatch& m : name.globalMatch(QString::fromUtf8(help)))
+        out.insert(m.captured(1));
+    return out;
+}
+
+// Why the options cannot be used with the operation, or "".
+QString optionProblem(const QString& op, const char* help, const QMultiHash<QString, QString>& given)
+{
+    static const QSet<QString> secrets{QStringLiteral("token"), QStringLiteral("password"), QStringLiteral("credential")};
+    const QSet<QString> known = optionsOf(help);
+    QStringList names = given.uniqueKeys();
+    names.sort();
+    for (const QString& n : names) {
+        if (secrets.contains(n))
+            return QStringLiteral("--%1 is a secret and is not taken on the command line, where other users can read it; "
+                                  "see kivoctl help.").arg(n);
+        if (!known.contains(n))
+            return QStringLiteral("Unknown option --%1 for %2; see kivoctl help.").arg(n, op);
+    }
+    return {};
 }
 
 } // namespace
@@ -71,6 +104,19 @@ QStringList Invocation::options(const QString& name) const
     QStringList all = opts.values(name);
     std::reverse(all.begin(), all.end()); // QMultiHash keeps the newest first
     return all;
+}
+
+QString Invocation::secret(const char* variable, const char* what)
+{
+    QString value = qEnvironmentVariable(variable);
+    if (value.isEmpty()) {
+        static QTextStream in(stdin);
+        value = in.readLine();
+    }
+    if (value.isEmpty())
+        fail(QStringLiteral("No %1: give it in %2 or on the first line of stdin.")
+                 .arg(QString::fromLatin1(what), QString::fromLatin1(variable)), std::nullopt, 2);
+    return value;
 }
 
 void Invocation::done(const QJsonValue& result)
@@ -119,9 +165,10 @@ int main(int argc, char** argv)
     if (opName.isEmpty() || opName == QLatin1String("help"))
         return kivoctl::usage();
     auto it = kivoctl::registry().find(opName);
-    if (it == kivoctl::registry().end()) {
+    if (it == kivoctl::registry().end())
         inv.fail(QStringLiteral("Unknown operation: %1").arg(opName), std::nullopt, 2);
-    }
+    if (const QString problem = kivoctl::optionProblem(opName, it->second.help, inv.opts); !problem.isEmpty())
+        inv.fail(problem, std::nullopt, 2);
     inv.dataDir = inv.option(QStringLiteral("data-dir"),
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     inv.secretsService = inv.option(QStringLiteral("secrets-service"), QStringLiteral("Kivo"));

@@ -1,8 +1,8 @@
 // kivoctl operations of the Kivo server client: address helpers and one operation per
 // endpoint, named after the client's method in kebab-case. Each prints the decoded model as JSON.
 //   kivoctl normalize-server " kivo.example/x"
-//   kivoctl login --server http://127.0.0.1:8480 --username sara --password ... --device-name box
-//   kivoctl live-calls --server URL --token T
+//   KIVO_PASSWORD=... kivoctl login --server http://127.0.0.1:8480 --username sara --device-name box
+//   KIVO_TOKEN=... kivoctl live-calls --server URL
 #include "kivoctl.h"
 
 #include "core/api/kivo_api.h"
@@ -167,9 +167,9 @@ QJsonArray channels(const QList<StartChannel>& l)
 
 // ---------------------------------------------------------------- plumbing
 
-// The client for --server (made a base address) and --token; fails the run when the address is
-// not usable. Lives until the program exits.
-KivoApi* client(kivoctl::Invocation& ctl)
+// The client for --server (made a base address), signed in with `token` when there is one;
+// fails the run when the address is not usable. Lives until the program exits.
+KivoApi* client(kivoctl::Invocation& ctl, std::optional<QString> token = std::nullopt)
 {
     QString server;
     try {
@@ -177,11 +177,14 @@ KivoApi* client(kivoctl::Invocation& ctl)
     } catch (const FormatError& e) {
         ctl.fail(e.message());
     }
-    std::optional<QString> token;
-    if (ctl.hasOption(u"token"_s))
-        token = ctl.option(u"token"_s);
     const QString language = ctl.option(u"language"_s, u"en"_s);
-    return new KivoApi(server, token, [language] { return language; });
+    return new KivoApi(server, std::move(token), [language] { return language; });
+}
+
+// The client of a signed-in device: its token comes from KIVO_TOKEN or stdin.
+KivoApi* signedIn(kivoctl::Invocation& ctl)
+{
+    return client(ctl, ctl.secret("KIVO_TOKEN", "token"));
 }
 
 template <typename T, typename F>
@@ -287,17 +290,17 @@ KIVOCTL_OPERATION(feedback_audio_path, "feedback-audio-path", "--id ID: a feedba
     ctl.done(QJsonObject{{"path", KivoApi::feedbackAudioPath(need(ctl, u"id"_s))}});
 }
 
-KIVOCTL_OPERATION(download_audio, "download-audio", "--server --token --path P --file F: writes a recording")
+KIVOCTL_OPERATION(download_audio, "download-audio", "--server (token) --path P --file F: writes a recording")
 {
-    client(ctl)->downloadAudio(need(ctl, u"path"_s), need(ctl, u"file"_s), printText(ctl, "file"));
+    signedIn(ctl)->downloadAudio(need(ctl, u"path"_s), need(ctl, u"file"_s), printText(ctl, "file"));
 }
 
-KIVOCTL_OPERATION(upload_avatar, "upload-avatar", "--server --token --file PNG: the new picture version")
+KIVOCTL_OPERATION(upload_avatar, "upload-avatar", "--server (token) --file PNG: the new picture version")
 {
     QFile f(need(ctl, u"file"_s));
     if (!f.open(QIODevice::ReadOnly))
         ctl.fail(u"Cannot read %1"_s.arg(f.fileName()));
-    client(ctl)->uploadAvatar(f.readAll(), print<qint64>(ctl, [](qint64 v) { return QJsonValue(QJsonObject{{"avatarVersion", v}}); }));
+    signedIn(ctl)->uploadAvatar(f.readAll(), print<qint64>(ctl, [](qint64 v) { return QJsonValue(QJsonObject{{"avatarVersion", v}}); }));
 }
 
 // ---------------------------------------------------------------- sign-in and profile
@@ -305,179 +308,183 @@ KIVOCTL_OPERATION(upload_avatar, "upload-avatar", "--server --token --file PNG: 
 namespace {
 ApiCallback<SignIn> printSignIn(kivoctl::Invocation& ctl)
 {
-    return print<SignIn>(ctl, [](const SignIn& s) { return QJsonValue(QJsonObject{{"profile", toJson(s.profile)}, {"token", s.token}}); });
+    // The token itself is never printed: output ends up in logs and terminals.
+    return print<SignIn>(ctl, [](const SignIn& s) {
+        return QJsonValue(QJsonObject{{"profile", toJson(s.profile)}, {"tokenSet", !s.token.isEmpty()}});
+    });
 }
 } // namespace
 
-KIVOCTL_OPERATION(login, "login", "--server --username --password [--device-name]")
+KIVOCTL_OPERATION(login, "login", "--server --username (password) [--device-name]")
 {
-    client(ctl)->login(need(ctl, u"username"_s), need(ctl, u"password"_s), deviceName(ctl), printSignIn(ctl));
+    const QString username = need(ctl, u"username"_s);
+    client(ctl)->login(username, ctl.secret("KIVO_PASSWORD", "password"), deviceName(ctl), printSignIn(ctl));
 }
 KIVOCTL_OPERATION(provision, "provision", "--server --code [--device-name]")
 {
     client(ctl)->provision(need(ctl, u"code"_s), deviceName(ctl), printSignIn(ctl));
 }
-KIVOCTL_OPERATION(me, "me", "--server --token") { client(ctl)->me(printModel<PhoneProfile>(ctl)); }
-KIVOCTL_OPERATION(logout, "logout", "--server --token") { client(ctl)->logout(printDone(ctl)); }
-KIVOCTL_OPERATION(update_display_name, "update-display-name", "--server --token --name N")
+KIVOCTL_OPERATION(me, "me", "--server (token)") { signedIn(ctl)->me(printModel<PhoneProfile>(ctl)); }
+KIVOCTL_OPERATION(logout, "logout", "--server (token)") { signedIn(ctl)->logout(printDone(ctl)); }
+KIVOCTL_OPERATION(update_display_name, "update-display-name", "--server (token) --name N")
 {
-    client(ctl)->updateDisplayName(need(ctl, u"name"_s), printText(ctl, "displayName"));
+    signedIn(ctl)->updateDisplayName(need(ctl, u"name"_s), printText(ctl, "displayName"));
 }
-KIVOCTL_OPERATION(delete_avatar, "delete-avatar", "--server --token") { client(ctl)->deleteAvatar(printDone(ctl)); }
+KIVOCTL_OPERATION(delete_avatar, "delete-avatar", "--server (token)") { signedIn(ctl)->deleteAvatar(printDone(ctl)); }
 
 // ---------------------------------------------------------------- calls, history, directory
 
 // `history` (one raw page with --offset/--number, or pages through the history provider) is
 // in ops_events.cpp.
-KIVOCTL_OPERATION(live_calls, "live-calls", "--server --token") { client(ctl)->liveCalls(printList<LiveCall>(ctl)); }
-KIVOCTL_OPERATION(move_call, "move-call", "--server --token --id CALL") { client(ctl)->moveCall(need(ctl, u"id"_s), printText(ctl, "dial")); }
-KIVOCTL_OPERATION(directory, "directory", "--server --token")
+KIVOCTL_OPERATION(live_calls, "live-calls", "--server (token)") { signedIn(ctl)->liveCalls(printList<LiveCall>(ctl)); }
+KIVOCTL_OPERATION(move_call, "move-call", "--server (token) --id CALL") { signedIn(ctl)->moveCall(need(ctl, u"id"_s), printText(ctl, "dial")); }
+KIVOCTL_OPERATION(directory, "directory", "--server (token)")
 {
-    client(ctl)->directory(print<DirectoryResult>(ctl, [](const DirectoryResult& d) {
+    signedIn(ctl)->directory(print<DirectoryResult>(ctl, [](const DirectoryResult& d) {
         return QJsonValue(QJsonObject{{"live", d.live}, {"people", list(d.people, [](const Colleague& c) { return toJson(c); })}});
     }));
 }
 
 // ---------------------------------------------------------------- rooms and transcripts
 
-KIVOCTL_OPERATION(rooms, "rooms", "--server --token") { client(ctl)->rooms(printList<Room>(ctl)); }
-KIVOCTL_OPERATION(room, "room", "--server --token --room ID") { client(ctl)->room(need(ctl, u"room"_s), printModel<Room>(ctl)); }
-KIVOCTL_OPERATION(merge_calls, "merge-calls", "--server --token --call ID")
+KIVOCTL_OPERATION(rooms, "rooms", "--server (token)") { signedIn(ctl)->rooms(printList<Room>(ctl)); }
+KIVOCTL_OPERATION(room, "room", "--server (token) --room ID") { signedIn(ctl)->room(need(ctl, u"room"_s), printModel<Room>(ctl)); }
+KIVOCTL_OPERATION(merge_calls, "merge-calls", "--server (token) --call ID")
 {
-    client(ctl)->mergeCalls(need(ctl, u"call"_s), printModel<Room>(ctl));
+    signedIn(ctl)->mergeCalls(need(ctl, u"call"_s), printModel<Room>(ctl));
 }
-KIVOCTL_OPERATION(room_end, "room-end", "--server --token --room ID") { client(ctl)->roomEnd(need(ctl, u"room"_s), printDone(ctl)); }
-KIVOCTL_OPERATION(room_record, "room-record", "--server --token --room ID --on true|false")
+KIVOCTL_OPERATION(room_end, "room-end", "--server (token) --room ID") { signedIn(ctl)->roomEnd(need(ctl, u"room"_s), printDone(ctl)); }
+KIVOCTL_OPERATION(room_record, "room-record", "--server (token) --room ID --on true|false")
 {
-    client(ctl)->roomRecord(need(ctl, u"room"_s), yes(ctl, u"on"_s), printDone(ctl));
+    signedIn(ctl)->roomRecord(need(ctl, u"room"_s), yes(ctl, u"on"_s), printDone(ctl));
 }
-KIVOCTL_OPERATION(room_remove, "room-remove", "--server --token --room ID --participant ID")
+KIVOCTL_OPERATION(room_remove, "room-remove", "--server (token) --room ID --participant ID")
 {
-    client(ctl)->roomRemove(need(ctl, u"room"_s), need(ctl, u"participant"_s), printDone(ctl));
+    signedIn(ctl)->roomRemove(need(ctl, u"room"_s), need(ctl, u"participant"_s), printDone(ctl));
 }
-KIVOCTL_OPERATION(room_mute, "room-mute", "--server --token --room ID --participant ID --muted true|false")
+KIVOCTL_OPERATION(room_mute, "room-mute", "--server (token) --room ID --participant ID --muted true|false")
 {
-    client(ctl)->roomMute(need(ctl, u"room"_s), need(ctl, u"participant"_s), yes(ctl, u"muted"_s), printDone(ctl));
+    signedIn(ctl)->roomMute(need(ctl, u"room"_s), need(ctl, u"participant"_s), yes(ctl, u"muted"_s), printDone(ctl));
 }
-KIVOCTL_OPERATION(room_add, "room-add", "--server --token --room ID --number N")
+KIVOCTL_OPERATION(room_add, "room-add", "--server (token) --room ID --number N")
 {
-    client(ctl)->roomAdd(need(ctl, u"room"_s), need(ctl, u"number"_s), printModel<Room>(ctl));
+    signedIn(ctl)->roomAdd(need(ctl, u"room"_s), need(ctl, u"number"_s), printModel<Room>(ctl));
 }
-KIVOCTL_OPERATION(room_again, "room-again", "--server --token --room ID --number N...")
+KIVOCTL_OPERATION(room_again, "room-again", "--server (token) --room ID --number N...")
 {
-    client(ctl)->roomAgain(need(ctl, u"room"_s), ctl.options(u"number"_s), printModel<Room>(ctl));
+    signedIn(ctl)->roomAgain(need(ctl, u"room"_s), ctl.options(u"number"_s), printModel<Room>(ctl));
 }
-KIVOCTL_OPERATION(room_join, "room-join", "--server --token --room ID") { client(ctl)->roomJoin(need(ctl, u"room"_s), printModel<Room>(ctl)); }
-KIVOCTL_OPERATION(transcript, "transcript", "--server --token --kind K --id ID")
+KIVOCTL_OPERATION(room_join, "room-join", "--server (token) --room ID") { signedIn(ctl)->roomJoin(need(ctl, u"room"_s), printModel<Room>(ctl)); }
+KIVOCTL_OPERATION(transcript, "transcript", "--server (token) --kind K --id ID")
 {
-    client(ctl)->transcript(need(ctl, u"kind"_s), need(ctl, u"id"_s), printModel<Transcript>(ctl));
+    signedIn(ctl)->transcript(need(ctl, u"kind"_s), need(ctl, u"id"_s), printModel<Transcript>(ctl));
 }
-KIVOCTL_OPERATION(request_transcript, "request-transcript", "--server --token --kind K --id ID")
+KIVOCTL_OPERATION(request_transcript, "request-transcript", "--server (token) --kind K --id ID")
 {
-    client(ctl)->requestTranscript(need(ctl, u"kind"_s), need(ctl, u"id"_s), printModel<Transcript>(ctl));
+    signedIn(ctl)->requestTranscript(need(ctl, u"kind"_s), need(ctl, u"id"_s), printModel<Transcript>(ctl));
 }
 
 // ---------------------------------------------------------------- voicemail and feedback
 
-KIVOCTL_OPERATION(voicemails, "voicemails", "--server --token") { client(ctl)->voicemails(printList<Voicemail>(ctl)); }
-KIVOCTL_OPERATION(voicemail_action, "voicemail-action", "--server --token --id ID --action A")
+KIVOCTL_OPERATION(voicemails, "voicemails", "--server (token)") { signedIn(ctl)->voicemails(printList<Voicemail>(ctl)); }
+KIVOCTL_OPERATION(voicemail_action, "voicemail-action", "--server (token) --id ID --action A")
 {
-    client(ctl)->voicemailAction(need(ctl, u"id"_s), need(ctl, u"action"_s), printDone(ctl));
+    signedIn(ctl)->voicemailAction(need(ctl, u"id"_s), need(ctl, u"action"_s), printDone(ctl));
 }
-KIVOCTL_OPERATION(greeting_mailboxes, "voicemail-greeting-mailboxes", "--server --token")
+KIVOCTL_OPERATION(greeting_mailboxes, "voicemail-greeting-mailboxes", "--server (token)")
 {
-    client(ctl)->voicemailGreetingMailboxes(print<QList<QJsonObject>>(ctl, [](const QList<QJsonObject>& l) { return QJsonValue(objects(l)); }));
+    signedIn(ctl)->voicemailGreetingMailboxes(print<QList<QJsonObject>>(ctl, [](const QList<QJsonObject>& l) { return QJsonValue(objects(l)); }));
 }
-KIVOCTL_OPERATION(remove_greeting, "remove-voicemail-greeting", "--server --token --context C --mailbox M --kind K")
+KIVOCTL_OPERATION(remove_greeting, "remove-voicemail-greeting", "--server (token) --context C --mailbox M --kind K")
 {
-    client(ctl)->removeVoicemailGreeting(need(ctl, u"context"_s), need(ctl, u"mailbox"_s), need(ctl, u"kind"_s), printDone(ctl));
+    signedIn(ctl)->removeVoicemailGreeting(need(ctl, u"context"_s), need(ctl, u"mailbox"_s), need(ctl, u"kind"_s), printDone(ctl));
 }
-KIVOCTL_OPERATION(feedback_json, "feedback-json", "--server --token")
+KIVOCTL_OPERATION(feedback_json, "feedback-json", "--server (token)")
 {
-    client(ctl)->feedbackJson(print<QJsonObject>(ctl, [](const QJsonObject& o) { return QJsonValue(o); }));
+    signedIn(ctl)->feedbackJson(print<QJsonObject>(ctl, [](const QJsonObject& o) { return QJsonValue(o); }));
 }
-KIVOCTL_OPERATION(feedback_action, "feedback-action", "--server --token --id ID --action A")
+KIVOCTL_OPERATION(feedback_action, "feedback-action", "--server (token) --id ID --action A")
 {
-    client(ctl)->feedbackAction(need(ctl, u"id"_s), need(ctl, u"action"_s), printDone(ctl));
+    signedIn(ctl)->feedbackAction(need(ctl, u"id"_s), need(ctl, u"action"_s), printDone(ctl));
 }
 
 // ---------------------------------------------------------------- status, codes, devices
 
-KIVOCTL_OPERATION(own_status, "own-status", "--server --token")
+KIVOCTL_OPERATION(own_status, "own-status", "--server (token)")
 {
-    client(ctl)->ownStatus(print<OwnStatus>(ctl, [](const OwnStatus& s) { return QJsonValue(QJsonObject{{"status", s.status}, {"until", s.until}}); }));
+    signedIn(ctl)->ownStatus(print<OwnStatus>(ctl, [](const OwnStatus& s) { return QJsonValue(QJsonObject{{"status", s.status}, {"until", s.until}}); }));
 }
-KIVOCTL_OPERATION(set_status, "set-status", "--server --token --status S [--minutes N]")
+KIVOCTL_OPERATION(set_status, "set-status", "--server (token) --status S [--minutes N]")
 {
-    client(ctl)->setStatus(need(ctl, u"status"_s), int(whole(ctl, u"minutes"_s, 0)), printDone(ctl));
+    signedIn(ctl)->setStatus(need(ctl, u"status"_s), int(whole(ctl, u"minutes"_s, 0)), printDone(ctl));
 }
-KIVOCTL_OPERATION(phone_codes, "phone-codes", "--server --token") { client(ctl)->phoneCodes(printList<PhoneCode>(ctl)); }
-KIVOCTL_OPERATION(devices, "devices", "--server --token") { client(ctl)->devices(printModel<SignedInDevices>(ctl)); }
-KIVOCTL_OPERATION(add_device_code, "add-device-code", "--server --token")
+KIVOCTL_OPERATION(phone_codes, "phone-codes", "--server (token)") { signedIn(ctl)->phoneCodes(printList<PhoneCode>(ctl)); }
+KIVOCTL_OPERATION(devices, "devices", "--server (token)") { signedIn(ctl)->devices(printModel<SignedInDevices>(ctl)); }
+KIVOCTL_OPERATION(add_device_code, "add-device-code", "--server (token)")
 {
-    client(ctl)->addDeviceCode(print<AddDeviceCode>(ctl, [](const AddDeviceCode& c) {
+    signedIn(ctl)->addDeviceCode(print<AddDeviceCode>(ctl, [](const AddDeviceCode& c) {
         return QJsonValue(QJsonObject{{"code", c.code}, {"server", c.server}, {"expiresAt", time(c.expiresAt)}, {"link", c.link()}});
     }));
 }
-KIVOCTL_OPERATION(sign_out_device, "sign-out-device", "--server --token --device ID")
+KIVOCTL_OPERATION(sign_out_device, "sign-out-device", "--server (token) --device ID")
 {
-    client(ctl)->signOutDevice(need(ctl, u"device"_s), printModel<SignedInDevices>(ctl));
+    signedIn(ctl)->signOutDevice(need(ctl, u"device"_s), printModel<SignedInDevices>(ctl));
 }
-KIVOCTL_OPERATION(sign_out_others, "sign-out-other-devices", "--server --token")
+KIVOCTL_OPERATION(sign_out_others, "sign-out-other-devices", "--server (token)")
 {
-    client(ctl)->signOutOtherDevices(printModel<SignedInDevices>(ctl));
+    signedIn(ctl)->signOutOtherDevices(printModel<SignedInDevices>(ctl));
 }
 
 // ---------------------------------------------------------------- inbox
 
-KIVOCTL_OPERATION(chat_inbox, "chat-inbox", "--server --token")
+KIVOCTL_OPERATION(chat_inbox, "chat-inbox", "--server (token)")
 {
-    client(ctl)->chatInbox(print<ChatInbox>(ctl, [](const ChatInbox& i) {
+    signedIn(ctl)->chatInbox(print<ChatInbox>(ctl, [](const ChatInbox& i) {
         return QJsonValue(QJsonObject{{"conversations", objects(i.conversations)}, {"startChannels", channels(i.startChannels)}});
     }));
 }
-KIVOCTL_OPERATION(chat_start_channels, "chat-start-channels", "--server --token")
+KIVOCTL_OPERATION(chat_start_channels, "chat-start-channels", "--server (token)")
 {
-    client(ctl)->chatStartChannels(print<QList<StartChannel>>(ctl, [](const QList<StartChannel>& l) { return QJsonValue(channels(l)); }));
+    signedIn(ctl)->chatStartChannels(print<QList<StartChannel>>(ctl, [](const QList<StartChannel>& l) { return QJsonValue(channels(l)); }));
 }
-KIVOCTL_OPERATION(chat_start, "chat-start", "--server --token --username U...")
+KIVOCTL_OPERATION(chat_start, "chat-start", "--server (token) --username U...")
 {
-    client(ctl)->chatStart(ctl.options(u"username"_s), printText(ctl, "id"));
+    signedIn(ctl)->chatStart(ctl.options(u"username"_s), printText(ctl, "id"));
 }
-KIVOCTL_OPERATION(chat_start_in_channel, "chat-start-in-channel", "--server --token --channel ID --external NUMBER")
+KIVOCTL_OPERATION(chat_start_in_channel, "chat-start-in-channel", "--server (token) --channel ID --external NUMBER")
 {
-    client(ctl)->chatStartInChannel(need(ctl, u"channel"_s), need(ctl, u"external"_s), printText(ctl, "id"));
+    signedIn(ctl)->chatStartInChannel(need(ctl, u"channel"_s), need(ctl, u"external"_s), printText(ctl, "id"));
 }
-KIVOCTL_OPERATION(chat_page, "chat-page", "--server --token --conversation ID [--before N] [--around N] [--at N]")
+KIVOCTL_OPERATION(chat_page, "chat-page", "--server (token) --conversation ID [--before N] [--around N] [--at N]")
 {
     const ChatPageQuery q{whole(ctl, u"before"_s, 0), whole(ctl, u"around"_s, 0), whole(ctl, u"at"_s, 0)};
-    client(ctl)->chatPage(need(ctl, u"conversation"_s), print<ChatPage>(ctl, [](const ChatPage& p) {
+    signedIn(ctl)->chatPage(need(ctl, u"conversation"_s), print<ChatPage>(ctl, [](const ChatPage& p) {
         return QJsonValue(QJsonObject{{"anchor", number(p.anchor)}, {"messages", objects(p.messages)},
                                       {"newer", p.newer ? QJsonValue(*p.newer) : QJsonValue()},
                                       {"older", p.older ? QJsonValue(*p.older) : QJsonValue()}});
     }), q);
 }
-KIVOCTL_OPERATION(chat_send, "chat-send", "--server --token --conversation ID --text T")
+KIVOCTL_OPERATION(chat_send, "chat-send", "--server (token) --conversation ID --text T")
 {
-    client(ctl)->chatSend(need(ctl, u"conversation"_s), need(ctl, u"text"_s),
+    signedIn(ctl)->chatSend(need(ctl, u"conversation"_s), need(ctl, u"text"_s),
                           print<qint64>(ctl, [](qint64 id) { return QJsonValue(QJsonObject{{"id", id}}); }));
 }
-KIVOCTL_OPERATION(chat_read, "chat-read", "--server --token --conversation ID")
+KIVOCTL_OPERATION(chat_read, "chat-read", "--server (token) --conversation ID")
 {
-    client(ctl)->chatRead(need(ctl, u"conversation"_s), printDone(ctl));
+    signedIn(ctl)->chatRead(need(ctl, u"conversation"_s), printDone(ctl));
 }
-KIVOCTL_OPERATION(chat_save_draft, "chat-save-draft", "--server --token --conversation ID --text T")
+KIVOCTL_OPERATION(chat_save_draft, "chat-save-draft", "--server (token) --conversation ID --text T")
 {
-    client(ctl)->chatSaveDraft(need(ctl, u"conversation"_s), ctl.option(u"text"_s), printDone(ctl));
+    signedIn(ctl)->chatSaveDraft(need(ctl, u"conversation"_s), ctl.option(u"text"_s), printDone(ctl));
 }
-KIVOCTL_OPERATION(chat_search, "chat-search", "--server --token --conversation ID --text T")
+KIVOCTL_OPERATION(chat_search, "chat-search", "--server (token) --conversation ID --text T")
 {
-    client(ctl)->chatSearch(need(ctl, u"conversation"_s), need(ctl, u"text"_s),
+    signedIn(ctl)->chatSearch(need(ctl, u"conversation"_s), need(ctl, u"text"_s),
                             print<QList<QJsonObject>>(ctl, [](const QList<QJsonObject>& l) { return QJsonValue(objects(l)); }));
 }
-KIVOCTL_OPERATION(chat_days, "chat-days", "--server --token --conversation ID --from SECS --to SECS [--offset MINUTES]")
+KIVOCTL_OPERATION(chat_days, "chat-days", "--server (token) --conversation ID --from SECS --to SECS [--offset MINUTES]")
 {
-    client(ctl)->chatDays(need(ctl, u"conversation"_s), QDateTime::fromSecsSinceEpoch(whole(ctl, u"from"_s, 0)),
+    signedIn(ctl)->chatDays(need(ctl, u"conversation"_s), QDateTime::fromSecsSinceEpoch(whole(ctl, u"from"_s, 0)),
                           QDateTime::fromSecsSinceEpoch(whole(ctl, u"to"_s, 0)), std::chrono::minutes(whole(ctl, u"offset"_s, 0)),
                           print<QSet<qint64>>(ctl, [](const QSet<qint64>& days) {
                               QList<qint64> sorted(days.begin(), days.end());

@@ -1,10 +1,11 @@
 // kivoctl operations of the session's server data: the event stream with the reloads it
 // causes, and the histories as the app's providers page them.
-//   kivoctl events --server URL --token T --for 30
-//   kivoctl history --server URL --token T [--own 101] [--pages 3]
-//   kivoctl history --server URL --token T --own 101 [--offset 5] [--number N]   (one raw page)
-//   kivoctl caller-history "+98 912 123 4567" --server URL --token T [--pages 2]
-//   kivoctl call-by-id 1765000004.14 --server URL --token T
+// The token comes from KIVO_TOKEN (or the first line of stdin):
+//   kivoctl events --server URL --for 30
+//   kivoctl history --server URL [--own 101] [--pages 3]
+//   kivoctl history --server URL --own 101 [--offset 5] [--number N]   (one raw page)
+//   kivoctl caller-history "+98 912 123 4567" --server URL [--pages 2]
+//   kivoctl call-by-id 1765000004.14 --server URL
 #include "kivoctl.h"
 
 #include "core/api/data_providers.h"
@@ -59,7 +60,7 @@ int wholeOption(kivoctl::Invocation& ctl, const QString& name, int fallback)
     return v;
 }
 
-// A container signed in with --server and --token, as the app's would be. The own extensions
+// A container signed in with --server and the token, as the app's would be. The own extensions
 // come from --own, or else from the profile the server gives. Lives until the program exits.
 void withSession(kivoctl::Invocation& ctl, std::function<void(state::Container&)> then)
 {
@@ -69,9 +70,7 @@ void withSession(kivoctl::Invocation& ctl, std::function<void(state::Container&)
     } catch (const FormatError& e) {
         ctl.fail(e.message());
     }
-    if (!ctl.hasOption(u"token"_s))
-        ctl.fail(u"Missing option --token"_s);
-    auto client = std::make_shared<KivoApi>(server, ctl.option(u"token"_s));
+    auto client = std::make_shared<KivoApi>(server, ctl.secret("KIVO_TOKEN", "token"));
     auto start = [client, then](PhoneProfile profile) {
         session::PhoneSession s;
         s.api = client;
@@ -133,7 +132,7 @@ void printPages(kivoctl::Invocation& ctl, state::Container& c, const P& provider
 } // namespace
 
 KIVOCTL_OPERATION(events, "events",
-                  "--server --token --for SECONDS: prints each server event, each topic it raises and each reload")
+                  "--server (token) --for SECONDS: prints each server event, each topic it raises and each reload")
 {
     const int seconds = wholeOption(ctl, u"for"_s, 10);
     withSession(ctl, [&ctl, seconds](state::Container& c) {
@@ -184,7 +183,7 @@ KIVOCTL_OPERATION(events, "events",
 }
 
 KIVOCTL_OPERATION(history, "history",
-                  "--server --token [--own EXT...] [--pages N]: the history as the app pages it; "
+                  "--server (token) [--own EXT...] [--pages N]: the history as the app pages it; "
                   "with --offset N or --number N one raw page")
 {
     if (ctl.hasOption(u"offset"_s) || ctl.hasOption(u"number"_s)) {
@@ -198,7 +197,7 @@ KIVOCTL_OPERATION(history, "history",
         } catch (const FormatError& e) {
             ctl.fail(e.message());
         }
-        auto* client = new KivoApi(server, ctl.hasOption(u"token"_s) ? std::optional(ctl.option(u"token"_s)) : std::nullopt);
+        auto* client = new KivoApi(server, ctl.secret("KIVO_TOKEN", "token"));
         client->history(QSet<QString>(own.begin(), own.end()), [&ctl](ApiResult<HistoryPageResult> r) {
             if (!r)
                 return ctl.fail(r.error().message(), r.error().status());
@@ -215,7 +214,7 @@ KIVOCTL_OPERATION(history, "history",
 }
 
 KIVOCTL_OPERATION(caller_history, "caller-history",
-                  "NUMBER --server --token [--own EXT...] [--pages N]: the calls with one number")
+                  "NUMBER --server (token) [--own EXT...] [--pages N]: the calls with one number")
 {
     const QString number = ctl.args.value(0);
     const int pages = wholeOption(ctl, u"pages"_s, 1);
@@ -224,7 +223,7 @@ KIVOCTL_OPERATION(caller_history, "caller-history",
     });
 }
 
-KIVOCTL_OPERATION(call_by_id, "call-by-id", "CALL-ID --server --token [--own EXT...]: that call, or null")
+KIVOCTL_OPERATION(call_by_id, "call-by-id", "CALL-ID --server (token) [--own EXT...]: that call, or null")
 {
     const QString callId = ctl.args.value(0);
     withSession(ctl, [&ctl, callId](state::Container& c) {

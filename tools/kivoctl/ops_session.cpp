@@ -1,7 +1,7 @@
 // kivoctl operations of the saved session, the outgoing line and the device helpers. They use
 // --data-dir for session.json and active_line.json and --secrets-service for the credential
 // store entry, so scripted checks never touch a user's real session.
-//   kivoctl --data-dir /tmp/k --secrets-service kivo-check sign-in --server URL --username sara --password ...
+//   KIVO_PASSWORD=... kivoctl --data-dir /tmp/k --secrets-service kivo-check sign-in --server URL --username sara
 //   kivoctl --data-dir /tmp/k --secrets-service kivo-check sign-in --server URL --code 739184
 //   kivoctl ... restore | sign-out | refresh-profile
 //   kivoctl ... active-line get | active-line set LINE [--caller NUMBER]
@@ -16,6 +16,7 @@
 #include "core/session/active_line.h"
 #include "core/session/session_providers.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -114,14 +115,15 @@ QJsonObject describe(const std::optional<Sender>& s)
 } // namespace
 
 KIVOCTL_OPERATION(session_sign_in, "sign-in",
-    "--server URL (--username U --password P | --code C): signs in and saves the session")
+    "--server URL (--username U (password) | --code C): signs in and saves the session")
 {
-    afterRestore(ctl, [&ctl](SessionController& session) {
+    const QString password = ctl.hasOption(u"code"_s) ? QString() : ctl.secret("KIVO_PASSWORD", "password");
+    afterRestore(ctl, [&ctl, password](SessionController& session) {
         const QString server = ctl.option(u"server"_s);
         if (ctl.hasOption(u"code"_s))
             session.signInWithCode(server, ctl.option(u"code"_s), report(ctl));
         else
-            session.signInWithPassword(server, ctl.option(u"username"_s), ctl.option(u"password"_s), report(ctl));
+            session.signInWithPassword(server, ctl.option(u"username"_s), password, report(ctl));
     });
 }
 
@@ -145,8 +147,9 @@ KIVOCTL_OPERATION(session_active_line, "active-line", "get | set LINE [--caller 
     afterRestore(ctl, [&ctl](SessionController&) {
         state::Container& c = containerFor(ctl);
         static state::Subscription keep = c.listen(activeLineProvider, [](const std::optional<Sender>&) {});
-        // Let the line's file be read.
-        QTimer::singleShot(50, [&ctl, &c] {
+        // The line's file is read from a queued call once the line is first listened to;
+        // this one is queued after it.
+        QMetaObject::invokeMethod(qApp, [&ctl, &c] {
             const QString what = ctl.args.value(0);
             if (what == "get"_L1)
                 return ctl.done(describe(c.read(activeLineProvider)));
@@ -171,7 +174,7 @@ KIVOCTL_OPERATION(session_active_line, "active-line", "get | set LINE [--caller 
                 return ctl.done(describe(c.read(activeLineProvider)));
             }
             ctl.fail(u"No registrable line with that id."_s);
-        });
+        }, Qt::QueuedConnection);
     });
 }
 

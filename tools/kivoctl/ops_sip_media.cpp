@@ -26,8 +26,8 @@ KIVOCTL_OPERATION(media_devices, "media-devices", "the audio inputs and outputs,
 }
 
 KIVOCTL_OPERATION(media_offer, "media-offer",
-                  "[--stun URL] [--turn URL --user U --credential C] [--relay-only] [--loopback]: "
-                  "gathers ICE candidates and prints the offer")
+                  "[--stun URL] [--turn URL --user U] [--relay-only] [--loopback]: gathers ICE candidates "
+                  "and prints the offer (the TURN credential from KIVO_TURN_CREDENTIAL or the first line of stdin)")
 {
     EngineOptions options;
     options.input = InputMode::Tone;
@@ -37,9 +37,10 @@ KIVOCTL_OPERATION(media_offer, "media-offer",
     media.relayOnly = ctl.flag(QStringLiteral("relay-only"));
     for (const QString& url : ctl.options(QStringLiteral("stun")))
         media.iceServers.append(kivo::sip::IceServer{{url}, {}, {}});
-    for (const QString& url : ctl.options(QStringLiteral("turn")))
-        media.iceServers.append(kivo::sip::IceServer{{url}, ctl.option(QStringLiteral("user")),
-                                                     ctl.option(QStringLiteral("credential"))});
+    const QStringList turn = ctl.options(QStringLiteral("turn"));
+    const QString credential = turn.isEmpty() ? QString() : ctl.secret("KIVO_TURN_CREDENTIAL", "TURN credential");
+    for (const QString& url : turn)
+        media.iceServers.append(kivo::sip::IceServer{{url}, ctl.option(QStringLiteral("user")), credential});
     auto* session = engine->createConnection(media).release();
     session->setParent(engine);
     session->createOffer(kivo::sip::MediaDirection::SendRecv, [&ctl](const kivo::sip::SdpResult& r) {

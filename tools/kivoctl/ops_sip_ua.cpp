@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSocketNotifier>
-#include <QTextStream>
 #include <QTimer>
 #include <csignal>
 #include <unistd.h>
@@ -99,10 +98,7 @@ KIVOCTL_OPERATION(sip_register, "register",
     s.extraCaFile = ctl.option(QStringLiteral("ca-file"));
     if (ctl.hasOption(QStringLiteral("expires")))
         s.registerExpires = qMax(1, ctl.option(QStringLiteral("expires")).toInt());
-    // The password never goes on the command line, where other users could read it.
-    s.password = qEnvironmentVariable("KIVO_SIP_PASSWORD");
-    if (s.password.isEmpty())
-        s.password = QTextStream(stdin).readLine();
+    s.password = ctl.secret("KIVO_SIP_PASSWORD", "SIP password");
 
     auto* ua = new UserAgent(s, nullptr, qApp);
     if (QString problem = ua->settingsProblem(); !problem.isEmpty())

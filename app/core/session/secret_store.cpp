@@ -1,8 +1,43 @@
 #include "secret_store.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <qt6keychain/keychain.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace kivo::session {
+
+namespace {
+
+// A failed job in words a user can act on. QtKeychain hands on the D-Bus error text as it is
+// ("The name org.freedesktop.secrets was not provided by any .service files"), so the usual
+// causes are told apart here; only an unknown one keeps the raw text.
+void explain(const QKeychain::Job& job, std::function<void(QString)> done)
+{
+    if (job.error() == QKeychain::AccessDenied || job.error() == QKeychain::AccessDeniedByUser)
+        return done(u"The keyring refused access to Kivo's sign-in. Unlock the keyring and try again."_s);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return done(u"No D-Bus session is running, so the keyring (the Secret Service) cannot be reached."_s);
+    QDBusMessage ask = QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
+        u"org.freedesktop.DBus"_s, u"NameHasOwner"_s);
+    ask << u"org.freedesktop.secrets"_s;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+        [watcher, detail = job.errorString(), done] {
+            watcher->deleteLater();
+            const QDBusPendingReply<bool> running = *watcher;
+            if (running.isValid() && !running.value())
+                return done(u"No Secret Service is running (such as GNOME Keyring or KWallet), and Kivo keeps its "
+                             "sign-in only there. Start one and try again."_s);
+            done(u"The keyring failed: %1"_s.arg(detail));
+        });
+}
+
+} // namespace
 
 KeychainSecretStore::KeychainSecretStore(QString service)
     : m_service(std::move(service))
@@ -20,7 +55,7 @@ void KeychainSecretStore::read(const QString& key, std::function<void(SecretResu
         if (job->error() == QKeychain::NoError)
             r.value = job->binaryData();
         else if (job->error() != QKeychain::EntryNotFound)
-            r.error = job->errorString();
+            return explain(*job, [done](QString error) { done({std::nullopt, error}); });
         done(r);
     });
     job->start();
@@ -34,7 +69,9 @@ void KeychainSecretStore::write(const QString& key, const QByteArray& value, std
     job->setKey(key);
     job->setBinaryData(value);
     QObject::connect(job, &QKeychain::Job::finished, job, [job, done](QKeychain::Job*) {
-        done(job->error() == QKeychain::NoError ? QString() : job->errorString());
+        if (job->error() != QKeychain::NoError)
+            return explain(*job, done);
+        done({});
     });
     job->start();
 }
@@ -46,8 +83,9 @@ void KeychainSecretStore::remove(const QString& key, std::function<void(QString)
     job->setInsecureFallback(false);
     job->setKey(key);
     QObject::connect(job, &QKeychain::Job::finished, job, [job, done](QKeychain::Job*) {
-        const bool fine = job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound;
-        done(fine ? QString() : job->errorString());
+        if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
+            return explain(*job, done);
+        done({});
     });
     job->start();
 }

@@ -12,7 +12,7 @@ namespace kivo::session {
 
 struct SecretResult {
     std::optional<QByteArray> value; // none when the entry does not exist
-    QString error;                   // non-empty when the store failed
+    QString error;                   // non-empty when the store failed: why, in plain words
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -75,20 +75,6 @@ QList<sip::SipAccount> SessionController::accounts(const std::optional<api::Phon
     return out;
 }
 
-bool SessionController::sameAccounts(const QList<sip::SipAccount>& a, const QList<sip::SipAccount>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const sip::SipAccount& x = a[i];
-        const sip::SipAccount& y = b[i];
-        if (x.id != y.id || x.username != y.username || x.password != y.password || x.label != y.label
-            || x.number != y.number)
-            return false;
-    }
-    return true;
-}
-
 QString SessionController::deviceName(const std::optional<QString>& platformName, const QString& hostName)
 {
     if (platformName && !platformName->trimmed().isEmpty())
@@ -222,12 +208,21 @@ void SessionController::signIn(const QString& server,
     }
     // One sign-in at a time: a newer one drops the client (and the answer) of the older.
     m_signInClient = m_deps->makeApi(address, std::nullopt);
-    request(*m_signInClient, [this, alive = alive(), address, done](api::ApiResult<api::SignIn> r) {
-        if (alive.expired())
+    // A device signed in on the server whose token cannot be kept here would stay signed in
+    // there for good, so the credential store is asked first.
+    m_deps->store->checkSecrets([this, alive = alive(), client = std::weak_ptr(m_signInClient), request, address,
+                                    done](QString error) {
+        if (alive.expired() || client.expired())
             return;
-        if (!r.ok())
-            return finish(done, toException(r.error()));
-        finishSignIn(address, r.value(), done);
+        if (!error.isEmpty())
+            return finish(done, storeFailure(error));
+        request(*client.lock(), [this, alive, address, done](api::ApiResult<api::SignIn> r) {
+            if (alive.expired())
+                return;
+            if (!r.ok())
+                return finish(done, toException(r.error()));
+            finishSignIn(address, r.value(), done);
+        });
     });
 }
 
@@ -242,8 +237,10 @@ void SessionController::finishSignIn(const QString& server, const api::SignIn& s
         [this, alive = alive(), deps, generation, server, signIn, accs, done](QString error) {
             if (alive.expired())
                 return;
-            if (!error.isEmpty())
-                return finish(done, storeFailure(error));
+            if (!error.isEmpty()) {
+                // The store failed after all: sign this device out on the server again.
+                return logoutWithin(deps->makeApi(server, signIn.token), [done, error] { finish(done, storeFailure(error)); });
+            }
             if (generation != m_generation)
                 return finish(done, std::make_exception_ptr(std::runtime_error("The sign-in was interrupted.")));
             PhoneSession session;
@@ -261,15 +258,18 @@ SessionState SessionController::start(PhoneSession session)
 {
     auto deps = m_deps;
     std::weak_ptr<bool> alive = this->alive();
-    platform::PhoneService::leaveIfLocked([deps, accs = session.accounts](bool locked) {
-        if (!locked)
-            deps->sip->connect(accs);
-    });
+    // A refresh can take every line away: the engine then stays stopped until lines return.
+    if (!session.accounts.isEmpty()) {
+        platform::PhoneService::leaveIfLocked([deps, accs = session.accounts](bool locked) {
+            if (!locked)
+                deps->sip->connect(accs);
+        });
+    }
     QObject::disconnect(m_resumeConnection);
     m_resumeConnection = QObject::connect(platform::AppLifecycle::instance(), &platform::AppLifecycle::resumed,
         deps->sip.get(), [this, alive, deps, accs = session.accounts] {
             // Not while the session is ending (its status subscription is gone by then).
-            if (alive.expired() || !current() || !m_statusConnection)
+            if (alive.expired() || !current() || !m_statusConnection || accs.isEmpty())
                 return;
             const sip::RegistrationStatus r = deps->sip->lastStatus().registration;
             if (r != sip::RegistrationStatus::registered && r != sip::RegistrationStatus::registering)
@@ -340,7 +340,7 @@ void SessionController::applyProfile(quint64 generation, const PhoneSession& cap
     Completion done)
 {
     const QList<sip::SipAccount> fresh = accounts(profile);
-    if (fresh.isEmpty() || sameAccounts(fresh, captured.accounts)) {
+    if (fresh == captured.accounts) {
         setState(SessionState::data(captured.withProfile(profile)));
         return finish(done);
     }
@@ -407,21 +407,30 @@ void SessionController::signOut(Completion done)
             return;
         if (!s || !s->api)
             return endLocally(done);
-        // The logout answer is waited for at most a few seconds, and any failure is ignored:
-        // signing out must also work without a network or with a broken server.
-        auto finished = std::make_shared<bool>(false);
-        auto timer = std::make_shared<std::shared_ptr<state::Timer>>();
-        auto proceed = [this, alive, finished, weakTimer = std::weak_ptr(timer), done] {
-            if (*finished || alive.expired())
-                return;
-            *finished = true;
-            if (auto t = weakTimer.lock(); t && *t)
-                (*t)->cancel();
-            endLocally(done);
-        };
-        *timer = deps->clock->after(logoutLimit, proceed);
-        s->api->logout([proceed, timer](api::ApiResult<api::Done>) { proceed(); });
+        logoutWithin(s->api, [this, alive, done] {
+            if (!alive.expired())
+                endLocally(done);
+        });
     });
+}
+
+void SessionController::logoutWithin(const std::shared_ptr<api::KivoApi>& client, std::function<void()> then)
+{
+    // The logout answer is waited for at most a few seconds, and any failure is ignored:
+    // signing out must also work without a network or with a broken server.
+    auto finished = std::make_shared<bool>(false);
+    auto timer = std::make_shared<std::shared_ptr<state::Timer>>();
+    auto proceed = [finished, weakTimer = std::weak_ptr(timer), then] {
+        if (*finished)
+            return;
+        *finished = true;
+        if (auto t = weakTimer.lock(); t && *t)
+            (*t)->cancel();
+        then();
+    };
+    *timer = m_deps->clock->after(logoutLimit, proceed);
+    // The client lives until its answer has come.
+    client->logout([proceed, timer, client](api::ApiResult<api::Done>) { proceed(); });
 }
 
 void SessionController::signedOutElsewhere(Completion done)

@@ -47,8 +47,6 @@ public:
 
     // The SIP accounts of the profile's registrable lines, in order.
     static QList<sip::SipAccount> accounts(const std::optional<api::PhoneProfile>& profile);
-    // Same line ids, user names, passwords, labels and numbers, in the same order.
-    static bool sameAccounts(const QList<sip::SipAccount>& a, const QList<sip::SipAccount>& b);
     // The platform's name, trimmed, when not blank; else the host name without ".local";
     // else "Kivo Phone".
     static QString deviceName(const std::optional<QString>& platformName, const QString& hostName);
@@ -69,6 +67,8 @@ private:
     SessionState start(PhoneSession session);
     void onSipStatus(const PhoneSession& session, const sip::SipStatus& status);
     void endLocally(Completion done);
+    // Sends a logout with `client` and runs `then` on its answer or after logoutLimit.
+    void logoutWithin(const std::shared_ptr<api::KivoApi>& client, std::function<void()> then);
     void stopFollowing();
     bool stale(quint64 generation, const std::optional<PhoneSession>& captured) const;
     void applyProfile(quint64 generation, const PhoneSession& captured, const api::PhoneProfile& profile, Completion done);

@@ -2,6 +2,9 @@
 
 #include "core/state/private_file.h"
 
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,6 +17,11 @@ SessionStore::SessionStore(QString folder, std::shared_ptr<SecretStore> secrets)
     : m_folder(std::move(folder))
     , m_secrets(std::move(secrets))
 {
+}
+
+QString SessionStore::secretKey() const
+{
+    return "session:"_L1 + QDir::cleanPath(QFileInfo(m_folder).absoluteFilePath());
 }
 
 QString SessionStore::sessionPath() const { return m_folder + "/session.json"_L1; }
@@ -33,28 +41,47 @@ void SessionStore::load(std::function<void(LoadResult)> done)
     if (!fromFile)
         return done({});
 
-    m_secrets->read(secretKey(), [this, saved = *fromFile, done](SecretResult r) mutable {
+    m_secrets->read(secretKey(), [this, saved = *fromFile, done](SecretResult r) {
         if (!r.ok())
             return done({std::nullopt, r.error});
-        SessionSecrets secrets;
-        if (r.value) {
-            if (auto decoded = SessionSecrets::decode(*r.value))
-                secrets = *decoded;
-        }
-        const bool legacy = !saved.token.isEmpty() || (saved.profile && SessionSecrets::holdsSecrets(*saved.profile));
-        // What the file still holds wins over the store (it is the newer copy).
-        if (saved.token.isEmpty())
-            saved.token = secrets.token;
-        if (saved.profile)
-            saved.profile = SessionSecrets::restore(*saved.profile, secrets.lines);
-        if (saved.token.isEmpty())
-            return done({});
-        if (!legacy)
+        if (r.value)
+            return finishLoad(saved, r.value, false, done);
+        m_secrets->read(sharedSecretKey(), [this, saved, done](SecretResult shared) {
+            if (!shared.ok())
+                return done({std::nullopt, shared.error});
+            finishLoad(saved, shared.value, shared.value.has_value(), done);
+        });
+    });
+}
+
+void SessionStore::finishLoad(SavedSession saved, const std::optional<QByteArray>& stored, bool fromSharedEntry,
+    std::function<void(LoadResult)> done)
+{
+    SessionSecrets secrets;
+    if (stored) {
+        if (auto decoded = SessionSecrets::decode(*stored))
+            secrets = *decoded;
+    }
+    const bool legacy = !saved.token.isEmpty() || (saved.profile && SessionSecrets::holdsSecrets(*saved.profile));
+    // What the file still holds wins over the store (it is the newer copy).
+    if (saved.token.isEmpty())
+        saved.token = secrets.token;
+    if (saved.profile)
+        saved.profile = SessionSecrets::restore(*saved.profile, secrets.lines);
+    if (saved.token.isEmpty())
+        return done({});
+    if (!legacy && !fromSharedEntry)
+        return done({saved, {}});
+    // Move the secrets to this folder's entry at once: store them, rewrite the file, and only
+    // then drop the shared entry, so a failure half way loses nothing.
+    save(saved, [this, saved, fromSharedEntry, done](QString error) {
+        if (!error.isEmpty())
+            return done({std::nullopt, error});
+        if (!fromSharedEntry)
             return done({saved, {}});
-        // Move the secrets out of the file at once: store them, then rewrite the file.
-        save(saved, [saved, done](QString error) {
-            if (!error.isEmpty())
-                return done({std::nullopt, error});
+        m_secrets->remove(sharedSecretKey(), [saved, done](QString removeError) {
+            if (!removeError.isEmpty())
+                qWarning().noquote() << "Kivo: could not remove the old credential store entry:" << removeError;
             done({saved, {}});
         });
     });
@@ -73,6 +100,11 @@ void SessionStore::save(const SavedSession& session, std::function<void(QString)
             return done(error);
         done(state::writeFileAtomically(sessionPath(), QJsonDocument(json).toJson(QJsonDocument::Compact)));
     });
+}
+
+void SessionStore::checkSecrets(std::function<void(QString)> done)
+{
+    m_secrets->read(secretKey(), [done](SecretResult r) { done(r.error); });
 }
 
 void SessionStore::clear(std::function<void(QString)> done)

@@ -1,7 +1,8 @@
 #pragma once
 // The saved session on this device: session.json and active_line.json in the application
-// support folder, and the session's secrets in one entry of the credential store. Files are
-// written whole (temporary file, flushed, renamed over the old one) with mode 0600.
+// support folder, and the session's secrets in one entry of the credential store, keyed by
+// that folder. Files are written whole (temporary file, flushed, renamed over the old one)
+// with mode 0600.
 #include "core/session/saved_session.h"
 #include "core/session/secret_store.h"
 
@@ -35,6 +36,9 @@ public:
     void save(const SavedSession& session, std::function<void(QString error)> done);
     // Removes the secrets first, then tries to delete both files, whatever failed before.
     void clear(std::function<void(QString error)> done);
+    // Whether the credential store answers at all: "" or why not. Asked before a sign-in, so
+    // that no device is signed in on the server whose secrets could not be kept.
+    void checkSecrets(std::function<void(QString error)> done);
 
     // Returns "" or what failed.
     QString saveActiveLine(int line, const std::optional<QString>& caller);
@@ -45,10 +49,17 @@ public:
     QString activeLinePath() const;
     SecretStore& secrets() { return *m_secrets; }
 
-    // The credential store entry of the session.
-    static QString secretKey() { return QStringLiteral("session"); }
+    // The credential store entry of this folder's session: two folders (two profiles of the
+    // app, or a script's --data-dir) never share one.
+    QString secretKey() const;
+    // The one entry every folder shared before; a saved session still finds its secrets there
+    // once, and they move to the folder's own entry.
+    static QString sharedSecretKey() { return QStringLiteral("session"); }
 
 private:
+    void finishLoad(SavedSession saved, const std::optional<QByteArray>& stored, bool fromSharedEntry,
+        std::function<void(LoadResult)> done);
+
     QString m_folder;
     std::shared_ptr<SecretStore> m_secrets;
 };

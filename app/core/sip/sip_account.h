@@ -25,6 +25,8 @@ struct SipAccount {
 
     // Every field a registration needs is filled in.
     bool isComplete() const;
+    // Field by field: the engine uses every one of them, so any change means a restart.
+    bool operator==(const SipAccount&) const = default;
     const QString& extension() const { return username; }
 
     // The value of `key` in one ICE server entry, or an empty text.

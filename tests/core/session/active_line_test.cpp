@@ -195,7 +195,7 @@ TEST_F(ActiveLineTest, RemembersAChoiceWithoutCallerIdAcrossStarts)
 {
     signIn(twoLines);
     auto keep = container->listen(activeLineProvider, [](const std::optional<Sender>&) {});
-    QTest::qWait(10);
+    ASSERT_TRUE(servePostedEvents()) << "the file has been read before the choice";
     container->notifier(activeLineProvider).select(twoLines.lines[2], std::nullopt);
     EXPECT_EQ(value()->line.id, 2);
     EXPECT_FALSE(value()->callerId);

@@ -6,12 +6,15 @@
 #include "core/session/session_providers.h"
 #include "core/state/fake_clock.h"
 #include "server_fixture.h"
+#include "installed.h"
 #include "session_test_support.h"
+#include "wait.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -142,6 +145,9 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     int requestCount(const QString& path) { return int(server().requests(path).size()); }
+    // A later marker for checks that something did NOT happen: one request to the local
+    // server, answered after whatever was already on its way.
+    void roundTrip() { (void)server().requests(u"/_marker"_s); }
     // Sara's profile as /me would send it, with `change` applied to it.
     QJsonObject saraProfile(const std::function<void(QJsonObject&)>& change = {})
     {
@@ -150,15 +156,29 @@ protected:
             change(p);
         return p;
     }
-    static void setSipPassword(QJsonObject& profile, const QString& password)
+    // Applies `change` to the "sip" object of the profile's first line.
+    static void changeSip(QJsonObject& profile, const std::function<void(QJsonObject&)>& change)
     {
         QJsonArray lines = profile["lines"].toArray();
         QJsonObject line = lines[0].toObject();
         QJsonObject sip = line["sip"].toObject();
-        sip["password"] = password;
+        change(sip);
         line["sip"] = sip;
         lines[0] = line;
         profile["lines"] = lines;
+    }
+    // Takes the SIP settings off the profile's first line, its only registrable one.
+    static void removeSip(QJsonObject& profile)
+    {
+        QJsonArray lines = profile["lines"].toArray();
+        QJsonObject line = lines[0].toObject();
+        line.remove("sip");
+        lines[0] = line;
+        profile["lines"] = lines;
+    }
+    static void setSipPassword(QJsonObject& profile, const QString& password)
+    {
+        changeSip(profile, [&](QJsonObject& sip) { sip["password"] = password; });
     }
 
     QTemporaryDir folder;
@@ -207,8 +227,8 @@ TEST_F(SessionControllerTest, SignsInWithAPasswordOrACodeAndStartsTheEngine)
         for (const QString& secret : {token, u"sip-101-secret"_s, QString::fromLatin1(kTurnSecret)})
             EXPECT_FALSE(file.contains(secret.toUtf8())) << secret.toStdString();
         EXPECT_TRUE(file.contains("Sara Ahmadi"));
-        EXPECT_TRUE(secrets->entries.value(SessionStore::secretKey()).contains(token.toUtf8()));
-        EXPECT_TRUE(secrets->entries.value(SessionStore::secretKey()).contains(kTurnSecret));
+        EXPECT_TRUE(secrets->entries.value(store->secretKey()).contains(token.toUtf8()));
+        EXPECT_TRUE(secrets->entries.value(store->secretKey()).contains(kTurnSecret));
 
         // The language preference follows the session through its seam.
         const l10n::SessionSnapshot snap = container->read(l10n::languageSessionProvider);
@@ -241,6 +261,20 @@ TEST_F(SessionControllerTest, PassesSignInFailuresOnUnchanged)
     auto badAddress = run([&](Completion cb) { controller().signInWithCode(u"http://example.com"_s, u"1"_s, cb); });
     EXPECT_EQ(badAddress.first, u"That server address is not valid."_s);
     EXPECT_EQ(session(), std::nullopt);
+}
+
+TEST_F(SessionControllerTest, ASignInWhoseSecretsCannotBeKeptSignsTheDeviceOutAgain)
+{
+    // The store answers the check before the login, then refuses to keep the secrets.
+    secrets->failWritesWith = u"The keyring refused access to Kivo's sign-in."_s;
+    EXPECT_EQ(signInAsSara().first, secrets->failWritesWith);
+    EXPECT_EQ(session(), std::nullopt);
+    EXPECT_EQ(sip->connects, 0);
+    EXPECT_FALSE(QFile::exists(store->sessionPath()));
+    ASSERT_EQ(requestCount(u"/api/phone/login"_s), 1);
+    const QJsonArray logouts = server().requests(u"/api/phone/logout"_s);
+    ASSERT_EQ(logouts.size(), 1) << "the device signed in by the login is signed out again";
+    EXPECT_TRUE(kivo::testing::KivoServerProcess::header(logouts[0].toObject(), u"Authorization"_s).startsWith("Bearer "_L1));
 }
 
 TEST_F(SessionControllerTest, RestoresOfflineWithTheSavedProfileAndDeletesNothing)
@@ -282,14 +316,7 @@ TEST_F(SessionControllerTest, RestoringWithA401SignsOutAndDeletesFilesAndSecrets
 TEST_F(SessionControllerTest, RestoringAProfileWithoutRegistrableLinesIsSignedOutAndKeepsTheFile)
 {
     ASSERT_EQ(signInAsSara().first, QString());
-    QJsonObject noSip = saraProfile([](QJsonObject& p) {
-        QJsonArray lines = p["lines"].toArray();
-        QJsonObject line = lines[0].toObject();
-        line.remove("sip");
-        lines[0] = line;
-        p["lines"] = lines;
-    });
-    server().script({{"path", "/api/phone/me"}, {"json", noSip}});
+    server().script({{"path", "/api/phone/me"}, {"json", saraProfile(removeSip)}});
 
     newContainer();
     ASSERT_TRUE(restored());
@@ -297,7 +324,7 @@ TEST_F(SessionControllerTest, RestoringAProfileWithoutRegistrableLinesIsSignedOu
     EXPECT_TRUE(QFile::exists(store->sessionPath()));
 }
 
-TEST_F(SessionControllerTest, RestartsTheEngineOnlyWhenTheSipSettingsChange)
+TEST_F(SessionControllerTest, KeepsTheEngineWhenOnlyTheProfileChanges)
 {
     ASSERT_EQ(signInAsSara().first, QString());
     const PhoneSession first = *session();
@@ -309,15 +336,69 @@ TEST_F(SessionControllerTest, RestartsTheEngineOnlyWhenTheSipSettingsChange)
     EXPECT_EQ(sip->connects, 1);
     EXPECT_EQ(sip->disconnects, 0);
     EXPECT_TRUE(sessionFile().contains("Sara A."));
+}
 
-    // A new SIP password: stopped and started again with it.
-    server().script({{"path", "/api/phone/me"}, {"json", saraProfile([](QJsonObject& p) { setSipPassword(p, u"sip-101-new"_s); })}});
+TEST_F(SessionControllerTest, RestartsTheEngineWhenAnySipSettingChanges)
+{
+    using Read = std::function<QString(const sip::SipAccount&)>;
+    struct Case {
+        const char* name;
+        std::function<void(QJsonObject&)> change; // of the line's "sip" object
+        Read read;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"password", [](QJsonObject& s) { s["password"] = "sip-101-new"; },
+            [](const sip::SipAccount& a) { return a.password; }, u"sip-101-new"_s},
+        {"moved SIP server", [](QJsonObject& s) { s["wssUrl"] = "ws://127.0.0.1:18090"; },
+            [](const sip::SipAccount& a) { return a.wssUrl; }, u"ws://127.0.0.1:18090"_s},
+        {"domain", [](QJsonObject& s) { s["domain"] = "kivo.example"; },
+            [](const sip::SipAccount& a) { return a.domain; }, u"kivo.example"_s},
+        {"display name", [](QJsonObject& s) { s["displayName"] = "Sara A."; },
+            [](const sip::SipAccount& a) { return a.displayName.value_or(QString()); }, u"Sara A."_s},
+        {"rotated TURN credential",
+            [](QJsonObject& s) {
+                QJsonArray ice = s["iceServers"].toArray();
+                QJsonObject turn = ice.last().toObject();
+                turn["credential"] = "turn-cred-rotated";
+                ice[ice.size() - 1] = turn;
+                s["iceServers"] = ice;
+            },
+            [](const sip::SipAccount& a) { return sip::SipAccount::iceValue(a.iceServers.last(), u"credential"_s); },
+            u"turn-cred-rotated"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ASSERT_EQ(signInAsSara().first, QString());
+        server().script({{"path", "/api/phone/me"}, {"json", saraProfile([&](QJsonObject& p) { changeSip(p, c.change); })}});
+        ASSERT_EQ(run([&](Completion cb) { controller().refreshProfile(cb); }).first, QString());
+        EXPECT_EQ(sip->disconnects, 1);
+        EXPECT_EQ(sip->connects, 2);
+        ASSERT_EQ(sip->connected.size(), 1);
+        EXPECT_EQ(c.read(sip->connected[0]), c.expected);
+        EXPECT_EQ(c.read(session()->accounts[0]), c.expected);
+    }
+    EXPECT_FALSE(sessionFile().contains("turn-cred-rotated"));
+}
+
+TEST_F(SessionControllerTest, StopsTheEngineWhenTheProfileLosesItsLinesAndStartsItWhenTheyReturn)
+{
+    ASSERT_EQ(signInAsSara().first, QString());
+    const QJsonObject withoutLines = saraProfile(removeSip);
+
+    server().script({{"path", "/api/phone/me"}, {"json", withoutLines}, {"times", 1}});
     ASSERT_EQ(run([&](Completion cb) { controller().refreshProfile(cb); }).first, QString());
     EXPECT_EQ(sip->disconnects, 1);
+    EXPECT_EQ(sip->connects, 1) << "no engine start without a line";
+    ASSERT_TRUE(session());
+    EXPECT_TRUE(session()->accounts.isEmpty());
+    EXPECT_TRUE(session()->profile->registrable().isEmpty());
+
+    ASSERT_EQ(run([&](Completion cb) { controller().refreshProfile(cb); }).first, QString());
     EXPECT_EQ(sip->connects, 2);
-    EXPECT_EQ(sip->connected[0].password, u"sip-101-new"_s);
-    EXPECT_EQ(session()->accounts[0].password, u"sip-101-new"_s);
-    EXPECT_FALSE(sessionFile().contains("sip-101-new"));
+    ASSERT_EQ(sip->connected.size(), 1);
+    EXPECT_EQ(sip->connected[0].password, u"sip-101-secret"_s);
 }
 
 TEST_F(SessionControllerTest, DropsARefreshThatASignOutOrANewerRefreshOvertook)
@@ -344,7 +425,7 @@ TEST_F(SessionControllerTest, DropsARefreshThatASignOutOrANewerRefreshOvertook)
     controller().refreshProfile([&](std::exception_ptr e) { late = e; });
     ASSERT_EQ(run([&](Completion cb) { controller().signOut(cb); }).first, QString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return late.has_value(); }, 5000));
-    QTest::qWait(50);
+    roundTrip();
     EXPECT_EQ(session(), std::nullopt);
     EXPECT_FALSE(QFile::exists(store->sessionPath()));
     EXPECT_TRUE(secrets->entries.isEmpty());
@@ -396,7 +477,8 @@ TEST_F(SessionControllerTest, RegistrationAuthFailuresRefreshTheProfileOnceAtATi
 {
     ASSERT_EQ(signInAsSara().first, QString());
     const int before = requestCount(u"/api/phone/me"_s);
-    server().script({{"path", "/api/phone/me"}, {"delay", 0.5}});
+    server().script({{"path", "/api/phone/me"}, {"delay", 0.5}, {"json", saraProfile()}});
+    const std::optional<PhoneSession> first = session();
     sip::SipStatus failed;
     failed.registration = sip::RegistrationStatus::failed;
     failed.error = u"403 Forbidden"_s;
@@ -405,7 +487,10 @@ TEST_F(SessionControllerTest, RegistrationAuthFailuresRefreshTheProfileOnceAtATi
     sip::SipStatus other = failed;
     other.error = u"408 Request Timeout"_s;
     sip->report(other);
-    QTest::qWait(1200);
+    // The refresh has ended once its profile is applied; a second one would have been sent
+    // before that, and the round trip lets it reach the server's log.
+    KIVO_WAIT_FOR(session() != first);
+    roundTrip();
     EXPECT_EQ(requestCount(u"/api/phone/me"_s), before + 1);
 
     // Once that refresh has ended, the next failure may refresh again.
@@ -433,6 +518,86 @@ TEST_F(SessionControllerTest, FollowsTheServersEvents)
     EXPECT_EQ(requestCount(u"/api/phone/logout"_s), 0);
 }
 
+// A session bus of the test's own, with no Secret Service on it and none it could start.
+class BareSessionBus {
+public:
+    ~BareSessionBus()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+        qputenv("DBUS_SESSION_BUS_ADDRESS", previous_);
+    }
+    // Starts the bus and makes it this process's session bus; "" or what failed.
+    QString start()
+    {
+        const QString config = dir_.filePath(u"bus.conf"_s);
+        QFile f(config);
+        if (!f.open(QIODevice::WriteOnly))
+            return u"cannot write %1"_s.arg(config);
+        f.write(QStringLiteral(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=%1</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)").arg(dir_.path()).toUtf8());
+        f.close();
+        process_.start(u"dbus-daemon"_s, {u"--config-file=%1"_s.arg(config), u"--nofork"_s, u"--print-address=1"_s});
+        if (!process_.waitForStarted() || !process_.waitForReadyRead(10000))
+            return u"dbus-daemon did not start: %1"_s.arg(process_.errorString());
+        previous_ = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", process_.readLine().trimmed());
+        return {};
+    }
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+    QByteArray previous_;
+};
+
+// Sign-in with the real credential store on a session bus that has no Secret Service. Nothing
+// else in this program talks to the session bus, so it can be switched before the first use.
+class SignInWithoutSecretServiceTest : public SessionControllerTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        SessionControllerTest::SetUpTestSuite();
+        bus_ = new BareSessionBus;
+        if (const QString error = bus_->start(); !error.isEmpty() && failure_.isEmpty())
+            failure_ = error;
+    }
+    static void TearDownTestSuite()
+    {
+        delete bus_;
+        SessionControllerTest::TearDownTestSuite();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(installed(u"dbus-daemon"_s));
+        store = std::make_shared<SessionStore>(folder.path(), std::make_shared<KeychainSecretStore>(u"kivo-test"_s));
+        SessionControllerTest::SetUp();
+    }
+    static inline BareSessionBus* bus_ = nullptr;
+};
+
+TEST_F(SignInWithoutSecretServiceTest, SaysSoAndSignsNoDeviceIn)
+{
+    const QString message = signInAsSara().first;
+    EXPECT_TRUE(message.startsWith("No Secret Service is running"_L1)) << message.toStdString();
+    EXPECT_EQ(session(), std::nullopt);
+    EXPECT_EQ(requestCount(u"/api/phone/login"_s), 0) << "the store is checked before the login";
+    EXPECT_FALSE(QFile::exists(store->sessionPath()));
+}
+
 TEST(SessionRules, DeviceName)
 {
     struct Case {
@@ -450,38 +615,6 @@ TEST(SessionRules, DeviceName)
     };
     for (const Case& c : cases)
         EXPECT_EQ(SessionController::deviceName(c.platform, c.host), c.expected) << c.host.toStdString();
-}
-
-TEST(SessionRules, SameAccountsComparesWhatRegistrationUses)
-{
-    sip::SipAccount a;
-    a.id = 1;
-    a.username = u"101"_s;
-    a.password = u"p"_s;
-    a.label = u"Office"_s;
-    a.number = u"021"_s;
-    a.domain = u"kivo.test"_s;
-    struct Case {
-        const char* name;
-        std::function<void(sip::SipAccount&)> change;
-        bool same;
-    };
-    const Case cases[] = {
-        {"nothing", [](sip::SipAccount&) {}, true},
-        {"domain", [](sip::SipAccount& x) { x.domain = u"other"_s; }, true},
-        {"display name", [](sip::SipAccount& x) { x.displayName = u"S"_s; }, true},
-        {"ice servers", [](sip::SipAccount& x) { x.iceServers = {{{u"urls"_s, u"turn:x"_s}}}; }, true},
-        {"password", [](sip::SipAccount& x) { x.password = u"q"_s; }, false},
-        {"label", [](sip::SipAccount& x) { x.label = u"Home"_s; }, false},
-        {"number", [](sip::SipAccount& x) { x.number = u"022"_s; }, false},
-        {"line id", [](sip::SipAccount& x) { x.id = 2; }, false},
-    };
-    for (const Case& c : cases) {
-        sip::SipAccount b = a;
-        c.change(b);
-        EXPECT_EQ(SessionController::sameAccounts({a}, {b}), c.same) << c.name;
-    }
-    EXPECT_FALSE(SessionController::sameAccounts({a}, {a, a}));
 }
 
 } // namespace

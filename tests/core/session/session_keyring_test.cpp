@@ -38,7 +38,7 @@ TEST(SessionStoreInKeyring, KeepsTheSecretsInTheKeyringOnlyAndRemovesThemAtClear
 
     ASSERT_EQ(wait<QString>([&](auto cb) { next.clear(cb); }), QString());
     EXPECT_FALSE(QFile::exists(store.sessionPath()));
-    const auto gone = wait<SecretResult>([&](auto cb) { keyring->read(SessionStore::secretKey(), cb); });
+    const auto gone = wait<SecretResult>([&](auto cb) { keyring->read(store.secretKey(), cb); });
     ASSERT_TRUE(gone && gone->ok());
     EXPECT_FALSE(gone->value.has_value());
 }

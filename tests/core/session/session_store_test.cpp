@@ -92,7 +92,7 @@ TEST_F(SessionStoreTest, ReadsWhatTheFileHoldsOrNothing)
         {"profile is a list", R"({"server": "https://a.example", "profile": [1]})", true, false},
         {"profile is an object", R"({"server": "https://a.example", "profile": {"lines": []}})", true, true},
     };
-    secrets->entries.insert(SessionStore::secretKey(), SessionSecrets{u"tok"_s, {}}.encode());
+    secrets->entries.insert(store.secretKey(), SessionSecrets{u"tok"_s, {}}.encode());
     for (const Case& c : cases) {
         QFile::remove(store.sessionPath());
         QDir().mkpath(store.folder());
@@ -132,10 +132,40 @@ TEST_F(SessionStoreTest, MovesSecretsOfAnOlderFileIntoTheCredentialStoreAtLoad)
     const QByteArray file = raw(u"support/session.json"_s);
     for (const char* secret : {"old-token", "sip-secret-1", "turn-secret-1"})
         EXPECT_FALSE(file.contains(secret)) << secret;
-    const auto stored = SessionSecrets::decode(secrets->entries.value(SessionStore::secretKey()));
+    const auto stored = SessionSecrets::decode(secrets->entries.value(store.secretKey()));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->token, u"old-token"_s);
     EXPECT_EQ(load().session->profile, profileWithSecrets()) << "read back from the store next time";
+}
+
+TEST_F(SessionStoreTest, EachFolderKeepsItsOwnSecrets)
+{
+    SessionStore other(dir.path() + "/other"_L1, secrets);
+    ASSERT_EQ(save(SavedSession{u"https://a.example"_s, u"token-a"_s, std::nullopt}), QString());
+    ASSERT_EQ(wait<QString>([&](auto cb) { other.save(SavedSession{u"https://b.example"_s, u"token-b"_s, std::nullopt}, cb); }),
+        QString());
+    EXPECT_NE(store.secretKey(), other.secretKey());
+
+    ASSERT_EQ(wait<QString>([&](auto cb) { store.clear(cb); }), QString());
+    EXPECT_FALSE(load().session);
+    const auto kept = wait<LoadResult>([&](auto cb) { other.load(cb); });
+    ASSERT_TRUE(kept && kept->session) << "signing out one folder leaves the other signed in";
+    EXPECT_EQ(kept->session->token, u"token-b"_s);
+}
+
+TEST_F(SessionStoreTest, MovesTheSharedEntryOfAnOlderVersionToTheFoldersOwn)
+{
+    QDir().mkpath(store.folder());
+    writeRaw(u"support/session.json"_s, QJsonDocument(SavedSession{u"https://a.example"_s, {}, profileWithSecrets()}.toJson()).toJson());
+    secrets->entries.insert(SessionStore::sharedSecretKey(),
+        SessionSecrets{u"shared-token"_s, SessionSecrets::collect(profileWithSecrets())}.encode());
+
+    const LoadResult r = load();
+    ASSERT_TRUE(r.session) << r.error.toStdString();
+    EXPECT_EQ(r.session->token, u"shared-token"_s);
+    EXPECT_EQ(r.session->profile, profileWithSecrets());
+    EXPECT_EQ(secrets->entries.keys(), QStringList{store.secretKey()}) << "the shared entry is gone";
+    EXPECT_EQ(load().session->token, u"shared-token"_s) << "read from the folder's entry next time";
 }
 
 TEST_F(SessionStoreTest, AFailedSecretWriteWritesNoFile)

@@ -4,6 +4,7 @@
 #include "core/session/secret_store.h"
 #include "core/sip/sip_providers.h"
 
+#include <QCoreApplication>
 #include <QMap>
 #include <QTest>
 #include <QTimer>
@@ -27,9 +28,10 @@ public:
     void write(const QString& key, const QByteArray& value, std::function<void(QString)> done) override
     {
         QTimer::singleShot(0, [this, key, value, done] {
-            if (failWith.isEmpty())
+            const QString error = failWith.isEmpty() ? failWritesWith : failWith;
+            if (error.isEmpty())
                 entries.insert(key, value);
-            done(failWith);
+            done(error);
         });
     }
     void remove(const QString& key, std::function<void(QString)> done) override
@@ -41,7 +43,8 @@ public:
         });
     }
     QMap<QString, QByteArray> entries;
-    QString failWith; // every operation fails with this text when set
+    QString failWith;       // every operation fails with this text when set
+    QString failWritesWith; // only writes fail with this text when set
 };
 
 // Records connects and disconnects; the test publishes statuses.
@@ -56,6 +59,15 @@ public:
     void report(const sip::SipStatus& s) { publish(s); }
     QList<sip::SipAccount> connected;
 };
+
+// A later marker for checks that something queued did NOT happen: an event posted now is
+// served after every event posted before it.
+inline bool servePostedEvents()
+{
+    bool served = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { served = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&] { return served; }, 10000);
+}
 
 // Runs an operation that reports through a callback and waits for it.
 template <class R, class Op>
