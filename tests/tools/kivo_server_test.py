@@ -406,7 +406,8 @@ class KivoctlAudio(ServerTest):
         env.pop('KIVO_TOKEN', None)
         if token:
             env['KIVO_TOKEN'] = token
-        done = subprocess.run([KIVOCTL] + list(args), capture_output=True, text=True, timeout=30, env=env)
+        done = subprocess.run([KIVOCTL] + list(args), capture_output=True, text=True, timeout=30, env=env,
+                              stdin=subprocess.DEVNULL)
         lines = done.stdout.strip().splitlines()
         self.assertEqual(len(lines), 1, done.stdout + done.stderr)
         return done.returncode, json.loads(lines[0])
@@ -425,7 +426,7 @@ class KivoctlAudio(ServerTest):
             self.assertEqual(self.ctl(*args, token=token), (0, dict(first, downloaded=False)))
             _, log = self.json_call('GET', '/_control/requests?path=' + self.GREETING)
             self.assertEqual(len(log['requests']), 1)
-            self.assertEqual(self.ctl(*args), (1, {'error': 'Set KIVO_TOKEN to the bearer token', 'status': None}))
+            self.assertEqual(self.ctl(*args)[0], 2)  # no token
             self.assertEqual(self.ctl('fetch-clip', 'other', '--server', server, '--path', self.GREETING + 'x',
                                       '--cache', cache, token=token)[1]['status'], 404)
 

@@ -1,5 +1,5 @@
-// kivoctl operations of the engine services. The bearer token comes from the environment
-// (KIVO_TOKEN), never from the command line.
+// kivoctl operations of the engine services. The bearer token comes from KIVO_TOKEN or the
+// first line of stdin, never from the command line.
 //   KIVO_TOKEN=T kivoctl fetch-clip greeting-default-101-unavail --server URL --path /api/phone/... [--cache DIR]
 //   KIVO_TOKEN=T kivoctl relay --server URL --path /api/phone/recordings/ID/CHANNEL [--for SECONDS]
 //   kivoctl play-sound kivo_key_5 | ringback | ringtone:soft [--seconds N]
@@ -28,7 +28,7 @@ QString required(kivoctl::Invocation& ctl, const QString& name)
     return v;
 }
 
-// The client of --server with the token of KIVO_TOKEN; lives until the program exits.
+// The client of --server with the session's bearer token.
 std::shared_ptr<api::KivoApi> signedInClient(kivoctl::Invocation& ctl)
 {
     QString server;
@@ -37,10 +37,7 @@ std::shared_ptr<api::KivoApi> signedInClient(kivoctl::Invocation& ctl)
     } catch (const api::FormatError& e) {
         ctl.fail(e.message());
     }
-    const QString token = qEnvironmentVariable("KIVO_TOKEN");
-    if (token.isEmpty())
-        ctl.fail(u"Set KIVO_TOKEN to the bearer token"_s);
-    return std::make_shared<api::KivoApi>(server, token);
+    return std::make_shared<api::KivoApi>(server, ctl.secret("KIVO_TOKEN", "token"));
 }
 
 } // namespace
