@@ -3,10 +3,10 @@
 #include "pipeline_util.h"
 
 #include "gst_runtime.h"
+#include "sdp_message.h"
 
 #include <gst/audio/gstaudiobasesink.h>
 #include <gst/audio/gstaudiobasesrc.h>
-#include <gst/sdp/sdp.h>
 #include <gst/webrtc/webrtc.h>
 #include <nice/agent.h>
 
@@ -37,14 +37,9 @@ void post(gpointer data, std::function<void(CallPipeline&)> fn)
     });
 }
 
-QString sdpText(GstWebRTCSessionDescription* desc)
+QString descriptionText(GstWebRTCSessionDescription* desc)
 {
-    if (!desc || !desc->sdp)
-        return {};
-    gchar* text = gst_sdp_message_as_text(desc->sdp);
-    QString out = QString::fromUtf8(text);
-    g_free(text);
-    return out;
+    return desc && desc->sdp ? sdpText(desc->sdp) : QString();
 }
 
 QString replyError(const GstStructure* reply)
@@ -313,7 +308,7 @@ void CallPipeline::createOffer(std::function<void(const QString&, const QString&
         GstWebRTCSessionDescription* desc = nullptr;
         if (reply)
             gst_structure_get(reply, "offer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &desc, nullptr);
-        const QString sdp = sdpText(desc);
+        const QString sdp = descriptionText(desc);
         if (desc)
             gst_webrtc_session_description_free(desc);
         done(sdp, sdp.isEmpty() ? (replyError(reply).isEmpty() ? QStringLiteral("no offer") : replyError(reply))
@@ -327,7 +322,7 @@ void CallPipeline::createAnswer(std::function<void(const QString&, const QString
         GstWebRTCSessionDescription* desc = nullptr;
         if (reply)
             gst_structure_get(reply, "answer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &desc, nullptr);
-        const QString sdp = sdpText(desc);
+        const QString sdp = descriptionText(desc);
         if (desc)
             gst_webrtc_session_description_free(desc);
         done(sdp, sdp.isEmpty() ? (replyError(reply).isEmpty() ? QStringLiteral("no answer") : replyError(reply))
@@ -337,10 +332,11 @@ void CallPipeline::createAnswer(std::function<void(const QString&, const QString
 
 static GstWebRTCSessionDescription* parseDescription(bool offer, const QString& sdp)
 {
-    GstSDPMessage* msg = nullptr;
-    if (gst_sdp_message_new_from_text(sdp.toUtf8().constData(), &msg) != GST_SDP_OK || !msg)
+    SdpMessage msg = parseSdp(sdp);
+    if (!msg)
         return nullptr;
-    return gst_webrtc_session_description_new(offer ? GST_WEBRTC_SDP_TYPE_OFFER : GST_WEBRTC_SDP_TYPE_ANSWER, msg);
+    return gst_webrtc_session_description_new(offer ? GST_WEBRTC_SDP_TYPE_OFFER : GST_WEBRTC_SDP_TYPE_ANSWER,
+                                              msg.release());
 }
 
 void CallPipeline::setLocalDescription(bool offer, const QString& sdp, DoneFn done)
@@ -371,7 +367,7 @@ QString CallPipeline::localDescription() const
         return {};
     GstWebRTCSessionDescription* desc = nullptr;
     g_object_get(webrtc_, "local-description", &desc, nullptr);
-    const QString text = sdpText(desc);
+    const QString text = descriptionText(desc);
     if (desc)
         gst_webrtc_session_description_free(desc);
     return text;

@@ -17,10 +17,14 @@ GstElement* CallPipeline::makeOutput() const
         return makeRecordSink(48000, config_.record);
     GstElement* sink = config_.devices ? config_.devices->createElement(kAudioOutput, config_.outputDevice)
                                        : gst::make("autoaudiosink");
+    if (!sink)
+        return nullptr;
     // A sink joining a playing call must not wait for a preroll that a live stream never gives.
-    if (sink && g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "async"))
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "async"))
         g_object_set(sink, "async", FALSE, nullptr);
-    return sink;
+    // Converted only for a device that cannot take the decoder's format (the sound server
+    // takes any): a resampler times the stream by its own sample count from the first buffer.
+    return binOf({gst::make("audioconvert"), gst::make("audioresample"), sink}, false);
 }
 
 void CallPipeline::setOutputDevice(const QString& device)
@@ -84,7 +88,11 @@ void CallPipeline::onPadAdded(GstPad* pad)
     if (!caps)
         caps = gst_pad_query_caps(pad, nullptr);
     const GstStructure* s = caps && !gst_caps_is_empty(caps) ? gst_caps_get_structure(caps, 0) : nullptr;
-    const QString encoding = s ? QString::fromUtf8(gst_structure_get_string(s, "encoding-name")).toUpper() : QString();
+    QString encoding = s ? QString::fromUtf8(gst_structure_get_string(s, "encoding-name")).toUpper() : QString();
+    // A static type can come without its name: webrtcbin leaves it out of a G.711 stream that
+    // starts in a running call.
+    if (int pt = -1; encoding.isEmpty() && s && gst_structure_get_int(s, "payload", &pt))
+        encoding = sdp::staticPayloadCodec(pt);
     if (caps)
         gst_caps_unref(caps);
 
@@ -115,7 +123,7 @@ void CallPipeline::onPadAdded(GstPad* pad)
         GstElement* level = gst::make("level", QStringLiteral("recvlevel%1").arg(++branches_).toUtf8().constData());
         g_object_set(level, "interval", guint64(config_.levelIntervalMs) * GST_MSECOND, "post-messages", TRUE, nullptr);
         GstElement* output = makeOutput();
-        addAll(bin, {valve, depay, dec, gst::make("audioconvert"), gst::make("audioresample"), level, output});
+        addAll(bin, {valve, depay, dec, level, output});
         GstPad* levelSrc = gst_element_get_static_pad(level, "src");
         outputs_.append({levelSrc, output});
         gst_object_unref(levelSrc); // the level element keeps it alive as long as we use it

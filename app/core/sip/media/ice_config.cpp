@@ -15,6 +15,11 @@ QString encode(const QString& s)
 IceUris iceUris(const QList<sip::IceServer>& servers)
 {
     IceUris out;
+    // A server left out changes which paths a call can take: say so where someone looks.
+    auto skip = [&out](const QString& url, const char* why) {
+        out.ignored.append(url);
+        qWarning("ICE server %s not used: %s", qPrintable(url), why);
+    };
     for (const sip::IceServer& server : servers) {
         for (const QString& rawUrl : server.urls) {
             const QString url = rawUrl.trimmed();
@@ -24,21 +29,30 @@ IceUris iceUris(const QList<sip::IceServer>& servers)
             if (rest.startsWith(QLatin1String("//")))
                 rest = rest.mid(2);
             if (rest.isEmpty()) {
-                out.ignored.append(rawUrl);
+                skip(rawUrl, "no host");
                 continue;
             }
-            if (scheme == QLatin1String("stun") || scheme == QLatin1String("stuns")) {
+            if (scheme == QLatin1String("stun")) {
                 if (out.stun.isEmpty())
                     out.stun = QStringLiteral("stun://") + rest.section(QLatin1Char('?'), 0, 0);
                 continue;
             }
-            if ((scheme == QLatin1String("turn") || scheme == QLatin1String("turns"))
-                && !server.username.isEmpty()) {
+            if (scheme == QLatin1String("stuns")) {
+                // libnice asks STUN servers over UDP only; sending the request in the clear
+                // instead would quietly drop the TLS the account asked for.
+                skip(rawUrl, "STUN over TLS is not supported");
+                continue;
+            }
+            if (scheme == QLatin1String("turn") || scheme == QLatin1String("turns")) {
+                if (server.username.isEmpty()) {
+                    skip(rawUrl, "TURN needs a username and credential");
+                    continue;
+                }
                 out.turn.append(scheme + QStringLiteral("://") + encode(server.username) + QLatin1Char(':')
                                 + encode(server.credential) + QLatin1Char('@') + rest);
                 continue;
             }
-            out.ignored.append(rawUrl);
+            skip(rawUrl, "unknown scheme");
         }
     }
     return out;

@@ -11,7 +11,8 @@ namespace kivo::media {
 struct IceUris {
     QString stun;      // empty when none; webrtcbin takes only one
     QStringList turn;  // credentials percent-encoded into the user-info part
-    QStringList ignored; // URLs we could not use (unknown scheme, TURN without credentials)
+    QStringList ignored; // URLs we cannot use (unknown scheme, STUN over TLS, TURN without
+                         // credentials); each is logged
 };
 
 IceUris iceUris(const QList<sip::IceServer>& servers);

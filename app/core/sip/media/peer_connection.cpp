@@ -2,6 +2,8 @@
 
 #include "wav_file.h"
 
+#include "core/sip/ua/sdp_direction.h"
+
 #include <QDateTime>
 #include <QMetaObject>
 #include <QRandomGenerator>
@@ -168,7 +170,7 @@ void PeerConnection::createAnswer(const QString& remoteOffer, MediaDirection dir
             buildPipeline();
         }
         requested_ = direction;
-        const MediaDirection answerDir = sdp::answerDirection(direction, sdp::directionOf(remoteOffer));
+        const MediaDirection answerDir = sip::agreedDirection(direction, sip::sdpDirection(remoteOffer.toUtf8()));
         QString forWebrtcbin = sdp::withDirection(remoteOffer, MediaDirection::SendRecv);
         if (pipeline_->senderCodec())
             forWebrtcbin = sdp::withCodecAdded(forWebrtcbin, *pipeline_->senderCodec());
@@ -305,7 +307,7 @@ void PeerConnection::applyAnswer(const QString& answer, DoneCallback done)
         offerPending_ = false;
         lastRemoteAnswer_ = answer;
         remoteTransport_ = sdp::transportKey(answer);
-        applyNegotiated(*codec, sdp::negotiatedDirection(requested_, sdp::directionOf(answer)));
+        applyNegotiated(*codec, sip::agreedDirection(requested_, sip::sdpDirection(answer.toUtf8())));
         done(QString());
         next();
     });
@@ -321,8 +323,8 @@ void PeerConnection::applyNegotiated(const sdp::Codec& codec, MediaDirection neg
             inputWatch_.start();
     }
     // While we hold (sendonly), the far end must not hear us either.
-    pipeline_->setSending(sdp::sends(negotiated) && requested_ == MediaDirection::SendRecv);
-    pipeline_->setReceiving(sdp::receives(negotiated));
+    pipeline_->setSending(sip::sends(negotiated) && requested_ == MediaDirection::SendRecv);
+    pipeline_->setReceiving(sip::receives(negotiated));
     pipeline_->setMuted(muted_);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// Helpers shared by the parts of CallPipeline (call_pipeline*.cpp); not for other users.
+// Helpers shared by the parts of CallPipeline (call_pipeline*.cpp, test_audio.cpp); not for
+// other users.
 #include "call_pipeline.h"
 
 #include <gst/gst.h>
 
 #include <QList>
+#include <initializer_list>
 #include <memory>
 
 namespace kivo::media::detail {
@@ -24,6 +26,25 @@ inline GstElement* addAll(GstBin* bin, const QList<GstElement*>& chain)
         prev = e;
     }
     return prev;
+}
+
+// The elements linked in order inside a new bin, with the last one's src (ghostSrc) or the
+// first one's sink as the bin's own pad.
+inline GstElement* binOf(std::initializer_list<GstElement*> chain, bool ghostSrc)
+{
+    GstElement* bin = gst_bin_new(nullptr);
+    GstElement* prev = nullptr;
+    for (GstElement* e : chain) {
+        gst_bin_add(GST_BIN(bin), e);
+        if (prev)
+            gst_element_link(prev, e);
+        prev = e;
+    }
+    GstElement* edge = ghostSrc ? prev : *chain.begin();
+    GstPad* pad = gst_element_get_static_pad(edge, ghostSrc ? "src" : "sink");
+    gst_element_add_pad(bin, gst_ghost_pad_new(ghostSrc ? "src" : "sink", pad));
+    gst_object_unref(pad);
+    return bin;
 }
 
 // Stops an element that left the stream and takes it out of its bin, off the event loop

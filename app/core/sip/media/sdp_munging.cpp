@@ -1,6 +1,9 @@
 #include "sdp_munging.h"
 
-#include <QRegularExpression>
+#include "sdp_message.h"
+
+#include "core/sip/ua/sdp_direction.h"
+
 #include <QSet>
 
 namespace kivo::media::sdp {
@@ -8,83 +11,138 @@ namespace {
 
 using sip::MediaDirection;
 
-QStringList splitLines(const QString& sdp)
-{
-    QStringList lines = sdp.split(QRegularExpression(QStringLiteral("\r?\n")));
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-QString joinLines(const QStringList& lines)
-{
-    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-}
-
-// [begin, end) of the first audio m-section (begin is the m= line), or {-1,-1}.
-std::pair<int, int> audioSection(const QStringList& lines)
-{
-    int begin = -1;
-    for (int i = 0; i < lines.size(); ++i) {
-        if (!lines[i].startsWith(QLatin1String("m=")))
-            continue;
-        if (begin >= 0)
-            return {begin, i};
-        if (lines[i].startsWith(QLatin1String("m=audio ")))
-            begin = i;
-    }
-    return begin >= 0 ? std::pair{begin, int(lines.size())} : std::pair{-1, -1};
-}
-
-int firstMediaLine(const QStringList& lines)
-{
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines[i].startsWith(QLatin1String("m=")))
-            return i;
-    return int(lines.size());
-}
-
-QStringList formatsOf(const QString& mline)
-{
-    // m=audio <port> <proto> <fmt> ...
-    const QStringList parts = mline.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    return parts.mid(3);
-}
-
 struct RtpMap {
     int pt = -1;
-    QString name;
+    QString name; // upper case
     int clockRate = 0;
 };
 
-std::optional<RtpMap> parseRtpMap(const QString& line)
+// GStreamer hands sections out read-only, but they are the message's own, which is what we edit.
+GstSDPMedia* mediaAt(GstSDPMessage* message, guint i)
 {
-    static const QRegularExpression re(QStringLiteral("^a=rtpmap:(\\d+) ([^/]+)/(\\d+)"));
-    const auto m = re.match(line);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return RtpMap{m.captured(1).toInt(), m.captured(2).toUpper(), m.captured(3).toInt()};
+    return const_cast<GstSDPMedia*>(gst_sdp_message_get_media(message, i));
 }
 
-// Static payload types need no rtpmap line.
+// The first audio section.
+GstSDPMedia* audioOf(GstSDPMessage* message)
+{
+    for (guint i = 0; i < gst_sdp_message_medias_len(message); ++i)
+        if (g_strcmp0(gst_sdp_media_get_media(mediaAt(message, i)), "audio") == 0)
+            return mediaAt(message, i);
+    return nullptr;
+}
+
+// Parses, lets `edit` change the message and its audio section, and prints the result. The text
+// comes back as it was when there is no audio section or the edit says it changed nothing.
+template <class Edit>
+QString edited(const QString& sdp, Edit edit)
+{
+    SdpMessage message = parseSdp(sdp);
+    GstSDPMedia* audio = message ? audioOf(message.get()) : nullptr;
+    if (!audio || !edit(message.get(), audio))
+        return sdp;
+    return sdpText(message.get());
+}
+
+// Reads the audio section of the SDP; `fallback` when there is none.
+template <class Read, class Result>
+Result readAudio(const QString& sdp, Read read, Result fallback)
+{
+    SdpMessage message = parseSdp(sdp);
+    GstSDPMedia* audio = message ? audioOf(message.get()) : nullptr;
+    return audio ? read(message.get(), audio) : fallback;
+}
+
+QByteArray keyOf(const GstSDPAttribute* a) { return QByteArray(a->key); }
+QString valueOf(const GstSDPAttribute* a) { return QString::fromUtf8(a->value); }
+
+void insertAttribute(GstSDPMedia* media, int at, const char* key, const QString& value)
+{
+    GstSDPAttribute attribute{};
+    gst_sdp_attribute_set(&attribute, key, value.toUtf8().constData());
+    // GStreamer inserts before an existing attribute only; -1 appends
+    gst_sdp_media_insert_attribute(media, at < int(gst_sdp_media_attributes_len(media)) ? at : -1, &attribute);
+}
+
+// Removes the attributes that match, of a section or of the session; gives how many went.
+template <class Owner, class Length, class Get, class Remove, class Pred>
+int removeWhere(Owner* owner, Length length, Get get, Remove remove, Pred pred)
+{
+    int removed = 0;
+    for (int i = int(length(owner)) - 1; i >= 0; --i)
+        if (pred(get(owner, guint(i)))) {
+            remove(owner, guint(i));
+            ++removed;
+        }
+    return removed;
+}
+
+template <class Pred>
+int removeAttributes(GstSDPMedia* media, Pred pred)
+{
+    return removeWhere(media, gst_sdp_media_attributes_len, gst_sdp_media_get_attribute, gst_sdp_media_remove_attribute,
+                       pred);
+}
+
+template <class Pred>
+int removeAttributes(GstSDPMessage* message, Pred pred)
+{
+    return removeWhere(message, gst_sdp_message_attributes_len, gst_sdp_message_get_attribute,
+                       gst_sdp_message_remove_attribute, pred);
+}
+
+QStringList formatsOf(const GstSDPMedia* media)
+{
+    QStringList formats;
+    for (guint i = 0; i < gst_sdp_media_formats_len(media); ++i)
+        formats << QString::fromUtf8(gst_sdp_media_get_format(media, i));
+    return formats;
+}
+
+// "<pt> <name>/<rate>[/<channels>]"
+std::optional<RtpMap> readRtpMap(const QString& value)
+{
+    const QString v = value.trimmed();
+    const qsizetype space = v.indexOf(QLatin1Char(' '));
+    bool ptOk = false, rateOk = false;
+    const int pt = space > 0 ? v.left(space).toInt(&ptOk) : -1;
+    const QStringList encoding = v.mid(space + 1).trimmed().split(QLatin1Char('/'));
+    const int rate = encoding.size() >= 2 ? encoding[1].toInt(&rateOk) : 0;
+    if (!ptOk || !rateOk || encoding[0].isEmpty())
+        return std::nullopt;
+    return RtpMap{pt, encoding[0].toUpper(), rate};
+}
+
+// The payload type a per-format attribute (rtpmap, fmtp, rtcp-fb) is about; -1 for others.
+int formatOfAttribute(const GstSDPAttribute* a)
+{
+    const QByteArray key = keyOf(a);
+    if (key != "rtpmap" && key != "fmtp" && key != "rtcp-fb")
+        return -1;
+    const QString v = valueOf(a);
+    const qsizetype space = v.indexOf(QLatin1Char(' '));
+    bool ok = false;
+    const int pt = space > 0 ? v.left(space).toInt(&ok) : -1;
+    return ok ? pt : -1;
+}
+
 std::optional<RtpMap> staticMap(int pt)
 {
-    if (pt == 0)
-        return RtpMap{0, QStringLiteral("PCMU"), 8000};
-    if (pt == 8)
-        return RtpMap{8, QStringLiteral("PCMA"), 8000};
-    return std::nullopt;
+    const QString name = staticPayloadCodec(pt);
+    return name.isEmpty() ? std::nullopt : std::optional(RtpMap{pt, name, 8000});
 }
 
-QList<RtpMap> mapsOf(const QStringList& lines, std::pair<int, int> section)
+QList<RtpMap> mapsOf(const GstSDPMedia* media)
 {
     QList<RtpMap> maps;
-    const QStringList formats = formatsOf(lines[section.first]);
-    for (const QString& f : formats) {
+    for (const QString& f : formatsOf(media)) {
         const int pt = f.toInt();
         std::optional<RtpMap> found;
-        for (int i = section.first + 1; i < section.second && !found; ++i) {
-            auto m = parseRtpMap(lines[i]);
+        for (guint i = 0; i < gst_sdp_media_attributes_len(media) && !found; ++i) {
+            const GstSDPAttribute* a = gst_sdp_media_get_attribute(media, i);
+            if (keyOf(a) != "rtpmap")
+                continue;
+            auto m = readRtpMap(valueOf(a));
             if (m && m->pt == pt)
                 found = m;
         }
@@ -96,53 +154,53 @@ QList<RtpMap> mapsOf(const QStringList& lines, std::pair<int, int> section)
     return maps;
 }
 
-bool isDirectionLine(const QString& line)
+QString rtpMapValue(const Codec& codec)
 {
-    return line == QLatin1String("a=sendrecv") || line == QLatin1String("a=sendonly")
-        || line == QLatin1String("a=recvonly") || line == QLatin1String("a=inactive");
+    const bool opus = codec.name == QLatin1String("OPUS");
+    return QStringLiteral("%1 %2/%3%4")
+        .arg(codec.payloadType)
+        .arg(codec.name)
+        .arg(codec.clockRate)
+        .arg(opus ? QStringLiteral("/2") : QString());
 }
 
-MediaDirection parseDirection(const QString& line)
+QString eventRtpMapValue(int pt, int clockRate)
 {
-    if (line == QLatin1String("a=sendonly"))
-        return MediaDirection::SendOnly;
-    if (line == QLatin1String("a=recvonly"))
-        return MediaDirection::RecvOnly;
-    if (line == QLatin1String("a=inactive"))
-        return MediaDirection::Inactive;
-    return MediaDirection::SendRecv;
+    return QStringLiteral("%1 telephone-event/%2").arg(pt).arg(clockRate);
 }
 
-QString directionLine(MediaDirection d)
+QString eventFmtpValue(int pt)
 {
-    switch (d) {
-    case MediaDirection::SendOnly: return QStringLiteral("a=sendonly");
-    case MediaDirection::RecvOnly: return QStringLiteral("a=recvonly");
-    case MediaDirection::Inactive: return QStringLiteral("a=inactive");
-    case MediaDirection::SendRecv: break;
-    }
-    return QStringLiteral("a=sendrecv");
+    return QStringLiteral("%1 0-15").arg(pt);
 }
 
-MediaDirection fromFlags(bool send, bool recv)
+// candidate:<foundation> <component> <transport> <priority> <address> <port> typ <type> ...
+QStringList candidateParts(const GstSDPAttribute* a)
 {
-    if (send && recv)
-        return MediaDirection::SendRecv;
-    if (send)
-        return MediaDirection::SendOnly;
-    if (recv)
-        return MediaDirection::RecvOnly;
-    return MediaDirection::Inactive;
+    return keyOf(a) == "candidate" ? valueOf(a).split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList();
 }
 
-QString candidateType(const QString& line)
+QString candidateType(const QStringList& parts)
 {
-    const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const int typ = int(parts.indexOf(QStringLiteral("typ")));
     return typ >= 0 && typ + 1 < parts.size() ? parts[typ + 1] : QString();
 }
 
+bool isDirection(const GstSDPAttribute* a)
+{
+    return sip::directionOfAttribute(QByteArrayView(a->key)).has_value();
+}
+
 } // namespace
+
+QString staticPayloadCodec(int payloadType)
+{
+    if (payloadType == 0)
+        return QStringLiteral("PCMU");
+    if (payloadType == 8)
+        return QStringLiteral("PCMA");
+    return {};
+}
 
 QStringList supportedCodecs()
 {
@@ -151,339 +209,271 @@ QStringList supportedCodecs()
 
 std::optional<Codec> firstSupportedCodec(const QString& sdp)
 {
-    const QStringList lines = splitLines(sdp);
-    const auto section = audioSection(lines);
-    if (section.first < 0)
-        return std::nullopt;
-    const QList<RtpMap> maps = mapsOf(lines, section);
-    for (const RtpMap& m : maps) {
-        if (!supportedCodecs().contains(m.name))
-            continue;
-        Codec c{m.name, m.pt, m.clockRate, -1};
-        for (const RtpMap& e : maps)
-            if (e.name == QLatin1String("TELEPHONE-EVENT") && e.clockRate == m.clockRate) {
-                c.eventPayloadType = e.pt;
-                break;
+    return readAudio(
+        sdp,
+        [](GstSDPMessage*, GstSDPMedia* audio) -> std::optional<Codec> {
+            const QList<RtpMap> maps = mapsOf(audio);
+            for (const RtpMap& m : maps) {
+                if (!supportedCodecs().contains(m.name))
+                    continue;
+                Codec c{m.name, m.pt, m.clockRate, -1};
+                for (const RtpMap& e : maps)
+                    if (e.name == QLatin1String("TELEPHONE-EVENT") && e.clockRate == m.clockRate) {
+                        c.eventPayloadType = e.pt;
+                        break;
+                    }
+                return c;
             }
-        return c;
-    }
-    return std::nullopt;
-}
-
-MediaDirection directionOf(const QString& sdp)
-{
-    const QStringList lines = splitLines(sdp);
-    const auto section = audioSection(lines);
-    if (section.first >= 0)
-        for (int i = section.first + 1; i < section.second; ++i)
-            if (isDirectionLine(lines[i]))
-                return parseDirection(lines[i]);
-    for (int i = 0; i < firstMediaLine(lines); ++i)
-        if (isDirectionLine(lines[i]))
-            return parseDirection(lines[i]);
-    return MediaDirection::SendRecv;
+            return std::nullopt;
+        },
+        std::optional<Codec>());
 }
 
 QString withDirection(const QString& sdp, MediaDirection direction)
 {
-    QStringList lines = splitLines(sdp);
-    const auto section = audioSection(lines);
-    if (section.first < 0)
-        return sdp;
-    QStringList out;
-    for (int i = 0; i < lines.size(); ++i) {
-        if (isDirectionLine(lines[i]))
-            continue; // session-level ones too: the media line decides
-        out.append(lines[i]);
-        if (i == section.first)
-            out.append(directionLine(direction));
-    }
-    return joinLines(out);
-}
-
-bool sends(MediaDirection d)
-{
-    return d == MediaDirection::SendRecv || d == MediaDirection::SendOnly;
-}
-
-bool receives(MediaDirection d)
-{
-    return d == MediaDirection::SendRecv || d == MediaDirection::RecvOnly;
-}
-
-MediaDirection answerDirection(MediaDirection local, MediaDirection remote)
-{
-    return fromFlags(sends(local) && receives(remote), receives(local) && sends(remote));
-}
-
-MediaDirection negotiatedDirection(MediaDirection local, MediaDirection remoteAnswer)
-{
-    return answerDirection(local, remoteAnswer);
+    return edited(sdp, [direction](GstSDPMessage* message, GstSDPMedia* audio) {
+        removeAttributes(message, isDirection);
+        removeAttributes(audio, isDirection);
+        insertAttribute(audio, 0, sip::directionAttribute(direction).constData(), QString());
+        return true;
+    });
 }
 
 QString withTelephoneEvents(const QString& sdp)
 {
-    QStringList lines = splitLines(sdp);
-    const auto section = audioSection(lines);
-    if (section.first < 0)
-        return sdp;
-    const QList<RtpMap> maps = mapsOf(lines, section);
-    QSet<int> used;
-    QList<int> rates;
-    QSet<int> rateWithEvents;
-    for (const RtpMap& m : maps) {
-        used.insert(m.pt);
-        if (m.name == QLatin1String("TELEPHONE-EVENT"))
-            rateWithEvents.insert(m.clockRate);
-        else if (!rates.contains(m.clockRate))
-            rates.append(m.clockRate);
-    }
-    for (const QString& f : formatsOf(lines[section.first]))
-        used.insert(f.toInt());
-    QStringList added;
-    QString mline = lines[section.first];
-    int next = 101;
-    for (int rate : rates) {
-        if (rateWithEvents.contains(rate))
-            continue;
-        while (used.contains(next) && next < 128)
-            ++next;
-        if (next >= 128)
-            break;
-        used.insert(next);
-        mline += QStringLiteral(" %1").arg(next);
-        added << QStringLiteral("a=rtpmap:%1 telephone-event/%2").arg(next).arg(rate)
-              << QStringLiteral("a=fmtp:%1 0-15").arg(next);
-    }
-    if (added.isEmpty())
-        return sdp;
-    lines[section.first] = mline;
-    // rtpmap lines go after the last existing rtpmap/fmtp of the section
-    int at = section.first + 1;
-    for (int i = section.first + 1; i < section.second; ++i)
-        if (lines[i].startsWith(QLatin1String("a=rtpmap:")) || lines[i].startsWith(QLatin1String("a=fmtp:")))
-            at = i + 1;
-    for (int i = 0; i < added.size(); ++i)
-        lines.insert(at + i, added[i]);
-    return joinLines(lines);
+    return edited(sdp, [](GstSDPMessage*, GstSDPMedia* audio) {
+        QSet<int> used;
+        QList<int> rates;
+        QSet<int> rateWithEvents;
+        for (const RtpMap& m : mapsOf(audio)) {
+            used.insert(m.pt);
+            if (m.name == QLatin1String("TELEPHONE-EVENT"))
+                rateWithEvents.insert(m.clockRate);
+            else if (!rates.contains(m.clockRate))
+                rates.append(m.clockRate);
+        }
+        for (const QString& f : formatsOf(audio))
+            used.insert(f.toInt());
+        // after the last rtpmap or fmtp, where a reader expects them
+        int at = 0;
+        for (guint i = 0; i < gst_sdp_media_attributes_len(audio); ++i) {
+            const QByteArray key = keyOf(gst_sdp_media_get_attribute(audio, i));
+            if (key == "rtpmap" || key == "fmtp")
+                at = int(i) + 1;
+        }
+        bool added = false;
+        int next = 101;
+        for (int rate : rates) {
+            if (rateWithEvents.contains(rate))
+                continue;
+            while (used.contains(next) && next < 128)
+                ++next;
+            if (next >= 128)
+                break;
+            used.insert(next);
+            gst_sdp_media_add_format(audio, QByteArray::number(next).constData());
+            insertAttribute(audio, at++, "rtpmap", eventRtpMapValue(next, rate));
+            insertAttribute(audio, at++, "fmtp", eventFmtpValue(next));
+            added = true;
+        }
+        return added;
+    });
 }
 
 QString withOnlyCodec(const QString& sdp, const Codec& codec)
 {
-    QStringList lines = splitLines(sdp);
-    const auto section = audioSection(lines);
-    if (section.first < 0)
-        return sdp;
-    QSet<QString> keep{QString::number(codec.payloadType)};
-    if (codec.eventPayloadType >= 0)
-        keep.insert(QString::number(codec.eventPayloadType));
-    QStringList parts = lines[section.first].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QStringList head = parts.mid(0, 3);
-    head << QString::number(codec.payloadType);
-    if (codec.eventPayloadType >= 0)
-        head << QString::number(codec.eventPayloadType);
-    bool haveMap = false;
-    bool haveEventMap = false;
-    bool haveEventFmtp = false;
-    QStringList out;
-    int sectionEnd = -1;
-    static const QRegularExpression perFormat(QStringLiteral("^a=(rtpmap|fmtp|rtcp-fb):(\\d+)[ ]"));
-    for (int i = 0; i < lines.size(); ++i) {
-        if (i == section.first) {
-            out.append(head.join(QLatin1Char(' ')));
-            continue;
+    return edited(sdp, [&codec](GstSDPMessage*, GstSDPMedia* audio) {
+        const bool events = codec.eventPayloadType >= 0;
+        for (int i = int(gst_sdp_media_formats_len(audio)) - 1; i >= 0; --i)
+            gst_sdp_media_remove_format(audio, guint(i));
+        gst_sdp_media_add_format(audio, QByteArray::number(codec.payloadType).constData());
+        if (events)
+            gst_sdp_media_add_format(audio, QByteArray::number(codec.eventPayloadType).constData());
+        removeAttributes(audio, [&codec](const GstSDPAttribute* a) {
+            const int pt = formatOfAttribute(a);
+            return pt >= 0 && pt != codec.payloadType && pt != codec.eventPayloadType;
+        });
+        bool haveMap = false, haveEventMap = false, haveEventFmtp = false;
+        for (guint i = 0; i < gst_sdp_media_attributes_len(audio); ++i) {
+            const GstSDPAttribute* a = gst_sdp_media_get_attribute(audio, i);
+            const int pt = formatOfAttribute(a);
+            if (keyOf(a) == "rtpmap")
+                (pt == codec.payloadType ? haveMap : haveEventMap) = true;
+            else if (keyOf(a) == "fmtp" && pt == codec.eventPayloadType)
+                haveEventFmtp = true;
         }
-        if (i > section.first && i < section.second) {
-            const auto m = perFormat.match(lines[i]);
-            if (m.hasMatch()) {
-                if (!keep.contains(m.captured(2)))
-                    continue;
-                const int pt = m.captured(2).toInt();
-                if (m.captured(1) == QLatin1String("rtpmap"))
-                    (pt == codec.payloadType ? haveMap : haveEventMap) = true;
-                if (m.captured(1) == QLatin1String("fmtp") && pt == codec.eventPayloadType)
-                    haveEventFmtp = true;
-            }
-        }
-        out.append(lines[i]);
-        if (i == section.second - 1)
-            sectionEnd = int(out.size());
-    }
-    if (sectionEnd < 0)
-        sectionEnd = int(out.size());
-    QStringList added;
-    if (!haveMap && !staticMap(codec.payloadType))
-        added << QStringLiteral("a=rtpmap:%1 %2/%3%4")
-                     .arg(codec.payloadType)
-                     .arg(codec.name == QLatin1String("OPUS") ? QStringLiteral("opus") : codec.name)
-                     .arg(codec.clockRate)
-                     .arg(codec.name == QLatin1String("OPUS") ? QStringLiteral("/2") : QString());
-    if (codec.eventPayloadType >= 0 && !haveEventMap)
-        added << QStringLiteral("a=rtpmap:%1 telephone-event/%2").arg(codec.eventPayloadType).arg(codec.clockRate);
-    if (codec.eventPayloadType >= 0 && !haveEventFmtp)
-        added << QStringLiteral("a=fmtp:%1 0-15").arg(codec.eventPayloadType);
-    for (int i = 0; i < added.size(); ++i)
-        out.insert(sectionEnd + i, added[i]);
-    return joinLines(out);
+        if (!haveMap && !staticMap(codec.payloadType))
+            gst_sdp_media_add_attribute(audio, "rtpmap", rtpMapValue(codec).toUtf8().constData());
+        if (events && !haveEventMap)
+            gst_sdp_media_add_attribute(audio, "rtpmap",
+                                        eventRtpMapValue(codec.eventPayloadType, codec.clockRate).toUtf8().constData());
+        if (events && !haveEventFmtp)
+            gst_sdp_media_add_attribute(audio, "fmtp", eventFmtpValue(codec.eventPayloadType).toUtf8().constData());
+        return true;
+    });
 }
 
 QString withCodecAdded(const QString& sdp, const Codec& codec)
 {
-    QStringList lines = splitLines(sdp);
-    const auto section = audioSection(lines);
-    if (section.first < 0 || formatsOf(lines[section.first]).contains(QString::number(codec.payloadType)))
-        return sdp;
-    lines[section.first] += QStringLiteral(" %1").arg(codec.payloadType);
-    if (!staticMap(codec.payloadType)) {
-        const bool opus = codec.name == QLatin1String("OPUS");
-        lines.insert(section.first + 1, QStringLiteral("a=rtpmap:%1 %2/%3%4")
-                                            .arg(codec.payloadType)
-                                            .arg(opus ? QStringLiteral("OPUS") : codec.name)
-                                            .arg(codec.clockRate)
-                                            .arg(opus ? QStringLiteral("/2") : QString()));
-    }
-    return joinLines(lines);
+    return edited(sdp, [&codec](GstSDPMessage*, GstSDPMedia* audio) {
+        if (formatsOf(audio).contains(QString::number(codec.payloadType)))
+            return false;
+        gst_sdp_media_add_format(audio, QByteArray::number(codec.payloadType).constData());
+        if (!staticMap(codec.payloadType))
+            insertAttribute(audio, 0, "rtpmap", rtpMapValue(codec));
+        return true;
+    });
 }
 
 QString withCandidates(const QString& sdp, const QStringList& candidates)
 {
-    QStringList lines = splitLines(sdp);
-    const auto section = audioSection(lines);
-    if (section.first < 0)
-        return sdp;
-    QSet<QString> present;
-    bool ended = false;
-    for (int i = section.first + 1; i < section.second; ++i) {
-        if (lines[i].startsWith(QLatin1String("a=candidate:")))
-            present.insert(lines[i]);
-        if (lines[i] == QLatin1String("a=end-of-candidates"))
-            ended = true;
-    }
-    QStringList added;
-    for (QString c : candidates) {
-        if (c.startsWith(QLatin1String("a=")))
-            c = c.mid(2);
-        if (!c.startsWith(QLatin1String("candidate:")))
-            c.prepend(QStringLiteral("candidate:"));
-        const QString line = QStringLiteral("a=") + c;
-        if (!present.contains(line)) {
-            present.insert(line);
-            added.append(line);
+    return edited(sdp, [&candidates](GstSDPMessage*, GstSDPMedia* audio) {
+        QSet<QString> present;
+        int end = -1;
+        for (guint i = 0; i < gst_sdp_media_attributes_len(audio); ++i) {
+            const GstSDPAttribute* a = gst_sdp_media_get_attribute(audio, i);
+            if (keyOf(a) == "candidate")
+                present.insert(valueOf(a));
+            else if (keyOf(a) == "end-of-candidates")
+                end = int(i);
         }
-    }
-    if (!ended)
-        added.append(QStringLiteral("a=end-of-candidates"));
-    int at = section.second;
-    for (int i = section.first + 1; i < section.second; ++i)
-        if (lines[i] == QLatin1String("a=end-of-candidates"))
-            at = i;
-    for (int i = 0; i < added.size(); ++i)
-        lines.insert(at + i, added[i]);
-    return joinLines(lines);
+        QStringList added;
+        for (QString c : candidates) {
+            if (c.startsWith(QLatin1String("a=")))
+                c = c.mid(2);
+            if (c.startsWith(QLatin1String("candidate:")))
+                c = c.mid(10);
+            if (!present.contains(c)) {
+                present.insert(c);
+                added.append(c);
+            }
+        }
+        if (added.isEmpty() && end >= 0)
+            return false;
+        int at = end >= 0 ? end : int(gst_sdp_media_attributes_len(audio));
+        for (const QString& c : added)
+            insertAttribute(audio, at++, "candidate", c);
+        if (end < 0)
+            gst_sdp_media_add_attribute(audio, "end-of-candidates", "");
+        return true;
+    });
 }
 
 QString withoutCandidateTypes(const QString& sdp, const QStringList& types)
 {
-    QStringList out;
-    for (const QString& line : splitLines(sdp)) {
-        if (line.startsWith(QLatin1String("a=candidate:")) && types.contains(candidateType(line)))
-            continue;
-        out.append(line);
-    }
-    return joinLines(out);
+    return edited(sdp, [&types](GstSDPMessage* message, GstSDPMedia*) {
+        auto unwanted = [&types](const GstSDPAttribute* a) {
+            const QStringList parts = candidateParts(a);
+            return !parts.isEmpty() && types.contains(candidateType(parts));
+        };
+        int removed = 0;
+        for (guint i = 0; i < gst_sdp_message_medias_len(message); ++i)
+            removed += removeAttributes(mediaAt(message, i), unwanted);
+        return removed > 0;
+    });
 }
 
 QStringList candidateTypes(const QString& sdp)
 {
-    QStringList types;
-    const QStringList lines = splitLines(sdp);
-    const auto section = audioSection(lines);
-    if (section.first < 0)
-        return types;
-    for (int i = section.first + 1; i < section.second; ++i)
-        if (lines[i].startsWith(QLatin1String("a=candidate:")))
-            types.append(candidateType(lines[i]));
-    return types;
+    return readAudio(
+        sdp,
+        [](GstSDPMessage*, GstSDPMedia* audio) {
+            QStringList types;
+            for (guint i = 0; i < gst_sdp_media_attributes_len(audio); ++i) {
+                const QStringList parts = candidateParts(gst_sdp_media_get_attribute(audio, i));
+                if (!parts.isEmpty())
+                    types.append(candidateType(parts));
+            }
+            return types;
+        },
+        QStringList());
 }
 
 QString withDefaultCandidate(const QString& sdp)
 {
-    QStringList lines = splitLines(sdp);
-    const auto section = audioSection(lines);
-    if (section.first < 0)
-        return sdp;
-    static const QStringList preference{QStringLiteral("relay"), QStringLiteral("srflx"), QStringLiteral("host")};
-    QStringList best;
-    int bestRank = int(preference.size());
-    for (int i = section.first + 1; i < section.second; ++i) {
-        if (!lines[i].startsWith(QLatin1String("a=candidate:")))
-            continue;
-        const QStringList parts = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        // candidate:<foundation> <component> <transport> <priority> <address> <port> typ <type>
-        if (parts.size() < 8 || parts[1] != QLatin1String("1") || parts[2].toUpper() != QLatin1String("UDP"))
-            continue;
-        const int rank = int(preference.indexOf(candidateType(lines[i])));
-        if (rank >= 0 && rank < bestRank) {
-            bestRank = rank;
-            best = parts;
+    return edited(sdp, [](GstSDPMessage*, GstSDPMedia* audio) {
+        static const QStringList preference{QStringLiteral("relay"), QStringLiteral("srflx"), QStringLiteral("host")};
+        QStringList best;
+        int bestRank = int(preference.size());
+        for (guint i = 0; i < gst_sdp_media_attributes_len(audio); ++i) {
+            const QStringList parts = candidateParts(gst_sdp_media_get_attribute(audio, i));
+            if (parts.size() < 8 || parts[1] != QLatin1String("1") || parts[2].toUpper() != QLatin1String("UDP"))
+                continue;
+            const int rank = int(preference.indexOf(candidateType(parts)));
+            if (rank >= 0 && rank < bestRank) {
+                bestRank = rank;
+                best = parts;
+            }
         }
-    }
-    if (best.isEmpty())
-        return sdp;
-    const QString address = best[4];
-    const QString port = best[5];
-    QStringList m = lines[section.first].split(QLatin1Char(' '));
-    if (m.size() > 1)
-        m[1] = port;
-    lines[section.first] = m.join(QLatin1Char(' '));
-    const QString c = QStringLiteral("c=IN %1 %2").arg(address.contains(QLatin1Char(':')) ? QStringLiteral("IP6") : QStringLiteral("IP4"), address);
-    bool replaced = false;
-    for (int i = section.first + 1; i < section.second; ++i)
-        if (lines[i].startsWith(QLatin1String("c="))) {
-            lines[i] = c;
-            replaced = true;
+        bool portOk = false;
+        const uint port = best.isEmpty() ? 0 : best[5].toUInt(&portOk);
+        if (!portOk || port > 65535)
+            return false;
+        const QByteArray address = best[4].toUtf8();
+        const char* addressType = address.contains(':') ? "IP6" : "IP4";
+        gst_sdp_media_set_port_info(audio, port, gst_sdp_media_get_num_ports(audio));
+        if (gst_sdp_media_connections_len(audio) == 0) {
+            gst_sdp_media_add_connection(audio, "IN", addressType, address.constData(), 0, 0);
+            return true;
         }
-    if (!replaced)
-        lines.insert(section.first + 1, c);
-    return joinLines(lines);
+        for (guint i = 0; i < gst_sdp_media_connections_len(audio); ++i) {
+            GstSDPConnection c{};
+            gst_sdp_connection_set(&c, "IN", addressType, address.constData(), 0, 0);
+            gst_sdp_media_replace_connection(audio, i, &c);
+        }
+        return true;
+    });
 }
 
 QString withOrigin(const QString& sdp, quint64 sessionId, quint64 version)
 {
-    QStringList out;
-    for (const QString& line : splitLines(sdp)) {
-        if (line == QLatin1String("a=ice-options:trickle"))
-            continue;
-        if (line.startsWith(QLatin1String("o="))) {
-            QStringList parts = line.mid(2).split(QLatin1Char(' '));
-            if (parts.size() >= 6) {
-                parts[1] = QString::number(sessionId);
-                parts[2] = QString::number(version);
-                out.append(QStringLiteral("o=") + parts.join(QLatin1Char(' ')));
-                continue;
-            }
+    return edited(sdp, [sessionId, version](GstSDPMessage* message, GstSDPMedia*) {
+        auto trickle = [](const GstSDPAttribute* a) {
+            return keyOf(a) == "ice-options" && valueOf(a) == QLatin1String("trickle");
+        };
+        removeAttributes(message, trickle);
+        for (guint i = 0; i < gst_sdp_message_medias_len(message); ++i)
+            removeAttributes(mediaAt(message, i), trickle);
+        const GstSDPOrigin* o = gst_sdp_message_get_origin(message);
+        if (o->sess_id && o->nettype && o->addrtype && o->addr) {
+            // copies: setting the origin frees the strings it had
+            const QByteArray user = o->username ? o->username : "-", net = o->nettype, type = o->addrtype,
+                             address = o->addr;
+            gst_sdp_message_set_origin(message, user.constData(), QByteArray::number(sessionId).constData(),
+                                       QByteArray::number(version).constData(), net.constData(), type.constData(),
+                                       address.constData());
         }
-        out.append(line);
-    }
-    return joinLines(out);
+        return true;
+    });
 }
 
 QString withoutOrigin(const QString& sdp)
 {
-    QStringList out;
-    for (const QString& line : splitLines(sdp))
-        if (!line.startsWith(QLatin1String("o=")))
-            out.append(line);
-    return joinLines(out);
+    SdpMessage message = parseSdp(sdp);
+    if (!message)
+        return sdp;
+    gst_sdp_message_set_origin(message.get(), "-", "0", "0", "IN", "IP4", "0.0.0.0");
+    return sdpText(message.get());
 }
 
 QString transportKey(const QString& sdp)
 {
+    SdpMessage message = parseSdp(sdp);
+    if (!message)
+        return {};
     QStringList parts;
-    for (const QString& line : splitLines(sdp))
-        if (line.startsWith(QLatin1String("a=ice-ufrag:")) || line.startsWith(QLatin1String("a=ice-pwd:"))
-            || line.startsWith(QLatin1String("a=fingerprint:")))
-            parts.append(line);
+    auto take = [&parts](const GstSDPAttribute* a) {
+        const QByteArray key = keyOf(a);
+        if (key == "ice-ufrag" || key == "ice-pwd" || key == "fingerprint")
+            parts.append(QString::fromUtf8(key) + QLatin1Char(':') + valueOf(a));
+    };
+    for (guint i = 0; i < gst_sdp_message_attributes_len(message.get()); ++i)
+        take(gst_sdp_message_get_attribute(message.get(), i));
+    for (guint m = 0; m < gst_sdp_message_medias_len(message.get()); ++m) {
+        const GstSDPMedia* media = gst_sdp_message_get_media(message.get(), m);
+        for (guint i = 0; i < gst_sdp_media_attributes_len(media); ++i)
+            take(gst_sdp_media_get_attribute(media, i));
+    }
     parts.removeDuplicates();
     return parts.join(QLatin1Char('\n'));
 }

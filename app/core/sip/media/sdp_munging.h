@@ -1,7 +1,9 @@
 #pragma once
-// Text-level edits and reads of SDP that webrtcbin does not do for us: telephone-event formats,
-// the direction attribute, the codec we answer with, gathered candidates (non-trickle) and the
-// relay-only filter. All functions work on the first audio m-line; we only ever offer one.
+// Edits and reads of SDP that webrtcbin does not do for us: telephone-event formats, the
+// direction attribute, the codec we answer with, gathered candidates (non-trickle) and the
+// relay-only filter. All functions work on the first audio m-line; we only ever offer one. An
+// SDP without one comes back as it was. Directions are read with sip::sdpDirection, the reader
+// the user agent uses.
 #include "core/sip/ua/media_session.h"
 
 #include <QString>
@@ -21,19 +23,15 @@ struct Codec {
 // The audio codecs this engine can send and receive, in our order of preference.
 QStringList supportedCodecs();
 
+// The codec a static payload type names without an rtpmap line (0: PCMU, 8: PCMA); empty for
+// any other type.
+QString staticPayloadCodec(int payloadType);
+
 // The first format of the audio m-line that we support, with its telephone-event type.
 std::optional<Codec> firstSupportedCodec(const QString& sdp);
 
-// Direction of the audio m-line (media level, else session level, else sendrecv).
-sip::MediaDirection directionOf(const QString& sdp);
+// Sets the direction of the audio m-line; session-level directions go, the media line decides.
 QString withDirection(const QString& sdp, sip::MediaDirection direction);
-
-// The direction we answer with when the far end offers `remote` and we want `local`.
-sip::MediaDirection answerDirection(sip::MediaDirection local, sip::MediaDirection remote);
-// The direction as seen from our side once `remoteAnswer` answered our offer of `local`.
-sip::MediaDirection negotiatedDirection(sip::MediaDirection local, sip::MediaDirection remoteAnswer);
-bool sends(sip::MediaDirection d);
-bool receives(sip::MediaDirection d);
 
 // Adds a telephone-event format (events 0-15) for each clock rate of the audio formats that has
 // none. New payload types are taken from 101 upwards, skipping types in use.
@@ -66,7 +64,8 @@ QString withDefaultCandidate(const QString& sdp);
 // version). Also drops "a=ice-options:trickle": we never trickle.
 QString withOrigin(const QString& sdp, quint64 sessionId, quint64 version);
 
-// The SDP without its o= line (whose version changes with every description).
+// The SDP with its o= line blanked (its version changes with every description), for telling
+// whether two descriptions say the same.
 QString withoutOrigin(const QString& sdp);
 
 // ICE credentials and DTLS fingerprint: when these change, the far end started a new transport.

@@ -1,6 +1,7 @@
 #include "test_audio.h"
 
 #include "gst_runtime.h"
+#include "pipeline_util.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
@@ -9,6 +10,8 @@
 
 namespace kivo::media {
 namespace {
+
+using detail::binOf;
 
 constexpr int kChunkMs = 20;
 
@@ -46,30 +49,19 @@ void feed(GstAppSrc* src, guint, gpointer data)
     gst_app_src_push_buffer(src, buf);
 }
 
-GstElement* binOf(std::initializer_list<GstElement*> chain, bool ghostSrc)
-{
-    GstElement* bin = gst_bin_new(nullptr);
-    GstElement* prev = nullptr;
-    for (GstElement* e : chain) {
-        gst_bin_add(GST_BIN(bin), e);
-        if (prev)
-            gst_element_link(prev, e);
-        prev = e;
-    }
-    GstElement* edge = ghostSrc ? prev : *chain.begin();
-    GstPad* pad = gst_element_get_static_pad(edge, ghostSrc ? "src" : "sink");
-    gst_element_add_pad(bin, gst_ghost_pad_new(ghostSrc ? "src" : "sink", pad));
-    gst_object_unref(pad);
-    return bin;
-}
-
 } // namespace
 
 GstElement* makeToneSource(double hz, double volume)
 {
     GstElement* src = gst::make("audiotestsrc");
     g_object_set(src, "is-live", TRUE, "freq", hz, "volume", volume, "samplesperbuffer", 960, nullptr);
-    return src;
+    // 960 samples are 20 ms only at 48 kHz; left to follow an 8 kHz sender it would make
+    // 120 ms bursts, unlike any microphone.
+    GstElement* filter = gst::make("capsfilter");
+    GstCaps* caps = gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, 48000, nullptr);
+    g_object_set(filter, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    return binOf({src, filter}, true);
 }
 
 GstElement* makeWavSource(std::shared_ptr<const PcmAudio> audio)
@@ -91,37 +83,45 @@ GstElement* makeWavSource(std::shared_ptr<const PcmAudio> audio)
 GstElement* makeRecordSink(int rate, std::function<void(const QByteArray&)> onPcm)
 {
     GstElement* convert = gst::make("audioconvert");
-    GstElement* resample = gst::make("audioresample");
     GstElement* filter = gst::make("capsfilter");
-    GstCaps* caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "rate", G_TYPE_INT, rate,
-                                        "channels", G_TYPE_INT, 1, nullptr);
+    GstCaps* caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout", G_TYPE_STRING,
+                                        "interleaved", "channels", G_TYPE_INT, 1, nullptr);
     g_object_set(filter, "caps", caps, nullptr);
     gst_caps_unref(caps);
     GstElement* sink = gst::make("appsink");
     // Rendered on time like a sound card would, so the recording and its timing match what a
-    // listener hears (the jitter buffer delay included).
+    // listener hears (the jitter buffer delay included). The decoder's own rate reaches the
+    // sink: a resampler in front would time the stream by its own sample count from the first
+    // buffer on, keeping whatever offset the jitter buffer had then for the whole call; the
+    // recording is brought to `rate` after the sink instead.
     g_object_set(sink, "sync", TRUE, "async", FALSE, "emit-signals", FALSE, nullptr);
-    using Fn = std::function<void(const QByteArray&)>;
+    struct Recorder {
+        std::function<void(const QByteArray&)> onPcm;
+        PcmUpsampler upsampler;
+    };
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = [](GstAppSink* s, gpointer data) -> GstFlowReturn {
         GstSample* sample = gst_app_sink_pull_sample(s);
         if (!sample)
             return GST_FLOW_OK;
+        auto* recorder = static_cast<Recorder*>(data);
+        int from = 0;
+        if (const GstCaps* c = gst_sample_get_caps(sample))
+            gst_structure_get_int(gst_caps_get_structure(c, 0), "rate", &from);
         GstBuffer* buf = gst_sample_get_buffer(sample);
         GstMapInfo map;
         QByteArray pcm;
-        if (buf && gst_buffer_map(buf, &map, GST_MAP_READ)) {
-            pcm = QByteArray(reinterpret_cast<const char*>(map.data), qsizetype(map.size));
+        if (buf && from > 0 && gst_buffer_map(buf, &map, GST_MAP_READ)) {
+            pcm = recorder->upsampler.push(QByteArrayView(map.data, qsizetype(map.size)), from);
             gst_buffer_unmap(buf, &map);
         }
         gst_sample_unref(sample);
-        Fn fn = *static_cast<Fn*>(data);
-        gst::post([fn, pcm] { fn(pcm); });
+        gst::post([fn = recorder->onPcm, pcm] { fn(pcm); });
         return GST_FLOW_OK;
     };
-    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, new Fn(std::move(onPcm)),
-                               [](gpointer p) { delete static_cast<Fn*>(p); });
-    return binOf({convert, resample, filter, sink}, false);
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, new Recorder{std::move(onPcm), PcmUpsampler(rate)},
+                               [](gpointer p) { delete static_cast<Recorder*>(p); });
+    return binOf({convert, filter, sink}, false);
 }
 
 } // namespace kivo::media

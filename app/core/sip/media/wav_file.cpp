@@ -105,4 +105,31 @@ void WavWriter::append(const QByteArray& pcm)
     file_.flush();
 }
 
+QByteArray PcmUpsampler::push(QByteArrayView pcm, int fromRate)
+{
+    const qsizetype n = pcm.size() / 2;
+    if (n == 0 || fromRate <= 0 || fromRate > rate_)
+        return fromRate == rate_ ? pcm.toByteArray() : QByteArray();
+    auto sample = [&pcm](qsizetype i) { return qFromLittleEndian<qint16>(pcm.data() + 2 * i); };
+    if (fromRate != from_) {
+        from_ = fromRate;
+        previous_ = sample(0);
+        position_ = 0;
+    }
+    const double step = double(fromRate) / rate_;
+    QByteArray out;
+    out.reserve(qsizetype(double(n) / step + 2) * 2);
+    // Position 0 is previous_, position k is input sample k - 1.
+    double t = position_;
+    for (; t < double(n); t += step) {
+        const qsizetype i = qsizetype(t);
+        const double a = i == 0 ? previous_ : sample(i - 1);
+        const double v = a + (sample(i) - a) * (t - double(i));
+        put16(out, quint16(qint16(qRound(v))));
+    }
+    position_ = t - double(n);
+    previous_ = sample(n - 1);
+    return out;
+}
+
 } // namespace kivo::media

@@ -203,15 +203,7 @@ void Call::onInviteAnswer(const TransactionResult& r)
 void Call::sendCancel()
 {
     m_cancelSent = true;
-    SipMessage cancel = SipMessage::request("CANCEL", m_inviteSent.requestUri);
-    cancel.addHeader("Via", m_inviteSent.headerValues("Via").value(0));
-    for (const QByteArray& route : m_inviteSent.headerLines("Route"))
-        cancel.addHeader("Route", route);
-    cancel.addHeader("From", m_inviteSent.header("From"));
-    cancel.addHeader("To", m_inviteSent.header("To"));
-    cancel.addHeader("Call-ID", m_inviteSent.callId());
-    cancel.addHeader("CSeq", QByteArray::number(m_inviteSent.cseq()->number) + " CANCEL");
-    m_core->sendRequest(cancel, {}, true);
+    m_core->sendRequest(UaCore::inInviteTransaction(m_inviteSent, "CANCEL", m_inviteSent.header("To")), {}, true);
     m_cancelGuard.start(m_core->timer64T1());
 }
 

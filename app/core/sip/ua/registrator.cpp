@@ -1,6 +1,19 @@
 #include "registrator.h"
 
+#include <algorithm>
+
 namespace kivo::sip {
+
+qint64 registrationRefreshMs(qint64 grantedSeconds)
+{
+    const qint64 granted = std::clamp<qint64>(grantedSeconds, 1, kMaxRegistrationSeconds);
+    return granted >= 120 ? (granted - 60) * 1000 : granted * 500;
+}
+
+qint64 expiresAfterTooBrief(qint64 minExpires)
+{
+    return std::clamp<qint64>(minExpires, 1, kMaxRegistrationSeconds);
+}
 
 Registrator::Registrator(UaCore* core, QObject* parent)
     : QObject(parent), m_core(core), m_callId(UaCore::randomToken(22))
@@ -14,7 +27,7 @@ Registrator::Registrator(UaCore* core, QObject* parent)
     });
 }
 
-SipMessage Registrator::build(int expires)
+SipMessage Registrator::build(qint64 expires)
 {
     const SipUri& me = m_core->localUri();
     SipMessage r = SipMessage::request("REGISTER", me.scheme + ':' + me.host + (me.port ? ':' + QByteArray::number(me.port) : QByteArray()));
@@ -37,11 +50,11 @@ void Registrator::registerNow()
     m_refresh.stop();
     if (!m_core->transport()->isConnected())
         return; // the next recovery registers
-    const int expires = qMax(1, m_core->settings().registerExpires);
+    const qint64 expires = std::clamp<qint64>(m_core->settings().registerExpires, 1, kMaxRegistrationSeconds);
     send(build(expires), expires, false);
 }
 
-void Registrator::send(SipMessage request, int expires, bool retried)
+void Registrator::send(SipMessage request, qint64 expires, bool retried)
 {
     const int generation = ++m_generation;
     const SipMessage sent = request;
@@ -52,7 +65,7 @@ void Registrator::send(SipMessage request, int expires, bool retried)
     });
 }
 
-void Registrator::onFinal(const SipMessage& request, const TransactionResult& r, int expires, bool retried)
+void Registrator::onFinal(const SipMessage& request, const TransactionResult& r, qint64 expires, bool retried)
 {
     const bool unregistering = expires == 0;
     auto finishUnregister = [this] {
@@ -83,7 +96,7 @@ void Registrator::onFinal(const SipMessage& request, const TransactionResult& r,
     }
     if (code == 423 && !retried && !unregistering) {
         if (auto min = parseNumber(response.header("Min-Expires"))) {
-            const int longer = int(*min);
+            const qint64 longer = expiresAfterTooBrief(*min);
             send(build(longer), longer, true);
             return;
         }
@@ -106,13 +119,11 @@ void Registrator::onFinal(const SipMessage& request, const TransactionResult& r,
         setState(RegistrationState::Unregistered);
         return;
     }
-    // Refresh well before the end: a minute early for long expiries, half way for short ones.
-    const int refreshMs = m_granted >= 120 ? (m_granted - 60) * 1000 : m_granted * 500;
-    m_refresh.start(refreshMs);
+    m_refresh.start(int(registrationRefreshMs(m_granted)));
     setState(RegistrationState::Registered);
 }
 
-int Registrator::grantedFrom(const SipMessage& response, int asked) const
+qint64 Registrator::grantedFrom(const SipMessage& response, qint64 asked) const
 {
     const QByteArray instance = m_core->instanceId();
     const QByteArray ourHost = parseUri(parseNameAddr(m_core->contact())->uri)->host;
@@ -125,10 +136,10 @@ int Registrator::grantedFrom(const SipMessage& response, int asked) const
         if (!mine)
             continue;
         if (auto e = parseNumber(c->params.value("expires")))
-            return int(*e);
+            return qint64(*e);
     }
     if (auto e = parseNumber(response.header("Expires")))
-        return int(*e);
+        return qint64(*e);
     return asked;
 }
 

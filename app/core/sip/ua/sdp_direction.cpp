@@ -6,31 +6,44 @@ namespace kivo::sip {
 
 namespace {
 
-std::optional<MediaDirection> directionOf(const QByteArray& line)
+MediaDirection fromFlags(bool send, bool receive)
 {
-    if (line == "a=sendrecv")
+    if (send && receive)
         return MediaDirection::SendRecv;
-    if (line == "a=sendonly")
+    if (send)
         return MediaDirection::SendOnly;
-    if (line == "a=recvonly")
+    if (receive)
         return MediaDirection::RecvOnly;
-    if (line == "a=inactive")
-        return MediaDirection::Inactive;
-    return std::nullopt;
+    return MediaDirection::Inactive;
 }
 
 } // namespace
 
-bool hasSdp(const SipMessage& m)
+QByteArray directionAttribute(MediaDirection d)
 {
-    return !m.body.isEmpty() && m.header("Content-Type").trimmed().toLower().startsWith("application/sdp");
+    switch (d) {
+    case MediaDirection::SendOnly: return QByteArrayLiteral("sendonly");
+    case MediaDirection::RecvOnly: return QByteArrayLiteral("recvonly");
+    case MediaDirection::Inactive: return QByteArrayLiteral("inactive");
+    case MediaDirection::SendRecv: break;
+    }
+    return QByteArrayLiteral("sendrecv");
 }
 
-MediaDirection sdpDirection(const QByteArray& sdp)
+std::optional<MediaDirection> directionOfAttribute(QByteArrayView name)
+{
+    for (MediaDirection d : {MediaDirection::SendRecv, MediaDirection::SendOnly, MediaDirection::RecvOnly,
+             MediaDirection::Inactive})
+        if (name == directionAttribute(d))
+            return d;
+    return std::nullopt;
+}
+
+MediaDirection sdpDirection(QByteArrayView sdp)
 {
     std::optional<MediaDirection> session, audio;
     bool inAudio = false, seenMedia = false;
-    for (QByteArray line : sdp.split('\n')) {
+    for (QByteArray line : sdp.toByteArray().split('\n')) {
         line = line.trimmed();
         if (line.startsWith("m=")) {
             if (seenMedia && inAudio)
@@ -39,7 +52,9 @@ MediaDirection sdpDirection(const QByteArray& sdp)
             inAudio = line.startsWith("m=audio");
             continue;
         }
-        auto d = directionOf(line);
+        if (!line.startsWith("a="))
+            continue;
+        auto d = directionOfAttribute(QByteArrayView(line).sliced(2));
         if (!d)
             continue;
         if (!seenMedia)
@@ -50,19 +65,18 @@ MediaDirection sdpDirection(const QByteArray& sdp)
     return audio.value_or(session.value_or(MediaDirection::SendRecv));
 }
 
+bool sends(MediaDirection d) { return d == MediaDirection::SendRecv || d == MediaDirection::SendOnly; }
+
+bool receives(MediaDirection d) { return d == MediaDirection::SendRecv || d == MediaDirection::RecvOnly; }
+
+MediaDirection agreedDirection(MediaDirection local, MediaDirection remote)
+{
+    return fromFlags(sends(local) && receives(remote), receives(local) && sends(remote));
+}
+
 MediaDirection answerDirection(MediaDirection offered, bool localHold)
 {
-    switch (offered) {
-    case MediaDirection::SendRecv:
-        return localHold ? MediaDirection::SendOnly : MediaDirection::SendRecv;
-    case MediaDirection::SendOnly:
-        return localHold ? MediaDirection::Inactive : MediaDirection::RecvOnly;
-    case MediaDirection::RecvOnly:
-        return MediaDirection::SendOnly;
-    case MediaDirection::Inactive:
-        break;
-    }
-    return MediaDirection::Inactive;
+    return agreedDirection(localHold ? MediaDirection::SendOnly : MediaDirection::SendRecv, offered);
 }
 
 MediaDirection offerDirection(bool localHold, bool remoteHold)

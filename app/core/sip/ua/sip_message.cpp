@@ -192,4 +192,9 @@ QByteArray SipMessage::toBytes() const
     return out;
 }
 
+bool hasSdp(const SipMessage& m)
+{
+    return !m.body.isEmpty() && m.header("Content-Type").trimmed().toLower().startsWith("application/sdp");
+}
+
 } // namespace kivo::sip

@@ -57,6 +57,9 @@ public:
     QByteArray toBytes() const;
 };
 
+// Whether a message carries an SDP body.
+bool hasSdp(const SipMessage& m);
+
 // Long form of a compact header name ("v" -> "Via"); other names unchanged.
 QByteArray expandCompactName(const QByteArray& name);
 // Whether the values of this header may be several, separated by commas.

@@ -7,8 +7,6 @@ namespace kivo::sip {
 
 namespace {
 
-constexpr qsizetype kMaxMessage = 256 * 1024;
-
 ParseResult reject(const QString& why) { return ParseResult{std::nullopt, why}; }
 
 bool isControl(char c) { return (uchar(c) < 0x20 && c != '\t') || c == 0x7f; }
@@ -123,7 +121,7 @@ QString checkHeader(const SipHeader& h, const SipMessage& m)
 
 ParseResult parseSipMessage(QByteArrayView data)
 {
-    if (data.size() > kMaxMessage)
+    if (data.size() > kMaxSipMessage)
         return reject(QStringLiteral("message too large"));
     // Leading blank lines are keep-alives on stream transports.
     qsizetype pos = 0;
@@ -226,7 +224,7 @@ std::optional<QPair<int, QString>> sipfragStatus(const QByteArray& body)
 
 std::optional<SipMessage> badRequestAnswer(QByteArrayView data)
 {
-    const QList<QByteArray> lines = data.first(qMin(data.size(), kMaxMessage)).toByteArray().split('\n');
+    const QList<QByteArray> lines = data.first(qMin(data.size(), kMaxSipMessage)).toByteArray().split('\n');
     const QByteArray start = lines.value(0).trimmed();
     if (start.startsWith("SIP/") || start.startsWith("ACK ") || !start.contains(' '))
         return std::nullopt;

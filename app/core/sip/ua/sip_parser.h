@@ -9,6 +9,9 @@
 
 namespace kivo::sip {
 
+// The largest message we read. The transport refuses bigger ones before they are buffered.
+constexpr qsizetype kMaxSipMessage = 256 * 1024;
+
 struct ParseResult {
     std::optional<SipMessage> message;
     QString error; // why the message is rejected; empty when it parsed

@@ -187,16 +187,22 @@ void UaCore::onResponse(const SipMessage& response)
     finish(key, TransactionResult{&response});
 }
 
+SipMessage UaCore::inInviteTransaction(const SipMessage& invite, const QByteArray& method, const QByteArray& to)
+{
+    SipMessage r = SipMessage::request(method, invite.requestUri);
+    r.addHeader("Via", invite.headerValues("Via").value(0));
+    for (const QByteArray& route : invite.headerLines("Route"))
+        r.addHeader("Route", route);
+    r.addHeader("From", invite.header("From"));
+    r.addHeader("To", to);
+    r.addHeader("Call-ID", invite.callId());
+    r.addHeader("CSeq", QByteArray::number(invite.cseq()->number) + ' ' + method);
+    return r;
+}
+
 void UaCore::ackNon2xx(const SipMessage& invite, const SipMessage& response)
 {
-    SipMessage ack = SipMessage::request("ACK", invite.requestUri);
-    ack.addHeader("Via", invite.headerValues("Via").value(0));
-    for (const QByteArray& route : invite.headerLines("Route"))
-        ack.addHeader("Route", route);
-    ack.addHeader("From", invite.header("From"));
-    ack.addHeader("To", response.header("To"));
-    ack.addHeader("Call-ID", invite.callId());
-    ack.addHeader("CSeq", QByteArray::number(invite.cseq()->number) + " ACK");
+    SipMessage ack = inInviteTransaction(invite, "ACK", response.header("To"));
     addCommonRequestHeaders(ack);
     sendMessage(ack);
 }

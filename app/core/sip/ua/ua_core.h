@@ -44,6 +44,10 @@ public:
     static QByteArray randomToken(int length = 10);
     QByteArray newBranch() const { return "z9hG4bK" + randomToken(12); }
 
+    // A CANCEL, or the ACK of a failure answer, of this INVITE: both stay in its transaction, so
+    // they take its top Via, routes, From, Call-ID and CSeq number. `to` is the INVITE's To for
+    // a CANCEL and the answer's (with its tag) for an ACK.
+    static SipMessage inInviteTransaction(const SipMessage& invite, const QByteArray& method, const QByteArray& to);
     // Sends a request in a new client transaction; a Via with a fresh branch goes on top unless
     // keepVia (CANCEL reuses the INVITE's). The handler sees every answer, then a final one or
     // an error, once. Gives false when nothing could be sent (the handler still gets the error,

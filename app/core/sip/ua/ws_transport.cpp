@@ -1,5 +1,7 @@
 #include "ws_transport.h"
 
+#include "sip_parser.h"
+
 #include <QHostAddress>
 #include <QSslConfiguration>
 #include <QWebSocket>
@@ -83,6 +85,9 @@ void WsTransport::open()
         m_socket.release()->deleteLater();
     }
     m_socket = std::make_unique<QWebSocket>();
+    // Qt would buffer up to 2 GiB of one message before the parser could refuse it.
+    m_socket->setMaxAllowedIncomingMessageSize(quint64(kMaxSipMessage));
+    m_socket->setMaxAllowedIncomingFrameSize(quint64(kMaxSipMessage));
     m_lastError.clear();
     if (isSecure()) {
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();

@@ -1,6 +1,9 @@
 #include "call_fixture.h"
 
+#include <QFileInfo>
 #include <QTest>
+
+#include <algorithm>
 
 namespace kivo::media::test {
 
@@ -98,6 +101,17 @@ QString CallPair::negotiate(sip::MediaDirection direction)
     return applied.isEmpty() ? QString() : QStringLiteral("apply: ") + applied;
 }
 
+double recordedSeconds(const QString& path)
+{
+    return double(std::max<qint64>(0, QFileInfo(path).size() - 44)) / (48000.0 * 2);
+}
+
+bool recordingGrows(const QString& path, double seconds, int timeoutMs)
+{
+    const double from = recordedSeconds(path);
+    return QTest::qWaitFor([&] { return recordedSeconds(path) >= from + seconds; }, timeoutMs);
+}
+
 bool CallPair::waitConnected(int timeoutMs)
 {
     return QTest::qWaitFor(
@@ -112,7 +126,6 @@ void CallPair::close()
 {
     a.pc->close();
     b.pc->close();
-    QTest::qWait(50); // the last recorded buffers are still queued on the event loop
 }
 
 } // namespace kivo::media::test

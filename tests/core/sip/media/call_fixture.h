@@ -29,6 +29,12 @@ StatsReports statsOf(PeerConnection& pc);
 double sumOf(const StatsReports& reports, const QString& type, const QString& key);
 bool hasKey(const StatsReports& reports, const QString& type, const QString& key);
 
+// Seconds of audio a test-mode recording (48 kHz mono) holds so far: the writer keeps the file
+// up to date after every buffer.
+double recordedSeconds(const QString& path);
+// Waits until the recording has grown by this much audio.
+bool recordingGrows(const QString& path, double seconds, int timeoutMs = 15000);
+
 class CallPair {
 public:
     CallPair(EngineOptions a, EngineOptions b, const sip::MediaOptions& media = {});

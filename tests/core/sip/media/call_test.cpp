@@ -6,7 +6,10 @@
 #include "core/sip/media/sdp_munging.h"
 #include "core/sip/media/wav_file.h"
 
+#include <QDeadlineTimer>
+#include <QNetworkDatagram>
 #include <QProcess>
+#include <QtEndian>
 #include <QRegularExpression>
 #include <QUdpSocket>
 #include <QTemporaryDir>
@@ -30,12 +33,33 @@ double received(PeerConnection& pc)
     return sumOf(statsOf(pc), kInbound, kReceived);
 }
 
-// True when packets keep arriving at pc over `ms`.
-bool flowing(PeerConnection& pc, int ms = 1000)
+// True once ten more packets have arrived at pc (a fifth of a second of audio).
+bool flowing(PeerConnection& pc)
 {
     const double before = received(pc);
-    QTest::qWait(ms);
-    return received(pc) > before + 10;
+    return QTest::qWaitFor([&] { return received(pc) > before + 10; }, 5000);
+}
+
+// True once nothing more arrives at `receiver` while the sender's microphone produces another
+// 300 ms: the sender's own level meter, which runs whether its audio is sent or not, is the
+// clock that says a packet would have come by now.
+bool quiet(PeerConnection& sender, PeerConnection& receiver)
+{
+    int measured = 0;
+    const QMetaObject::Connection meter = QObject::connect(&sender, &PeerConnection::levelMeasured,
+                                                           [&measured](bool outgoing, double, qint64) {
+                                                               measured += outgoing ? 1 : 0;
+                                                           });
+    bool stopped = false;
+    for (int attempt = 0; attempt < 10 && !stopped; ++attempt) {
+        const double before = received(receiver);
+        const int target = measured + 3; // level measurements come every 100 ms of audio
+        if (!QTest::qWaitFor([&] { return measured >= target; }, 5000))
+            break;
+        stopped = received(receiver) == before;
+    }
+    QObject::disconnect(meter);
+    return stopped;
 }
 
 class MediaCall : public ::testing::Test {
@@ -53,8 +77,7 @@ TEST_F(MediaCall, AudioFlowsBothWaysWithTheSentTonesAndStatisticsGrow)
 
     double first = 0;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (first = received(*call.b.pc)) > 0; }, 5000));
-    QTest::qWait(1000);
-    EXPECT_GT(received(*call.b.pc), first + 20); // 50 packets a second
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received(*call.b.pc) > first + 20; }, 5000)); // 50 packets a second
 
     // RTCP receiver reports bring the round trip after a few seconds.
     StatsReports reports;
@@ -72,7 +95,8 @@ TEST_F(MediaCall, AudioFlowsBothWaysWithTheSentTonesAndStatisticsGrow)
     EXPECT_TRUE(hasKey(reports, QStringLiteral("media-source"), QStringLiteral("audioLevel")));
     EXPECT_TRUE(hasKey(reports, QStringLiteral("remote-inbound-rtp"), QStringLiteral("fractionLost")));
     EXPECT_GT(sumOf(reports, kInbound, QStringLiteral("audioLevel")), 0.05);
-    QTest::qWait(1500); // the recordings below look at the last second
+    // the recordings below look at the last second
+    EXPECT_TRUE(recordingGrows(path("a.wav"), 1.0) && recordingGrows(path("b.wav"), 1.0));
     call.close();
 
     for (const auto& [file, tone] : {std::pair{path("a.wav"), 660.0}, std::pair{path("b.wav"), 440.0}}) {
@@ -97,9 +121,8 @@ TEST_F(MediaCall, HoldStopsTheFlowAndResumeRestartsIt)
     ASSERT_TRUE(held.isEmpty()) << held.toStdString();
     EXPECT_EQ(call.a.pc->direction(), MediaDirection::SendOnly);
     EXPECT_EQ(call.b.pc->direction(), MediaDirection::RecvOnly);
-    QTest::qWait(500); // what was under way drains
-    EXPECT_FALSE(flowing(*call.a.pc));
-    EXPECT_FALSE(flowing(*call.b.pc));
+    EXPECT_TRUE(quiet(*call.b.pc, *call.a.pc));
+    EXPECT_TRUE(quiet(*call.a.pc, *call.b.pc));
 
     const QString resumed = call.negotiate(MediaDirection::SendRecv);
     ASSERT_TRUE(resumed.isEmpty()) << resumed.toStdString();
@@ -129,11 +152,11 @@ TEST_F(MediaCall, MuteSendsSilenceWithoutStoppingRtp)
     CallPair call(toneOptions(440, path("a.wav")), toneOptions(660, path("b.wav")));
     ASSERT_TRUE(call.negotiate().isEmpty());
     ASSERT_TRUE(call.waitConnected());
-    QTest::qWait(1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recordedSeconds(path("b.wav")) >= 1.5; }, 10000));
     call.a.pc->setMuted(true);
     EXPECT_TRUE(call.a.pc->isMuted());
-    QTest::qWait(300);
-    EXPECT_TRUE(flowing(*call.b.pc, 1500));
+    EXPECT_TRUE(flowing(*call.b.pc));
+    EXPECT_TRUE(recordingGrows(path("b.wav"), 1.0)); // the muted audio is heard through the jitter buffer
     call.close();
 
     const PcmAudio heard = readWav(path("b.wav"));
@@ -175,9 +198,10 @@ TEST_F(MediaCall, G711AnswerSwitchesTheSenderToPcmu)
     ASSERT_TRUE(applyAnswer(*call.a.pc, answer.sdp).isEmpty());
     ASSERT_TRUE(call.waitConnected());
     EXPECT_EQ(call.a.pc->codec(), (sdp::Codec{QStringLiteral("PCMU"), 0, 8000, 100}));
-    EXPECT_TRUE(flowing(*call.a.pc, 1500));
+    EXPECT_TRUE(flowing(*call.a.pc));
     ASSERT_TRUE(call.a.pc->sendDtmf(QStringLiteral("5")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return call.b.digits == QStringList{"5"}; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recordedSeconds(path("b.wav")) >= 1.5; }, 10000));
     call.close();
     const PcmAudio heard = readWav(path("b.wav"));
     ASSERT_GT(heard.samples.size(), heard.rate);
@@ -200,9 +224,10 @@ TEST_F(MediaCall, CodecChangeMidCallRebuildsBothDirections)
     ASSERT_TRUE(applied.isEmpty()) << applied.toStdString();
     EXPECT_EQ(call.a.pc->codec(), pcmu);
     EXPECT_EQ(call.b.pc->codec(), pcmu);
-    QTest::qWait(500);
-    EXPECT_TRUE(flowing(*call.a.pc, 1500));
-    EXPECT_TRUE(flowing(*call.b.pc, 1500));
+    EXPECT_TRUE(flowing(*call.a.pc));
+    EXPECT_TRUE(flowing(*call.b.pc));
+    // the last second of each recording is G.711 both ways
+    EXPECT_TRUE(recordingGrows(path("a.wav"), 1.5) && recordingGrows(path("b.wav"), 1.5));
     call.close();
     for (const auto& [file, tone] : {std::pair{path("a.wav"), 660.0}, std::pair{path("b.wav"), 440.0}}) {
         const PcmAudio heard = readWav(file);
@@ -248,10 +273,9 @@ TEST_F(MediaCall, FarEndMovingItsMediaGetsANewAnswer)
     ASSERT_TRUE(QTest::qWaitFor([&] { return c->connectionState() == ConnectionState::Connected; }, 10000));
     EXPECT_TRUE(flowing(*c));
     EXPECT_TRUE(flowing(*call.a.pc));
-    QTest::qWait(1000);
+    EXPECT_TRUE(recordingGrows(path("a.wav"), 1.0));
     call.close();
     c->close();
-    QTest::qWait(50);
     const PcmAudio heard = readWav(path("a.wav")); // A keeps one recording across the move
     ASSERT_GT(heard.samples.size(), heard.rate);
     EXPECT_NEAR(dominantFrequency(heard.samples, heard.rate, heard.samples.size() - heard.rate / 2), 880, 10);
@@ -275,7 +299,7 @@ TEST_F(MediaCall, WavFileServesAsTheMicrophone)
     CallPair call(ao, toneOptions(660, path("b.wav")));
     ASSERT_TRUE(call.negotiate().isEmpty());
     ASSERT_TRUE(call.waitConnected());
-    QTest::qWait(2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recordedSeconds(path("b.wav")) >= 2.0; }, 10000));
     call.close();
     const PcmAudio heard = readWav(path("b.wav"));
     ASSERT_GT(heard.samples.size(), heard.rate);
@@ -300,8 +324,7 @@ public:
                        "--realm=kivo.test", "--no-tls", "--no-dtls", "--no-cli", "--allow-loopback-peers",
                        "--log-file=stdout", "--simple-log", "--no-stdout-log",
                        QStringLiteral("--pidfile=%1/turn.pid").arg(dir), QStringLiteral("--userdb=%1/turn.db").arg(dir)});
-        started = process.waitForStarted(5000);
-        QTest::qWait(300); // it answers within a few ms of starting
+        started = process.waitForStarted(5000) && answersBinding();
     }
     ~TurnServer()
     {
@@ -313,6 +336,33 @@ public:
     QProcess process;
     quint16 port = 0;
     bool started = false;
+
+private:
+    // Ready once a STUN binding request gets its answer; asked again every 50 ms until then
+    // (a request sent before it listens is simply lost).
+    bool answersBinding()
+    {
+        QUdpSocket socket;
+        socket.bind(QHostAddress::LocalHost, 0);
+        QByteArray request(20, '\0');
+        request[1] = 0x01;                                                   // Binding Request
+        qToBigEndian<quint32>(0x2112A442, reinterpret_cast<uchar*>(request.data() + 4)); // magic cookie
+        request.replace(8, 12, QByteArray("kivo-ready-1"));                  // transaction id
+        bool answered = false;
+        QObject::connect(&socket, &QUdpSocket::readyRead, [&] {
+            while (socket.hasPendingDatagrams()) {
+                const QByteArray answer = socket.receiveDatagram().data();
+                answered = answered || (answer.size() >= 20 && answer[0] == 0x01 && answer[1] == 0x01
+                                        && answer.mid(8, 12) == request.mid(8, 12));
+            }
+        });
+        QDeadlineTimer deadline(5000);
+        while (!answered && !deadline.hasExpired() && process.state() == QProcess::Running) {
+            socket.writeDatagram(request, QHostAddress::LocalHost, port);
+            (void)QTest::qWaitFor([&] { return answered; }, 50);
+        }
+        return answered;
+    }
 };
 
 TEST_F(MediaCall, RelayOnlyCallRunsThroughTheTurnServer)

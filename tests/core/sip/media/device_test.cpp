@@ -22,7 +22,7 @@ protected:
     {
         ASSERT_TRUE(installed(QStringLiteral("pulseaudio")));
         pulse = std::make_unique<PulseServer>(dir.path());
-        ASSERT_TRUE(pulse->isRunning());
+        ASSERT_TRUE(pulse->isRunning()) << pulse->output().toStdString();
     }
     void TearDown() override { pulse.reset(); }
 

@@ -24,9 +24,10 @@ PulseServer::PulseServer(const QString& dir) : dir_(dir), socket_(dir + QStringL
                    {"--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "-n", "--use-pid-file=no",
                     "--load=module-null-sink sink_name=speakers", "--load=module-null-source source_name=mic",
                     "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket_});
-    if (!process_.waitForStarted(5000))
+    // Generous bounds: on a loaded machine the server can take seconds to answer.
+    if (!process_.waitForStarted(10000))
         return;
-    running_ = QTest::qWaitFor([this] { return pactl({"info"}).has_value(); }, 5000);
+    running_ = QTest::qWaitFor([this] { return pactl({"info"}).has_value(); }, 20000);
 }
 
 PulseServer::~PulseServer()

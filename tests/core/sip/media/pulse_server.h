@@ -14,6 +14,8 @@ public:
     explicit PulseServer(const QString& dir);
     ~PulseServer();
     bool isRunning() const { return running_; }
+    // What the server said so far: why it did not start, when it did not.
+    QString output() { return QString::fromLocal8Bit(process_.readAll()); }
     // Runs pactl against this server; its standard output, or nothing when it failed.
     std::optional<QString> pactl(const QStringList& args) const;
     // Records `ms` of what plays on a sink (through its monitor): 16-bit mono at 48 kHz.

@@ -1,4 +1,5 @@
 #include "core/sip/media/sdp_munging.h"
+#include "core/sip/ua/sdp_direction.h"
 
 #include <gtest/gtest.h>
 
@@ -61,65 +62,102 @@ TEST(SdpMunging, FirstSupportedCodecTakesTheFirstFormatWeKnowAndItsEventType)
         EXPECT_EQ(sdp::firstSupportedCodec(row.sdp), row.expected) << row.name;
 }
 
-TEST(SdpMunging, DirectionIsReadFromTheMediaThenTheSessionAndReplacedEverywhere)
+TEST(SdpMunging, DirectionIsSetOnTheAudioLineAlone)
 {
-    EXPECT_EQ(sdp::directionOf(kOffer), MediaDirection::SendRecv);
-    EXPECT_EQ(sdp::directionOf(sdpWith("m=audio 1 RTP/AVP 0", {"a=inactive"}, "a=sendonly\r\n")), MediaDirection::Inactive);
-    EXPECT_EQ(sdp::directionOf(sdpWith("m=audio 1 RTP/AVP 0", {}, "a=sendonly\r\n")), MediaDirection::SendOnly);
-    EXPECT_EQ(sdp::directionOf(sdpWith("m=audio 1 RTP/AVP 0", {})), MediaDirection::SendRecv);
-
-    const QString held = sdp::withDirection(sdpWith("m=audio 1 RTP/AVP 0", {"a=sendrecv"}, "a=recvonly\r\n"),
-                                            MediaDirection::SendOnly);
-    EXPECT_EQ(held.count(QStringLiteral("a=sendonly")), 1);
-    EXPECT_FALSE(held.contains(QStringLiteral("a=sendrecv")));
-    EXPECT_FALSE(held.contains(QStringLiteral("a=recvonly")));
-    EXPECT_EQ(sdp::directionOf(held), MediaDirection::SendOnly);
-}
-
-TEST(SdpMunging, AnswerDirectionMirrorsTheOffer)
-{
-    using D = MediaDirection;
     struct Row {
-        D local, remote, expected;
+        const char* name;
+        QString sdp;
+        MediaDirection direction;
     };
     const Row rows[] = {
-        {D::SendRecv, D::SendRecv, D::SendRecv}, {D::SendRecv, D::SendOnly, D::RecvOnly},
-        {D::SendRecv, D::RecvOnly, D::SendOnly}, {D::SendRecv, D::Inactive, D::Inactive},
-        {D::SendOnly, D::SendRecv, D::SendOnly}, {D::SendOnly, D::SendOnly, D::Inactive},
-        {D::Inactive, D::SendRecv, D::Inactive}, {D::RecvOnly, D::SendOnly, D::RecvOnly},
+        {"media level replaced", sdpWith("m=audio 1 RTP/AVP 0", {"a=sendrecv", "a=mid:audio0"}), MediaDirection::SendOnly},
+        {"session level dropped", sdpWith("m=audio 1 RTP/AVP 0", {"a=mid:audio0"}, "a=recvonly\r\n"), MediaDirection::SendOnly},
+        {"both levels", sdpWith("m=audio 1 RTP/AVP 0", {"a=mid:audio0", "a=inactive"}, "a=sendonly\r\n"),
+         MediaDirection::SendRecv},
+        {"none yet", sdpWith("m=audio 1 RTP/AVP 0", {"a=mid:audio0"}), MediaDirection::Inactive},
+        {"webrtcbin's offer", kOffer, MediaDirection::RecvOnly},
     };
-    for (const Row& r : rows)
-        EXPECT_EQ(sdp::answerDirection(r.local, r.remote), r.expected) << int(r.local) << " " << int(r.remote);
+    const QStringList all{"a=sendrecv", "a=sendonly", "a=recvonly", "a=inactive"};
+    for (const Row& row : rows) {
+        const QString out = sdp::withDirection(row.sdp, row.direction);
+        EXPECT_EQ(kivo::sip::sdpDirection(out.toUtf8()), row.direction) << row.name;
+        int lines = 0;
+        for (const QString& d : all)
+            lines += int(out.count(d + QStringLiteral("\r\n")));
+        EXPECT_EQ(lines, 1) << row.name << "\n" << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("a=mid:audio0\r\n"))) << row.name;
+    }
+    const QString video = sdpWith("m=video 1 RTP/AVP 96", {"a=rtpmap:96 VP8/90000", "a=sendrecv"});
+    EXPECT_EQ(sdp::withDirection(video, MediaDirection::Inactive), video) << "no audio: left alone";
 }
 
 TEST(SdpMunging, TelephoneEventsAreAddedPerClockRateOnFreeTypes)
 {
-    const QString in = sdpWith("m=audio 1 RTP/AVP 111 0 101", {"a=rtpmap:111 opus/48000/2", "a=rtpmap:101 red/48000"});
-    const QString out = sdp::withTelephoneEvents(in);
-    EXPECT_TRUE(out.contains(QStringLiteral("m=audio 1 RTP/AVP 111 0 101 102 103\r\n")));
-    EXPECT_TRUE(out.contains(QStringLiteral("a=rtpmap:102 telephone-event/48000\r\na=fmtp:102 0-15\r\n")));
-    EXPECT_TRUE(out.contains(QStringLiteral("a=rtpmap:103 telephone-event/8000\r\na=fmtp:103 0-15\r\n")));
-    EXPECT_EQ(sdp::firstSupportedCodec(out), (sdp::Codec{"OPUS", 111, 48000, 102}));
+    struct Row {
+        const char* name;
+        QString sdp;
+        QString mline;        // the audio line afterwards
+        QStringList added;    // lines that must be there afterwards
+        std::optional<sdp::Codec> first;
+    };
+    const Row rows[] = {
+        {"a type per rate, skipping taken ones",
+         sdpWith("m=audio 1 RTP/AVP 111 0 101", {"a=rtpmap:111 opus/48000/2", "a=rtpmap:101 red/48000"}),
+         "m=audio 1 RTP/AVP 111 0 101 102 103",
+         {"a=rtpmap:102 telephone-event/48000\r\na=fmtp:102 0-15", "a=rtpmap:103 telephone-event/8000\r\na=fmtp:103 0-15"},
+         sdp::Codec{"OPUS", 111, 48000, 102}},
+        {"only the rate without one",
+         sdpWith("m=audio 1 RTP/AVP 0 8 100", {"a=rtpmap:100 telephone-event/8000", "a=fmtp:100 0-15"}),
+         "m=audio 1 RTP/AVP 0 8 100", {}, sdp::Codec{"PCMU", 0, 8000, 100}},
+        {"static types need no rtpmap to count", sdpWith("m=audio 1 RTP/AVP 8", {}), "m=audio 1 RTP/AVP 8 101",
+         {"a=rtpmap:101 telephone-event/8000\r\na=fmtp:101 0-15"}, sdp::Codec{"PCMA", 8, 8000, 101}},
+    };
+    for (const Row& row : rows) {
+        const QString out = sdp::withTelephoneEvents(row.sdp);
+        EXPECT_TRUE(out.contains(row.mline + QStringLiteral("\r\n"))) << row.name << "\n" << out.toStdString();
+        for (const QString& line : row.added)
+            EXPECT_TRUE(out.contains(line + QStringLiteral("\r\n"))) << row.name << ": " << line.toStdString();
+        EXPECT_EQ(sdp::firstSupportedCodec(out), row.first) << row.name;
+        if (row.added.isEmpty()) {
+            EXPECT_EQ(out, row.sdp) << row.name;
+        }
+    }
     EXPECT_EQ(sdp::withTelephoneEvents(kOffer), kOffer); // both rates already have one
 }
 
 TEST(SdpMunging, AnswerKeepsOneCodecAndItsEventsWithTheirMaps)
 {
-    const QString out = sdp::withOnlyCodec(kOffer, sdp::Codec{"PCMU", 0, 8000, 100});
-    EXPECT_TRUE(out.contains(QStringLiteral("m=audio 9 UDP/TLS/RTP/SAVPF 0 100\r\n")));
-    EXPECT_FALSE(out.contains(QStringLiteral("a=rtpmap:111")));
-    EXPECT_FALSE(out.contains(QStringLiteral("a=rtcp-fb:111")));
-    EXPECT_FALSE(out.contains(QStringLiteral("a=rtpmap:101")));
-    EXPECT_TRUE(out.contains(QStringLiteral("a=rtpmap:100 TELEPHONE-EVENT/8000")));
-    EXPECT_TRUE(out.contains(QStringLiteral("a=fmtp:100 0-15")));
-    EXPECT_TRUE(out.contains(QStringLiteral("a=mid:audio0"))); // the rest stays
-
-    // webrtcbin's answer often lacks the event format: it is written back in
-    const QString bare = sdpWith("m=audio 9 UDP/TLS/RTP/SAVPF 111", {"a=rtpmap:111 OPUS/48000/2", "a=mid:audio0"});
-    const QString fixed = sdp::withOnlyCodec(bare, sdp::Codec{"OPUS", 111, 48000, 101});
-    EXPECT_TRUE(fixed.contains(QStringLiteral("m=audio 9 UDP/TLS/RTP/SAVPF 111 101\r\n")));
-    EXPECT_TRUE(fixed.contains(QStringLiteral("a=rtpmap:101 telephone-event/48000\r\na=fmtp:101 0-15\r\n")));
-    EXPECT_EQ(sdp::firstSupportedCodec(fixed), (sdp::Codec{"OPUS", 111, 48000, 101}));
+    struct Row {
+        const char* name;
+        QString sdp;
+        sdp::Codec codec;
+        QString mline;
+        QStringList present;
+        QStringList absent;
+    };
+    const Row rows[] = {
+        {"G.711 out of webrtcbin's offer", kOffer, sdp::Codec{"PCMU", 0, 8000, 100}, "m=audio 9 UDP/TLS/RTP/SAVPF 0 100",
+         {"a=rtpmap:100 TELEPHONE-EVENT/8000", "a=fmtp:100 0-15", "a=mid:audio0", "a=rtcp-mux"},
+         {"a=rtpmap:111", "a=rtcp-fb:111", "a=rtpmap:101", "a=rtpmap:8 "}},
+        {"events written back into webrtcbin's answer",
+         sdpWith("m=audio 9 UDP/TLS/RTP/SAVPF 111", {"a=rtpmap:111 OPUS/48000/2", "a=mid:audio0"}),
+         sdp::Codec{"OPUS", 111, 48000, 101}, "m=audio 9 UDP/TLS/RTP/SAVPF 111 101",
+         {"a=rtpmap:101 telephone-event/48000\r\na=fmtp:101 0-15", "a=rtpmap:111 OPUS/48000/2"}, {}},
+        {"a missing map for a dynamic type", sdpWith("m=audio 9 RTP/AVP 111 0", {}), sdp::Codec{"OPUS", 111, 48000, -1},
+         "m=audio 9 RTP/AVP 111", {"a=rtpmap:111 OPUS/48000/2"}, {"telephone-event", "a=fmtp"}},
+        {"no events asked, none kept",
+         sdpWith("m=audio 9 RTP/AVP 0 100", {"a=rtpmap:100 telephone-event/8000", "a=fmtp:100 0-15"}),
+         sdp::Codec{"PCMU", 0, 8000, -1}, "m=audio 9 RTP/AVP 0", {}, {"a=rtpmap", "a=fmtp"}},
+    };
+    for (const Row& row : rows) {
+        const QString out = sdp::withOnlyCodec(row.sdp, row.codec);
+        EXPECT_TRUE(out.contains(row.mline + QStringLiteral("\r\n"))) << row.name << "\n" << out.toStdString();
+        for (const QString& p : row.present)
+            EXPECT_TRUE(out.contains(p)) << row.name << ": " << p.toStdString();
+        for (const QString& a : row.absent)
+            EXPECT_FALSE(out.contains(a)) << row.name << ": " << a.toStdString();
+        EXPECT_EQ(sdp::firstSupportedCodec(out), row.codec) << row.name;
+    }
 }
 
 TEST(SdpMunging, CurrentCodecIsAddedOnlyWhereItsTypeIsFree)
@@ -158,10 +196,30 @@ TEST(SdpMunging, CandidatesAreAddedOnceFilteredAndChooseTheDefaultAddress)
 
 TEST(SdpMunging, OriginIsOursAndTrickleIsNotAdvertised)
 {
+    struct Row {
+        const char* name;
+        QString sdp;
+        QString origin; // the o= line afterwards
+    };
+    const Row rows[] = {
+        {"webrtcbin's offer", kOffer, "o=- 42 7 IN IP4 0.0.0.0"},
+        {"a far end's own origin",
+         QString(kOffer).replace("o=- 4693973355305315538 0 IN IP4 0.0.0.0", "o=jdoe 2890844526 2890842807 IN IP6 ::1"),
+         "o=jdoe 42 7 IN IP6 ::1"},
+    };
+    for (const Row& row : rows) {
+        const QString out = sdp::withOrigin(row.sdp, 42, 7);
+        EXPECT_TRUE(out.contains(row.origin + QStringLiteral("\r\n"))) << row.name << "\n" << out.toStdString();
+        EXPECT_EQ(out.count(QStringLiteral("o=")), 1) << row.name;
+        EXPECT_FALSE(out.contains(QStringLiteral("trickle"))) << row.name;
+        EXPECT_TRUE(out.contains(QStringLiteral("a=group:BUNDLE audio0\r\n"))) << row.name;
+    }
+    // a version of 2^64-1 still prints whole
+    EXPECT_TRUE(sdp::withOrigin(kOffer, 1, ~quint64(0)).contains(QStringLiteral("o=- 1 18446744073709551615 IN IP4")));
+
     const QString out = sdp::withOrigin(kOffer, 42, 7);
-    EXPECT_TRUE(out.contains(QStringLiteral("o=- 42 7 IN IP4 0.0.0.0\r\n")));
-    EXPECT_FALSE(out.contains(QStringLiteral("trickle")));
     EXPECT_EQ(sdp::withoutOrigin(out), sdp::withoutOrigin(sdp::withOrigin(kOffer, 42, 8)));
+    EXPECT_NE(sdp::withoutOrigin(out), sdp::withoutOrigin(sdp::withDirection(out, MediaDirection::SendOnly)));
 }
 
 TEST(SdpMunging, TransportKeyChangesWithIceCredentialsOrFingerprint)

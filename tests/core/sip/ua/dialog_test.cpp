@@ -92,6 +92,18 @@ TEST(SdpDirection, ReadsAndAnswersHoldDirections)
     };
     for (const auto& a : answers)
         EXPECT_EQ(answerDirection(a.offered, a.localHold), a.answer);
+
+    using D = MediaDirection;
+    const struct {
+        D local, remote, agreed;
+    } agreements[] = {
+        {D::SendRecv, D::SendRecv, D::SendRecv}, {D::SendRecv, D::SendOnly, D::RecvOnly},
+        {D::SendRecv, D::RecvOnly, D::SendOnly}, {D::SendRecv, D::Inactive, D::Inactive},
+        {D::SendOnly, D::SendRecv, D::SendOnly}, {D::SendOnly, D::SendOnly, D::Inactive},
+        {D::Inactive, D::SendRecv, D::Inactive}, {D::RecvOnly, D::SendOnly, D::RecvOnly},
+    };
+    for (const auto& a : agreements)
+        EXPECT_EQ(agreedDirection(a.local, a.remote), a.agreed) << int(a.local) << " " << int(a.remote);
     EXPECT_EQ(offerDirection(true, false), MediaDirection::SendOnly);
     EXPECT_EQ(offerDirection(true, true), MediaDirection::Inactive);
     EXPECT_EQ(offerDirection(false, true), MediaDirection::RecvOnly);

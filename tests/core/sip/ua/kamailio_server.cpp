@@ -1,11 +1,15 @@
 #include "kamailio_server.h"
 
+#include "core/sip/ua/sip_message.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QNetworkRequest>
 #include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
+#include <QTest>
 #include <QUdpSocket>
+#include <QWebSocket>
+#include <QWebSocketHandshakeOptions>
 #include <csignal>
 #include <unistd.h>
 
@@ -100,21 +104,45 @@ bool KamailioServer::start()
     }
     QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
-        if (m_process->state() != QProcess::Running) {
+        if (answersOptions())
+            return true;
+        // Not listening yet: try again shortly, at once if it exits.
+        if (QTest::qWaitFor([&] { return m_process->state() != QProcess::Running; }, 30)) {
             m_error = QStringLiteral("kamailio exited: %1").arg(log().right(2000));
             return false;
         }
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, m_wsPort);
-        if (probe.waitForConnected(200)) {
-            probe.abort();
-            QThread::msleep(50); // let every worker settle before the first handshake
-            return true;
-        }
-        QThread::msleep(30);
     }
-    m_error = QStringLiteral("kamailio did not listen on %1").arg(m_wsPort);
+    m_error = QStringLiteral("kamailio did not answer on %1").arg(m_wsPort);
     return false;
+}
+
+bool KamailioServer::answersOptions()
+{
+    // An OPTIONS to the proxy itself over the WebSocket: its answer comes through the workers
+    // that will serve the tests, so the first test never meets one still starting.
+    QWebSocket ws;
+    QWebSocketHandshakeOptions options;
+    options.setSubprotocols({QStringLiteral("sip")});
+    bool connected = false, closed = false, answered = false;
+    QObject::connect(&ws, &QWebSocket::connected, [&] { connected = true; });
+    QObject::connect(&ws, &QWebSocket::disconnected, [&] { closed = true; });
+    QObject::connect(&ws, &QWebSocket::textMessageReceived, [&](const QString& text) {
+        answered = answered || text.startsWith(QLatin1String("SIP/2.0 200 "));
+    });
+    ws.open(QNetworkRequest(QUrl(wsUrl())), options);
+    if (!QTest::qWaitFor([&] { return connected || closed; }, 2000) || !connected)
+        return false;
+    SipMessage ping = SipMessage::request("OPTIONS", "sip:127.0.0.1:" + QByteArray::number(m_wsPort));
+    ping.addHeader("Via", "SIP/2.0/WS ready.invalid;branch=z9hG4bKready" + QByteArray::number(++m_probes));
+    ping.addHeader("Max-Forwards", "70");
+    ping.addHeader("From", "<sip:ready@kivo.test>;tag=ready");
+    ping.addHeader("To", "<sip:127.0.0.1>");
+    ping.addHeader("Call-ID", "ready-" + QByteArray::number(m_probes));
+    ping.addHeader("CSeq", "1 OPTIONS");
+    ws.sendTextMessage(QString::fromUtf8(ping.toBytes()));
+    const bool ok = QTest::qWaitFor([&] { return answered || closed; }, 2000) && answered;
+    ws.close();
+    return ok;
 }
 
 void KamailioServer::sendSignal(int sig)
@@ -128,13 +156,7 @@ void KamailioServer::sendSignal(int sig)
         ::kill(pid_t(-pid), SIGKILL);
     m_process->waitForFinished(5000);
     // Workers may outlive the main process by a moment; wait until the port is free again.
-    QDeadlineTimer deadline(5000);
-    while (!deadline.hasExpired()) {
-        QTcpServer s;
-        if (s.listen(QHostAddress::LocalHost, m_wsPort))
-            break;
-        QThread::msleep(30);
-    }
+    (void)QTest::qWaitFor([&] { return QTcpServer().listen(QHostAddress::LocalHost, m_wsPort); }, 5000);
     m_process.reset();
 }
 

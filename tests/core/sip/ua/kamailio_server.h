@@ -13,7 +13,7 @@ public:
     KamailioServer();
     ~KamailioServer();
 
-    bool start();       // waits until the WebSocket port accepts; false (and why in error()) if not
+    bool start();       // waits until it answers over the WebSocket; false (and why in error()) if not
     void stop();        // SIGTERM to its process group, then waits
     void kill();        // SIGKILL to its process group: no goodbye to anyone
     QString error() const { return m_error; }
@@ -25,12 +25,14 @@ public:
 
 private:
     bool prepare();
+    bool answersOptions();
     void sendSignal(int sig);
 
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
     quint16 m_wsPort = 0, m_wssPort = 0, m_udpPort = 0;
     bool m_prepared = false;
+    int m_probes = 0;
     QString m_error;
 };
 

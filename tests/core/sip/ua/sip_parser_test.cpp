@@ -15,15 +15,7 @@ namespace {
 
 QString tortureDir()
 {
-    const QByteArray env = qgetenv("KIVO_TORTURE_DIR");
-    if (!env.isEmpty())
-        return QString::fromLocal8Bit(env);
-    // The shared corpus sits beside the repository; a worktree is one level deeper.
-    for (const char* candidate : {KIVO_TORTURE_DIR, KIVO_SOURCE_DIR "/../shared/testdata/rfc4475",
-             KIVO_SOURCE_DIR "/../../shared/testdata/rfc4475"})
-        if (QDir(QString::fromUtf8(candidate)).exists())
-            return QString::fromUtf8(candidate);
-    return {};
+    return QStringLiteral(KIVO_TORTURE_DIR);
 }
 
 QByteArray readTorture(const char* name)
@@ -65,7 +57,7 @@ class Torture : public testing::TestWithParam<TortureCase> {};
 
 } // namespace
 
-TEST(TortureCorpus, IsPresent) { ASSERT_FALSE(tortureDir().isEmpty()) << "RFC 4475 messages not found"; }
+TEST(TortureCorpus, IsPresent) { ASSERT_TRUE(QDir(tortureDir()).exists()) << "RFC 4475 messages not found"; }
 
 TEST_P(Torture, ParsesOrIsRejected)
 {

@@ -48,9 +48,16 @@ protected:
     }
     void TearDown() override
     {
+        // Gone from the registrar before the next test registers the same users again, so none
+        // of its calls forks to a line of this one.
+        int unregistering = 0;
+        for (Line* line : {&alice, &bob, &carol}) {
+            ++unregistering;
+            line->ua->unregister([&unregistering] { --unregistering; });
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return unregistering == 0; }, 10000));
         for (Line* line : {&alice, &bob, &carol})
             line->ua->stop();
-        QTest::qWait(50);
     }
 
     // alice calls bob; gives both calls once bob's rings.
@@ -261,8 +268,12 @@ TEST_F(Calls, HeaderInjectionIsRefusedBeforeAnythingIsSent)
     EXPECT_FALSE(alice.ua->call(QStringLiteral("sip:bob@kivo.test"), bad, &why));
     bad.extraHeaders = {{QStringLiteral("X-Evil: 1\r\nX"), QStringLiteral("v")}};
     EXPECT_FALSE(alice.ua->call(QStringLiteral("sip:bob@kivo.test"), bad, &why));
-    QTest::qWait(50);
-    EXPECT_EQ(alice.probe->sent.size(), before);
+    // A call that is allowed takes the same way out after them: its INVITE is the first message.
+    Call* allowed = alice.ua->call(QStringLiteral("sip:bob@kivo.test"));
+    ASSERT_TRUE(allowed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alice.probe->sent.size() > before; }, 5000));
+    EXPECT_TRUE(alice.probe->sent[before].startsWith("INVITE sip:bob@kivo.test ")) << alice.probe->sent[before].constData();
+    allowed->end();
 
     for (const char* name : {"Eve\r\nX-Evil: 1", "Eve \"the", "Eve\n"}) {
         UaSettings s = alice.ua->settings();

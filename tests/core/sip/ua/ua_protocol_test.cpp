@@ -4,6 +4,7 @@
 #include "fake_sip_server.h"
 #include "ua_probe.h"
 
+#include "core/sip/ua/registrator.h"
 #include "core/sip/ua/ws_transport.h"
 
 #include <QCryptographicHash>
@@ -55,6 +56,17 @@ protected:
         }
         return m;
     }
+    // An OPTIONS of the far end outside any dialog.
+    static SipMessage optionsPing(const QByteArray& callId)
+    {
+        SipMessage m = SipMessage::request("OPTIONS", "sip:alice@abc.invalid");
+        m.addHeader("Via", "SIP/2.0/WS proxy.test;branch=z9hG4bK" + callId);
+        m.addHeader("From", "<sip:proxy.test>;tag=p");
+        m.addHeader("To", "<sip:alice@example.test>");
+        m.addHeader("Call-ID", callId);
+        m.addHeader("CSeq", "1 OPTIONS");
+        return m;
+    }
     // A request of the far end inside the dialog of an incoming call.
     static SipMessage inDialog(const SipMessage& ourAnswer, const QByteArray& method, int cseq)
     {
@@ -94,18 +106,12 @@ protected:
 TEST_F(Protocol, AnswersOptionsAndRequestsItCannotUse)
 {
     start();
-    SipMessage options = SipMessage::request("OPTIONS", "sip:alice@abc.invalid");
-    options.addHeader("Via", "SIP/2.0/WS proxy.test;branch=z9hG4bKo1");
-    options.addHeader("From", "<sip:proxy.test>;tag=p");
-    options.addHeader("To", "<sip:alice@example.test>");
-    options.addHeader("Call-ID", "opt-1");
-    options.addHeader("CSeq", "1 OPTIONS");
-    server.send(options);
+    server.send(optionsPing("opt-1"));
     auto ok = server.waitResponse(200);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(ok->header("Allow").contains("INVITE"));
     EXPECT_TRUE(ok->header("Allow").contains("REFER"));
-    EXPECT_FALSE(ok->toTag().isEmpty() && false);
+    EXPECT_FALSE(ok->toTag().isEmpty()) << "an answer outside any dialog carries a To tag of ours";
 
     const struct {
         const char* name;
@@ -175,6 +181,44 @@ TEST_F(Protocol, OutboundRegistrarGetsObInContactsAndRefreshKeepsTheGrant)
     ASSERT_TRUE(invite);
     EXPECT_TRUE(invite->header("Contact").contains(";transport=ws;ob>")) << invite->header("Contact").constData();
     EXPECT_TRUE(invite->header("Contact").contains(".invalid"));
+}
+
+TEST_F(Protocol, ExpiriesBeyondOurRangeAreAskedAndKeptWithinIt)
+{
+    start();
+    ua->registerNow();
+    auto reg = server.waitRequest("REGISTER");
+    ASSERT_TRUE(reg);
+    const int from = server.received.size();
+    server.reply(*reg, 423, "Interval Too Brief", {{"Min-Expires", "2147483647"}});
+    auto longer = server.waitRequest("REGISTER", from);
+    ASSERT_TRUE(longer);
+    EXPECT_EQ(longer->header("Expires"), QByteArray::number(kMaxRegistrationSeconds));
+    server.reply(*longer, 200, "OK", {{"Expires", "2147483647"}});
+    ASSERT_TRUE(probe->waitFor(RegistrationState::Registered));
+    EXPECT_TRUE(ua->isRegistered());
+}
+
+TEST(RegistrationRefresh, ComesBeforeTheEndAndAtLeastOnceADay)
+{
+    const struct {
+        qint64 grantedSeconds;
+        qint64 refreshMs;
+    } cases[] = {
+        {1, 500}, {119, 59500}, {120, 60000}, {3600, 3540000}, {kMaxRegistrationSeconds, (kMaxRegistrationSeconds - 60) * 1000},
+        {2147484, (kMaxRegistrationSeconds - 60) * 1000}, // seconds whose milliseconds overflow 32 bits
+        {4294967295, (kMaxRegistrationSeconds - 60) * 1000}, {0, 500}, {-5, 500},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(registrationRefreshMs(c.grantedSeconds), c.refreshMs) << c.grantedSeconds;
+
+    // A 423 never makes us ask for 0 (an unregistration) or more than we keep.
+    const struct {
+        qint64 minExpires;
+        qint64 asked;
+    } tooBrief[] = {{0, 1}, {600, 600}, {kMaxRegistrationSeconds, kMaxRegistrationSeconds}, {4294967295, kMaxRegistrationSeconds}};
+    for (const auto& c : tooBrief)
+        EXPECT_EQ(expiresAfterTooBrief(c.minExpires), c.asked) << c.minExpires;
 }
 
 TEST_F(Protocol, EarlyMediaThenAnswerFollowsTheRouteSet)
@@ -258,9 +302,15 @@ TEST_F(Protocol, ACallEndedBeforeItsFirstEventStillStartsWithIt)
     for (const auto& e : probe->calls)
         kinds << e.event.kind;
     EXPECT_EQ(kinds, (QList<CallEventKind>{CallEventKind::CallInitiation, CallEventKind::Failed}));
-    QTest::qWait(20);
-    EXPECT_EQ(probe->calls.size(), 2);
-    EXPECT_FALSE(server.waitRequest("INVITE", 0, 50)) << "nothing was sent";
+    // The INVITE of a later call is the first thing the far end sees, and brings nothing more
+    // about the ended one with it.
+    const QString ended = call->id();
+    ASSERT_TRUE(ua->call(QStringLiteral("sip:carol@example.test")));
+    auto invite = server.waitRequest("INVITE");
+    ASSERT_TRUE(invite);
+    EXPECT_EQ(invite->requestUri, "sip:carol@example.test") << "nothing of the ended call was sent";
+    EXPECT_EQ(server.received.size(), 1);
+    EXPECT_EQ(std::count_if(probe->calls.begin(), probe->calls.end(), [&](const SeenCallEvent& e) { return e.callId == ended; }), 2);
 }
 
 TEST_F(Protocol, IncomingCallWithoutOfferGetsOursAndTheAckAnswers)
@@ -333,7 +383,13 @@ TEST_F(Protocol, OurAnswerIsRepeatedUntilTheAckAndTheirsIsAcknowledgedAgain)
     server.send(inDialog(*ok, "ACK", 10));
     ASSERT_TRUE(probe->waitFor(CallEventKind::Confirmed));
     const auto seen = okCount();
-    QTest::qWait(300);
+    // A REGISTER left unanswered times out after 64 x T1, when no repeat of the 200 could still
+    // be due; the answer to an OPTIONS after that follows any such repeat on the socket.
+    ua->registerNow();
+    ASSERT_TRUE(probe->waitFor(RegistrationState::RegistrationFailed, 1, 5000));
+    const int before = server.received.size();
+    server.send(optionsPing("opt-after-ack"));
+    ASSERT_TRUE(server.waitFor([](const SipMessage& m) { return m.callId() == "opt-after-ack"; }, before, 5000));
     EXPECT_EQ(okCount(), seen) << "the ACK stops the repeats";
 
     // And the other way: a 200 of theirs that comes again gets its ACK again.
@@ -482,6 +538,46 @@ TEST(Transport, RecoveryWaitGrowsFromTheMinimumToTheMaximum)
     ASSERT_TRUE(QTest::qWaitFor([&] { return waits.size() >= 5; }, 5000));
     transport.stop();
     EXPECT_EQ(waits.mid(0, 5), (QList<int>{20, 40, 70, 70, 70}));
+}
+
+TEST(Transport, AMessageOverTheSizeLimitClosesTheConnectionUnread)
+{
+    const struct {
+        const char* name;
+        qsizetype size;
+        quint64 frameSize; // the far end splits its message into frames of this size
+        bool delivered;
+    } cases[] = {
+        {"at the limit", kMaxSipMessage, 512 * 1024, true},
+        {"one frame over the limit", kMaxSipMessage + 1, 512 * 1024, false},
+        {"over the limit in small frames", kMaxSipMessage + 1, 16 * 1024, false},
+    };
+    for (const auto& c : cases) {
+        FakeSipServer server;
+        UaSettings s;
+        s.webSocketUrl = server.url();
+        s.recoveryMinMs = 60000;
+        WsTransport transport(s);
+        QList<QByteArray> messages;
+        QList<TransportEvent> events;
+        QObject::connect(&transport, &WsTransport::messageReceived, [&](const QByteArray& m) { messages << m; });
+        QObject::connect(&transport, &WsTransport::stateChanged, [&](const TransportEvent& e) { events << e; });
+        transport.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return transport.isConnected() && server.socket; }, 3000)) << c.name;
+        server.socket->setOutgoingFrameSize(c.frameSize);
+        server.sendRaw(QByteArray(c.size, 'x'));
+        server.sendRaw("after");
+        if (c.delivered) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 2; }, 5000)) << c.name;
+            EXPECT_EQ(messages[0].size(), c.size) << c.name;
+            EXPECT_TRUE(transport.isConnected()) << c.name;
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return events.last().state == TransportState::Disconnected; }, 5000))
+                << c.name;
+            EXPECT_TRUE(messages.isEmpty()) << c.name;
+        }
+        transport.stop();
+    }
 }
 
 TEST(Transport, OnlyWssOrLoopbackWs)
