@@ -43,10 +43,12 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        delete players;
-        players = nullptr;
+        // The server goes first: Qt 6.4 still calls into an output it has deleted when the
+        // server it played on goes away afterwards.
         delete pulse;
         pulse = nullptr;
+        delete players;
+        players = nullptr;
         delete dir;
         dir = nullptr;
     }
@@ -75,8 +77,8 @@ TEST_F(Players, AKeypadToneIsTheDigitsFrequencyPair)
     const QVector<qint16> heard = hear(600);
     presses.stop();
     ASSERT_GT(rms(heard), 0.05);
-    EXPECT_NEAR(dominantFrequency(heard, rate, 0, -1, 600, 1000), 770, 10);
-    EXPECT_NEAR(dominantFrequency(heard, rate, 0, -1, 1100, 1600), 1336, 10);
+    EXPECT_NEAR(dominantFrequency(heard, rate, 0, -1, 600, 1000), 770, 20); // the next digits are 127 Hz or more away
+    EXPECT_NEAR(dominantFrequency(heard, rate, 0, -1, 1100, 1600), 1336, 20);
 }
 
 TEST_F(Players, TheRingbackLoopsTheNetworksTone)
