@@ -85,11 +85,18 @@ class KivoOnScreen:
                         XDG_CONFIG_HOME=self.home, KIVO_INSTANCE=f"kivo-test-{os.getpid()}-{width}")
         self.log = open(os.path.join(self.home, "kivo.log"), "w+")
         self.proc = subprocess.Popen([f"{BIN}/kivo"], env=self.env, stdout=self.log, stderr=self.log)
-        self.dpy = display.Display(self.name)
-        if tray:
-            selection = self.dpy.intern_atom("_NET_SYSTEM_TRAY_S0")
-            assert wait_for(lambda: self.dpy.get_selection_owner(selection) != X.NONE), "trayer did not start"
-        self.win = wait_for(lambda: visible_kivo(self.dpy))
+        self.dpy = None
+        self.win = None
+        try:
+            self.dpy = display.Display(self.name)
+            if tray:
+                selection = self.dpy.intern_atom("_NET_SYSTEM_TRAY_S0")
+                assert wait_for(lambda: self.dpy.get_selection_owner(selection) != X.NONE), "trayer did not start"
+            self.win = wait_for(lambda: visible_kivo(self.dpy))
+        except BaseException:
+            # Left running, the program and the X server would hold the test's output open.
+            self.close()
+            raise
 
     def output(self):
         self.log.seek(0)
@@ -103,9 +110,11 @@ class KivoOnScreen:
         if self.tray:
             self.tray.kill()
             self.tray.wait()
-        self.dpy.close()
+        if self.dpy:
+            self.dpy.close()
         self.xvfb.kill()
         self.xvfb.wait()
+        self.log.close()
 
 
 class WindowBehaviour(unittest.TestCase):
@@ -133,13 +142,18 @@ class WindowBehaviour(unittest.TestCase):
             k.win.send_event(ev)
             k.dpy.flush()
             self.assertTrue(wait_for(lambda: visible_kivo(k.dpy) is None), "the window did not close")
-            time.sleep(0.5)
-            self.assertIsNone(k.proc.poll(), "closing the window ended the process")
 
-            again = subprocess.run([f"{BIN}/kivo"], env=k.env, timeout=30, stderr=subprocess.DEVNULL)
+            # The second launch hands over to the running process, whose event loop takes it
+            # after the close: the window comes back only if closing did not end that loop.
+            try:
+                again = subprocess.run([f"{BIN}/kivo"], env=k.env, timeout=30, stderr=subprocess.DEVNULL)
+            except subprocess.TimeoutExpired:
+                again = None  # nobody took the handover: the second launch stayed on as the first
+            came_back = again is not None and wait_for(lambda: visible_kivo(k.dpy))
+            self.assertIsNone(k.proc.poll(), "closing the window ended the process")
+            self.assertIsNotNone(again, "the second launch did not hand over and end")
             self.assertEqual(again.returncode, 0)
-            self.assertTrue(wait_for(lambda: visible_kivo(k.dpy)), "a second launch did not bring the window back")
-            self.assertIsNone(k.proc.poll())
+            self.assertTrue(came_back, "a second launch did not bring the window back")
         finally:
             k.close()
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Kivo.Theme
 import Kivo.Widgets
+import Kivo.L10n
 
 // Every control of the kit, each in a cell over the same busy backdrop. kivo-gallery
 // switches the form (KivoGlass), the brightness and the language between shots.
@@ -216,11 +217,10 @@ Item {
                     buttons: true
                     Rectangle {
                         anchors.fill: parent
-                        color: "transparent"
-                        border.color: KivoTheme.onSurface
+                        color: Qt.rgba(KivoTheme.surface.r, KivoTheme.surface.g, KivoTheme.surface.b, 0.85)
+                        border.color: KivoTheme.outline
                         border.width: 1
                         radius: 6
-                        opacity: 0.5
                         Text {
                             anchors.centerIn: parent
                             text: root.t("Drag here to move the window", "برای جابجایی پنجره بکشید")
@@ -249,30 +249,45 @@ Item {
                     id: list
                     anchors.fill: parent
                     model: 40
-                    delegate: Text {
+                    delegate: Item {
                         required property int index
                         width: ListView.view.width
                         height: 28
-                        leftPadding: 12
-                        verticalAlignment: Text.AlignVCenter
-                        text: root.t("Row ", "ردیف ") + (index + 1)
-                        font: KivoTheme.bodyMedium.font
-                        color: KivoTheme.onSurface
+                        // The text view localises the digits as every text of the app does.
+                        KivoText {
+                            x: 12
+                            width: parent.width - 24
+                            anchors.verticalCenter: parent.verticalCenter
+                            horizontalAlignment: root.persian ? Text.AlignRight : Text.AlignLeft
+                            text: root.t("Row ", "ردیف ") + (parent.index + 1)
+                            font: KivoTheme.bodyMedium.font
+                            color: KivoTheme.onSurface
+                        }
                     }
                     topMargin: 44
                     ScrollBar.vertical: KivoScrollBar { floatingHeaderHeight: 44; active: true }
                     Component.onCompleted: positionViewAtIndex(8, ListView.Beginning)
                 }
+                // A floating header as a section draws it: opaque, with a fade below it so
+                // rows slide under it instead of showing through its title.
                 Rectangle {
                     width: parent.width
                     height: 44
                     color: KivoTheme.surfaceContainerHigh
-                    opacity: 0.92
                     Text {
                         anchors.centerIn: parent
                         text: root.t("Floating header", "سربرگ شناور")
                         font: KivoTheme.titleMedium.font
                         color: KivoTheme.onSurface
+                    }
+                    Rectangle {
+                        y: parent.height
+                        width: parent.width
+                        height: 16
+                        gradient: Gradient {
+                            GradientStop { position: 0; color: KivoTheme.surfaceContainerHigh }
+                            GradientStop { position: 1; color: Qt.rgba(KivoTheme.surfaceContainerHigh.r, KivoTheme.surfaceContainerHigh.g, KivoTheme.surfaceContainerHigh.b, 0) }
+                        }
                     }
                 }
             }

@@ -10,6 +10,15 @@ Item {
     width: 440
     height: 220
 
+    // The caption sits on a dark chip so that it reads over every part of the backdrop.
+    Rectangle {
+        x: 6
+        y: 4
+        width: label.implicitWidth + 8
+        height: label.implicitHeight + 4
+        radius: 4
+        color: "#99000000"
+    }
     Text {
         id: label
         x: 10

@@ -81,46 +81,56 @@ int main(int argc, char** argv)
     });
     view.setResizeMode(QQuickView::SizeViewToRootObject);
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Gallery.qml")));
-    if (view.status() != QQuickView::Ready) {
-        for (const auto& e : view.errors())
-            std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
-        return 1;
-    }
-    view.show();
-    settle(view, 3);
-    if (view.rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
-        std::fprintf(stderr, "kivo-gallery: software rendering: glass will be missing (run under xvfb-run)\n");
-
-    auto* theme = view.engine()->singletonInstance<kivo::theme::KivoThemeObject*>(
-        qmlTypeId("Kivo.Theme", 1, 0, "KivoTheme"));
-    QQuickItem* root = view.rootObject();
     int written = 0;
-    for (const bool persian : { false, true }) {
-        for (const bool dark : { false, true }) {
-            for (const bool liquid : { true, false }) {
-                container.notifier(kivo::l10n::languageProvider).set(persian ? kivo::l10n::AppLanguage::fa : kivo::l10n::AppLanguage::en);
-                container.notifier(kivo::l10n::liquidGlassProvider).set(liquid);
-                theme->setDark(dark);
-                root->setProperty("persian", persian);
-                container.flush();
-                settle(view, 4);
-                const QImage shot = view.grabWindow();
-                const QString suffix = QStringLiteral("%1-%2-%3").arg(liquid ? "glass" : "plain",
-                    dark ? "dark" : "light", persian ? "fa" : "en");
-                shot.save(out.filePath(QStringLiteral("sheet-%1.png").arg(suffix)));
-                ++written;
-                if (cli.isSet(QStringLiteral("no-cells")))
-                    continue;
-                const qreal dpr = shot.devicePixelRatio();
-                for (QQuickItem* cell : root->findChildren<QQuickItem*>()) {
-                    const QString name = cell->property("cellName").toString();
-                    if (name.isEmpty())
-                        continue;
-                    const QRectF r = cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height()));
-                    const QRect px(qRound(r.x() * dpr), qRound(r.y() * dpr), qRound(r.width() * dpr), qRound(r.height() * dpr));
-                    shot.copy(px).save(out.filePath(QStringLiteral("%1-%2.png").arg(fileSafe(name), suffix)));
+    // One sheet per file: the glass and the avatars, the overlays, the settings pieces.
+    const std::pair<const char*, const char*> sheets[] = { { "Gallery.qml", "base" }, { "GalleryKit.qml", "kit" },
+        { "GallerySettings.qml", "settings" } };
+    for (const auto& [file, sheetName] : sheets) {
+        // Overlays a sheet opened (its row menu) belong to the window, not the sheet.
+        for (QObject* o : view.contentItem()->children()) {
+            if (o->objectName().startsWith(QLatin1String("kivo")))
+                delete o;
+        }
+        view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/%1").arg(QLatin1String(file))));
+        if (view.status() != QQuickView::Ready) {
+            for (const auto& e : view.errors())
+                std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
+            return 1;
+        }
+        view.show();
+        settle(view, 3);
+        if (view.rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+            std::fprintf(stderr, "kivo-gallery: software rendering: glass will be missing (run under xvfb-run)\n");
+
+        auto* theme = view.engine()->singletonInstance<kivo::theme::KivoThemeObject*>(
+            qmlTypeId("Kivo.Theme", 1, 0, "KivoTheme"));
+        QQuickItem* root = view.rootObject();
+        for (const bool persian : { false, true }) {
+            for (const bool dark : { false, true }) {
+                for (const bool liquid : { true, false }) {
+                    container.notifier(kivo::l10n::languageProvider).set(persian ? kivo::l10n::AppLanguage::fa : kivo::l10n::AppLanguage::en);
+                    container.notifier(kivo::l10n::liquidGlassProvider).set(liquid);
+                    theme->setDark(dark);
+                    root->setProperty("persian", persian);
+                    container.flush();
+                    settle(view, 6);
+                    const QImage shot = view.grabWindow();
+                    const QString suffix = QStringLiteral("%1-%2-%3").arg(liquid ? "glass" : "plain",
+                        dark ? "dark" : "light", persian ? "fa" : "en");
+                    shot.save(out.filePath(QStringLiteral("sheet-%1-%2.png").arg(QLatin1String(sheetName), suffix)));
                     ++written;
+                    if (cli.isSet(QStringLiteral("no-cells")))
+                        continue;
+                    const qreal dpr = shot.devicePixelRatio();
+                    for (QQuickItem* cell : root->findChildren<QQuickItem*>()) {
+                        const QString name = cell->property("cellName").toString();
+                        if (name.isEmpty())
+                            continue;
+                        const QRectF r = cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height()));
+                        const QRect px(qRound(r.x() * dpr), qRound(r.y() * dpr), qRound(r.width() * dpr), qRound(r.height() * dpr));
+                        shot.copy(px).save(out.filePath(QStringLiteral("%1-%2.png").arg(fileSafe(name), suffix)));
+                        ++written;
+                    }
                 }
             }
         }

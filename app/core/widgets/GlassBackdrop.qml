@@ -6,7 +6,7 @@ import Kivo.Widgets
 // as KivoGlass.backdrop. Glass controls must not be inside it.
 Item {
     id: root
-    layer.enabled: KivoGlass.useLiquidGlass
+    layer.enabled: KivoGlass.backdropLayered
     layer.mipmap: true
     layer.smooth: true
     Component.onCompleted: KivoGlass.backdrop = root

@@ -18,6 +18,10 @@ Item {
     property bool touch: false
     // A glass panel's lens: frosted when it has an amount or a blur (set by LiquidPanel).
     property bool panel: false
+    // A fill of the caller's in place of the style's (the glass avatar darkens its lens so
+    // that white initials stay readable); used while its alpha is above 0.
+    property color ownFill: "transparent"
+    readonly property color shownFill: ownFill.a > 0 ? ownFill : lensStyle.fill
     property Item backdrop: KivoGlass.backdrop
     readonly property bool layered: backdrop !== null && backdrop.layer.enabled
     default property alias content: clipper.data
@@ -60,29 +64,37 @@ Item {
     Behavior on scale { NumberAnimation { duration: 180; easing.type: Easing.OutBack } }
     TapHandler { id: press; enabled: root.touch }
 
-    ShaderEffect {
-        id: effect
+    // Made anew whenever the backdrop's layer comes back: an effect that outlives its layer
+    // keeps the old texture and reads black from it.
+    Loader {
         anchors.fill: parent
-        visible: root.layered && lensStyle.effectStrength > 0
-        property variant source: root.backdrop
-        property size backdropSize: Qt.size(root.backdrop ? root.backdrop.width : 1, root.backdrop ? root.backdrop.height : 1)
-        property point lensOrigin: root.origin
-        property size lensSize: Qt.size(width, height)
-        property real radius: lensStyle.shapeRadius
-        property vector4d fill: Qt.vector4d(lensStyle.fill.r, lensStyle.fill.g, lensStyle.fill.b, lensStyle.fill.a)
-        property real blurRadius: lensStyle.blurRadius
-        property real refractionIndex: lensStyle.refractionIndex
-        property real refractionWidth: lensStyle.refractionWidth
-        property real magnification: lensStyle.lensMagnification
-        property real appearance: lensStyle.appearance
-        property real lightAngle: lensStyle.lightAngle
-        property real lightIntensity: lensStyle.lightIntensity
-        property real lightOpposite: lensStyle.lightOppositeIntensity
-        property real lightThickness: lensStyle.lightThickness
-        property real lightSpread: lensStyle.lightSpread
-        property real lightSharpness: lensStyle.lightSharpness
-        property real strength: lensStyle.effectStrength
-        fragmentShader: "qrc:/shaders/glass_lens.frag.qsb"
+        active: root.layered
+        visible: lensStyle.effectStrength > 0
+        sourceComponent: effectComponent
+    }
+    Component {
+        id: effectComponent
+        ShaderEffect {
+            property variant source: root.backdrop
+            property size backdropSize: Qt.size(root.backdrop ? root.backdrop.width : 1, root.backdrop ? root.backdrop.height : 1)
+            property point lensOrigin: root.origin
+            property size lensSize: Qt.size(width, height)
+            property real radius: lensStyle.shapeRadius
+            property vector4d fill: Qt.vector4d(root.shownFill.r, root.shownFill.g, root.shownFill.b, root.shownFill.a)
+            property real blurRadius: lensStyle.blurRadius
+            property real refractionIndex: lensStyle.refractionIndex
+            property real refractionWidth: lensStyle.refractionWidth
+            property real magnification: lensStyle.lensMagnification
+            property real appearance: lensStyle.appearance
+            property real lightAngle: lensStyle.lightAngle
+            property real lightIntensity: lensStyle.lightIntensity
+            property real lightOpposite: lensStyle.lightOppositeIntensity
+            property real lightThickness: lensStyle.lightThickness
+            property real lightSpread: lensStyle.lightSpread
+            property real lightSharpness: lensStyle.lightSharpness
+            property real strength: lensStyle.effectStrength
+            fragmentShader: "qrc:/shaders/glass_lens.frag.qsb"
+        }
     }
 
     // Without a layered backdrop there is nothing to bend: the glass colour alone.
@@ -90,7 +102,7 @@ Item {
         anchors.fill: parent
         visible: !root.layered
         radius: Math.min(lensStyle.shapeRadius, width / 2, height / 2)
-        color: lensStyle.fill
+        color: root.shownFill
         opacity: lensStyle.effectStrength
     }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kivo.Widgets
 import Qt5Compat.GraphicalEffects
@@ -34,6 +35,17 @@ Item {
     }
 
     readonly property alias face: face
+
+    // Glass avatars sit on frosted, slightly darkened glass: over a busy or bright backdrop
+    // the white 5 % disc alone leaves white initials unreadable.
+    KivoLens {
+        anchors.fill: parent
+        visible: root.glass
+        circle: true
+        frosted: true
+        blur: 12
+        ownFill: KivoTheme.dark ? Qt.rgba(0, 0, 0, 0.16) : Qt.rgba(0, 0, 0, 0.24)
+    }
 
     Rectangle {
         id: disc
@@ -72,9 +84,9 @@ Item {
         layer.enabled: visible
         layer.effect: DropShadow {
             verticalOffset: 0.5
-            radius: 2
-            samples: 5
-            color: "#33000000"
+            radius: root.glass ? 3 : 2
+            samples: root.glass ? 7 : 5
+            color: root.glass ? "#59000000" : "#33000000"
         }
     }
 

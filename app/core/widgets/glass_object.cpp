@@ -3,6 +3,8 @@
 #include "core/theme/theme_inputs.h"
 #include "core/l10n/preference_providers.h"
 
+#include <algorithm>
+
 namespace kivo::widgets {
 
 KivoGlassObject::KivoGlassObject(QObject* parent)
@@ -11,8 +13,11 @@ KivoGlassObject::KivoGlassObject(QObject* parent)
     m_sub = theme::appContainer().listen(l10n::liquidGlassProvider, [this](const bool& on) {
         if (on == m_on)
             return;
+        const bool layered = backdropLayered();
         m_on = on;
         emit useLiquidGlassChanged();
+        if (layered != backdropLayered())
+            emit backdropLayeredChanged();
     }, true);
 }
 
@@ -24,6 +29,29 @@ void KivoGlassObject::setBackdrop(QQuickItem* item)
     emit backdropChanged();
 }
 
+void KivoGlassObject::holdBackdrop()
+{
+    const bool layered = backdropLayered();
+    ++m_backdropUsers;
+    if (layered != backdropLayered())
+        emit backdropLayeredChanged();
+}
+
+void KivoGlassObject::releaseBackdrop()
+{
+    const bool layered = backdropLayered();
+    m_backdropUsers = std::max(0, m_backdropUsers - 1);
+    if (layered != backdropLayered())
+        emit backdropLayeredChanged();
+}
+
+void KivoGlassObject::setSegmentedTabBar(QQmlComponent* component)
+{
+    if (component == m_segmentedTabBar)
+        return;
+    m_segmentedTabBar = component;
+    emit segmentedTabBarChanged();
+}
 
 KivoLensStyleObject::KivoLensStyleObject(QObject* parent)
     : QObject(parent)

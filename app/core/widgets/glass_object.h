@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -21,6 +22,16 @@ class KivoGlassObject : public QObject {
     // What lies behind the glass: a layered item (layer.enabled, layer.mipmap) that covers
     // the window below every glass control. GlassBackdrop sets itself here.
     Q_PROPERTY(QQuickItem* backdrop READ backdrop WRITE setBackdrop NOTIFY backdropChanged)
+    // Whether the backdrop must be rendered into its layer: with the glass look on, and while
+    // a plain view that blurs it (the plain sheet) is shown.
+    Q_PROPERTY(bool backdropLayered READ backdropLayered NOTIFY backdropLayeredChanged)
+    // The shell's loupe tab bar, which the glass GlassSegmented draws with; until the shell
+    // sets it, the segmented control keeps its plain look. The component's root takes
+    // `tabs` ([{label, badge, index}] left to right, labels translated), `selectedPosition`,
+    // `selectedLabelColor`, `labelColor` and `tint` (its one tint layer), and emits
+    // `positionPicked(position)` once per newly picked tab (never for the selected one). It
+    // draws itself 40 high, padding 3, labels only at 13.5, no shadow, NavBadge badges.
+    Q_PROPERTY(QQmlComponent* segmentedTabBar READ segmentedTabBar WRITE setSegmentedTabBar NOTIFY segmentedTabBarChanged)
 public:
     explicit KivoGlassObject(QObject* parent = nullptr);
     static KivoGlassObject* create(QQmlEngine*, QJSEngine*) { return new KivoGlassObject; }
@@ -28,12 +39,22 @@ public:
     bool useLiquidGlass() const { return m_on; }
     QQuickItem* backdrop() const { return m_backdrop; }
     void setBackdrop(QQuickItem* item);
+    bool backdropLayered() const { return m_on || m_backdropUsers > 0; }
+    // A plain view that samples the backdrop holds it while it is shown.
+    Q_INVOKABLE void holdBackdrop();
+    Q_INVOKABLE void releaseBackdrop();
+    QQmlComponent* segmentedTabBar() const { return m_segmentedTabBar; }
+    void setSegmentedTabBar(QQmlComponent* component);
 
 signals:
     void useLiquidGlassChanged();
     void backdropChanged();
+    void segmentedTabBarChanged();
+    void backdropLayeredChanged();
 
 private:
+    QPointer<QQmlComponent> m_segmentedTabBar;
+    int m_backdropUsers = 0;
     bool m_on = true;
     QPointer<QQuickItem> m_backdrop;
     state::Subscription m_sub;

@@ -271,7 +271,12 @@ TEST(EventStream, UnauthorisedOrSignedOutStopsForGood)
         stream->start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return got.signedOut == 1; }, 5000));
         stream->reconnectNow(); // a network change after the end changes nothing
-        QTest::qWait(50);
+        // A call queued now runs after anything the stream queued for itself; by then a new
+        // attempt would be open, or over and asking the clock for a pause.
+        bool later = false;
+        QMetaObject::invokeMethod(stream.get(), [&] { later = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return later; }, 5000));
+        EXPECT_FALSE(stream->attemptOpen()) << r.name;
         EXPECT_EQ(got.events, r.events) << r.name;
         EXPECT_EQ(got.signedOut, 1) << r.name;
         EXPECT_EQ(server.requests.size(), 1) << r.name;
@@ -363,9 +368,12 @@ TEST(EventStream, ANetworkChangeReconnectsAtOnceWithAFreshBackOff)
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 4; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return clock->pendingTimers() == 1; }, 5000));
     clock->advance(1999ms);
-    QTest::qWait(50);
+    // A pause that ends on the fake clock opens the next attempt inside advance().
+    EXPECT_FALSE(stream->attemptOpen()) << "still pausing";
+    EXPECT_EQ(clock->pendingTimers(), 1);
     EXPECT_EQ(server.requests.size(), 4);
     clock->advance(1ms);
+    EXPECT_TRUE(stream->attemptOpen());
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 5; }, 5000));
     EXPECT_TRUE(got.events.isEmpty());
 }

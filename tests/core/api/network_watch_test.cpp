@@ -12,6 +12,23 @@ using namespace kivo::api;
 using Reach = QNetworkInformation::Reachability;
 using Medium = QNetworkInformation::TransportMedium;
 
+namespace {
+
+// Counts the test's own marker signal on a connection. The bus keeps one sender's messages in
+// order, so once a sender's marker is heard, the signals it sent before have been handled.
+class MarkerEar : public QObject {
+    Q_OBJECT
+public:
+    int heard = 0;
+public Q_SLOTS:
+    void marker() { ++heard; }
+};
+
+const QString kMarkerPath = QStringLiteral("/org/kivo/test");
+const QString kMarkerInterface = QStringLiteral("org.kivo.Test");
+
+} // namespace
+
 TEST(NetworkWatch, ChangesOfReachabilityAndTransportButNotTheFirstReport)
 {
     NetworkWatch w;
@@ -58,6 +75,14 @@ TEST(NetworkWatch, WakingFromSleepOnTheBusIsAChange)
         int changes = 0;
         QObject::connect(&w, &NetworkWatch::changed, [&] { ++changes; });
         ASSERT_TRUE(w.watchSleep(system));
+        MarkerEar ear;
+        ASSERT_TRUE(system.connect(QString(), kMarkerPath, kMarkerInterface, QStringLiteral("Marker"), &ear,
+                                   SLOT(marker())));
+        const auto markerFrom = [&](QDBusConnection& from) {
+            const int before = ear.heard;
+            from.send(QDBusMessage::createSignal(kMarkerPath, kMarkerInterface, QStringLiteral("Marker")));
+            return QTest::qWaitFor([&] { return ear.heard > before; }, 5000);
+        };
         const auto sleep = [](QDBusConnection& from, bool going) {
             QDBusMessage m = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
                                                         QStringLiteral("org.freedesktop.login1.Manager"),
@@ -66,12 +91,12 @@ TEST(NetworkWatch, WakingFromSleepOnTheBusIsAChange)
             from.send(m);
         };
         sleep(logind, true);
-        QTest::qWait(200);
+        ASSERT_TRUE(markerFrom(logind));
         EXPECT_EQ(changes, 0) << "going to sleep changes nothing yet";
         sleep(logind, false);
         EXPECT_TRUE(QTest::qWaitFor([&] { return changes == 1; }, 5000));
         sleep(stranger, false);
-        QTest::qWait(200);
+        ASSERT_TRUE(markerFrom(stranger));
         EXPECT_EQ(changes, 1) << "only logind speaks for the machine";
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("kivo-test-system"));
@@ -84,3 +109,5 @@ TEST(NetworkWatch, WakingFromSleepOnTheBusIsAChange)
     NetworkWatch none;
     EXPECT_FALSE(none.watchSleep(QDBusConnection(QStringLiteral("kivo-test-no-bus"))));
 }
+
+#include "network_watch_test.moc"

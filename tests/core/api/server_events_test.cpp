@@ -1,5 +1,6 @@
 // The session's event stream end to end: the local Kivo server's stream, the topic counters
 // and a data provider that reloads on them, on a fake clock.
+#include "core/api/event_stream.h"
 #include "core/api/history_providers.h"
 #include "provider_test_support.h"
 
@@ -30,6 +31,19 @@ protected:
     {
         f.signIn(server().address(), server().signIn());
         ASSERT_TRUE(waitFor([&] { return names.contains(u"connected"_s); }));
+    }
+    // Opens a stream of another device now and waits for the server's answer to it. A stream
+    // request the app sent before this one has reached the server's log by then.
+    void streamMarker()
+    {
+        KivoApi other(server().address(), server().signIn());
+        const std::unique_ptr<EventStream> marker = other.events(f.clock);
+        ASSERT_TRUE(marker);
+        bool answered = false;
+        QObject::connect(marker.get(), &EventStream::event, [&] { answered = true; });
+        QObject::connect(marker.get(), &EventStream::signedOut, [&] { answered = true; });
+        marker->start();
+        ASSERT_TRUE(waitFor([&] { return answered; }));
     }
 
     ProviderFixture f{ProviderFixture::Stream::real};
@@ -64,7 +78,7 @@ TEST_F(ServerEvents, TwoCallsEventsRaiseTheCounterOnceAndReloadOnce)
     f.settled(historyProvider);
     f.clock->advance(5s);
     f.c.flush();
-    QTest::qWait(100);
+    f.settled(historyProvider); // a reload started by the flush has its answer, so its request is logged
     EXPECT_EQ(f.c.read(kivoTopicsProvider).value(u"calls"_s), calls0 + 1);
     EXPECT_EQ(server().requests(u"/api/phone/history"_s).size(), before + 1);
 }
@@ -81,7 +95,8 @@ TEST_F(ServerEvents, AfterTheServerClosesTheNextRequestResumesFromTheLastId)
     server().request("POST", u"/_control/close-streams"_s, "{}");
     ASSERT_TRUE(waitFor([&] { return f.clock->pendingTimers() > 0; }));
     f.clock->advance(1999ms);
-    QTest::qWait(100);
+    // The pause is the only timer; when it ends, the next attempt starts inside advance().
+    EXPECT_EQ(f.clock->pendingTimers(), 1) << "still pausing";
     EXPECT_EQ(streamRequests().size(), 1);
     f.clock->advance(1ms);
     ASSERT_TRUE(waitFor([&] { return streamRequests().size() == 2; }));
@@ -136,8 +151,8 @@ TEST_F(ServerEvents, SignedOutOrA401EndsTheStreamForGood)
         const auto asked = streamRequests().size();
         f.clock->advance(10min);
         f.watch->changed();
-        QTest::qWait(100);
-        EXPECT_EQ(streamRequests().size(), asked) << r.name << ": never again";
+        streamMarker();
+        EXPECT_EQ(streamRequests().size(), asked + 1) << r.name << ": never again, only the marker";
         f.signOut();
     }
 }
@@ -146,8 +161,9 @@ TEST_F(ServerEvents, ANetworkChangeReplacesAHeldConnectionAtOnce)
 {
     server().request("POST", u"/_control/stream"_s, R"({"mode": "hold"})");
     f.signIn(server().address(), server().signIn());
+    // The log answers after the stream's request was sent, so the client has had its say on
+    // sending it; a held connection then says nothing more until it is dropped.
     ASSERT_TRUE(waitFor([&] { return streamRequests().size() == 1; }));
-    QTest::qWait(100);
     EXPECT_TRUE(names.isEmpty()) << "a held connection says nothing, not even its status";
     server().request("POST", u"/_control/stream"_s, R"({"mode": "normal"})");
     Q_EMIT f.watch->changed(); // e.g. the machine woke up
@@ -159,15 +175,19 @@ TEST_F(ServerEvents, ASignedOutAppOpensNoStream)
 {
     auto history = f.c.listen(historyProvider, [](const HistoryValue&) {});
     f.clock->advance(1min);
-    QTest::qWait(100);
-    EXPECT_TRUE(streamRequests().isEmpty());
     EXPECT_TRUE(f.c.read(kivoEventsProvider).isLoading());
-    EXPECT_TRUE(names.isEmpty());
-
-    // Signing out closes the open stream.
+    // Signing in opens a stream; one opened while signed out would have reached the server first.
     connect();
+    EXPECT_EQ(streamRequests().size(), 1);
+    EXPECT_EQ(names, QStringList{u"connected"_s});
+
+    // Signing out closes the open stream. Signed in again, the new stream hears a later event
+    // only after the old one, had it stayed open, heard the first.
     f.signOut();
     server().emitEvent(u"calls"_s);
-    QTest::qWait(200);
+    connect();
+    ASSERT_TRUE(waitFor([&] { return names.count(u"connected"_s) == 2; }));
+    server().emitEvent(u"rooms"_s);
+    ASSERT_TRUE(waitFor([&] { return names.contains(u"rooms"_s); }));
     EXPECT_FALSE(names.contains(u"calls"_s));
 }

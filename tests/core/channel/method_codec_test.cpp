@@ -74,15 +74,20 @@ TEST(MethodChannel, HandlerAnsweringTwiceRepliesOnce)
     LocalMessenger link;
     MethodChannel host(QStringLiteral("kivo/twice"), link.host());
     MethodChannel app(QStringLiteral("kivo/twice"), link.app());
-    host.setMethodHandler([](const MethodCall&, ReplyCallback reply) {
+    host.setMethodHandler([](const MethodCall& call, ReplyCallback reply) {
         reply(true);
-        reply(false);
+        if (call.method == QStringLiteral("m"))
+            reply(false);
     });
     int replies = 0;
     app.invoke(QStringLiteral("m"), {}, [&](const QVariant& r) {
         ++replies;
         EXPECT_EQ(r, QVariant(true));
     });
-    QTest::qWait(20);
+    // Replies travel in order: once the answer to a later call is in, a second answer to the
+    // first would have arrived before it.
+    bool later = false;
+    app.invoke(QStringLiteral("later"), {}, [&](const QVariant&) { later = true; });
+    KIVO_WAIT_FOR(later);
     EXPECT_EQ(replies, 1);
 }

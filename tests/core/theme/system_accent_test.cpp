@@ -11,7 +11,7 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusVariant>
-#include <QElapsedTimer>
+#include <QThreadPool>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -67,11 +67,18 @@ struct Fixture {
 template <class F>
 bool waitUntil(F pred, int timeoutMs = 5000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < timeoutMs)
-        QTest::qWait(10);
-    return pred();
+    return QTest::qWaitFor(pred, timeoutMs);
+}
+
+// The appearance file is read and written on the thread pool, and each answer is queued to the
+// event loop as its task ends. Once the pool is idle, a call queued now runs after all of them.
+bool fileWorkDone()
+{
+    if (!QThreadPool::globalInstance()->waitForDone(5000))
+        return false;
+    bool later = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { later = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&] { return later; }, 5000);
 }
 
 const QColor purple = QColor::fromRgba(0xFFAF52DE);
@@ -121,7 +128,7 @@ TEST(SystemAccent, MissingOrBrokenFileMeansNotFollowing)
     for (const QByteArray& content : { QByteArray(), QByteArray("{broken"), QByteArray(R"({"systemAccent":false})") }) {
         Fixture fx(content.isEmpty() ? nullptr : &content);
         EXPECT_FALSE(fx.c.read(systemAccentProvider).following);
-        QTest::qWait(50);
+        ASSERT_TRUE(fileWorkDone());
         EXPECT_TRUE(fx.desktop.pending.empty()) << "not following: the desktop is never asked";
         EXPECT_FALSE(fx.c.read(systemAccentProvider).following);
     }
@@ -167,7 +174,7 @@ TEST(SystemAccent, ChoiceMadeWhileTheFileLoadsWins)
     Fixture fx(&on);
     fx.c.read(systemAccentProvider);
     fx.c.notifier(systemAccentProvider).set(false);
-    QTest::qWait(50);
+    ASSERT_TRUE(fileWorkDone());
     EXPECT_TRUE(fx.desktop.pending.empty()) << "the file's old choice must not turn following back on";
     EXPECT_FALSE(fx.c.read(systemAccentProvider).following);
     EXPECT_TRUE(waitUntil([&] { return fx.saved() == QByteArray(R"({"systemAccent":false})"); })) << fx.saved().toStdString();
@@ -280,8 +287,7 @@ std::optional<std::optional<QColor>> readVia(const QDBusConnection& bus)
 {
     std::optional<std::optional<QColor>> got;
     readPortalAccent(bus, [&](std::optional<QColor> c) { got = c; });
-    for (int i = 0; i < 500 && !got; ++i)
-        QTest::qWait(10);
+    (void)QTest::qWaitFor([&] { return got.has_value(); }, 5000);
     return got;
 }
 

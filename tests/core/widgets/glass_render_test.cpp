@@ -142,3 +142,64 @@ TEST(GlassRender, PlainLookDrawsNoShader)
     const QImage img = s.shot();
     EXPECT_EQ(grey(img, 201, 100), 255) << "no bending without the glass layer";
 }
+
+// The plain sheet blurs the same backdrop layer the glass samples; turning the glass look on
+// while one is up (or after one was shown) must leave the layer whole for every lens.
+TEST(GlassRender, ThePlainSheetBlursTheBackdropAndLeavesItsLayerWhole)
+{
+    test::QmlFixture fx;
+    fx.container.notifier(l10n::liquidGlassProvider).set(false);
+    fx.container.flush();
+    QQuickView view(&fx.engine, nullptr);
+    view.setResizeMode(QQuickView::SizeViewToRootObject);
+    QQmlComponent c(&fx.engine);
+    c.setData(R"(
+import QtQuick
+import Kivo.Widgets
+Item {
+    width: 400; height: 200
+    property alias backdrop: backdrop
+    property alias frosted: frosted
+    GlassBackdrop {
+        id: backdrop
+        anchors.fill: parent
+        Row {
+            Rectangle { width: 200; height: 200; color: "black" }
+            Rectangle { width: 200; height: 200; color: "white" }
+        }
+    }
+    Loader { id: frosted; x: 150; y: 40; width: 100; height: 120; sourceComponent: FrostedBackdrop { radius: 16 } }
+    KivoLens { x: 260; y: 40; width: 100; height: 120; radius: 16 }
+}
+)", QUrl());
+    auto* root = qobject_cast<QQuickItem*>(c.create());
+    ASSERT_TRUE(root) << c.errorString().toStdString();
+    view.setContent(QUrl(), nullptr, root);
+    view.show();
+    auto frame = [&] {
+        for (int i = 0; i < 3; ++i) {
+            QSignalSpy swapped(&view, &QQuickWindow::frameSwapped);
+            view.update();
+            swapped.wait(1000);
+        }
+        return view.grabWindow();
+    };
+    QImage img = frame();
+    ASSERT_NE(view.rendererInterface()->graphicsApi(), QSGRendererInterface::Software)
+        << "no GL context: run under Xvfb, as tools/test/run-tests.sh does";
+    auto* backdrop = root->property("backdrop").value<QQuickItem*>();
+    EXPECT_TRUE(backdrop->property("layer").value<QObject*>()->property("enabled").toBool())
+        << "the plain sheet keeps the backdrop rendered into its layer";
+    EXPECT_GE(transitionWidth(img, 100, 170, 230), 6) << "the edge behind the plain sheet is blurred";
+
+    root->property("frosted").value<QObject*>()->setProperty("active", false);
+    fx.container.notifier(l10n::liquidGlassProvider).set(true);
+    fx.container.flush();
+    img = frame();
+    EXPECT_GT(grey(img, 310, 100), 200) << "a lens over white still shows white";
+    fx.container.notifier(l10n::liquidGlassProvider).set(false);
+    fx.container.flush();
+    frame();
+    EXPECT_FALSE(backdrop->property("layer").value<QObject*>()->property("enabled").toBool())
+        << "nothing holds the layer once the sheet has gone and the glass is off";
+}

@@ -6,7 +6,6 @@
 #include "core/state/container.h"
 #include "core/theme/system_accent.h"
 
-#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QTest>
 #include <QQmlEngine>
@@ -56,11 +55,7 @@ struct QmlFixture {
 template <class F>
 bool waitUntil(F pred, int timeoutMs = 5000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < timeoutMs)
-        QTest::qWait(10);
-    return pred();
+    return QTest::qWaitFor(pred, timeoutMs);
 }
 
 inline QQuickItem* child(QObject* root, const char* name) { return root->findChild<QQuickItem*>(QString::fromLatin1(name)); }

@@ -5,7 +5,6 @@
 #include "qml_fixture.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QQuickWindow>
@@ -129,16 +128,23 @@ TEST(LivingStar, StillFreezesAndContinuesFromTheFrozenPose)
             painter = o;
     }
     ASSERT_TRUE(painter);
-    QTest::qWait(200);
+    // Running animations move on the same ticks: once an animation started later has moved,
+    // a star that runs has moved too.
+    const auto animationsTicked = [&] {
+        QObject* later = fx.make("Item { property real t: 0; NumberAnimation on t { from: 0; to: 1; duration: 630000 } }");
+        return later && test::waitUntil([&] { return later->property("t").toReal() > 0; });
+    };
+    ASSERT_TRUE(animationsTicked());
     EXPECT_EQ(painter->property("clock").toReal(), 0) << "a still star that was never started shows clock 0";
     star->setProperty("still", false);
-    EXPECT_TRUE(test::waitUntil([&] { return painter->property("clock").toReal() > 0; }));
+    // Far enough into the cycle that starting over from 0 would show.
+    EXPECT_TRUE(test::waitUntil([&] { return painter->property("clock").toReal() > 0.0002; }));
     star->setProperty("still", true);
     const qreal frozen = painter->property("clock").toReal();
-    QTest::qWait(150);
+    ASSERT_TRUE(animationsTicked());
     EXPECT_EQ(painter->property("clock").toReal(), frozen);
     star->setProperty("still", false);
-    QTest::qWait(100);
+    EXPECT_TRUE(test::waitUntil([&] { return painter->property("clock").toReal() != frozen; }));
     EXPECT_GT(painter->property("clock").toReal(), frozen) << "continues from the frozen pose";
     EXPECT_LT(painter->property("clock").toReal(), frozen + 0.01);
 }
@@ -151,7 +157,6 @@ TEST(AnimatedMark, ReducedMotionShowsTheStillMark)
     QObject* kit = fx.engine.singletonInstance<QObject*>(qmlTypeId("Kivo.Widgets", 1, 0, "KivoKit"));
     ASSERT_TRUE(kit);
     kit->setProperty("reducedMotion", true);
-    QTest::qWait(0); // the turning star's loader lets go of it
     QStringList sources;
     std::function<void(QQuickItem*)> walk = [&](QQuickItem* i) {
         if (i->inherits("kivo::widgets::SvgArt"))
@@ -159,15 +164,23 @@ TEST(AnimatedMark, ReducedMotionShowsTheStillMark)
         for (QQuickItem* c : i->childItems())
             walk(c);
     };
-    walk(qobject_cast<QQuickItem*>(mark));
+    const auto animating = [&] {
+        for (QObject* o : mark->findChildren<QObject*>()) {
+            if (o->inherits("QQuickAbstractAnimation") && o->property("running").toBool())
+                return true;
+        }
+        return false;
+    };
+    // The turning star's loader takes it off the screen at once and deletes it, with its
+    // animation, on a later turn of the event loop.
+    EXPECT_TRUE(test::waitUntil([&] {
+        sources.clear();
+        walk(qobject_cast<QQuickItem*>(mark));
+        return sources.size() == 1 && !animating();
+    }));
     ASSERT_EQ(sources.size(), 1);
     EXPECT_TRUE(sources.first().endsWith(QStringLiteral("kivo-mark-small.svg"))) << sources.first().toStdString();
-    bool animating = false;
-    for (QObject* o : mark->findChildren<QObject*>()) {
-        if (o->inherits("QQuickAbstractAnimation") && o->property("running").toBool())
-            animating = true;
-    }
-    EXPECT_FALSE(animating);
+    EXPECT_FALSE(animating());
 }
 
 TEST(BackButton, RunsItsCallbackElsePopsWhenItCan)

@@ -101,6 +101,10 @@ void main()
     float lobe = pow(max(facing, 0.0), 1.0 / max(lightSpread, 0.05)) * lightIntensity
                + pow(max(-facing, 0.0), 1.0 / max(lightSpread, 0.05)) * lightOpposite * 0.5;
     colour = mix(colour, vec3(1.0), clamp(rim * lobe * 0.8, 0.0, 1.0));
+    // A hairline all around the outline, so that dark glass over dark content still shows
+    // where it ends.
+    float hairline = 1.0 - clamp(-d / 1.5, 0.0, 1.0);
+    colour = mix(colour, vec3(1.0), hairline * (0.08 + 0.16 * lightIntensity));
 
     float alpha = mask * strength * qt_Opacity;
     fragColor = vec4(colour * alpha, alpha);

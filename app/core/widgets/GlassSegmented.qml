@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Templates as T
+import Kivo.Widgets
+import Kivo.Theme
+import Kivo.L10n
+
+// A segmented control with optional badge counts: the shell's loupe tab bar in the glass
+// look (once the shell has put it behind KivoGlass.segmentedTabBar), a sliding thumb on a
+// rounded track otherwise. Segment 0 stands at the start edge. `picked(index)` comes only
+// for a segment other than the selected one; the caller moves `selected`.
+//
+//   GlassSegmented { labels: ["Colleagues", "Phone"]; badges: [0, 3]; selected: tab
+//                    onPicked: index => tab = index }
+Item {
+    id: root
+    property var labels: []
+    property var badges: []
+    property int selected: 0
+    signal picked(int index)
+
+    readonly property bool loupe: KivoGlass.useLiquidGlass && KivoGlass.segmentedTabBar !== null
+    implicitWidth: 240
+    implicitHeight: loupe ? 40 : 32
+
+    SegmentedModel {
+        id: rules
+        labels: root.labels
+        badges: root.badges
+        selected: root.selected
+        rightToLeft: root.LayoutMirroring.enabled
+    }
+
+    function pick(index) {
+        if (rules.reports(index))
+            root.picked(index)
+    }
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: root.loupe ? loupeBar : plainBar
+    }
+
+    Component {
+        id: loupeBar
+        Loader {
+            sourceComponent: KivoGlass.segmentedTabBar
+            onLoaded: {
+                item.tabs = Qt.binding(() => rules.tabs)
+                item.selectedPosition = Qt.binding(() => rules.selectedPosition)
+                item.selectedLabelColor = Qt.binding(() => KivoTheme.onSurface)
+                item.labelColor = Qt.binding(() => KivoTheme.onSurfaceVariant)
+                item.tint = Qt.binding(() => Qt.rgba(KivoTheme.onSurface.r, KivoTheme.onSurface.g, KivoTheme.onSurface.b,
+                                                     KivoTheme.dark ? 0.12 : 0.08))
+                item.positionPicked.connect(position => root.pick(rules.indexAt(position)))
+            }
+        }
+    }
+
+    Component {
+        id: plainBar
+        Rectangle {
+            id: track
+            objectName: "track"
+            radius: 9
+            color: KivoTheme.dark ? "#3d767680" : "#1f767680"
+            readonly property real slot: (width - 4) / Math.max(1, rules.tabs.length)
+
+            Rectangle {
+                id: thumb
+                objectName: "thumb"
+                visible: rules.selectedPosition >= 0 && rules.selectedPosition < rules.tabs.length
+                y: 2
+                height: track.height - 4
+                width: track.slot
+                x: 2 + rules.selectedPosition * track.slot
+                radius: 7
+                color: KivoTheme.dark ? "#636366" : "white"
+                border.width: 0.5
+                border.color: "#0a000000"
+                Behavior on x { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
+            }
+
+            Row {
+                x: 2
+                y: 2
+                // The tabs are already in screen order.
+                LayoutMirroring.enabled: false
+                Repeater {
+                    model: rules.tabs
+                    T.AbstractButton {
+                        id: segment
+                        required property var modelData
+                        required property int index
+                        objectName: "segment" + index
+                        width: track.slot
+                        height: track.height - 4
+                        topPadding: 6
+                        bottomPadding: 6
+                        focusPolicy: Qt.TabFocus
+                        Accessible.role: Accessible.PageTab
+                        Accessible.name: modelData.label
+                        onClicked: root.pick(modelData.index)
+                        contentItem: Text {
+                            text: segment.modelData.label
+                            textFormat: Text.PlainText
+                            font: KivoTheme.type(segment.modelData.index === root.selected ? 600 : 500, KivoTheme.onSurface, 13, 1.2).font
+                            color: KivoTheme.onSurface
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            elide: Text.ElideRight
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,103 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Templates as T
+import Kivo.Widgets
+import Kivo.Theme
+import Kivo.L10n
+
+// The pop-up menu of a list row that KivoKit.showRowMenu opens at a point: one item per
+// action (its icon, then its label), kept inside the window however close to an edge it
+// opens.
+T.Menu {
+    id: menu
+    objectName: "kivoRowMenu"
+    required property var request
+    property var actions: []
+    property point at
+
+    // It grows away from the nearer side edge of the window: to the right of a point in the
+    // left half, to the left of one in the right half (and in right-to-left text, of the middle).
+    readonly property real windowWidth: parent ? parent.width : 0
+    readonly property bool growsLeft: at.x > windowWidth - at.x || (at.x === windowWidth - at.x && L10n.rightToLeft)
+    x: growsLeft ? at.x - width : at.x
+    y: at.y
+    margins: 8
+    padding: 6
+    modal: true
+    dim: false
+    focus: true
+    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+    implicitWidth: Math.max(180, contentItem.implicitWidth + leftPadding + rightPadding)
+    implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
+
+    background: PlainSurface {
+        radius: 12
+        fill: KivoTheme.surfaceContainerHigh
+        outline: KivoTheme.outlineVariant
+        shadowColor: Qt.rgba(0, 0, 0, 0.2)
+    }
+
+    contentItem: ListView {
+        implicitHeight: contentHeight
+        implicitWidth: {
+            let w = 0
+            for (let i = 0; i < count; ++i) {
+                const item = itemAtIndex(i)
+                if (item)
+                    w = Math.max(w, item.implicitWidth)
+            }
+            return w
+        }
+        model: menu.contentModel
+        interactive: false
+        clip: true
+        currentIndex: menu.currentIndex
+        LayoutMirroring.enabled: L10n.rightToLeft
+        LayoutMirroring.childrenInherit: true
+    }
+
+    Instantiator {
+        model: menu.actions
+        delegate: T.MenuItem {
+            id: item
+            required property var modelData
+            required property int index
+            implicitHeight: 38
+            implicitWidth: row.implicitWidth + leftPadding + rightPadding
+            leftPadding: 12
+            rightPadding: 16
+            hoverEnabled: true
+            text: L10n.tr(modelData.label)
+            onTriggered: menu.pick(index)
+            background: Rectangle {
+                radius: 6
+                color: item.highlighted || item.down ? Qt.rgba(KivoTheme.onSurface.r, KivoTheme.onSurface.g, KivoTheme.onSurface.b, 0.09) : "transparent"
+            }
+            contentItem: Row {
+                id: row
+                spacing: 12
+                KivoIcon {
+                    visible: item.modelData.icon !== ""
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: item.modelData.icon
+                    size: 18
+                    color: KivoTheme.onSurface
+                }
+                KivoText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: item.modelData.label
+                    font: KivoTheme.menuLabel(KivoTheme.bodyMedium).font
+                    color: KivoTheme.onSurface
+                    maximumLineCount: 1
+                }
+            }
+        }
+        onObjectAdded: (index, object) => menu.insertItem(index, object)
+        onObjectRemoved: (index, object) => menu.removeItem(object)
+    }
+
+    function pick(index) {
+        request.answer(index)
+    }
+    onClosed: request.close()
+}

@@ -1,0 +1,54 @@
+#pragma once
+// For QML: LoadingMoreMark registers the list around it while it exists (LoadingMore.qml holds
+// one); LoadingMoreLists tells whether a list shows a LoadingMore row:
+//
+//   readonly property bool loadingOlder: { LoadingMoreLists.revision; return LoadingMoreLists.inList(list) }
+#include "ancestor_watch.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace kivo::widgets {
+
+class LoadingMoreMark : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // The list it is registered with, or null.
+    Q_PROPERTY(QQuickItem* list READ list NOTIFY listChanged)
+public:
+    explicit LoadingMoreMark(QQuickItem* parent = nullptr);
+    ~LoadingMoreMark() override;
+    QQuickItem* list() const { return m_list; }
+
+signals:
+    void listChanged();
+
+private:
+    void follow();
+    AncestorWatch* m_watch;
+    QPointer<QQuickItem> m_list;
+};
+
+class LoadingMoreListsObject : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(LoadingMoreLists)
+    QML_SINGLETON
+    // Grows on every change of the set, for bindings to depend on.
+    Q_PROPERTY(int revision READ revision NOTIFY changed)
+public:
+    explicit LoadingMoreListsObject(QObject* parent = nullptr);
+    static LoadingMoreListsObject* create(QQmlEngine*, QJSEngine*) { return new LoadingMoreListsObject; }
+    int revision() const { return m_revision; }
+    // Whether the list `item` is, or the list around it, shows a LoadingMore row.
+    Q_INVOKABLE bool inList(QQuickItem* item) const;
+
+signals:
+    void changed();
+
+private:
+    int m_revision = 0;
+};
+
+} // namespace kivo::widgets

@@ -1,0 +1,62 @@
+import QtQuick
+import QtTest
+import Kivo.Widgets
+
+// The loading row of paged lists and the empty state.
+Item {
+    id: test
+    width: 400
+    height: 600
+
+    TestCase {
+        name: "Lists"
+        when: windowShown
+
+        Component {
+            id: pagedList
+            ListView {
+                width: 400
+                height: 300
+                model: 3
+                delegate: Rectangle { width: 400; height: 40 }
+                property bool loading: true
+                footer: loading ? footerComponent : null
+            }
+        }
+        Component { id: footerComponent; LoadingMore { label: "Loading older calls" } }
+        Component { id: plainList; ListView { width: 400; height: 300; model: 3; delegate: Rectangle { width: 400; height: 40 } } }
+
+        function test_aListWithTheRowCountsAsLoadingMore() {
+            const list = createTemporaryObject(pagedList, test)
+            tryVerify(() => LoadingMoreLists.inList(list))
+            verify(LoadingMoreLists.inList(list.itemAtIndex(0)), "asked from inside the list too")
+            const other = createTemporaryObject(plainList, test)
+            verify(!LoadingMoreLists.inList(other))
+            verify(!LoadingMoreLists.inList(test), "no list around it")
+            const row = list.footerItem
+            compare(row.list, list)
+            compare(row.height, row.implicitHeight)
+            list.loading = false
+            verify(LoadingMoreLists.inList(list), "gone only after the frame it left in")
+            tryVerify(() => !LoadingMoreLists.inList(list))
+        }
+
+        Component {
+            id: emptyComponent
+            EmptyState { width: 400; height: 400; icon: "voicemail"; title: "No voicemail" }
+        }
+
+        function test_emptyStateWithNeitherTextNorButton() {
+            const e = createTemporaryObject(emptyComponent, test)
+            verify(findChild(e, "title").visible)
+            verify(!findChild(e, "text").visible)
+            verify(!findChild(e, "button").parent.visible)
+            const full = createTemporaryObject(emptyComponent, test, {
+                text: "Messages left for your extension appear here.",
+                button: Qt.createComponent("qrc:/qt/qml/Kivo/Widgets/SettingsButton.qml") })
+            verify(findChild(full, "text").visible)
+            tryVerify(() => findChild(full, "button").item !== null)
+            verify(findChild(full, "title").width <= 400 - 64)
+        }
+    }
+}

@@ -1,0 +1,103 @@
+import QtQuick
+import QtTest
+import Kivo.Widgets
+import Kivo.Test
+
+// The segmented control: segment 0 at the start edge, a tap reports a new segment only, and
+// switching the look keeps the selection. The glass look goes through the shell's tab bar
+// once one is set, with the tabs in screen order.
+Item {
+    id: test
+    width: 400
+    height: 200
+
+    TestCase {
+        name: "GlassSegmented"
+        when: windowShown
+
+        Component {
+            id: segmentedComponent
+            GlassSegmented { width: 300; height: 32; labels: ["A", "B", "C"] }
+        }
+
+        // A stand-in for the shell's loupe tab bar: it only records what it is given.
+        Component {
+            id: fakeTabBar
+            Item {
+                objectName: "fakeTabBar"
+                property var tabs: []
+                property int selectedPosition: -1
+                property color selectedLabelColor
+                property color labelColor
+                property color tint
+                signal positionPicked(int position)
+            }
+        }
+
+        function make(props) {
+            const s = createTemporaryObject(segmentedComponent, test, props)
+            const picks = []
+            s.picked.connect(i => picks.push(i))
+            return { control: s, picks: picks }
+        }
+        function segmentAt(control, position) { return findChild(control, "segment" + position) }
+
+        function cleanup() {
+            KivoGlass.segmentedTabBar = null
+            KivoTest.setGlass(true)
+        }
+
+        function test_rightToLeftShowsTheLastFirstAndMapsBack() {
+            const m = make({ selected: 0 })
+            m.control.LayoutMirroring.enabled = true
+            tryVerify(() => segmentAt(m.control, 0) !== null)
+            compare(segmentAt(m.control, 0).modelData.label, "C")
+            compare(segmentAt(m.control, 2).modelData.label, "A")
+            const thumb = findChild(m.control, "thumb")
+            tryVerify(() => Math.abs(thumb.x - (2 + 2 * thumb.width)) < 0.5, 1000, "the thumb on A, at the right")
+            mouseClick(segmentAt(m.control, 0))
+            compare(m.picks, [2])
+        }
+
+        function test_aTapOnTheSelectedSegmentReportsNothing_data() {
+            return [{ tag: "glass", glass: true }, { tag: "plain", glass: false }]
+        }
+        function test_aTapOnTheSelectedSegmentReportsNothing(data) {
+            KivoTest.setGlass(data.glass)
+            const m = make({ selected: 1 })
+            mouseClick(segmentAt(m.control, 1))
+            compare(m.picks, [])
+            mouseClick(segmentAt(m.control, 2))
+            compare(m.picks, [2])
+        }
+
+        function test_theLoupeTabBarGetsTheTabsInScreenOrderWithBadges() {
+            KivoGlass.segmentedTabBar = fakeTabBar
+            const m = make({ selected: 0, badges: [3] })
+            m.control.LayoutMirroring.enabled = true
+            const bar = findChild(m.control, "fakeTabBar")
+            verify(bar)
+            compare(bar.tabs.map(t => t.label), ["C", "B", "A"])
+            compare(bar.tabs.map(t => t.badge), [0, 0, 3])
+            compare(bar.selectedPosition, 2)
+            bar.positionPicked(0)
+            compare(m.picks, [2])
+            bar.positionPicked(2)
+            compare(m.picks, [2], "the selected segment is not reported")
+            KivoTest.setGlass(false)
+            tryVerify(() => !findChild(m.control, "fakeTabBar"), 1000, "the plain look")
+            verify(findChild(m.control, "track"))
+            compare(m.control.selected, 0)
+        }
+
+        function test_withoutTheShellsTabBarTheGlassLookDrawsThePlainControl() {
+            KivoTest.setGlass(true)
+            const m = make({ selected: 2 })
+            verify(findChild(m.control, "track"))
+            const thumb = findChild(m.control, "thumb")
+            tryVerify(() => Math.abs(thumb.x - (2 + 2 * thumb.width)) < 0.5)
+            KivoTest.setGlass(false)
+            tryVerify(() => Math.abs(findChild(m.control, "thumb").x - (2 + 2 * thumb.width)) < 0.5, 1000, "keeps the selection")
+        }
+    }
+}
