@@ -1,10 +1,10 @@
 #include "root_state.h"
 
-#include "core/api/kivo_topics.h"
 #include "core/audio/call_sounds.h"
 #include "core/audio/dial_history.h"
 #include "core/audio/media_cache.h"
 #include "core/audio/sound_providers.h"
+#include "core/data/kivo_topics.h"
 #include "core/l10n/app_language.h"
 #include "core/l10n/preference_providers.h"
 #include "core/session/profile_sync.h"
@@ -60,7 +60,7 @@ const state::Provider<InterfaceKey> interfaceKeyProvider("interfaceKey", [](stat
 const std::vector<const state::ProviderBase*>& appWideProviders()
 {
     static const std::vector<const state::ProviderBase*> providers{
-        &api::kivoTopicsProvider, &session::profileSyncProvider, &audio::soundSettingsProvider,
+        &data::kivoTopicsProvider, &session::profileSyncProvider, &audio::soundSettingsProvider,
         &audio::soundEventsProvider, &audio::callSoundsProvider, &audio::dialHistoryProvider,
         &audio::mediaCacheProvider};
     return providers;

@@ -2,7 +2,7 @@
 
 #include "call_view.h"
 #include "player_factory.h"
-#include "core/api/data_providers.h"
+#include "core/data/data_providers.h"
 #include "core/session/session_providers.h"
 
 namespace kivo::audio {
@@ -80,8 +80,8 @@ const state::Provider<int> soundEventsProvider("soundEvents", [](state::Ref& ref
             sounds->inCall(cue);
     });
 
-    auto known = std::make_shared<std::optional<KnownUnread>>(unread(c, ref.read(api::voicemailProvider)));
-    ref.listen(api::voicemailProvider, [sounds, known, &c](const state::AsyncValue<QList<api::Voicemail>>& v) {
+    auto known = std::make_shared<std::optional<KnownUnread>>(unread(c, ref.read(data::voicemailProvider)));
+    ref.listen(data::voicemailProvider, [sounds, known, &c](const state::AsyncValue<QList<api::Voicemail>>& v) {
         const std::optional<KnownUnread> now = unread(c, v);
         if (!now)
             return;

@@ -4,7 +4,7 @@
 // the test's own.
 #include "fake_players.h"
 #include "wait.h"
-#include "core/api/data_providers.h"
+#include "core/data/data_providers.h"
 #include "core/audio/call_view.h"
 #include "core/audio/dial_history.h"
 #include "core/audio/player_factory.h"
@@ -55,7 +55,7 @@ struct SoundFixture {
                        state::overrideValue(dialHistoryFileProvider, std::make_shared<JsonFile>(path("dial_history.json"))));
         c.overrideWith(callViewsProvider, std::make_shared<state::Provider<CallViews>>(
             "callViews", [](state::Ref& ref) { return ref.watch(callFeedProvider); }));
-        c.overrideWith(api::voicemailProvider, std::make_shared<state::Provider<VoicemailList>>(
+        c.overrideWith(data::voicemailProvider, std::make_shared<state::Provider<VoicemailList>>(
             "voicemail", [](state::Ref& ref) { return ref.watch(voicemailFeedProvider); }));
         c.overrideWith(session::apiProvider, std::make_shared<state::Provider<std::shared_ptr<api::KivoApi>>>(
             "api", [](state::Ref& ref) { return ref.watch(sessionFeedProvider); }));
