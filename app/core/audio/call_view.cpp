@@ -1,6 +1,9 @@
 #include "call_view.h"
 
+#include "core/sip/sip_providers.h"
+
 #include <QStringList>
+#include <map>
 
 namespace kivo::audio {
 
@@ -61,8 +64,33 @@ CueChange cuesFor(const std::optional<CallView>& previous, const std::optional<C
     return change;
 }
 
-const state::Provider<CallViews> callViewsProvider("callViews", [](state::Ref&) {
-    return CallViews{};
+CallView viewOf(const sip::CallInfo& c)
+{
+    static const std::map<sip::CallPhase, Stage> stages{
+        {sip::CallPhase::dialing, Stage::dialing}, {sip::CallPhase::ringing, Stage::ringing},
+        {sip::CallPhase::connecting, Stage::connecting}, {sip::CallPhase::active, Stage::active},
+        {sip::CallPhase::ended, Stage::ended}};
+    CallView v;
+    v.id = c.id();
+    v.outgoing = c.direction() == sip::CallDirection::outgoing;
+    v.stage = stages.at(c.phase());
+    v.muted = c.muted();
+    v.held = c.held();
+    v.earlyMedia = c.earlyMedia();
+    v.continued = c.continued();
+    v.answered = c.answeredAt().has_value();
+    v.endReason = c.endReason();
+    v.remoteNumber = c.remoteNumber();
+    return v;
+}
+
+const state::Provider<CallViews> callViewsProvider("callViews", [](state::Ref& ref) {
+    CallViews views;
+    if (const std::optional<sip::CallInfo> shown = ref.watch(sip::currentCallProvider))
+        views.shown = viewOf(*shown);
+    for (const sip::CallInfo& c : ref.watch(sip::otherCallsProvider))
+        views.others << viewOf(c);
+    return views;
 });
 
 } // namespace kivo::audio

@@ -3,6 +3,10 @@
 // engine's call snapshots, so their rules can be tested with plain tables of calls.
 #include "core/state/container.h"
 
+namespace kivo::sip {
+class CallInfo;
+}
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -35,7 +39,11 @@ struct CallViews {
     bool operator==(const CallViews&) const = default;
 };
 
-// The calls of the engine as views; follows the engine's call list.
+// The view of one of the engine's calls.
+CallView viewOf(const sip::CallInfo& call);
+
+// The calls of the engine as views: the shown call and the other calls, as the engine's
+// providers publish them.
 extern const state::Provider<CallViews> callViewsProvider;
 
 enum class CallSound { none, ringtone, ringback };
