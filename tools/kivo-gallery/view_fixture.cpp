@@ -4,6 +4,7 @@
 #include "core/state/container.h"
 #include "core/theme/preference_folder.h"
 #include "core/theme/theme_object.h"
+#include "fake_calls.h"
 #include "fake_session.h"
 
 #include <QCommandLineParser>
@@ -24,6 +25,7 @@
 
 // The screens a fixture can show.
 Q_IMPORT_QML_PLUGIN(Kivo_OnboardingPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_CallScreenPlugin)
 
 namespace kivo::gallery {
 
@@ -54,6 +56,8 @@ void installFakes(const QJsonObject& fixture, state::Container& container)
     session->answerWith(fakes::answerNamed(s.value(QStringLiteral("answer")).toString()),
         s.value(QStringLiteral("text")).toString());
     fakes::useFakeSession(container, session);
+    if (fixture.contains(QStringLiteral("calls")) || fixture.contains(QStringLiteral("elsewhere")))
+        fakes::useFakeCalls(container, fixture);
 }
 
 // The item tree, not the object tree: a repeater's items belong to it as objects.
@@ -163,6 +167,7 @@ int renderView(const ViewShot& shot)
         view.show();
         settleFrames(view, 2);
 
+        fakes::showFixtureNotice(container, fixture);
         QJSValue global = view.engine()->globalObject();
         global.setProperty(QStringLiteral("view"), view.engine()->newQObject(shown));
         for (const QJsonValue& step : fixture.value(QStringLiteral("steps")).toArray()) {
