@@ -40,7 +40,8 @@ void FakeCallEngine::change(const QString& id, const CallInfo::Changes& c)
 
 void FakeCallEngine::liveStats(const QString& id, std::function<void(std::optional<sip::CallStats>)> done)
 {
-    ops << "stats " + id;
+    Q_UNUSED(id);
+    ++statsReads;
     done(stats);
 }
 

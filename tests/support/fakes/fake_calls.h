@@ -38,8 +38,9 @@ public:
     void dismissEnded(const QString& id) override { ops << "dismiss " + id; }
     void liveStats(const QString& id, std::function<void(std::optional<sip::CallStats>)> done) override;
 
-    QStringList ops;
+    QStringList ops; // every operation but the statistics reads, which only count
     std::optional<sip::CallStats> stats;
+    int statsReads = 0;
 
 private:
     // Hold and mute change the shown call, as the engine would.
