@@ -155,6 +155,22 @@ QJSValue KivoKitObject::showGlassSheet(QQuickItem* context, QQmlComponent* build
             { QStringLiteral("maxWidth"), options.value(QStringLiteral("maxWidth"), 520) } });
 }
 
+int KivoKitObject::closeModals(QQuickItem* context)
+{
+    QQuickWindow* window = context ? context->window() : nullptr;
+    if (!window)
+        return 0;
+    // Overlays live in the window's content item; the modal ones stand over everything else.
+    int closed = 0;
+    for (QObject* child : window->contentItem()->children()) {
+        if (child->inherits("QQuickPopup") && child->property("modal").toBool() && child->property("visible").toBool()) {
+            QMetaObject::invokeMethod(child, "close");
+            ++closed;
+        }
+    }
+    return closed;
+}
+
 void KivoKitObject::scrollToTop(QQuickItem* flickable) { scrollFlickableToTop(flickable); }
 
 } // namespace kivo::widgets

@@ -1,0 +1,195 @@
+#include "fake_home.h"
+
+#include "core/api/kivo_api.h"
+#include "core/data/data_providers.h"
+#include "core/data/history_providers.h"
+#include "core/session/session_providers.h"
+#include "core/sip/sip_providers.h"
+#include "fake_session.h"
+#include "features/shell/home_sources.h"
+#include "features/shell/navigation.h"
+#include "features/shell/now_playing.h"
+
+#include <QJsonArray>
+
+namespace kivo::fakes {
+
+namespace {
+
+using shell::Held;
+
+// The counts behind the badges and the presence, held where a test can change them.
+const state::NotifierProvider<Held<int>> missedCount("fakeMissed");
+const state::NotifierProvider<Held<int>> voicemailCount("fakeVoicemail");
+const state::NotifierProvider<Held<api::OwnStatus>> ownStatus("fakeOwnStatus");
+
+sip::RegistrationStatus registrationNamed(const QString& name)
+{
+    using R = sip::RegistrationStatus;
+    if (name == QLatin1String("registered"))
+        return R::registered;
+    if (name == QLatin1String("registering"))
+        return R::registering;
+    if (name == QLatin1String("failed"))
+        return R::failed;
+    return R::unregistered;
+}
+
+shell::AppSection sectionNamed(const QString& name)
+{
+    for (int i = 0; i < shell::kSectionCount; ++i) {
+        if (shell::toText(*shell::sectionAt(i)) == QLatin1String("AppSection.") + name)
+            return *shell::sectionAt(i);
+    }
+    return shell::AppSection::recents;
+}
+
+std::optional<session::PhoneSession> sessionOf(const QJsonObject& world)
+{
+    if (world.value(QStringLiteral("signedOut")).toBool())
+        return std::nullopt;
+    session::PhoneSession s;
+    const QString name = world.value(QStringLiteral("displayName")).toString(QStringLiteral("Sara Ahmadi"));
+    const QString user = world.value(QStringLiteral("username")).toString(QStringLiteral("sara"));
+    QJsonArray lines;
+    for (const QJsonValue& v : world.value(QStringLiteral("lines")).toArray(
+             {QJsonObject{{"id", 1}, {"extension", "101"}, {"number", "02191001001"}, {"sip", true}}})) {
+        QJsonObject line = v.toObject();
+        // A line that can register carries its SIP account; the fixture only says whether.
+        if (line.value(QStringLiteral("sip")).toBool()) {
+            line.insert(QStringLiteral("sip"), QJsonObject{{"wssUrl", "wss://kivo.invalid"}, {"domain", "kivo.invalid"},
+                {"username", line.value(QStringLiteral("extension")).toString()}, {"password", "-"}});
+        } else {
+            line.remove(QStringLiteral("sip"));
+        }
+        lines.append(line);
+    }
+    const auto profile = api::PhoneProfile::fromJson(QJsonObject{
+        {"user", QJsonObject{{"username", user}, {"displayName", name}, {"avatarVersion", 0}}},
+        {"device", QJsonObject{{"id", "gallery"}, {"name", "Gallery"}}}, {"lines", lines}});
+    s.accounts = session::SessionController::accounts(profile);
+    if (world.value(QStringLiteral("account")).toBool(true)) {
+        s.api = std::make_shared<api::KivoApi>(QStringLiteral("https://kivo.invalid"), QStringLiteral("-"));
+        s.profile = profile;
+    } else if (s.accounts.isEmpty()) {
+        sip::SipAccount a;
+        a.username = QStringLiteral("101");
+        a.displayName = name;
+        s.accounts = {a};
+    }
+    return s;
+}
+
+// Signed in from the start, as a restored session would be.
+class SignedInSession : public FakeSessionController {
+public:
+    explicit SignedInSession(std::optional<session::PhoneSession> s)
+        : m_session(std::move(s))
+    {
+    }
+    session::SessionState build(state::Ref&) override { return session::SessionState::data(m_session); }
+
+private:
+    std::optional<session::PhoneSession> m_session;
+};
+
+template <class P>
+std::shared_ptr<const state::ProviderBase> followHeld(const P& original, const state::NotifierProvider<Held<typename P::Value>>& held)
+{
+    return std::make_shared<state::Provider<typename P::Value>>(original.name(), [&held](state::Ref& ref) { return ref.watch(held); });
+}
+
+shell::CallFacts callOf(const QJsonObject& o)
+{
+    const QString phase = o.value(QStringLiteral("phase")).toString(QStringLiteral("active"));
+    const bool incoming = o.value(QStringLiteral("direction")).toString() == QLatin1String("incoming");
+    return shell::CallFacts{o.value(QStringLiteral("id")).toString(), phase == QLatin1String("dialing"),
+        incoming && phase == QLatin1String("ringing")};
+}
+
+} // namespace
+
+void useHomeWorld(state::Container& c, const QJsonObject& world)
+{
+    fakes::useFakeSession(c, std::make_shared<SignedInSession>(sessionOf(world)));
+    c.overrideWith(data::unseenMissedProvider, followHeld(data::unseenMissedProvider, missedCount));
+    c.overrideWith(data::unreadVoicemailProvider, followHeld(data::unreadVoicemailProvider, voicemailCount));
+    c.overrideWith(data::ownStatusProvider,
+        std::make_shared<state::AsyncProvider<api::OwnStatus>>(data::ownStatusProvider.name(),
+            [](state::Ref& ref, state::Resolver<api::OwnStatus> done) { done(ref.watch(ownStatus)); }));
+    changeHomeWorld(c, world);
+}
+
+void changeHomeWorld(state::Container& c, const QJsonObject& w)
+{
+    const QJsonObject badges = w.value(QStringLiteral("badges")).toObject();
+    auto count = [&badges](const char* key, auto& held) {
+        if (badges.contains(QLatin1String(key)))
+            held.set(badges.value(QLatin1String(key)).toInt());
+    };
+    count("missed", c.notifier(missedCount));
+    count("voicemail", c.notifier(voicemailCount));
+    count("feedback", c.notifier(shell::unreadFeedbackProvider));
+    count("chat", c.notifier(shell::unreadChatProvider));
+
+    if (w.contains(QStringLiteral("sip"))) {
+        const QJsonObject s = w.value(QStringLiteral("sip")).toObject();
+        sip::SipStatus status;
+        status.registration = registrationNamed(s.value(QStringLiteral("registration")).toString());
+        status.transport = status.registration == sip::RegistrationStatus::unregistered ? sip::TransportStatus::disconnected
+                                                                                        : sip::TransportStatus::connected;
+        const QJsonObject lines = s.value(QStringLiteral("lines")).toObject();
+        for (auto it = lines.begin(); it != lines.end(); ++it)
+            status.lines.insert(it.key().toInt(), registrationNamed(it.value().toString()));
+        c.notifier(sip::sipStatusProvider).setState(status);
+    }
+    if (w.contains(QStringLiteral("presence")))
+        c.notifier(ownStatus).set(api::OwnStatus{w.value(QStringLiteral("presence")).toString(),
+            qint64(w.value(QStringLiteral("until")).toDouble())});
+    if (w.contains(QStringLiteral("section")))
+        c.notifier(shell::sectionProvider).show(sectionNamed(w.value(QStringLiteral("section")).toString()));
+    if (w.contains(QStringLiteral("calls"))) {
+        shell::ShellCalls calls;
+        const QJsonArray list = w.value(QStringLiteral("calls")).toArray();
+        for (int i = 0; i < list.size(); ++i) {
+            if (i == 0)
+                calls.current = callOf(list[i].toObject());
+            else if (list[i].toObject().value(QStringLiteral("phase")).toString() != QLatin1String("ended"))
+                calls.others.append(callOf(list[i].toObject()));
+        }
+        c.notifier(shell::shellCallsProvider).set(calls);
+    }
+    if (w.contains(QStringLiteral("playback"))) {
+        const QJsonObject p = w.value(QStringLiteral("playback")).toObject();
+        shell::Playback playback;
+        playback.loaded = !p.isEmpty();
+        playback.title = p.value(QStringLiteral("title")).toString();
+        playback.number = p.value(QStringLiteral("number")).toString();
+        playback.playing = p.value(QStringLiteral("playing")).toBool();
+        playback.position = p.value(QStringLiteral("position")).toDouble();
+        if (p.contains(QStringLiteral("duration")))
+            playback.playerDuration = p.value(QStringLiteral("duration")).toDouble();
+        if (p.contains(QStringLiteral("recordingDuration")))
+            playback.recordingDuration = p.value(QStringLiteral("recordingDuration")).toDouble();
+        playback.viewing = p.value(QStringLiteral("viewing")).toInt();
+        c.notifier(shell::playbackProvider).setState(playback);
+    }
+    if (w.contains(QStringLiteral("callElsewhere")))
+        c.notifier(shell::callElsewhereProvider).set(w.value(QStringLiteral("callElsewhere")).toBool());
+    if (w.contains(QStringLiteral("callerPane"))) {
+        if (w.value(QStringLiteral("callerPane")).toBool())
+            c.notifier(shell::callerPaneProvider).open();
+        else
+            c.notifier(shell::callerPaneProvider).close();
+    }
+}
+
+void FakeHomeObject::change(const QVariantMap& change)
+{
+    if (state::Container* c = state::Container::app()) {
+        changeHomeWorld(*c, QJsonObject::fromVariantMap(change));
+        c->flush();
+    }
+}
+
+} // namespace kivo::fakes
