@@ -1,9 +1,7 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Kivo.Shell
 import Kivo.Theme
-import Kivo.Widgets
 import Kivo.L10n
 
 // One entry of the account menu: a presence, a divider, a line (not choosable) or an action.

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Kivo.Shell
 import Kivo.Theme

@@ -1,6 +1,5 @@
 import QtQuick
 import Kivo.Shell
-import Kivo.Widgets
 
 // The narrow layout's settings, sliding in over the sections from the end side: the settings
 // view on the window's ground, with its back control, casting a shadow while it moves.

@@ -1,6 +1,5 @@
 import QtQuick
 import Kivo.Shell
-import Kivo.Theme
 import Kivo.Widgets
 
 // The wide layout's side pane: the phone panel under the offer to continue a call, and the

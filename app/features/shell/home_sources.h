@@ -1,16 +1,16 @@
 #pragma once
-// What the home shell follows of areas that are built on their own: the calls, the inbox's
-// unread feedback and chats, the caller pane of the call history and the offer to continue a
-// call from another device. Each is one value here; the area that owns it replaces what
-// builds it, and until then it holds its quiet value (no calls, nothing unread, no pane, no
-// offer). Tests and the gallery set them.
+// What the home shell follows of other areas: the calls of the call engine, and of areas that
+// are built on their own, the inbox's unread feedback and chats, the caller pane of the call
+// history and the offer to continue a call from another device. Each of the latter is one
+// value here; the area that owns it replaces what builds it, and until then it holds its
+// quiet value (nothing unread, no pane, no offer). Tests and the gallery set them.
 #include "home_rules.h"
 
 #include "core/state/container.h"
 
 namespace kivo::shell {
 
-// The call up front and the other calls that have not ended.
+// The call up front and the other calls that have not ended, from the call engine.
 struct ShellCalls {
     std::optional<CallFacts> current;
     QList<CallFacts> others;
@@ -31,7 +31,7 @@ public:
     void close() { setState(false); }
 };
 
-extern const state::NotifierProvider<Held<ShellCalls>> shellCallsProvider;
+extern const state::Provider<ShellCalls> shellCallsProvider;
 extern const state::NotifierProvider<Held<int>> unreadFeedbackProvider;
 extern const state::NotifierProvider<Held<int>> unreadChatProvider;
 // Whether the caller pane holds a caller or a room to show.

@@ -99,12 +99,21 @@ std::shared_ptr<const state::ProviderBase> followHeld(const P& original, const s
     return std::make_shared<state::Provider<typename P::Value>>(original.name(), [&held](state::Ref& ref) { return ref.watch(held); });
 }
 
-shell::CallFacts callOf(const QJsonObject& o)
+sip::CallInfo callOf(const QJsonObject& o)
 {
-    const QString phase = o.value(QStringLiteral("phase")).toString(QStringLiteral("active"));
-    const bool incoming = o.value(QStringLiteral("direction")).toString() == QLatin1String("incoming");
-    return shell::CallFacts{o.value(QStringLiteral("id")).toString(), phase == QLatin1String("dialing"),
-        incoming && phase == QLatin1String("ringing")};
+    using P = sip::CallPhase;
+    static const QHash<QString, P> phases{{"dialing", P::dialing}, {"ringing", P::ringing}, {"connecting", P::connecting},
+        {"active", P::active}, {"ended", P::ended}};
+    sip::CallInfo::Fields f;
+    f.id = o.value(QStringLiteral("id")).toString();
+    f.lineId = o.value(QStringLiteral("line")).toInt(1);
+    f.direction = o.value(QStringLiteral("direction")).toString() == QLatin1String("incoming") ? sip::CallDirection::incoming
+                                                                                               : sip::CallDirection::outgoing;
+    f.remoteNumber = o.value(QStringLiteral("number")).toString(QStringLiteral("102"));
+    if (o.contains(QStringLiteral("name")))
+        f.remoteName = o.value(QStringLiteral("name")).toString();
+    f.phase = phases.value(o.value(QStringLiteral("phase")).toString(), P::active);
+    return sip::CallInfo(f);
 }
 
 } // namespace
@@ -149,15 +158,10 @@ void changeHomeWorld(state::Container& c, const QJsonObject& w)
     if (w.contains(QStringLiteral("section")))
         c.notifier(shell::sectionProvider).show(sectionNamed(w.value(QStringLiteral("section")).toString()));
     if (w.contains(QStringLiteral("calls"))) {
-        shell::ShellCalls calls;
-        const QJsonArray list = w.value(QStringLiteral("calls")).toArray();
-        for (int i = 0; i < list.size(); ++i) {
-            if (i == 0)
-                calls.current = callOf(list[i].toObject());
-            else if (list[i].toObject().value(QStringLiteral("phase")).toString() != QLatin1String("ended"))
-                calls.others.append(callOf(list[i].toObject()));
-        }
-        c.notifier(shell::shellCallsProvider).set(calls);
+        QList<sip::CallInfo> calls;
+        for (const QJsonValue& v : w.value(QStringLiteral("calls")).toArray())
+            calls.append(callOf(v.toObject()));
+        c.notifier(sip::callsProvider).setState(calls);
     }
     if (w.contains(QStringLiteral("playback"))) {
         const QJsonObject p = w.value(QStringLiteral("playback")).toObject();
