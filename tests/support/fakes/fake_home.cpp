@@ -3,6 +3,7 @@
 #include "core/api/kivo_api.h"
 #include "core/data/data_providers.h"
 #include "core/data/history_providers.h"
+#include "core/l10n/preference_providers.h"
 #include "core/session/session_providers.h"
 #include "core/sip/sip_providers.h"
 #include "fake_session.h"
@@ -18,8 +19,14 @@ namespace {
 
 using shell::Held;
 
-// The counts behind the badges and the presence, held where a test can change them.
-const state::NotifierProvider<Held<int>> missedCount("fakeMissed");
+// The counts behind the badges and the presence, held where a test can change them. Missed
+// calls stay unseen until the calls are marked seen after they were counted, as in the history.
+struct Missed {
+    int count = 0;
+    qint64 seenAt = 0;
+    bool operator==(const Missed&) const = default;
+};
+const state::NotifierProvider<Held<Missed>> missedCount("fakeMissed");
 const state::NotifierProvider<Held<int>> voicemailCount("fakeVoicemail");
 const state::NotifierProvider<Held<api::OwnStatus>> ownStatus("fakeOwnStatus");
 
@@ -121,7 +128,11 @@ sip::CallInfo callOf(const QJsonObject& o)
 void useHomeWorld(state::Container& c, const QJsonObject& world)
 {
     fakes::useFakeSession(c, std::make_shared<SignedInSession>(sessionOf(world)));
-    c.overrideWith(data::unseenMissedProvider, followHeld(data::unseenMissedProvider, missedCount));
+    c.overrideWith(data::unseenMissedProvider,
+        std::make_shared<state::Provider<int>>(data::unseenMissedProvider.name(), [](state::Ref& ref) {
+            const Missed m = ref.watch(missedCount);
+            return ref.watch(l10n::recentsSeenProvider) == m.seenAt ? m.count : 0;
+        }));
     c.overrideWith(data::unreadVoicemailProvider, followHeld(data::unreadVoicemailProvider, voicemailCount));
     c.overrideWith(data::ownStatusProvider,
         std::make_shared<state::AsyncProvider<api::OwnStatus>>(data::ownStatusProvider.name(),
@@ -136,7 +147,8 @@ void changeHomeWorld(state::Container& c, const QJsonObject& w)
         if (badges.contains(QLatin1String(key)))
             held.set(badges.value(QLatin1String(key)).toInt());
     };
-    count("missed", c.notifier(missedCount));
+    if (badges.contains(QLatin1String("missed")))
+        c.notifier(missedCount).set(Missed{badges.value(QLatin1String("missed")).toInt(), c.read(l10n::recentsSeenProvider)});
     count("voicemail", c.notifier(voicemailCount));
     count("feedback", c.notifier(shell::unreadFeedbackProvider));
     count("chat", c.notifier(shell::unreadChatProvider));
