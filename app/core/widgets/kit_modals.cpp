@@ -160,9 +160,11 @@ int KivoKitObject::closeModals(QQuickItem* context)
     QQuickWindow* window = context ? context->window() : nullptr;
     if (!window)
         return 0;
-    // Overlays live in the window's content item; the modal ones stand over everything else.
+    // Overlays of the kit live in the window's content item, but a view's own popups (a menu
+    // declared beside its button) belong to that view: look through the whole window. The
+    // modal ones stand over everything else; toasts are not modal and stay.
     int closed = 0;
-    for (QObject* child : window->contentItem()->children()) {
+    for (QObject* child : window->findChildren<QObject*>()) {
         if (child->inherits("QQuickPopup") && child->property("modal").toBool() && child->property("visible").toBool()) {
             QMetaObject::invokeMethod(child, "close");
             ++closed;

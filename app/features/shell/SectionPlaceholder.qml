@@ -20,10 +20,10 @@ Item {
         x: 12
         y: page.topInset + 8
     }
-    Binding {
-        target: back
-        property: "onPress"
-        value: page.backAction
+    // Set once: a handler-like name cannot be bound in place, and a binding cannot carry a function.
+    Component.onCompleted: back.onPress = function () {
+        if (page.backAction)
+            page.backAction()
     }
 
     SectionScroll {
