@@ -33,30 +33,32 @@ Item {
         width: page.width
         height: page.height - y
 
-        Flickable {
-            id: list
+        GlassSection {
             anchors.fill: parent
-            contentWidth: width
-            contentHeight: height
-            boundsBehavior: Flickable.StopAtBounds
-            ShellIcon {
-                anchors.centerIn: parent
-                anchors.verticalCenterOffset: header.height / 2
-                name: ShellLayout.icon(page.section, false)
-                size: 56
-                color: KivoTheme.outlineVariant
+            header: Component {
+                // Built by the section: what it stands for comes from the scroll scope.
+                PanelHeader {
+                    title: ShellLayout.label(SectionScroll.scope ? SectionScroll.scope.section : AppSection.Keypad)
+                    actions: Component {
+                        HeaderActions {
+                            readonly property int section: SectionScroll.scope ? SectionScroll.scope.section : AppSection.Keypad
+                            refreshable: section !== AppSection.Keypad && section !== AppSection.Settings
+                            onRefreshRequested: Navigation.reloadSection(section)
+                        }
+                    }
+                }
             }
-        }
-
-        PanelHeader {
-            id: header
-            title: ShellLayout.label(page.section)
-            actions: Component {
-                // The section comes from the scroll scope: this is built by the header.
-                HeaderActions {
-                    readonly property int section: SectionScroll.scope ? SectionScroll.scope.section : AppSection.Keypad
-                    refreshable: section !== AppSection.Keypad && section !== AppSection.Settings
-                    onRefreshRequested: Navigation.reloadSection(section)
+            body: Component {
+                Flickable {
+                    contentWidth: width
+                    contentHeight: height
+                    boundsBehavior: Flickable.StopAtBounds
+                    ShellIcon {
+                        anchors.centerIn: parent
+                        name: ShellLayout.icon(SectionScroll.scope ? SectionScroll.scope.section : AppSection.Keypad, false)
+                        size: 56
+                        color: KivoTheme.outlineVariant
+                    }
                 }
             }
         }
