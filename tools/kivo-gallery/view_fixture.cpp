@@ -181,6 +181,13 @@ int renderView(const ViewShot& shot)
         }
         container.flush();
         settleFrames(view, 4);
+        // Views that slide into place (a panel, a pane) say how long to let them run.
+        if (const int ms = fixture.value(QStringLiteral("settleMs")).toInt(); ms > 0) {
+            QEventLoop loop;
+            QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+            loop.exec();
+            settleFrames(view, 2);
+        }
         if (view.rendererInterface()->graphicsApi() == QSGRendererInterface::Software && shot.glass)
             std::fprintf(stderr, "kivo-gallery: software rendering: glass will be missing (run under xvfb-run)\n");
         if (!view.grabWindow().save(shot.png))

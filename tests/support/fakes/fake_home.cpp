@@ -11,7 +11,9 @@
 #include "features/shell/navigation.h"
 #include "features/shell/now_playing.h"
 
+#include <QEventLoop>
 #include <QJsonArray>
+#include <QTimer>
 
 namespace kivo::fakes {
 
@@ -137,6 +139,16 @@ void useHomeWorld(state::Container& c, const QJsonObject& world)
     c.overrideWith(data::ownStatusProvider,
         std::make_shared<state::AsyncProvider<api::OwnStatus>>(data::ownStatusProvider.name(),
             [](state::Ref& ref, state::Resolver<api::OwnStatus> done) { done(ref.watch(ownStatus)); }));
+    // Missed calls count from the moment the calls were last seen: wait until that moment has
+    // been read from the preferences, or reading it would look like the user had seen them.
+    c.read(l10n::recentsSeenProvider);
+    const l10n::RecentsSeenPreference& seen = c.notifier(l10n::recentsSeenProvider).preference();
+    if (!seen.isLoaded()) {
+        QEventLoop loop;
+        QObject::connect(&seen, &l10n::PreferenceBase::loaded, &loop, &QEventLoop::quit);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     changeHomeWorld(c, world);
 }
 
