@@ -109,21 +109,30 @@ function(kivo_fuzz_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 90)
 endfunction()
 
-# kivo_quick_test(<name> SOURCES ... LIBS ... [LABELS ...])
-# A Qt Quick Test executable set up by kivo::test::QuickTestSetup (tests/support/
-# quick_test_setup.h: a container with throwaway preferences and the KivoTest singleton).
-# Each qml/tst_*.qml beside the CMakeLists.txt becomes its own ctest entry, run offscreen.
+# kivo_quick_test(<name> SOURCES ... [QML_DIR <dir>] LIBS ... [LABELS ...] [TIMEOUT s])
+# A Qt Quick Test executable; each tst_*.qml of QML_DIR (default: qml/ beside the CMakeLists.txt)
+# becomes its own ctest entry, run offscreen with the software renderer (no glass is drawn:
+# views are tested for what they show and how they answer). One of SOURCES holds
+# QUICK_TEST_MAIN_WITH_SETUP; its setup prepares each file's engine (tests/support/
+# quick_test_support.h, or quick_test_setup.h for the usual setup with the KivoTest singleton).
 function(kivo_quick_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/quick_test_setup.h)
+  cmake_parse_arguments(ARG "" "QML_DIR;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT ARG_QML_DIR)
+    set(ARG_QML_DIR ${CMAKE_CURRENT_SOURCE_DIR}/qml)
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::QuickTest Qt6::Quick Qt6::Qml Qt6::QuickControls2 ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-  target_link_libraries(${name} PRIVATE Qt6::QuickTest Qt6::Quick Qt6::QuickControls2 ${ARG_LIBS})
-  target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/qml")
-  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/qml/tst_*.qml)
+  target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${ARG_QML_DIR}"
+    KIVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KIVO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
+  file(GLOB files CONFIGURE_DEPENDS ${ARG_QML_DIR}/tst_*.qml)
   foreach(f ${files})
     get_filename_component(base ${f} NAME_WE)
-    add_test(NAME ${name}.${base} COMMAND ${name} -input ${f})
-    set(props TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    add_test(NAME ${name}.${base} COMMAND ${name} -input ${f} -platform offscreen)
+    set(props TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "QT_QUICK_BACKEND=software")
     if(ARG_LABELS)
       list(APPEND props LABELS "${ARG_LABELS}")
     endif()

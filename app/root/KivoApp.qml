@@ -10,13 +10,15 @@ Item {
 
     RootModel { id: model }
 
-    // The system's appearance chooses between the light and the dark theme.
-    Binding { target: KivoTheme; property: "dark"; value: app.palette.window.hslLightness < 0.5 }
+    // The system's appearance chooses between the light and the dark theme, unless the screen
+    // shown is always dark.
+    Binding { target: KivoTheme; property: "dark"; value: root.forcesDark || app.palette.window.hslLightness < 0.5 }
 
     LayoutMirroring.enabled: model.rightToLeft
     LayoutMirroring.childrenInherit: true
 
     Root {
+        id: root
         anchors.fill: parent
         model: model
     }

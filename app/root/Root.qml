@@ -1,16 +1,21 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kivo.App
+import Kivo.Onboarding
 import Kivo.Widgets
 import QtQuick.Controls
 
 // Chooses the screen that fills the window and cross-fades between screens. A new
-// language or digit mode builds the whole interface below anew.
+// language or digit mode builds the whole interface below anew, except the connect screen:
+// its language toggle must not throw away what the user has typed, and its texts follow the
+// language by themselves.
 Item {
     id: root
     required property RootModel model
 
-    readonly property string shown: model.screen + "#" + model.rebuildKey
+    readonly property string shown: model.screen === "connect" ? model.screen : model.screen + "#" + model.rebuildKey
+    // The screen shown is dark whatever the system's appearance (the connect screen).
+    readonly property bool forcesDark: stack.currentItem instanceof ConnectScreen
 
     function screenComponent(screen) {
         switch (screen) {
@@ -30,7 +35,16 @@ Item {
         replaceExit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 250 } }
     }
 
-    onShownChanged: stack.replace(null, screenComponent(model.screen))
+    // Before the stack has put up its first screen, that screen is already the current one:
+    // replacing then would stack a second screen under it.
+    onShownChanged: if (stack.depth > 0) stack.replace(null, screenComponent(model.screen))
+
+    // Quitting works on every screen; the signed-in menu bar brings its own items later.
+    Shortcut {
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
+        onActivated: root.model.quit()
+    }
 
     Component { id: loadingScreen; LoadingScreen {} }
     Component { id: connectScreen; ConnectScreen {} }

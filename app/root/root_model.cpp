@@ -3,6 +3,8 @@
 #include "core/session/session_providers.h"
 #include "core/theme/theme_inputs.h"
 
+#include <QCoreApplication>
+
 namespace kivo::root {
 
 RootModel::RootModel(QObject* parent)
@@ -55,5 +57,7 @@ void RootModel::update()
         Q_EMIT screenChanged();
     }
 }
+
+void RootModel::quit() { QCoreApplication::quit(); }
 
 } // namespace kivo::root

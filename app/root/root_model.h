@@ -29,6 +29,9 @@ public:
     double textScale() const { return theme::kTextScale; }
     bool keepingAppWideProviders() const { return !m_appWide.empty(); }
 
+    // Ends the app (Ctrl+Q).
+    Q_INVOKABLE void quit();
+
 Q_SIGNALS:
     void screenChanged();
     void interfaceChanged();

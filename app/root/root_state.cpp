@@ -1,6 +1,6 @@
 #include "root_state.h"
 
-#include "core/api/kivo_topics.h"
+#include "core/data/kivo_topics.h"
 #include "core/l10n/app_language.h"
 #include "core/l10n/preference_providers.h"
 #include "core/session/profile_sync.h"
@@ -55,7 +55,7 @@ const state::Provider<InterfaceKey> interfaceKeyProvider("interfaceKey", [](stat
 
 const std::vector<const state::ProviderBase*>& appWideProviders()
 {
-    static const std::vector<const state::ProviderBase*> providers{&api::kivoTopicsProvider, &session::profileSyncProvider};
+    static const std::vector<const state::ProviderBase*> providers{&data::kivoTopicsProvider, &session::profileSyncProvider};
     return providers;
 }
 

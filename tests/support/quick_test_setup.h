@@ -1,71 +1,47 @@
 #pragma once
-// What a Qt Quick Test executable sets up before its QML tests run: a container of its own
-// whose preferences live in a temporary folder, the import path of our modules, and the
-// singleton KivoTest through which tests switch the preferences.
+// The usual setup of a Qt Quick Test: each QML file's engine finds our modules and gets a
+// container of its own (prepareQuickEngine), plus the singleton KivoTest through which tests
+// switch that container's preferences.
 //
 //   #include "quick_test_setup.h"
 //   Q_IMPORT_QML_PLUGIN(Kivo_WidgetsPlugin) ...
 //   QUICK_TEST_MAIN_WITH_SETUP(widgets, kivo::test::QuickTestSetup)
-//   #include "<this file>.moc"   (not needed: the class is declared here)
-#include "core/l10n/preference_providers.h"
-#include "core/state/container.h"
-#include "core/theme/preference_folder.h"
-#include "core/theme/system_accent.h"
+// List this header among the test's SOURCES so that its classes are run through moc.
+#include "quick_test_support.h"
 
 #include <QObject>
 #include <QQmlEngine>
-#include <QTemporaryDir>
 
 namespace kivo::test {
 
 class KivoTestControl : public QObject {
     Q_OBJECT
 public:
-    explicit KivoTestControl(state::Container& c)
-        : m_container(c)
-    {
-    }
     // The liquid-glass preference, applied at once.
     Q_INVOKABLE void setGlass(bool on)
     {
-        m_container.notifier(l10n::liquidGlassProvider).set(on);
-        m_container.flush();
+        auto& c = *state::Container::app();
+        c.notifier(l10n::liquidGlassProvider).set(on);
+        c.flush();
     }
     // "en" or "fa", applied at once.
     Q_INVOKABLE void setLanguage(const QString& code)
     {
-        m_container.notifier(l10n::languageProvider).set(code == QLatin1String("fa") ? l10n::AppLanguage::fa : l10n::AppLanguage::en);
-        m_container.flush();
+        auto& c = *state::Container::app();
+        c.notifier(l10n::languageProvider).set(code == QLatin1String("fa") ? l10n::AppLanguage::fa : l10n::AppLanguage::en);
+        c.flush();
     }
-
-private:
-    state::Container& m_container;
 };
 
 class QuickTestSetup : public QObject {
     Q_OBJECT
-public:
-    QuickTestSetup()
-    {
-        theme::usePreferenceFolder(m_container, m_dir.path());
-        m_container.overrideWith(theme::systemAccentReaderProvider,
-            state::overrideValue(theme::systemAccentReaderProvider,
-                theme::SystemAccentReader([](theme::AccentCallback done) { done(std::nullopt); })));
-        state::Container::setApp(&m_container);
-    }
-    ~QuickTestSetup() override { state::Container::setApp(nullptr); }
-
 public slots:
-    void qmlEngineAvailable(QQmlEngine* engine)
+    void applicationAvailable()
     {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        qmlRegisterSingletonInstance("Kivo.Test", 1, 0, "KivoTest", &m_control);
+        qmlRegisterSingletonType<KivoTestControl>("Kivo.Test", 1, 0, "KivoTest",
+            [](QQmlEngine*, QJSEngine*) -> QObject* { return new KivoTestControl; });
     }
-
-private:
-    QTemporaryDir m_dir;
-    state::Container m_container;
-    KivoTestControl m_control { m_container };
+    void qmlEngineAvailable(QQmlEngine* engine) { prepareQuickEngine(engine); }
 };
 
 } // namespace kivo::test

@@ -10,6 +10,7 @@
 #include "core/state/container.h"
 #include "core/theme/system_accent.h"
 #include "core/theme/theme_object.h"
+#include "view_fixture.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -61,7 +62,10 @@ int main(int argc, char** argv)
     cli.addOption({ QStringLiteral("out"), QStringLiteral("Folder for the PNG files."), QStringLiteral("dir"),
         QStringLiteral("gallery-out") });
     cli.addOption({ QStringLiteral("no-cells"), QStringLiteral("Write only the whole sheets, not one file per control.") });
+    kivo::gallery::addViewOptions(cli);
     cli.process(app);
+    if (kivo::gallery::wantsView(cli))
+        return kivo::gallery::renderView(cli);
 
     // The gallery's preferences live in a throwaway folder, never in the user's.
     QTemporaryDir prefs;

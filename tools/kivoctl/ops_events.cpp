@@ -8,10 +8,10 @@
 //   kivoctl call-by-id 1765000004.14 --server URL
 #include "kivoctl.h"
 
-#include "core/api/data_providers.h"
-#include "core/api/history_providers.h"
-#include "core/api/kivo_topics.h"
-#include "core/api/server_events.h"
+#include "core/data/data_providers.h"
+#include "core/data/history_providers.h"
+#include "core/data/kivo_topics.h"
+#include "core/data/server_events.h"
 #include "core/session/session_providers.h"
 #include "core/state/container.h"
 
@@ -21,6 +21,7 @@
 
 using namespace kivo;
 using namespace kivo::api;
+using namespace kivo::data;
 using namespace Qt::Literals::StringLiterals;
 
 QJsonObject callRecordJson(const CallRecord& r); // ops_api.cpp

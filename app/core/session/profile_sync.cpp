@@ -1,7 +1,7 @@
 #include "profile_sync.h"
 
 #include "core/api/api_result.h"
-#include "core/api/server_events.h"
+#include "core/data/server_events.h"
 #include "core/l10n/preference_providers.h"
 #include "core/session/session_providers.h"
 
@@ -24,7 +24,7 @@ bool signedOutError(std::exception_ptr error)
 
 const state::Provider<int> profileSyncProvider("profileSync", [](state::Ref& ref) {
     state::Container* container = &ref.container();
-    ref.listen(api::kivoEventsProvider, [container](const state::AsyncValue<api::KivoEvent>& change) {
+    ref.listen(data::kivoEventsProvider, [container](const state::AsyncValue<data::KivoEvent>& change) {
         SessionController& session = container->notifier(sessionProvider);
         if (change.hasError()) {
             if (signedOutError(change.error()))

@@ -29,8 +29,10 @@ public:
     ~SessionController() override;
     SessionState build(state::Ref& ref) override;
 
-    void signInWithPassword(const QString& server, const QString& username, const QString& password, Completion done = {});
-    void signInWithCode(const QString& server, const QString& code, Completion done = {});
+    // Virtual so that views can be tried and tested against a session that signs in as told.
+    virtual void signInWithPassword(const QString& server, const QString& username, const QString& password,
+        Completion done = {});
+    virtual void signInWithCode(const QString& server, const QString& code, Completion done = {});
     // Fetches the profile again and applies it; a result that arrives after a sign-out, a new
     // sign-in or a newer refresh is dropped.
     void refreshProfile(Completion done = {});

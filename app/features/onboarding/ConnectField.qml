@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls
+import Kivo.Theme
+import Kivo.L10n
+
+// One labelled field of the connect form on a glass or plain panel. It shows `value` and
+// reports what the user types with `edited`; Enter reports `accepted`.
+Column {
+    id: field
+    property string label
+    property string hint
+    property string value
+    property bool leftToRight: false  // addresses and codes read left to right in any language
+    property bool urlKeyboard: false
+    property bool capitals: false     // asked of the keyboard; what is typed is kept as typed
+    property bool plainWords: false   // no automatic capitals or corrections
+    property bool secret: false
+    property real letterSpacing: 0
+    property Item trailing: null
+    // Off while a sign-in runs; the trailing control (the eye) keeps working.
+    property bool editable: true
+    readonly property alias input: input
+    // Laid out right to left: a Persian interface, unless the field reads left to right.
+    readonly property bool mirroredHere: !leftToRight && L10n.rightToLeft
+    signal edited(string text)
+    signal accepted()
+    spacing: 7
+
+    KivoText {
+        text: field.label
+        color: KivoTheme.onSurfaceVariant
+        font.family: KivoTheme.bodyFamily
+        font.pixelSize: 13
+        font.weight: Font.DemiBold
+    }
+
+    Item {
+        width: field.width
+        height: 48
+        ConnectFace {
+            anchors.fill: parent
+            radius: 14
+            opacity: field.editable ? 1 : 0.6
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 14
+            color: "transparent"
+            border.width: input.activeFocus ? 1.5 : 0
+            border.color: KivoTheme.primary
+        }
+
+        TextField {
+            id: input
+            anchors.fill: parent
+            LayoutMirroring.enabled: field.mirroredHere
+            leftPadding: 14 + (field.mirroredHere ? trailingSlot.width : 0)
+            rightPadding: 14 + (field.mirroredHere ? 0 : trailingSlot.width)
+            verticalAlignment: TextInput.AlignVCenter
+            // Set rather than natural, so that a Persian form starts even Latin text at the right.
+            horizontalAlignment: TextInput.AlignLeft
+            background: null
+            text: field.value
+            placeholderText: { L10n.language; return L10n.tr(field.hint) }
+            placeholderTextColor: Qt.rgba(KivoTheme.onSurfaceVariant.r, KivoTheme.onSurfaceVariant.g,
+                                          KivoTheme.onSurfaceVariant.b, 0.6)
+            color: KivoTheme.onSurface
+            selectionColor: Qt.rgba(KivoTheme.primary.r, KivoTheme.primary.g, KivoTheme.primary.b, 0.45)
+            selectedTextColor: KivoTheme.onSurface
+            font.family: field.leftToRight ? KivoTheme.latinFamily : KivoTheme.bodyFamily
+            font.pixelSize: 16
+            font.letterSpacing: field.letterSpacing
+            echoMode: field.secret ? TextInput.Password : TextInput.Normal
+            inputMethodHints: (field.urlKeyboard ? Qt.ImhUrlCharactersOnly : 0)
+                | (field.capitals ? Qt.ImhPreferUppercase : 0)
+                | (field.plainWords || field.urlKeyboard ? Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText : 0)
+                | (field.secret ? Qt.ImhSensitiveData | Qt.ImhNoPredictiveText : 0)
+            enabled: field.editable
+            opacity: field.editable ? 1 : 0.6
+            onTextEdited: field.edited(text)
+            onAccepted: field.accepted()
+            Accessible.name: { L10n.language; return L10n.tr(field.label) }
+        }
+
+        Item {
+            id: trailingSlot
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: field.trailing ? field.trailing.width : 0
+            height: parent.height
+            Component.onCompleted: if (field.trailing) field.trailing.parent = trailingSlot
+        }
+    }
+}

@@ -1,0 +1,183 @@
+#include "connect_model.h"
+
+#include "core/api/provisioning_link.h"
+#include "core/l10n/preference_providers.h"
+#include "core/session/session_providers.h"
+
+#include <QClipboard>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QPointer>
+
+namespace kivo::onboarding {
+
+ConnectModel::ConnectModel(QObject* parent)
+    : ConnectModel(state::Container::app(), parent)
+{
+}
+
+ConnectModel::ConnectModel(state::Container* container, QObject* parent)
+    : QObject(parent)
+    , m_container(container)
+{
+    if (!m_container)
+        return;
+    m_languageSub = m_container->listen(l10n::languageProvider, [this](const l10n::AppLanguage& l) {
+        m_language = l10n::code(l);
+        Q_EMIT languageChanged();
+    }, true);
+}
+
+void ConnectModel::setServer(const QString& text)
+{
+    if (text == m_server)
+        return;
+    m_server = text;
+    Q_EMIT serverChanged();
+}
+
+void ConnectModel::setCode(const QString& text)
+{
+    if (text == m_code)
+        return;
+    m_code = text;
+    Q_EMIT codeChanged();
+}
+
+void ConnectModel::setUsername(const QString& text)
+{
+    if (text == m_username)
+        return;
+    m_username = text;
+    Q_EMIT usernameChanged();
+}
+
+void ConnectModel::setPassword(const QString& text)
+{
+    if (text == m_password)
+        return;
+    m_password = text;
+    Q_EMIT passwordChanged();
+}
+
+void ConnectModel::setPasswordShown(bool on)
+{
+    if (on == m_passwordShown)
+        return;
+    m_passwordShown = on;
+    Q_EMIT passwordShownChanged();
+}
+
+void ConnectModel::setBusy(bool on)
+{
+    if (on == m_busy)
+        return;
+    m_busy = on;
+    Q_EMIT busyChanged();
+    Q_EMIT submitLabelChanged();
+}
+
+void ConnectModel::setError(const QString& text)
+{
+    if (text == m_error)
+        return;
+    m_error = text;
+    Q_EMIT errorChanged();
+}
+
+QVariantList ConnectModel::languages() const
+{
+    QVariantList out;
+    for (l10n::AppLanguage l : {l10n::AppLanguage::en, l10n::AppLanguage::fa}) {
+        out.append(QVariantMap{{QStringLiteral("code"), l10n::code(l)}, {QStringLiteral("name"), l10n::nativeName(l)},
+            {QStringLiteral("rightToLeft"), l10n::direction(l) == Qt::RightToLeft}});
+    }
+    return out;
+}
+
+void ConnectModel::chooseMode(int mode)
+{
+    if (m_busy || mode == m_mode || (mode != Code && mode != Password))
+        return;
+    m_mode = Mode(mode);
+    setError({});
+    Q_EMIT modeChanged();
+    Q_EMIT submitLabelChanged();
+}
+
+void ConnectModel::submit()
+{
+    if (m_busy || !m_container)
+        return;
+    const QString server = m_server.trimmed();
+    if (const auto problem = serverProblem(server)) {
+        setError(*problem);
+        return;
+    }
+    setBusy(true);
+    setError({});
+    QPointer<ConnectModel> self(this);
+    auto done = [self](std::exception_ptr error) {
+        if (self)
+            self->finished(error);
+    };
+    session::SessionController& session = m_container->notifier(session::sessionProvider);
+    if (m_mode == Code)
+        session.signInWithCode(server, m_code.trimmed(), done);
+    else
+        session.signInWithPassword(server, m_username.trimmed(), m_password, done);
+}
+
+void ConnectModel::finished(std::exception_ptr error)
+{
+    if (error) {
+        if (const auto text = failureText(error)) {
+            setError(*text);
+        } else {
+            // Nothing the user could act on (the credential store, a refused certificate):
+            // reported for whoever reads the log, and the form is ready for another try.
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                qWarning().noquote() << "Kivo: signing in failed:" << e.what();
+            } catch (...) {
+                qWarning().noquote() << "Kivo: signing in failed";
+            }
+        }
+    }
+    setBusy(false);
+}
+
+void ConnectModel::editCode(const QString& text)
+{
+    setCode(text);
+    if (const auto link = api::ProvisioningLink::tryParse(text)) {
+        setServer(link->server);
+        setCode(link->code);
+    }
+}
+
+void ConnectModel::pasteLink()
+{
+    if (m_busy)
+        return;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto link = api::ProvisioningLink::tryParse(clipboard ? clipboard->text() : QString());
+    if (!link) {
+        setError(QStringLiteral("The clipboard has no Kivo connection link."));
+        return;
+    }
+    setServer(link->server);
+    setCode(link->code);
+    setError({});
+    submit();
+}
+
+void ConnectModel::chooseLanguage(const QString& code)
+{
+    const auto language = l10n::languageFromCode(code);
+    if (m_container && language)
+        m_container->notifier(l10n::languageProvider).set(*language);
+}
+
+} // namespace kivo::onboarding

@@ -1,0 +1,104 @@
+#include "connect_rules.h"
+
+#include "core/api/api_result.h"
+#include "core/api/kivo_api.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kivo::onboarding {
+
+using namespace Qt::Literals::StringLiterals;
+
+ConnectGeometry connectGeometry(double width, double safeTop)
+{
+    ConnectGeometry g;
+    g.wide = width >= kTwoColumnWidth;
+    if (g.wide) {
+        constexpr double margin = 16, gap = 16, maxWidth = 1360;
+        g.contentWidth = std::min(width - 2 * margin, maxWidth);
+        g.contentX = (width - g.contentWidth) / 2;
+        const double parts = (g.contentWidth - gap) / 20;
+        g.brandWidth = 11 * parts;
+        g.formColumnWidth = 9 * parts;
+        g.formWidth = std::min(kFormMaxWidth, g.formColumnWidth - 2 * 24);
+        g.logoHeight = 44;
+        g.headlineSize = 44;
+        g.lineGap = 16;
+        g.starSize = 440;
+        g.starOpacity = 0.1;
+    } else {
+        g.contentWidth = width;
+        g.brandWidth = width;
+        g.formColumnWidth = width;
+        g.formWidth = std::min(kFormMaxWidth, width - 2 * 20);
+        g.logoHeight = 38;
+        g.headlineSize = std::clamp(width * 0.08, 26.0, 34.0);
+        g.lineGap = 10;
+        g.brandTopMargin = std::max(20.0, safeTop + 12);
+        g.starSize = 150;
+        g.starOpacity = 0.12;
+    }
+    return g;
+}
+
+std::optional<QString> failureText(std::exception_ptr error)
+{
+    if (!error)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(error);
+    } catch (const api::KivoApiException& e) {
+        return e.error;
+    } catch (const api::FormatError&) {
+        return u"That server address is not valid."_s;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> serverProblem(const QString& trimmedServer)
+{
+    if (trimmedServer.isEmpty())
+        return u"Enter your Kivo server address."_s;
+    try {
+        // Refused here, before any request: http to anything but this machine would carry
+        // the code or the password in the clear.
+        api::KivoApi::normalizeServer(trimmedServer);
+    } catch (const api::FormatError&) {
+        return u"That server address is not valid."_s;
+    }
+    return std::nullopt;
+}
+
+QString introText(ConnectMode mode)
+{
+    return mode == ConnectMode::code
+        ? u"In Kivo Console, open your profile and choose Connect Kivo Phone. Paste the link or type the code."_s
+        : u"Sign in with your Kivo account."_s;
+}
+
+QString submitLabel(ConnectMode mode, bool busy)
+{
+    if (mode == ConnectMode::code)
+        return busy ? u"Connecting…"_s : u"Connect"_s;
+    return busy ? u"Signing in…"_s : u"Sign in"_s;
+}
+
+bool looksLikeCallGreen(const QColor& colour)
+{
+    const QColor green = QColor::fromRgba(0xFF34C759);
+    if (colour.hslSaturationF() <= 0.25)
+        return false;
+    const double diff = std::fabs(colour.hslHueF() * 360 - green.hslHueF() * 360);
+    return diff < 40 || diff > 320;
+}
+
+QColor tintFill(const QColor& primary, bool dark)
+{
+    if (!looksLikeCallGreen(primary))
+        return primary;
+    return QColor::fromRgba(dark ? 0xFF0A84FF : 0xFF007AFF);
+}
+
+} // namespace kivo::onboarding

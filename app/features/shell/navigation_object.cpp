@@ -1,0 +1,106 @@
+#include "navigation_object.h"
+
+#include <QPointer>
+
+namespace kivo::shell {
+
+NavigationObject::NavigationObject(QObject* parent)
+    : NavigationObject(state::Container::app(), parent)
+{
+}
+
+NavigationObject::NavigationObject(state::Container* container, QObject* parent)
+    : QObject(parent)
+    , m_container(container)
+{
+    if (!m_container)
+        return;
+    m_subs.push_back(m_container->listen(sectionProvider, [this](const AppSection& s) {
+        m_section = int(s);
+        Q_EMIT sectionChanged();
+    }, true));
+    m_subs.push_back(m_container->listen(callMinimizedProvider, [this](const bool& on) {
+        m_minimized = on;
+        Q_EMIT callMinimizedChanged();
+    }, true));
+    m_subs.push_back(m_container->listen(searchRequestProvider, [this](const int& n) {
+        m_search = n;
+        Q_EMIT searchRequested();
+    }, true));
+    connect(m_container->read(dialerInputProvider).get(), &DialerInput::input, this, &NavigationObject::dialInput);
+    connect(m_container->read(dialerFocusProvider).get(), &FocusNode::focusRequested, this,
+        &NavigationObject::dialerFocusRequested);
+}
+
+int NavigationObject::backTarget() const
+{
+    return m_container ? int(m_container->notifier(sectionProvider).backTarget()) : int(AppSection::recents);
+}
+
+void NavigationObject::show(int section)
+{
+    if (const auto s = sectionAt(section); s && m_container)
+        m_container->notifier(sectionProvider).show(*s);
+}
+
+void NavigationObject::back()
+{
+    if (m_container)
+        m_container->notifier(sectionProvider).back();
+}
+
+void NavigationObject::restoreCall()
+{
+    if (m_container)
+        m_container->notifier(callMinimizedProvider).restore();
+}
+
+void NavigationObject::openSearch()
+{
+    if (m_container)
+        m_container->notifier(searchRequestProvider).open();
+}
+
+void NavigationObject::dial(const QString& character)
+{
+    if (m_container)
+        m_container->read(dialerInputProvider)->add(character);
+}
+
+void NavigationObject::focusDialer()
+{
+    if (m_container)
+        m_container->read(dialerFocusProvider)->requestFocus();
+}
+
+void NavigationObject::reloadSection(int section, const QJSValue& done)
+{
+    const auto s = sectionAt(section);
+    if (!s || !m_container)
+        return;
+    QPointer<NavigationObject> self(this);
+    shell::reloadSection(*m_container, *s, [self, done](std::exception_ptr error) mutable {
+        if (!self || !done.isCallable())
+            return;
+        QJSValueList args;
+        if (error) {
+            QString message;
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                message = QString::fromUtf8(e.what());
+            } catch (...) {
+            }
+            args << QJSValue(message);
+        }
+        done.call(args);
+    });
+}
+
+QString NavigationObject::sectionText(int section) const
+{
+    const auto s = sectionAt(section);
+    return s ? toText(*s) : QString();
+}
+
+} // namespace kivo::shell

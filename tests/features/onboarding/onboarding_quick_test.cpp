@@ -1,0 +1,41 @@
+// The connect screen in QML with a session controller that signs in as each test says.
+#include "fake_session_object.h"
+#include "quick_test_support.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
+
+Q_IMPORT_QML_PLUGIN(Kivo_OnboardingPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_L10nPlugin)
+
+namespace {
+// The fake of the engine being set up; each test file's engine has its own.
+QPointer<kivo::fakes::FakeSessionObject> current;
+} // namespace
+
+class OnboardingSetup : public QObject {
+    Q_OBJECT
+public Q_SLOTS:
+    void applicationAvailable()
+    {
+        qmlRegisterSingletonType<kivo::fakes::FakeSessionObject>("Kivo.Testing", 1, 0, "FakeSession",
+            [](QQmlEngine*, QJSEngine*) -> QObject* {
+                QQmlEngine::setObjectOwnership(current, QQmlEngine::CppOwnership);
+                return current;
+            });
+    }
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        auto fake = std::make_shared<kivo::fakes::FakeSessionController>();
+        kivo::test::prepareQuickEngine(engine, [fake](kivo::state::Container& c) { kivo::fakes::useFakeSession(c, fake); });
+        current = new kivo::fakes::FakeSessionObject(fake, engine);
+    }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(onboarding, OnboardingSetup)
+
+#include "onboarding_quick_test.moc"

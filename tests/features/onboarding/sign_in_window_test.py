@@ -1,0 +1,286 @@
+#!/usr/bin/python3
+"""Signing in through the real `kivo` window against the local Kivo server, with real key and
+mouse events (xdotool) on an Xvfb screen with a window manager: a wrong password shows the
+server's own error text, a good connection code signs in and the connect screen goes, Ctrl+Q
+quits, and a restart restores the session without showing the connect screen.
+
+Where to click comes from the items' geometry: kivo-gallery renders the same screen at the
+window's size and says where each named item is. The error line is checked against the
+gallery's picture of the same screen showing the server's text."""
+import json
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+import urllib.request
+
+from Xlib import X, display
+
+BIN = os.environ["KIVO_BIN_DIR"]
+SOURCE = os.environ["KIVO_SOURCE_DIR"]
+HERE = os.path.dirname(os.path.abspath(__file__))
+FIXTURES = os.path.join(HERE, "window")
+
+
+def wait_for(pred, timeout=30.0, step=0.05):
+    end = time.time() + timeout
+    while time.time() < end:
+        value = pred()
+        if value:
+            return value
+        time.sleep(step)
+    return None
+
+
+def start_xvfb(width, height):
+    r, w = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", f"{width}x{height}x24",
+                             "-nolisten", "tcp"], pass_fds=[w], stderr=subprocess.DEVNULL)
+    os.close(w)
+    num = b""
+    while not num.endswith(b"\n"):
+        chunk = os.read(r, 16)
+        if not chunk:
+            break
+        num += chunk
+    os.close(r)
+    return proc, f":{num.decode().strip()}"
+
+
+class LocalServer:
+    def __init__(self):
+        self.proc = subprocess.Popen(["/usr/bin/python3", f"{SOURCE}/tools/kivo-server/kivo_server.py", "--port", "0"],
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        line = self.proc.stdout.readline()
+        m = re.search(r"at (\S+)\s+user: (\S+)\s+password: (\S+)\s+code: (\S+)", line)
+        assert m, f"the local server said: {line!r}"
+        self.address, self.user, self.password, self.code = m.groups()
+
+    def requests(self):
+        with urllib.request.urlopen(f"{self.address}/_control/requests") as r:
+            return json.load(r)["requests"]
+
+    def clear(self):
+        urllib.request.urlopen(urllib.request.Request(f"{self.address}/_control/requests/clear", data=b"{}",
+                                                      method="POST")).close()
+
+    def asked(self, method, path):
+        return any(r["method"] == method and r["path"] == path for r in self.requests())
+
+    def close(self):
+        self.proc.kill()
+        self.proc.wait()
+        self.proc.stdout.close()
+
+
+class Screen:
+    """An Xvfb screen with openbox, the test's own folders, and the session bus (with its
+    keyring) of the test run."""
+
+    def __init__(self):
+        self.tmp = tempfile.mkdtemp(prefix="kivo-sign-in-")
+        self.xvfb, self.name = start_xvfb(1280, 800)
+        self.dpy = display.Display(self.name)
+        self.env = dict(os.environ, DISPLAY=self.name, HOME=self.tmp,
+                        XDG_CONFIG_HOME=os.path.join(self.tmp, "config"),
+                        XDG_DATA_HOME=os.path.join(self.tmp, "data"),
+                        XDG_CACHE_HOME=os.path.join(self.tmp, "cache"),
+                        KIVO_INSTANCE=f"kivo-sign-in-test-{os.getpid()}")
+        for var in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP"):
+            self.env.pop(var, None)
+        system = dict(self.env)
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=system,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        check = self.dpy.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        assert wait_for(lambda: self.dpy.screen().root.get_full_property(check, X.AnyPropertyType)), \
+            "openbox did not start"
+
+    def xdotool(self, *args):
+        done = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
+        if done.returncode != 0:
+            raise AssertionError(f"xdotool {' '.join(args)}: {done.stderr.strip()}")
+        return done.stdout.strip()
+
+    def close(self):
+        self.dpy.close()
+        for proc in (self.wm, self.xvfb):
+            proc.kill()
+            proc.wait()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+class Kivo:
+    def __init__(self, screen):
+        self.screen = screen
+        self.log = open(os.path.join(screen.tmp, f"kivo-{time.time()}.log"), "w+")
+        self.proc = subprocess.Popen([f"{BIN}/kivo"], env=screen.env, stdout=self.log, stderr=self.log)
+        self.win = wait_for(self.find_window)
+        assert self.win, "no Kivo window appeared:\n" + self.output()
+        self.xwin = screen.dpy.create_resource_object("window", int(self.win))
+        geometry = screen.xdotool("getwindowgeometry", "--shell", str(self.win))
+        sizes = dict(line.split("=") for line in geometry.splitlines())
+        self.size = (int(sizes["WIDTH"]), int(sizes["HEIGHT"]))
+        screen.xdotool("windowactivate", "--sync", self.win)
+
+    def find_window(self):
+        try:
+            found = self.screen.xdotool("search", "--onlyvisible", "--name", "^Kivo$").split()
+        except AssertionError:
+            return None
+        for w in found:
+            shape = self.screen.xdotool("getwindowgeometry", "--shell", w)
+            if int(dict(line.split("=") for line in shape.splitlines())["WIDTH"]) > 100:
+                return w
+        return None
+
+    def output(self):
+        self.log.seek(0)
+        return self.log.read()
+
+    def click(self, rect):
+        """Clicks the middle of an item's box (for a field: its input, below the label)."""
+        x, y, w, h = rect
+        cy = y + h - 24 if h > 60 else y + h / 2
+        self.screen.xdotool("mousemove", "--window", self.win, str(int(x + w / 2)), str(int(cy)), "click", "1")
+
+    # Keys go to the focused window as real key events (XTEST), like a keyboard's.
+    def type(self, text):
+        self.screen.xdotool("type", "--delay", "30", text)
+
+    def key(self, *keys):
+        self.screen.xdotool("key", *keys)
+
+    def region(self, rect):
+        x, y, w, h = (int(round(v)) for v in rect)
+        data = self.xwin.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF).data
+        # BGRA → RGB
+        return bytes(b for i in range(0, len(data), 4) for b in (data[i + 2], data[i + 1], data[i]))
+
+    def brand_colour(self):
+        """Whether the brand panel's deep blue fills the spot left of the middle, where the
+        connect screen draws it and no other screen does."""
+        r, g, b = self.region((30, self.size[1] / 2, 1, 1))
+        return b > 60 and b > r + 20 and b > g + 20
+
+    def quit_with_ctrl_q(self):
+        self.screen.xdotool("windowactivate", "--sync", self.win)
+        self.key("ctrl+q")
+        try:
+            return self.proc.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.log.close()
+
+
+def gallery(fixture, size, out):
+    """The screen of a fixture at a size: its picture and where its named items are."""
+    png, items = os.path.join(out, fixture + ".png"), os.path.join(out, fixture + ".json")
+    subprocess.run([f"{BIN}/kivo-gallery", "--view", os.path.join(FIXTURES, fixture + ".json"),
+                    "--size", f"{size[0]}x{size[1]}", "--theme", "dark", "--form", "glass",
+                    "--png", png, "--items", items], check=True, capture_output=True)
+    with open(items) as f:
+        return png, json.load(f)
+
+
+def png_region(png, rect):
+    x, y, w, h = (int(round(v)) for v in rect)
+    return subprocess.run(["convert", png, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
+                          check=True, capture_output=True).stdout
+
+
+def difference(a, b):
+    """The share of pixels (0 to 1) that two RGB pictures of the same size draw clearly
+    differently: antialiasing aside, the same text gives none."""
+    assert len(a) == len(b), (len(a), len(b))
+    differing = sum(1 for i in range(0, len(a), 3)
+                    if max(abs(a[i] - b[i]), abs(a[i + 1] - b[i + 1]), abs(a[i + 2] - b[i + 2])) > 48)
+    return differing / (len(a) / 3)
+
+
+class SignInThroughTheWindow(unittest.TestCase):
+    def setUp(self):
+        for program in ("xdotool", "openbox", "Xvfb", "convert"):
+            self.assertTrue(shutil.which(program), f"{program} is not installed (scripts/setup installs it)")
+        self.server = LocalServer()
+        self.screen = Screen()
+        self.shots = os.path.join(self.screen.tmp, "gallery")
+        os.mkdir(self.shots)
+        self.kivo = None
+
+    def tearDown(self):
+        if self.kivo:
+            self.kivo.close()
+        self.screen.close()
+        self.server.close()
+
+    def start(self):
+        self.kivo = Kivo(self.screen)
+        return self.kivo
+
+    def test_wrong_password_then_a_good_code_then_a_restart(self):
+        kivo = self.start()
+        self.assertTrue(wait_for(kivo.brand_colour), "the connect screen did not appear:\n" + kivo.output())
+        _, code_items = gallery("code-mode", kivo.size, self.shots)
+        _, password_items = gallery("password-mode", kivo.size, self.shots)
+        wrong_png, error_items = gallery("wrong-password", kivo.size, self.shots)
+        other_png, _ = gallery("other-error", kivo.size, self.shots)
+
+        # A wrong password: the server's own text in the error line.
+        kivo.click(code_items["passwordTab"])
+        kivo.click(password_items["serverField"])
+        kivo.type(self.server.address)
+        kivo.click(password_items["usernameField"])
+        kivo.type(self.server.user)
+        kivo.click(password_items["passwordField"])
+        kivo.type("not-the-password")
+        kivo.key("Return")
+        self.assertTrue(wait_for(lambda: self.server.asked("POST", "/api/phone/login")), "no sign-in was sent")
+        box = error_items["errorBox"]
+        expected = png_region(wrong_png, box)
+        shown = wait_for(lambda: difference(kivo.region(box), expected) < 0.005 and kivo.region(box), timeout=10)
+        self.assertTrue(shown, "the error line does not show \"Wrong username or password.\" "
+                        f"({difference(kivo.region(box), expected):.1%} of it differs)")
+        self.assertGreater(difference(shown, png_region(other_png, box)), 0.03,
+                           "the check cannot tell one error text from another")
+
+        # A good connection code signs in, and the connect screen goes.
+        kivo.click(error_items["codeTab"])
+        kivo.click(code_items["codeField"])
+        kivo.type(self.server.code)
+        kivo.key("Return")
+        self.assertTrue(wait_for(lambda: self.server.asked("POST", "/api/phone/provision")), "no code was sent")
+        self.assertTrue(wait_for(lambda: not kivo.brand_colour()), "still on the connect screen after signing in")
+        self.assertTrue(wait_for(lambda: self.server.asked("GET", "/api/phone/events")),
+                        "the signed-in app did not follow the server's events")
+
+        # Ctrl+Q ends the app.
+        self.assertEqual(kivo.quit_with_ctrl_q(), 0, "Ctrl+Q did not end Kivo:\n" + kivo.output())
+        kivo.close()
+
+        # A restart restores the session: the connect screen never shows.
+        self.server.clear()
+        kivo = self.start()
+        seen_connect = []
+
+        def restored():
+            if kivo.brand_colour():
+                seen_connect.append(True)
+            return self.server.asked("GET", "/api/phone/me")
+
+        self.assertTrue(wait_for(restored), "the restored session did not refresh its profile:\n" + kivo.output())
+        self.assertFalse(seen_connect, "the connect screen showed while the session was restored")
+        self.assertFalse(kivo.brand_colour(), "the connect screen shows after the restart")
+        self.assertFalse(self.server.asked("POST", "/api/phone/provision"))
+        self.assertFalse(self.server.asked("POST", "/api/phone/login"))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,62 @@
+import QtQuick
+import QtTest
+import Kivo.App
+import Kivo.Theme
+import Kivo.Testing
+
+// The root as the app shows it: signed out it is the connect screen, always dark; signing in
+// there replaces it with the home shell in the system's own brightness.
+TestCase {
+    id: test
+    name: "Root"
+    when: windowShown
+    visible: true
+    width: 1000
+    height: 720
+
+    Component {
+        id: appComponent
+        KivoApp {}
+    }
+
+    function init() {
+        FakeSession.forget()
+        FakeSession.signOut()
+    }
+
+    function shown(app, name) { return findChild(app, name) !== null }
+    // Shows `name` and has finished fading it in (the stack takes no input while it fades).
+    function settledOn(app, name) {
+        const stack = findChild(app, "rootStack")
+        tryVerify(() => shown(app, name) && !stack.busy, 5000, name)
+        compare(stack.depth, 1, "one screen at a time")
+        return findChild(app, name)
+    }
+
+    function test_signingInOnTheConnectScreenLeavesIt() {
+        const app = createTemporaryObject(appComponent, test)
+        const screen = settledOn(app, "connectScreen")
+        verify(KivoTheme.dark, "the connect screen is dark in a light desktop")
+
+        FakeSession.answerWith("signIn")
+        screen.model.server = "127.0.0.1:8480"
+        screen.model.code = "739184"
+        mouseClick(findChild(screen, "submitButton"))
+        compare(FakeSession.requests.length, 1)
+        settledOn(app, "homeShell")
+        verify(!shown(app, "connectScreen"))
+        verify(!KivoTheme.dark, "the home shell follows the desktop again")
+    }
+
+    function test_switchingTheLanguageKeepsTheSameConnectScreen() {
+        const app = createTemporaryObject(appComponent, test)
+        const screen = settledOn(app, "connectScreen")
+        screen.model.server = "kivo.example.com"
+        mouseClick(findChild(screen, "language-fa"))
+        tryCompare(app.LayoutMirroring, "enabled", true)
+        compare(findChild(app, "rootStack").currentItem, screen, "not built again")
+        compare(screen.model.server, "kivo.example.com")
+        mouseClick(findChild(screen, "language-en"))
+        tryCompare(app.LayoutMirroring, "enabled", false)
+    }
+}

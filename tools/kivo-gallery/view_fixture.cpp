@@ -1,0 +1,192 @@
+#include "view_fixture.h"
+
+#include "core/l10n/preference_providers.h"
+#include "core/state/container.h"
+#include "core/theme/preference_folder.h"
+#include "core/theme/theme_object.h"
+#include "fake_session.h"
+
+#include <QCommandLineParser>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSGRendererInterface>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
+
+// The screens a fixture can show.
+Q_IMPORT_QML_PLUGIN(Kivo_OnboardingPlugin)
+
+namespace kivo::gallery {
+
+namespace {
+
+void settleFrames(QQuickView& view, int frames)
+{
+    for (int i = 0; i < frames; ++i) {
+        QEventLoop loop;
+        QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+        QTimer::singleShot(500, &loop, &QEventLoop::quit);
+        view.update();
+        loop.exec();
+    }
+}
+
+int fail(const QString& why)
+{
+    std::fprintf(stderr, "kivo-gallery: %s\n", qPrintable(why));
+    return 1;
+}
+
+// The fakes a fixture asks for, in the container the view will use.
+void installFakes(const QJsonObject& fixture, state::Container& container)
+{
+    auto session = std::make_shared<fakes::FakeSessionController>();
+    const QJsonObject s = fixture.value(QStringLiteral("session")).toObject();
+    session->answerWith(fakes::answerNamed(s.value(QStringLiteral("answer")).toString()),
+        s.value(QStringLiteral("text")).toString());
+    fakes::useFakeSession(container, session);
+}
+
+// The item tree, not the object tree: a repeater's items belong to it as objects.
+void collectItems(QQuickItem* item, QJsonObject& items)
+{
+    if (!item->isVisible())
+        return;
+    if (!item->objectName().isEmpty()) {
+        const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        items.insert(item->objectName(), QJsonArray{r.x(), r.y(), r.width(), r.height()});
+    }
+    for (QQuickItem* child : item->childItems())
+        collectItems(child, items);
+}
+
+bool writeItems(QQuickItem* root, const QString& path)
+{
+    QJsonObject items;
+    collectItems(root, items);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && f.write(QJsonDocument(items).toJson()) >= 0;
+}
+
+} // namespace
+
+void addViewOptions(QCommandLineParser& cli)
+{
+    cli.addOption({QStringLiteral("view"), QStringLiteral("Render one view from a JSON fixture."), QStringLiteral("fixture")});
+    cli.addOption({QStringLiteral("size"), QStringLiteral("The view's size (default 1200x780)."), QStringLiteral("WxH"),
+        QStringLiteral("1200x780")});
+    cli.addOption({QStringLiteral("language"), QStringLiteral("en or fa."), QStringLiteral("code"), QStringLiteral("en")});
+    cli.addOption({QStringLiteral("theme"), QStringLiteral("light or dark."), QStringLiteral("brightness"),
+        QStringLiteral("light")});
+    cli.addOption({QStringLiteral("form"), QStringLiteral("glass or plain."), QStringLiteral("form"), QStringLiteral("glass")});
+    cli.addOption({QStringLiteral("png"), QStringLiteral("The PNG file to write (default view.png)."), QStringLiteral("file"),
+        QStringLiteral("view.png")});
+    cli.addOption({QStringLiteral("items"), QStringLiteral("Also write where each named item is, as JSON."),
+        QStringLiteral("file")});
+}
+
+bool wantsView(const QCommandLineParser& cli) { return cli.isSet(QStringLiteral("view")); }
+
+int renderView(const QCommandLineParser& cli)
+{
+    ViewShot shot;
+    shot.fixture = cli.value(QStringLiteral("view"));
+    const QStringList size = cli.value(QStringLiteral("size")).split(QLatin1Char('x'));
+    if (size.size() != 2 || size[0].toInt() <= 0 || size[1].toInt() <= 0)
+        return fail(QStringLiteral("--size wants WxH, such as 420x780"));
+    shot.size = QSize(size[0].toInt(), size[1].toInt());
+    shot.persian = cli.value(QStringLiteral("language")) == QLatin1String("fa");
+    shot.dark = cli.value(QStringLiteral("theme")) == QLatin1String("dark");
+    shot.glass = cli.value(QStringLiteral("form")) != QLatin1String("plain");
+    shot.png = cli.value(QStringLiteral("png"));
+    shot.items = cli.value(QStringLiteral("items"));
+    return renderView(shot);
+}
+
+int renderView(const ViewShot& shot)
+{
+    QFile file(shot.fixture);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read the fixture %1").arg(shot.fixture));
+    QJsonParseError parseError;
+    const QJsonObject fixture = QJsonDocument::fromJson(file.readAll(), &parseError).object();
+    if (parseError.error != QJsonParseError::NoError)
+        return fail(QStringLiteral("%1: %2").arg(shot.fixture, parseError.errorString()));
+
+    // Preferences in a throwaway folder, never the user's.
+    QTemporaryDir prefs;
+    state::Container container;
+    theme::usePreferenceFolder(container, prefs.path());
+    installFakes(fixture, container);
+    state::Container::setApp(&container);
+    container.notifier(l10n::languageProvider).set(shot.persian ? l10n::AppLanguage::fa : l10n::AppLanguage::en);
+    container.notifier(l10n::liquidGlassProvider).set(shot.glass);
+    container.flush();
+
+    int warnings = 0;
+    int result = 0;
+    {
+        QQuickView view;
+        QObject::connect(view.engine(), &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
+            for (const QQmlError& e : list)
+                std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
+            warnings += list.size();
+        });
+        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(shot.size);
+        view.setInitialProperties({{QStringLiteral("persian"), shot.persian},
+            {QStringLiteral("source"), fixture.value(QStringLiteral("view")).toString()}});
+        view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/ViewStage.qml")));
+        QQuickItem* stage = view.rootObject();
+        QQuickItem* shown = stage ? stage->property("view").value<QQuickItem*>() : nullptr;
+        if (!shown) {
+            for (const auto& e : view.errors())
+                std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
+            state::Container::setApp(nullptr);
+            return fail(QStringLiteral("the view of %1 did not load").arg(shot.fixture));
+        }
+        auto* theme = view.engine()->singletonInstance<theme::KivoThemeObject*>(
+            qmlTypeId("Kivo.Theme", 1, 0, "KivoTheme"));
+        // A screen that is always dark stays dark in the light shots too.
+        theme->setDark(shot.dark || shown->property("forcesDark").toBool());
+        view.show();
+        settleFrames(view, 2);
+
+        QJSValue global = view.engine()->globalObject();
+        global.setProperty(QStringLiteral("view"), view.engine()->newQObject(shown));
+        for (const QJsonValue& step : fixture.value(QStringLiteral("steps")).toArray()) {
+            const QJSValue r = view.engine()->evaluate(step.toString());
+            if (r.isError()) {
+                std::fprintf(stderr, "kivo-gallery: step \"%s\": %s\n", qPrintable(step.toString()),
+                    qPrintable(r.toString()));
+                ++warnings;
+            }
+        }
+        container.flush();
+        settleFrames(view, 4);
+        if (view.rendererInterface()->graphicsApi() == QSGRendererInterface::Software && shot.glass)
+            std::fprintf(stderr, "kivo-gallery: software rendering: glass will be missing (run under xvfb-run)\n");
+        if (!view.grabWindow().save(shot.png))
+            result = fail(QStringLiteral("cannot write %1").arg(shot.png));
+        if (!shot.items.isEmpty() && !writeItems(shown, shot.items))
+            result = fail(QStringLiteral("cannot write %1").arg(shot.items));
+        global.deleteProperty(QStringLiteral("view"));
+    }
+    state::Container::setApp(nullptr);
+    if (result == 0)
+        std::printf("kivo-gallery: wrote %s\n", qPrintable(QFileInfo(shot.png).absoluteFilePath()));
+    return result != 0 ? result : (warnings > 0 ? 2 : 0);
+}
+
+} // namespace kivo::gallery
