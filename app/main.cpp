@@ -1,7 +1,9 @@
 // App's entry point, run by the host once it has built the window and opened the channels.
 #include "core/channel/app_entry.h"
+#include "core/platform/app_quit.h"
 #include "core/platform/window_manager.h"
 #include "core/session/profile_sync.h"
+#include "core/sip/sip_providers.h"
 #include "core/state/container.h"
 
 #include <QQmlComponent>
@@ -44,6 +46,13 @@ extern "C" __attribute__((visibility("default"))) int kivo_app_main(const KivoHo
     kivo::state::Container::setApp(container);
     // Areas that cannot depend on the session (the language) follow it through seams.
     kivo::session::bindSessionSeams(*container);
+    // Quitting (the menus, SIGTERM, SIGINT) unregisters the lines first.
+    kivo::platform::AppQuit::addStep([container](std::function<void()> done) {
+        if (!container->exists(kivo::sip::sipServiceProvider))
+            return done();
+        container->read(kivo::sip::sipServiceProvider)->disconnect(std::move(done));
+    });
+    kivo::platform::AppQuit::quitOnSignals();
 
     QQmlComponent component(host->engine, QUrl(QStringLiteral("qrc:/qt/qml/Kivo/App/KivoApp.qml")));
     auto* root = qobject_cast<QQuickItem*>(component.create());

@@ -13,6 +13,8 @@
 #include "view_fixture.h"
 
 #include <QCommandLineParser>
+#include <QCursor>
+#include <QScreen>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -88,7 +90,7 @@ int main(int argc, char** argv)
     int written = 0;
     // One sheet per file: the glass and the avatars, the overlays, the settings pieces.
     const std::pair<const char*, const char*> sheets[] = { { "Gallery.qml", "base" }, { "GalleryKit.qml", "kit" },
-        { "GallerySettings.qml", "settings" } };
+        { "GallerySettings.qml", "settings" }, { "GalleryLists.qml", "lists" } };
     for (const auto& [file, sheetName] : sheets) {
         // Overlays a sheet opened (its row menu) belong to the window, not the sheet.
         for (QObject* o : view.contentItem()->children()) {
@@ -102,6 +104,9 @@ int main(int argc, char** argv)
             return 1;
         }
         view.show();
+        // The pointer rests outside the window, so no control shows its hover tint.
+        if (QScreen* screen = view.screen())
+            QCursor::setPos(screen, screen->geometry().bottomRight());
         settle(view, 3);
         if (view.rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
             std::fprintf(stderr, "kivo-gallery: software rendering: glass will be missing (run under xvfb-run)\n");

@@ -109,7 +109,7 @@ KIVOCTL_OPERATION(sip_register, "register",
         [&ctl](const RegistrationEvent& e) { ctl.line(eventJson("registration", stateName(e.state), e.cause)); });
     QObject::connect(ua, &UserAgent::callEvent, qApp, [&ctl](Call* call, const CallEvent& e) {
         // This tool takes no calls.
-        if (e.kind == CallEventKind::CallInitiation && call->direction() == CallDirection::Incoming) {
+        if (e.kind == CallEventKind::CallInitiation && call->direction() == Call::Direction::Incoming) {
             ctl.line(QJsonObject{{QStringLiteral("event"), QStringLiteral("call")}, {QStringLiteral("from"), call->remoteIdentity()},
                 {QStringLiteral("answer"), 486}});
             call->end(486);

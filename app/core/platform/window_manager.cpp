@@ -1,5 +1,7 @@
 #include "window_manager.h"
 
+#include "app_quit.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -104,7 +106,7 @@ void WindowManager::focus()
 
 void WindowManager::minimize() { m_window->showMinimized(); }
 void WindowManager::restore() { m_window->showNormal(); }
-void WindowManager::destroy() { QCoreApplication::quit(); }
+void WindowManager::destroy() { AppQuit::quit(); }
 
 QRectF WindowManager::bounds() const { return m_window->geometry(); }
 

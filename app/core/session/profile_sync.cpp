@@ -1,9 +1,11 @@
 #include "profile_sync.h"
 
 #include "core/api/api_result.h"
+#include "core/data/network_watch.h"
 #include "core/data/server_events.h"
 #include "core/l10n/preference_providers.h"
 #include "core/session/session_providers.h"
+#include "core/sip/sip_providers.h"
 
 namespace kivo::session {
 
@@ -37,6 +39,12 @@ const state::Provider<int> profileSyncProvider("profileSync", [](state::Ref& ref
         if (name == QLatin1String("configuration") || name == QLatin1String("directory") || name == QLatin1String("connected"))
             session.refreshProfile();
     });
+    // The lines follow the network too: after it returns or the machine wakes they register
+    // again, and a live call moves its media.
+    const std::shared_ptr<api::NetworkWatch> watch = ref.read(api::networkWatchProvider);
+    auto conn = QObject::connect(watch.get(), &api::NetworkWatch::changed, watch.get(),
+        [container] { container->read(sip::sipServiceProvider)->networkChanged(); });
+    ref.onDispose([conn] { QObject::disconnect(conn); });
     return 0;
 });
 

@@ -6,8 +6,8 @@
 namespace kivo::session {
 
 // No value: follows the server's events. A 401 or "signed-out" on the stream ends the session
-// on this device; "configuration", "directory" and "connected" refresh the profile. Kept alive
-// by the root while signed in.
+// on this device; "configuration", "directory" and "connected" refresh the profile; a change of
+// network tells the call engine. Kept alive by the root while signed in.
 extern const state::Provider<int> profileSyncProvider;
 
 // Feeds the session into the seams that areas below the session cannot watch themselves (the

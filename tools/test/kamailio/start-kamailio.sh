@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Starts the test registrar in the foreground on loopback:
-#   tools/test/kamailio/start-kamailio.sh [--users-from JSON] [--dir DIR]
+#   tools/test/kamailio/start-kamailio.sh [--users-from JSON] [--dir DIR] [--relay NG_PORT]
 # Users: alice/alicepw, bob/bobpw, carol/carolpw ("blocked" is always refused with 403), plus the
 # SIP users of JSON (every "sip" object with "username" and "password"; their wssUrl ports are
 # used when given). Ports otherwise: WS_PORT (default 18080), WSS_PORT (18443), UDP_PORT (15060).
 # DIR (default a new temp folder) receives the generated config, a self-signed certificate for
 # localhost/127.0.0.1 (trust it with kivoctl's --ca-file DIR/cert.pem) and the runtime files.
+# --relay: calls' media goes through the rtpengine whose control (ng) port is NG_PORT.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-users_from="" dir=""
+users_from="" dir="" relay=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --users-from) users_from=$2; shift 2 ;;
     --dir) dir=$2; shift 2 ;;
+    --relay) relay=$2; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -32,10 +34,12 @@ if [ ! -f "$dir/cert.pem" ]; then
     -addext "subjectAltName=DNS:localhost,IP:127.0.0.1" -keyout "$dir/key.pem" -out "$dir/cert.pem" 2>/dev/null
 fi
 fill() {
-  sed -e "s|@WS_PORT@|$ws|g" -e "s|@WSS_PORT@|$wss|g" -e "s|@UDP_PORT@|$udp|g" -e "s|@CERT_DIR@|$dir|g" "$1" |
+  sed -e "s|@WS_PORT@|$ws|g" -e "s|@WSS_PORT@|$wss|g" -e "s|@UDP_PORT@|$udp|g" -e "s|@CERT_DIR@|$dir|g" -e "s|@RELAY_PORT@|${relay:-0}|g" "$1" |
     EXTRA="$extra" /usr/bin/python3 -c 'import os,sys; sys.stdout.write(sys.stdin.read().replace("@EXTRA_USERS@", os.environ["EXTRA"]))'
 }
 fill "$here/kamailio.cfg.in" > "$dir/kamailio.cfg"
 fill "$here/tls.cfg.in" > "$dir/tls.cfg"
 echo "kamailio: ws://127.0.0.1:$ws wss://localhost:$wss udp 127.0.0.1:$udp (files in $dir)" >&2
-exec kamailio -f "$dir/kamailio.cfg" -DD -E -m 64 -M 8 -Y "$dir/run" -P "$dir/run/kamailio.pid"
+defines=()
+[ -n "$relay" ] && defines=(-A WITH_RELAY)
+exec kamailio -f "$dir/kamailio.cfg" "${defines[@]}" -DD -E -m 64 -M 8 -Y "$dir/run" -P "$dir/run/kamailio.pid"

@@ -62,6 +62,8 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
         retire(sender_, ghost);
         gst_object_unref(ghost);
         sender_ = nullptr;
+        payloader_ = nullptr;
+        mux_ = nullptr;
     }
     codec_ = codec;
     // Unique names: the sender it replaces is still in the pipeline while it stops.
@@ -92,7 +94,9 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
         g_object_set(pay, "min-ptime", gint64(20 * GST_MSECOND), "max-ptime", gint64(20 * GST_MSECOND), nullptr);
     }
     g_object_set(pay, "pt", guint(codec.payloadType), nullptr);
+    payloader_ = pay;
     GstElement* mux = gst::make("rtpdtmfmux");
+    mux_ = mux;
     QList<GstElement*> chain{makeInput()};
     if (config_.input == InputMode::Device) {
         // A device source negotiates once, in the format we send (the sound server converts).
@@ -183,6 +187,21 @@ void CallPipeline::stopEvent()
     GstPad* src = gst_element_get_static_pad(dtmfSrc_, "src");
     GstStructure* s = gst_structure_new("dtmf-event", "type", G_TYPE_INT, 1, "start", G_TYPE_BOOLEAN, FALSE, nullptr);
     gst_pad_send_event(src, gst_event_new_custom(GST_EVENT_CUSTOM_UPSTREAM, s));
+    gst_object_unref(src);
+}
+
+void CallPipeline::restoreSenderCaps()
+{
+    if (closed_ || !payloader_ || !dtmfSrc_)
+        return;
+    GstPad* src = gst_element_get_static_pad(payloader_, "src");
+    GstPad* muxSrc = gst_element_get_static_pad(mux_, "src");
+    if (GstCaps* caps = gst_pad_get_current_caps(src)) {
+        // Past the mux: it keeps the event's caps, and the payloader's own are unchanged.
+        gst_pad_push_event(muxSrc, gst_event_new_caps(caps));
+        gst_caps_unref(caps);
+    }
+    gst_object_unref(muxSrc);
     gst_object_unref(src);
 }
 

@@ -129,26 +129,53 @@ void PeerConnection::next()
 
 void PeerConnection::createOffer(MediaDirection direction, SdpCallback done)
 {
-    enqueue([this, direction, done] {
-        requested_ = direction;
-        pipeline_->createOffer([this, direction, done](const QString& sdp, const QString& error) {
+    offer(direction, std::move(done), false);
+}
+
+void PeerConnection::createRestartOffer(MediaDirection direction, SdpCallback done)
+{
+    offer(direction, std::move(done), true);
+}
+
+void PeerConnection::offer(MediaDirection direction, SdpCallback done, bool restart)
+{
+    enqueue([this, direction, done, restart] { makeOffer(direction, done, restart); });
+}
+
+void PeerConnection::makeOffer(MediaDirection direction, SdpCallback done, bool restart)
+{
+    if (!restart && (toneOn_ || !tones_.isEmpty() || tonesEnding_)) {
+        // An offer made while a telephone event is on the wire fails on the event's caps.
+        QTimer::singleShot(50, this, [this, direction, done, restart] {
+            if (!closed_)
+                makeOffer(direction, done, restart);
+        });
+        return;
+    }
+    if (restart) {
+        pipeline_->shutdown();
+        buildPipeline();
+    } else if (std::exchange(eventsSent_, false)) {
+        pipeline_->restoreSenderCaps();
+    }
+    requested_ = direction;
+    pipeline_->createOffer([this, direction, done](const QString& sdp, const QString& error) {
+        if (!error.isEmpty()) {
+            busy_ = false;
+            done(SdpResult{{}, error});
+            next();
+            return;
+        }
+        const QString munged = sdp::withDirection(sdp::withTelephoneEvents(sdp), MediaDirection::SendRecv);
+        pipeline_->setLocalDescription(true, munged, [this, munged, direction, done](const QString& error) {
             if (!error.isEmpty()) {
                 busy_ = false;
                 done(SdpResult{{}, error});
                 next();
                 return;
             }
-            const QString munged = sdp::withDirection(sdp::withTelephoneEvents(sdp), MediaDirection::SendRecv);
-            pipeline_->setLocalDescription(true, munged, [this, munged, direction, done](const QString& error) {
-                if (!error.isEmpty()) {
-                    busy_ = false;
-                    done(SdpResult{{}, error});
-                    next();
-                    return;
-                }
-                offerPending_ = true;
-                afterLocalDescription(munged, direction, done);
-            });
+            offerPending_ = true;
+            afterLocalDescription(munged, direction, done);
         });
     });
 }
@@ -392,12 +419,17 @@ void PeerConnection::playNextTone()
         toneOn_ = false;
         if (!tones_.isEmpty())
             toneTimer_.start(gapMs_);
+        else { // the tone's end packets go out before anything else is negotiated
+            tonesEnding_ = true;
+            QTimer::singleShot(200, this, [this] { tonesEnding_ = false; });
+        }
         return;
     }
     if (tones_.isEmpty())
         return;
     if (pipeline_->startEvent(tones_.dequeue())) {
         toneOn_ = true;
+        eventsSent_ = true;
         toneTimer_.start(toneMs_);
     } else if (!tones_.isEmpty()) {
         toneTimer_.start(gapMs_);

@@ -29,6 +29,8 @@ public:
     ~PeerConnection() override;
 
     void createOffer(sip::MediaDirection direction, SdpCallback done) override;
+    // New ICE credentials and DTLS on a new pipeline: the far end sees moved media.
+    void createRestartOffer(sip::MediaDirection direction, SdpCallback done) override;
     void createAnswer(const QString& remoteOffer, sip::MediaDirection direction, SdpCallback done) override;
     void setRemoteAnswer(const QString& remoteAnswer, DoneCallback done) override;
     void close() override;
@@ -67,6 +69,8 @@ private:
     void enqueue(Op op);
     void next();
     void buildPipeline();
+    void offer(sip::MediaDirection direction, SdpCallback done, bool restart);
+    void makeOffer(sip::MediaDirection direction, SdpCallback done, bool restart);
     void afterLocalDescription(const QString& munged, sip::MediaDirection direction, SdpCallback done);
     void finishLocal(const QString& munged, sip::MediaDirection direction, SdpCallback done);
     void applyNegotiated(const sdp::Codec& codec, sip::MediaDirection negotiated);
@@ -102,6 +106,8 @@ private:
     QQueue<int> tones_;
     QTimer toneTimer_;
     bool toneOn_ = false;
+    bool tonesEnding_ = false;
+    bool eventsSent_ = false; // since the last offer
     int toneMs_ = 100;
     int gapMs_ = 70;
 };

@@ -6,7 +6,7 @@
 
 namespace kivo::sip {
 
-Call::Call(UaCore* core, MediaFactory* media, CallDirection direction, QObject* parent)
+Call::Call(UaCore* core, MediaFactory* media, Direction direction, QObject* parent)
     : QObject(parent), m_core(core), m_factory(media), m_direction(direction),
       m_id(QString::fromLatin1(UaCore::randomToken(16)))
 {
@@ -75,7 +75,7 @@ void Call::reportInitiation()
 {
     if (std::exchange(m_initiated, true))
         return;
-    if (m_direction == CallDirection::Incoming)
+    if (m_direction == Direction::Incoming)
         report(CallEventKind::CallInitiation, Originator::Remote, {}, m_invite);
     else
         report(CallEventKind::CallInitiation, Originator::Local);
@@ -247,7 +247,7 @@ void Call::startIncoming(const SipMessage& invite)
 
 void Call::answer(const CallOptions& options)
 {
-    if (m_direction != CallDirection::Incoming || m_state != State::Early)
+    if (m_direction != Direction::Incoming || m_state != State::Early)
         return;
     m_state = State::Answering;
     m_noAnswer.stop();
@@ -335,7 +335,7 @@ void Call::end(std::optional<int> statusCode)
         return;
     case State::Calling:
     case State::Early:
-        if (m_direction == CallDirection::Outgoing) {
+        if (m_direction == Direction::Outgoing) {
             if (m_cancelPending)
                 return;
             m_cancelPending = true;

@@ -20,10 +20,12 @@ class ReferSubscription;
 class Call : public QObject {
     Q_OBJECT
 public:
+    enum class Direction { Incoming, Outgoing };
+
     ~Call() override;
 
     QString id() const { return m_id; }
-    CallDirection direction() const { return m_direction; }
+    Direction direction() const { return m_direction; }
     QString remoteIdentity() const { return m_remoteIdentity; } // user part of the remote URI
     QString remoteDisplayName() const { return m_remoteName; }
     QString remoteUri() const { return m_remoteUri; }
@@ -50,6 +52,9 @@ public:
     // not confirmed or another offer is under way.
     bool hold(OfferMethod method = OfferMethod::ReInvite);
     bool unhold(OfferMethod method = OfferMethod::ReInvite);
+    // Re-offers the current direction with fresh ICE and DTLS (the network changed under the
+    // call). False while the call is not confirmed or another offer is under way.
+    bool restartMedia(OfferMethod method = OfferMethod::ReInvite);
     void mute();
     void unmute();
     // RFC 2833 telephone events through the media; false when the call is not established or
@@ -67,12 +72,15 @@ signals:
     void reinviteReceived(const kivo::sip::SipMessage& request);
     // The far end asked us to call this target (an accepted REFER); the user agent places it.
     void transferRequested(const QByteArray& target);
+    // A hold or resume we asked for did not happen: the offer could not be made or the far
+    // end refused it. The call goes on as it was.
+    void holdFailed(bool hold);
 
 private:
     friend class UserAgent;
     enum class State { Idle, Calling, Early, Answering, Accepted, Confirmed, Terminated };
 
-    Call(UaCore* core, MediaFactory* media, CallDirection direction, QObject* parent);
+    Call(UaCore* core, MediaFactory* media, Direction direction, QObject* parent);
     void startOutgoing(const QByteArray& target, const CallOptions& options);
     void startIncoming(const SipMessage& invite);
     bool matchesDialog(const SipMessage& request) const;
@@ -91,7 +99,7 @@ private:
     void handleOffer(const SipMessage& request, bool isInvite);
     void handleRefer(const SipMessage& request);
     void handleNotify(const SipMessage& request);
-    bool reoffer(bool hold, OfferMethod method);
+    bool reoffer(bool hold, OfferMethod method, bool restart = false);
     void onReofferAnswer(bool hold, OfferMethod method, const SipMessage& sent, const TransactionResult& r);
     void setRemoteHold(bool held, const SipMessage& request);
     void reportInitiation();
@@ -100,7 +108,7 @@ private:
 
     UaCore* m_core;
     MediaFactory* m_factory;
-    CallDirection m_direction;
+    Direction m_direction;
     State m_state = State::Idle;
     QString m_id;
     QString m_remoteIdentity;

@@ -13,7 +13,7 @@ bool Call::matchesDialog(const SipMessage& request) const { return m_hasDialog &
 
 bool Call::matchesInvite(const SipMessage& cancel) const
 {
-    return m_direction == CallDirection::Incoming && cancel.callId() == m_invite.callId()
+    return m_direction == Direction::Incoming && cancel.callId() == m_invite.callId()
         && cancel.topViaBranch() == m_invite.topViaBranch();
 }
 
@@ -113,15 +113,17 @@ bool Call::hold(OfferMethod method) { return reoffer(true, method); }
 
 bool Call::unhold(OfferMethod method) { return reoffer(false, method); }
 
-bool Call::reoffer(bool hold, OfferMethod method)
+bool Call::restartMedia(OfferMethod method) { return reoffer(m_localHold, method, true); }
+
+bool Call::reoffer(bool hold, OfferMethod method, bool restart)
 {
     if (m_state != State::Confirmed || m_offerPending)
         return false;
-    if (hold == m_localHold)
+    if (hold == m_localHold && !restart)
         return true;
     m_offerPending = true;
     m_reofferAuthTried = false;
-    m_media->createOffer(offerDirection(hold, m_remoteHold), [self = QPointer<Call>(this), hold, method](const SdpResult& offer) {
+    auto made = [self = QPointer<Call>(this), hold, method](const SdpResult& offer) {
         if (!self || self->m_state != State::Confirmed) {
             if (self)
                 self->m_offerPending = false;
@@ -129,6 +131,8 @@ bool Call::reoffer(bool hold, OfferMethod method)
         }
         if (!offer.ok()) {
             self->m_offerPending = false;
+            if (hold != self->m_localHold)
+                emit self->holdFailed(hold);
             return;
         }
         SipMessage r = self->m_dialog.makeRequest(method == OfferMethod::Update ? "UPDATE" : "INVITE");
@@ -141,7 +145,11 @@ bool Call::reoffer(bool hold, OfferMethod method)
             if (self)
                 self->onReofferAnswer(hold, method, sent, res);
         }, true);
-    });
+    };
+    if (restart)
+        m_media->createRestartOffer(offerDirection(hold, m_remoteHold), made);
+    else
+        m_media->createOffer(offerDirection(hold, m_remoteHold), made);
     return true;
 }
 
@@ -157,8 +165,12 @@ void Call::onReofferAnswer(bool hold, OfferMethod method, const SipMessage& sent
         terminate(CallEventKind::Ended, Originator::System, Cause{408, causes::RequestTimeout, QStringLiteral("Request Timeout")});
         return;
     }
-    if (r.error != TransactionResult::None)
+    const bool change = hold != m_localHold;
+    if (r.error != TransactionResult::None) {
+        if (change)
+            emit holdFailed(hold);
         return;
+    }
     const SipMessage& answer = *r.response;
     const int code = answer.statusCode;
     if (code < 300) {
@@ -171,7 +183,8 @@ void Call::onReofferAnswer(bool hold, OfferMethod method, const SipMessage& sent
             applyAnswer(answer.body);
         m_localHold = hold;
         m_glareRetries = 0;
-        report(hold ? CallEventKind::Hold : CallEventKind::Unhold, Originator::Local, {}, answer);
+        if (change)
+            report(hold ? CallEventKind::Hold : CallEventKind::Unhold, Originator::Local, {}, answer);
         return;
     }
     if ((code == 401 || code == 407) && !std::exchange(m_reofferAuthTried, true)) {
@@ -192,15 +205,18 @@ void Call::onReofferAnswer(bool hold, OfferMethod method, const SipMessage& sent
         ++m_glareRetries;
         const int t1 = m_core->settings().t1Ms;
         QTimer::singleShot(int(QRandomGenerator::global()->bounded(4 * t1, 8 * t1)), this, [this, hold, method] {
-            if (m_state == State::Confirmed && hold != m_localHold)
-                reoffer(hold, method);
+            if (m_state == State::Confirmed && hold != m_localHold && !reoffer(hold, method))
+                emit holdFailed(hold);
         });
         return;
     }
     if (code == 481 || code == 408) {
         sendBye();
         terminate(CallEventKind::Ended, Originator::Remote, causeOf(answer), answer);
+        return;
     }
+    if (change)
+        emit holdFailed(hold);
 }
 
 void Call::mute()

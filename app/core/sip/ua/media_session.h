@@ -40,6 +40,9 @@ public:
     virtual ~MediaSession() = default;
     // A local offer for a new call or a re-offer (hold, resume) on a running one.
     virtual void createOffer(MediaDirection direction, SdpCallback done) = 0;
+    // A re-offer with fresh ICE credentials and DTLS, for a call whose network changed. A
+    // session that cannot restart its transport offers as usual.
+    virtual void createRestartOffer(MediaDirection direction, SdpCallback done) { createOffer(direction, std::move(done)); }
     // The far end offered (initial INVITE or re-INVITE/UPDATE with new media): apply it and answer.
     virtual void createAnswer(const QString& remoteOffer, MediaDirection direction, SdpCallback done) = 0;
     // The far end answered our offer; also used for the provisional answer of early media (183).

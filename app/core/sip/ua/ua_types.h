@@ -20,7 +20,6 @@ enum class CallEventKind {
 // Local: this side did it (hang-up, cancel, hold). Remote: the far end did. System: the user
 // agent itself (a transaction timed out, the connection broke, the no-answer timer fired).
 enum class Originator { Local, Remote, System };
-enum class CallDirection { Incoming, Outgoing };
 // How a re-offer (hold, resume) is sent inside a dialog.
 enum class OfferMethod { ReInvite, Update };
 

@@ -139,7 +139,7 @@ Call* UserAgent::call(const QString& target, const CallOptions& options, QString
     }
     if (!isConnected())
         return fail(QStringLiteral("not connected"));
-    auto* c = adopt(new Call(m_core, m_media, CallDirection::Outgoing, this));
+    auto* c = adopt(new Call(m_core, m_media, Call::Direction::Outgoing, this));
     c->startOutgoing(*uri, options);
     return c;
 }
@@ -249,7 +249,7 @@ void UserAgent::onRequest(const SipMessage& request)
         m_core->sendResponse(request, r);
         return;
     }
-    auto* c = adopt(new Call(m_core, m_media, CallDirection::Incoming, this));
+    auto* c = adopt(new Call(m_core, m_media, Call::Direction::Incoming, this));
     c->startIncoming(request);
 }
 

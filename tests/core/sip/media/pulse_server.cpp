@@ -47,6 +47,8 @@ QProcessEnvironment PulseServer::env() const
     e.insert(QStringLiteral("HOME"), dir_ + QStringLiteral("/home"));
     e.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket_);
     e.insert(QStringLiteral("PULSE_CLIENTCONFIG"), dir_ + QStringLiteral("/client.conf"));
+    // Off the session bus: two servers of tests running side by side would claim the same name.
+    e.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     return e;
 }
 

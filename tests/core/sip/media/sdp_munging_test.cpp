@@ -232,3 +232,19 @@ TEST(SdpMunging, TransportKeyChangesWithIceCredentialsOrFingerprint)
 }
 
 } // namespace
+
+TEST(SdpMunging, MediaAttributesComeAfterTheConnectionLine)
+{
+    // webrtcbin writes the direction before c=; a relay that parses strictly refuses that.
+    for (MediaDirection d : {MediaDirection::SendRecv, MediaDirection::SendOnly, MediaDirection::Inactive}) {
+        const QStringList lines = sdp::withDirection(kOffer, d).split(QStringLiteral("\r\n"));
+        const qsizetype m = lines.indexOf(QStringLiteral("m=audio 9 UDP/TLS/RTP/SAVPF 111 0 8 101 100"));
+        ASSERT_GE(m, 0);
+        EXPECT_EQ(lines.value(m + 1), QStringLiteral("c=IN IP4 0.0.0.0")) << int(d);
+    }
+    const QString noConnection = sdpWith("m=audio 9 UDP/TLS/RTP/SAVPF 0", {"a=sendrecv", "a=candidate:1 1 UDP 2015363327 127.0.0.1 40000 typ host"});
+    const QStringList lines = sdp::withDefaultCandidate(noConnection).split(QStringLiteral("\r\n"));
+    const qsizetype m = lines.indexOf(QStringLiteral("m=audio 40000 UDP/TLS/RTP/SAVPF 0"));
+    ASSERT_GE(m, 0);
+    EXPECT_EQ(lines.value(m + 1), QStringLiteral("c=IN IP4 127.0.0.1"));
+}

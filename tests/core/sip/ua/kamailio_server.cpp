@@ -73,6 +73,7 @@ bool KamailioServer::prepare()
             .replace("@WSS_PORT@", QByteArray::number(m_wssPort))
             .replace("@UDP_PORT@", QByteArray::number(m_udpPort))
             .replace("@CERT_DIR@", dir.toUtf8())
+            .replace("@RELAY_PORT@", QByteArray::number(m_relayPort))
             .replace("@EXTRA_USERS@", "");
         QFile out(dir + QLatin1Char('/') + QLatin1String(name));
         if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) {
@@ -94,10 +95,12 @@ bool KamailioServer::start()
     m_process->setStandardOutputFile(dir + QStringLiteral("/kamailio.log"), QIODevice::Append);
     // Its own process group, so stopping it also stops the workers it forks.
     m_process->setChildProcessModifier([] { ::setsid(); });
-    m_process->start(QStringLiteral("kamailio"),
-        {QStringLiteral("-f"), dir + QStringLiteral("/kamailio.cfg"), QStringLiteral("-DD"), QStringLiteral("-E"),
-            QStringLiteral("-m"), QStringLiteral("64"), QStringLiteral("-M"), QStringLiteral("8"), QStringLiteral("-Y"),
-            dir, QStringLiteral("-P"), dir + QStringLiteral("/kamailio.pid")});
+    QStringList args{QStringLiteral("-f"), dir + QStringLiteral("/kamailio.cfg"), QStringLiteral("-DD"), QStringLiteral("-E"),
+        QStringLiteral("-m"), QStringLiteral("64"), QStringLiteral("-M"), QStringLiteral("8"), QStringLiteral("-Y"),
+        dir, QStringLiteral("-P"), dir + QStringLiteral("/kamailio.pid")};
+    if (m_relayPort)
+        args << QStringLiteral("-A") << QStringLiteral("WITH_RELAY");
+    m_process->start(QStringLiteral("kamailio"), args);
     if (!m_process->waitForStarted(5000)) {
         m_error = QStringLiteral("kamailio did not start");
         return false;

@@ -13,6 +13,8 @@ public:
     KamailioServer();
     ~KamailioServer();
 
+    // Calls' media through the rtpengine whose control (ng) port is this; before start().
+    void setRelayPort(quint16 port) { m_relayPort = port; }
     bool start();       // waits until it answers over the WebSocket; false (and why in error()) if not
     void stop();        // SIGTERM to its process group, then waits
     void kill();        // SIGKILL to its process group: no goodbye to anyone
@@ -20,6 +22,7 @@ public:
 
     QString wsUrl() const { return QStringLiteral("ws://127.0.0.1:%1").arg(m_wsPort); }
     QString wssUrl() const { return QStringLiteral("wss://localhost:%1").arg(m_wssPort); }
+    quint16 udpPort() const { return m_udpPort; }
     QString caFile() const { return m_dir.filePath(QStringLiteral("cert.pem")); }
     QString log() const;
 
@@ -30,7 +33,7 @@ private:
 
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
-    quint16 m_wsPort = 0, m_wssPort = 0, m_udpPort = 0;
+    quint16 m_wsPort = 0, m_wssPort = 0, m_udpPort = 0, m_relayPort = 0;
     bool m_prepared = false;
     int m_probes = 0;
     QString m_error;

@@ -95,8 +95,8 @@ TEST_F(Calls, ProgressAcceptedConfirmedThenBye)
         {QStringLiteral("X-Kivo-Tag"), QStringLiteral("one")}, {QStringLiteral("x-kivo-tag"), QStringLiteral("two, three")}};
     auto [out, in] = ring(options);
     ASSERT_TRUE(in);
-    EXPECT_EQ(out->direction(), CallDirection::Outgoing);
-    EXPECT_EQ(in->direction(), CallDirection::Incoming);
+    EXPECT_EQ(out->direction(), Call::Direction::Outgoing);
+    EXPECT_EQ(in->direction(), Call::Direction::Incoming);
     EXPECT_EQ(in->remoteIdentity(), QStringLiteral("alice"));
     EXPECT_EQ(in->remoteDisplayName(), QStringLiteral("Alice \"A\" Liddell"));
     EXPECT_EQ(out->remoteIdentity(), QStringLiteral("bob"));

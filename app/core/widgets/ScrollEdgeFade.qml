@@ -1,0 +1,25 @@
+import QtQuick
+import Kivo.Theme
+
+// The fade under a floating header while the list below is scrolled: the page's colour,
+// thick at the top, melting away below the header. It never takes the pointer.
+Item {
+    id: root
+    property bool shown: false
+    property real headerHeight: 56
+    property real topInset: 0      // the window's top safe area
+    width: parent ? parent.width : 0
+    height: topInset + headerHeight + 28
+    opacity: shown ? 1 : 0
+    visible: opacity > 0
+    Behavior on opacity { NumberAnimation { duration: 220 } }
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(KivoTheme.surface.r, KivoTheme.surface.g, KivoTheme.surface.b, 0.92) }
+            GradientStop { position: 0.3; color: Qt.rgba(KivoTheme.surface.r, KivoTheme.surface.g, KivoTheme.surface.b, 0.92) }
+            GradientStop { position: 1; color: Qt.rgba(KivoTheme.surface.r, KivoTheme.surface.g, KivoTheme.surface.b, 0) }
+        }
+    }
+}

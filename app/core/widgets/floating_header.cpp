@@ -1,0 +1,41 @@
+#include "floating_header.h"
+
+namespace kivo::widgets {
+
+void FloatingHeader::setHeaderHeight(qreal h)
+{
+    if (h == m_height)
+        return;
+    m_height = h;
+    emit headerHeightChanged();
+}
+
+FloatingHeaderAttached* FloatingHeader::qmlAttachedProperties(QObject* object)
+{
+    return new FloatingHeaderAttached(object);
+}
+
+FloatingHeaderAttached::FloatingHeaderAttached(QObject* object)
+    : QObject(object)
+{
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (!item)
+        return;
+    m_watch = new AncestorWatch(item, [](QQuickItem* i) { return qobject_cast<FloatingHeader*>(i) != nullptr; }, false, this);
+    auto follow = [this] {
+        disconnect(m_link);
+        if (auto* h = qobject_cast<FloatingHeader*>(m_watch->found()))
+            m_link = connect(h, &FloatingHeader::headerHeightChanged, this, &FloatingHeaderAttached::heightChanged);
+        emit heightChanged();
+    };
+    connect(m_watch, &AncestorWatch::foundChanged, this, follow);
+    follow();
+}
+
+qreal FloatingHeaderAttached::height() const
+{
+    auto* h = m_watch ? qobject_cast<FloatingHeader*>(m_watch->found()) : nullptr;
+    return h ? h->headerHeight() : 0;
+}
+
+} // namespace kivo::widgets

@@ -1,0 +1,221 @@
+// Calls between call engines with real media, through the test registrar on loopback (run in a
+// loopback-only network namespace): phases on both sides, audio both ways, hold, DTMF, removal
+// delays, the busy rule, a caller's cancel, a call answered on another device, blind transfer.
+#include "audio_probe.h"
+#include "engine_phone.h"
+#include "kamailio_server.h"
+#include "wait.h"
+
+#include "core/sip/media/wav_file.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kivo;
+using namespace kivo::sip;
+using namespace kivo::sip::test;
+using namespace std::chrono_literals;
+using kivo::media::test::dominantFrequency;
+using kivo::media::test::rms;
+
+namespace {
+
+bool waitFor(std::function<bool()> f, int ms = 15000) { return QTest::qWaitFor(f, ms); }
+
+class EnginePhones : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new KamailioServer;
+        ASSERT_TRUE(server->start()) << server->error().toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    EnginePhone& phone(const QString& user, double tone, int lineId = 1)
+    {
+        auto p = std::make_unique<EnginePhone>(user, tone, dir.filePath(user + QString::number(phones.size()) + QStringLiteral(".wav")));
+        p->registerAt(server->wsUrl(), lineId);
+        phones.push_back(std::move(p));
+        return *phones.back();
+    }
+    bool allRegistered()
+    {
+        return waitFor([&] { return std::all_of(phones.begin(), phones.end(), [](const auto& p) { return p->registered(); }); });
+    }
+    void TearDown() override
+    {
+        for (auto& p : phones) {
+            bool done = false;
+            p->engine->disconnect([&] { done = true; });
+            waitFor([&] { return done; });
+        }
+    }
+
+    static KamailioServer* server;
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<EnginePhone>> phones;
+};
+KamailioServer* EnginePhones::server = nullptr;
+
+} // namespace
+
+TEST_F(EnginePhones, TalkHoldDtmfAndHangUp)
+{
+    EnginePhone& alice = phone(QStringLiteral("alice"), 440);
+    EnginePhone& bob = phone(QStringLiteral("bob"), 880);
+    ASSERT_TRUE(allRegistered());
+
+    const QString out = alice.place(QStringLiteral("bob"));
+    ASSERT_FALSE(out.isEmpty());
+    ASSERT_TRUE(waitFor([&] { return bob.inPhase(CallPhase::ringing, CallDirection::incoming).has_value(); }));
+    ASSERT_TRUE(waitFor([&] { return alice.call(out)->phase() == CallPhase::ringing; }));
+    const CallInfo incoming = *bob.inPhase(CallPhase::ringing);
+    EXPECT_EQ(incoming.remoteNumber(), QStringLiteral("alice"));
+    EXPECT_EQ(incoming.sipCallId(), alice.call(out)->sipCallId());
+    bob.engine->answer(incoming.id());
+    ASSERT_TRUE(waitFor([&] { return alice.call(out)->phase() == CallPhase::active && bob.call(incoming.id())->phase() == CallPhase::active; }));
+
+    // Both hear each other: wait for a few seconds of audio on each recording.
+    QTest::qWait(3000);
+    bob.engine->setHeld(incoming.id(), true);
+    ASSERT_TRUE(waitFor([&] { return alice.log.contains(QStringLiteral("Call bob: HOLD")); })) << "alice sees the hold";
+    ASSERT_TRUE(waitFor([&] { return bob.log.contains(QStringLiteral("Call alice: HOLD")); })) << "bob's hold is through";
+    bob.engine->setHeld(incoming.id(), false);
+    ASSERT_TRUE(waitFor([&] { return alice.log.contains(QStringLiteral("Call bob: UNHOLD")); }));
+    EXPECT_FALSE(bob.call(incoming.id())->held());
+
+    alice.engine->sendDtmf(out, QStringLiteral("1*9#"));
+    ASSERT_TRUE(waitFor([&] { return bob.digits.size() >= 4; }));
+    EXPECT_EQ(bob.digits, (QStringList{QStringLiteral("1"), QStringLiteral("*"), QStringLiteral("9"), QStringLiteral("#")}));
+
+    QTest::qWait(2000); // audio again after the resume
+    alice.engine->hangup(out);
+    ASSERT_TRUE(waitFor([&] { return bob.call(incoming.id())->isEnded(); }));
+    EXPECT_EQ(alice.phases[out], (QList<CallPhase>{CallPhase::dialing, CallPhase::ringing, CallPhase::connecting, CallPhase::active, CallPhase::ended}));
+    EXPECT_EQ(bob.phases[incoming.id()], (QList<CallPhase>{CallPhase::ringing, CallPhase::connecting, CallPhase::active, CallPhase::ended}));
+
+    // Hung up here: gone after 2.5 s; hung up by the far end: after 4 s.
+    alice.clock->advance(2499ms);
+    bob.clock->advance(2499ms);
+    EXPECT_TRUE(alice.call(out));
+    alice.clock->advance(1ms);
+    EXPECT_FALSE(alice.call(out));
+    bob.clock->advance(1500ms);
+    EXPECT_TRUE(bob.call(incoming.id()));
+    bob.clock->advance(1ms);
+    EXPECT_FALSE(bob.call(incoming.id()));
+
+    for (const auto& [file, tone] : {std::pair{dir.filePath(QStringLiteral("alice0.wav")), 880.0}, {dir.filePath(QStringLiteral("bob1.wav")), 440.0}}) {
+        const media::PcmAudio heard = media::readWav(file);
+        ASSERT_TRUE(heard.error.isEmpty()) << file.toStdString();
+        ASSERT_GT(heard.samples.size(), heard.rate * 2) << file.toStdString();
+        const qsizetype tail = heard.samples.size() - heard.rate;
+        EXPECT_GT(rms(heard.samples, tail), 0.05) << file.toStdString();
+        EXPECT_NEAR(dominantFrequency(heard.samples, heard.rate, tail), tone, 10) << file.toStdString();
+    }
+}
+
+TEST_F(EnginePhones, BusyCancelAndAnsweredElsewhere)
+{
+    EnginePhone& alice = phone(QStringLiteral("alice"), 440);
+    EnginePhone& bob = phone(QStringLiteral("bob"), 880);
+    EnginePhone& bobDesk = phone(QStringLiteral("bob"), 660); // the same line on another device
+    EnginePhone& carol = phone(QStringLiteral("carol"), 550);
+    ASSERT_TRUE(allRegistered());
+
+    // alice rings both of bob's devices; carol's call meanwhile is refused as busy.
+    const QString out = alice.place(QStringLiteral("bob"));
+    ASSERT_TRUE(waitFor([&] { return bob.inPhase(CallPhase::ringing) && bobDesk.inPhase(CallPhase::ringing); }));
+    const QString busy = carol.place(QStringLiteral("bob"));
+    ASSERT_TRUE(waitFor([&] { return carol.call(busy) && carol.call(busy)->isEnded(); }));
+    EXPECT_EQ(carol.call(busy)->endReason(), QStringLiteral("Busy"));
+    EXPECT_TRUE(bob.log.contains(QStringLiteral("Busy: rejecting another call from carol")));
+    EXPECT_EQ(bob.engine->currentCalls().size(), 1);
+
+    // Answered on one device: the other ends as answered elsewhere.
+    const CallInfo onDesk = *bobDesk.inPhase(CallPhase::ringing);
+    const CallInfo onApp = *bob.inPhase(CallPhase::ringing);
+    bobDesk.engine->answer(onDesk.id());
+    ASSERT_TRUE(waitFor([&] { return bob.call(onApp.id())->isEnded(); }));
+    EXPECT_EQ(bob.call(onApp.id())->endReason(), QStringLiteral("answered elsewhere"));
+    EXPECT_TRUE(bob.engine->answeredElsewhere(onApp.id()));
+    ASSERT_TRUE(waitFor([&] { return alice.call(out)->phase() == CallPhase::active; }));
+    alice.engine->hangup(out);
+    ASSERT_TRUE(waitFor([&] { return bobDesk.call(onDesk.id())->isEnded(); }));
+
+    // A caller that gives up while it rings: Canceled.
+    alice.clock->advance(5s);
+    const QString again = alice.place(QStringLiteral("carol"));
+    ASSERT_TRUE(waitFor([&] { return carol.inPhase(CallPhase::ringing, CallDirection::incoming).has_value(); }));
+    const CallInfo ringing = *carol.inPhase(CallPhase::ringing, CallDirection::incoming);
+    ASSERT_TRUE(waitFor([&] { return alice.call(again)->phase() == CallPhase::ringing; }));
+    alice.engine->hangup(again);
+    ASSERT_TRUE(waitFor([&] { return carol.call(ringing.id())->isEnded(); }));
+    EXPECT_EQ(carol.call(ringing.id())->endReason(), QStringLiteral("Canceled"));
+    EXPECT_FALSE(carol.engine->answeredElsewhere(ringing.id()));
+}
+
+TEST_F(EnginePhones, BlindTransferToAThirdPhone)
+{
+    EnginePhone& alice = phone(QStringLiteral("alice"), 440);
+    EnginePhone& bob = phone(QStringLiteral("bob"), 880);
+    EnginePhone& carol = phone(QStringLiteral("carol"), 550);
+    ASSERT_TRUE(allRegistered());
+    const QString out = alice.place(QStringLiteral("bob"));
+    ASSERT_TRUE(waitFor([&] { return bob.inPhase(CallPhase::ringing).has_value(); }));
+    bob.engine->answer(bob.inPhase(CallPhase::ringing)->id());
+    ASSERT_TRUE(waitFor([&] { return alice.call(out)->phase() == CallPhase::active; }));
+
+    // alice sends bob on to carol, who answers.
+    alice.engine->transfer(out, QStringLiteral("carol"));
+    EXPECT_EQ(alice.call(out)->transfer()->status, TransferStatus::sending);
+    ASSERT_TRUE(waitFor([&] { return carol.inPhase(CallPhase::ringing, CallDirection::incoming).has_value(); }));
+    const CallInfo atCarol = *carol.inPhase(CallPhase::ringing, CallDirection::incoming);
+    EXPECT_EQ(atCarol.remoteNumber(), QStringLiteral("bob"));
+    carol.engine->answer(atCarol.id());
+    ASSERT_TRUE(waitFor([&] { return alice.call(out)->transfer()->status == TransferStatus::done; }));
+    ASSERT_TRUE(waitFor([&] { return alice.call(out)->isEnded(); })) << "the original call is hung up";
+    EXPECT_TRUE(alice.log.contains(QStringLiteral("Transferring to sip:carol@kivo.test")));
+    ASSERT_TRUE(waitFor([&] { return carol.call(atCarol.id())->phase() == CallPhase::active; }));
+    // Ended after a transfer: shown 4 s, long enough to read the outcome.
+    alice.clock->advance(3999ms);
+    EXPECT_TRUE(alice.call(out));
+    alice.clock->advance(1ms);
+    EXPECT_FALSE(alice.call(out));
+}
+
+TEST_F(EnginePhones, MediaMovesWhenTheNetworkChanges)
+{
+    EnginePhone& alice = phone(QStringLiteral("alice"), 440);
+    EnginePhone& bob = phone(QStringLiteral("bob"), 880);
+    ASSERT_TRUE(allRegistered());
+    const QString out = alice.place(QStringLiteral("bob"));
+    ASSERT_TRUE(waitFor([&] { return bob.inPhase(CallPhase::ringing).has_value(); }));
+    const QString in = bob.inPhase(CallPhase::ringing)->id();
+    bob.engine->answer(in);
+    ASSERT_TRUE(waitFor([&] { return alice.call(out)->phase() == CallPhase::active; }));
+    QTest::qWait(1500);
+
+    alice.engine->networkChanged();
+    ASSERT_TRUE(waitFor([&] { return bob.reinvites == 1; }));
+    // A new offer with fresh ICE and DTLS reaches bob as a re-INVITE; the call goes on.
+    ASSERT_TRUE(waitFor([&] {
+        std::optional<AudioBytes> bytes;
+        alice.engine->audioStats(out, [&](std::optional<AudioBytes> b) { bytes = b; });
+        (void)QTest::qWaitFor([&] { return bytes.has_value(); }, 2000);
+        return bytes && bytes->received > 16000;
+    }));
+    QTest::qWait(3000);
+    EXPECT_EQ(alice.call(out)->phase(), CallPhase::active);
+    EXPECT_EQ(bob.call(in)->phase(), CallPhase::active);
+    alice.engine->hangup(out);
+    ASSERT_TRUE(waitFor([&] { return bob.call(in)->isEnded(); }));
+    const media::PcmAudio heard = media::readWav(dir.filePath(QStringLiteral("alice0.wav")));
+    const qsizetype tail = heard.samples.size() - heard.rate;
+    EXPECT_GT(rms(heard.samples, tail), 0.05) << "audio arrives after the restart";
+    EXPECT_NEAR(dominantFrequency(heard.samples, heard.rate, tail), 880, 10);
+}
