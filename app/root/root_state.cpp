@@ -1,5 +1,9 @@
 #include "root_state.h"
 
+#include "core/audio/call_sounds.h"
+#include "core/audio/dial_history.h"
+#include "core/audio/media_cache.h"
+#include "core/audio/sound_providers.h"
 #include "core/data/kivo_topics.h"
 #include "core/l10n/app_language.h"
 #include "core/platform/app_icon_manager.h"
@@ -59,7 +63,9 @@ const state::Provider<InterfaceKey> interfaceKeyProvider("interfaceKey", [](stat
 const std::vector<const state::ProviderBase*>& appWideProviders()
 {
     static const std::vector<const state::ProviderBase*> providers{&data::kivoTopicsProvider,
-        &session::profileSyncProvider, &platform::appIconManagerProvider, &platform::phoneLinkDialerProvider};
+        &session::profileSyncProvider, &platform::appIconManagerProvider, &platform::phoneLinkDialerProvider,
+        &audio::soundSettingsProvider, &audio::soundEventsProvider, &audio::callSoundsProvider,
+        &audio::dialHistoryProvider, &audio::mediaCacheProvider};
     return providers;
 }
 
