@@ -9,14 +9,13 @@ server of the test's own:
 - a call the caller cancels raises one "Missed call" notification about 2 s later, and its
   "Call back" button calls the caller; a call answered on another device of the same account
   raises none;
-- the tray menu's Quit during a call ends the call and Kivo within 5 s, also with the registrar
-  gone."""
+- the tray menu's Quit (and SIGTERM) during a call ends the call and Kivo within 5 s, also with
+  the registrar gone.
+The test runs itself in a network namespace of its own (see own_network)."""
 import json
 import os
-import queue
 import re
 import shutil
-import signal
 import socket
 import subprocess
 import sys
@@ -82,6 +81,8 @@ class World:
 
     def __init__(self):
         self.procs = []
+        self.lines = []
+        self.kivos = []
         self.desktop = Desktop()
         self.desktop.start_tray()
         self.tmp = tempfile.mkdtemp(prefix="kivo-calls-")
@@ -90,6 +91,7 @@ class World:
         self._registrar()
         self._server()
         self.notifications = Lines(["/usr/bin/python3", os.path.join(HERE, "fake_notifications.py")], self.env)
+        self.lines.append(self.notifications)
         assert self.notifications.wait(lambda l: l.get("ready")), "the notification server did not start"
 
     def _keyring(self):
@@ -152,17 +154,19 @@ class World:
     def phone(self, uri, password, name, *extra):
         p = Lines([os.path.join(BIN, "kivoctl"), "phone", "--sip-uri", uri, "--ws-url", f"ws://127.0.0.1:{self.ws}",
                    "--display-name", name, *extra], dict(self.env, KIVO_SIP_PASSWORD=password))
-        self.procs.append(p.proc)
+        self.lines.append(p)
         assert p.wait(lambda l: l.get("event") == "status" and l.get("registration") == "registered", 30), \
             f"{uri} did not register"
         return p
 
     def kivo(self):
-        k = Kivo(self)
-        self.procs.append(k.proc)
-        return k
+        return Kivo(self)
 
     def close(self):
+        for k in self.kivos:
+            k.close()
+        for line in reversed(self.lines):
+            line.stop()
         for p in reversed(self.procs):
             if p.poll() is None:
                 p.kill()
@@ -179,24 +183,48 @@ class Kivo:
         self.log_path = os.path.join(world.tmp, f"kivo-{time.time_ns()}.log")
         self.log = open(self.log_path, "w")
         self.proc = subprocess.Popen([os.path.join(BIN, "kivo")], env=world.env, stdout=self.log, stderr=self.log)
+        world.kivos.append(self)
         d = world.desktop
         self.win = wait_for(lambda: (w := d.find_kivo()) and d.viewable(w) and w, 30)
         assert self.win, "the Kivo window did not show:\n" + self.output()
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait()
+        self.log.close()
 
     def output(self):
         self.log.flush()
         with open(self.log_path) as f:
             return f.read()
 
+    def window(self):
+        """Kivo's main window. Qt may give it a new X window when its flags change on the way
+        out of the banner, so it is looked up again when the old one is gone."""
+        try:
+            self.win.get_geometry()
+        except Exception:
+            self.win = self.world.desktop.find_kivo() or self.win
+        return self.win
+
     def frame(self):
         """The window's frame on the root window (outer geometry as Kivo set it)."""
-        g = self.win.get_geometry()
-        pos = self.win.translate_coords(self.world.desktop.root, 0, 0)
+        win = self.window()
+        try:
+            g = win.get_geometry()
+            pos = win.translate_coords(self.world.desktop.root, 0, 0)
+        except Exception:
+            return None
         return (-pos.x, -pos.y, g.width, g.height)
 
 
 def calls_of(line):
     return line.get("calls", []) if line.get("event") == "calls" else []
+
+
+def a_call(direction, phase):
+    return lambda line: next((c for c in calls_of(line) if c["direction"] == direction and c["phase"] == phase), None)
 
 
 class DesktopCalls(unittest.TestCase):
@@ -206,15 +234,173 @@ class DesktopCalls(unittest.TestCase):
         self.world.sign_in()
         self.kivo = self.world.kivo()
         self.reza = self.world.phone("sip:102@kivo.test", "sip-102-secret", "Reza Karimi")
-        # Kivo is ready for calls once its line is registered at the registrar.
-        time.sleep(0)  # placeholder removed below
+        self.d = self.world.desktop
 
     def ring(self):
-        self.reza.send("call 101")
-        line = self.reza.wait(lambda l: any(c["direction"] == "outgoing" and c["phase"] == "ringing" for c in calls_of(l)))
-        self.assertTrue(line, "Kivo's line did not ring:\n" + self.kivo.output())
-        return next(c["id"] for c in calls_of(line) if c["direction"] == "outgoing")
+        """Reza calls Sara (101) until Kivo's line rings (it registers after Kivo starts)."""
+        for _ in range(40):
+            before = len(self.reza.lines)
+            self.reza.send("call 101")
+            line = wait_for(lambda: next((l for l in self.reza.lines[before:]
+                                          if a_call("outgoing", "ringing")(l) or a_call("outgoing", "ended")(l)), None))
+            if line and a_call("outgoing", "ringing")(line):
+                return a_call("outgoing", "ringing")(line)["id"]
+            time.sleep(0.5)
+        self.fail("Kivo's line never rang:\n" + self.kivo.output())
+
+    def call_state(self, phone, call_id):
+        for line in reversed(list(phone.lines)):
+            for c in calls_of(line):
+                if c["id"] == call_id:
+                    return c
+        return None
+
+    def work_area(self):
+        x, y, w, h = self.d.root_property("_NET_WORKAREA")[:4]
+        return x, y, w, h
+
+    def banner_frame(self):
+        x, y, w, _ = self.work_area()
+        return (x + w - 380 - 16, y + 16, 380, 72)
+
+    def notifications(self):
+        return [l for l in list(self.world.notifications.lines) if "summary" in l]
+
+    def test_a_ring_elsewhere_is_a_banner_and_a_cancelled_one_a_missed_call(self):
+        d = self.d
+        before = self.kivo.frame()
+        other = d.other_window()
+        call = self.ring()
+        self.assertTrue(wait_for(lambda: self.kivo.frame() == self.banner_frame()),
+                        f"banner frame {self.kivo.frame()} != {self.banner_frame()}")
+        self.assertLessEqual(BANNER_STATES, d.states(self.kivo.window()))
+        self.assertEqual(d.active(), other.id, "the banner took the focus")
+
+        self.reza.send(f"hangup {call}")
+        ended = time.time()
+        self.assertTrue(wait_for(lambda: self.kivo.frame() == before), f"{self.kivo.frame()} != {before}")
+        self.assertTrue(wait_for(lambda: "_NET_WM_STATE_ABOVE" not in d.states(self.kivo.window())))
+        self.assertEqual(d.active(), other.id, "the window took the focus after the call")
+        self.assertTrue(wait_for(lambda: self.notifications(), 10), "no notification:\n" + self.kivo.output())
+        told = time.time() - ended
+        self.assertGreater(told, 1.0)
+        self.assertLess(told, 6.0)
+        shown = self.notifications()
+        self.assertEqual(shown[0]["summary"], "Missed call")
+        self.assertEqual(shown[0]["body"], "Reza Karimi · 102")
+        self.assertIn("Call back", shown[0]["actions"])
+
+        # Call back: Reza's phone rings from Sara's line.
+        self.world.notifications.send(f"invoke {shown[0]['id']} KIVO_CALL_BACK")
+        back = self.reza.wait(a_call("incoming", "ringing"), 20)
+        self.assertTrue(back, "the call back did not ring:\n" + self.kivo.output())
+        self.assertEqual(a_call("incoming", "ringing")(back)["remoteNumber"], "101")
+        self.assertEqual(len(self.notifications()), 1, self.notifications())
+
+    def test_a_call_answered_on_another_device_is_not_missed(self):
+        desk = self.world.phone("sip:101@kivo.test", "sip-101-secret", "Sara desk", "--auto-answer", "1")
+        self.d.other_window()
+        call = self.ring()
+        self.assertTrue(wait_for(lambda: self.kivo.frame() == self.banner_frame()), "Kivo did not ring")
+        self.assertTrue(desk.wait(a_call("incoming", "active")), "the desk phone did not answer")
+        self.assertTrue(wait_for(lambda: self.kivo.frame() != self.banner_frame(), 15), "the banner stayed")
+        self.reza.send(f"hangup {call}")
+        self.assertTrue(wait_for(lambda: (self.call_state(self.reza, call) or {}).get("phase") == "ended"))
+
+        # A second call, which Reza gives up on, is told; a notice of the first would have come
+        # before it, since both wait the same time after their call ends.
+        desk.stop()
+        again = self.ring()
+        self.reza.send(f"hangup {again}")
+        self.assertTrue(wait_for(lambda: self.notifications(), 10), "no notification:\n" + self.kivo.output())
+        self.assertEqual(len(self.notifications()), 1, self.notifications())
+
+    def quit_from_tray(self):
+        """Opens the tray's menu with a click on the icon and clicks its last item, Quit; gives
+        the time of that click."""
+        icon = wait_for(lambda: self.tray_icon())
+        self.assertTrue(icon, "no tray icon")
+        x, y, w, h = icon
+        self.d_xdotool("mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
+        menu = wait_for(lambda: self.popup_menu())
+        self.assertTrue(menu, "the tray menu did not open")
+        mx, my, mw, mh = menu
+        self.d_xdotool("mousemove", str(mx + mw // 2), str(my + mh - 10))
+        clicked = time.time()
+        self.d_xdotool("click", "1")
+        return clicked
+
+    def d_xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.world.env, check=True, capture_output=True)
+
+    def viewable_kivo_windows(self, override_redirect):
+        """Kivo's mapped windows of one kind: the tray's icon (embedded in the tray) and popup
+        menus are override-redirect, the main window is not."""
+        out = []
+        d = self.d
+
+        def walk(win):
+            try:
+                attrs = win.get_attributes()
+                cls = win.get_wm_class()
+                if attrs.map_state == X.IsViewable and attrs.override_redirect == override_redirect \
+                        and cls and cls[0] == "kivo":
+                    g = win.get_geometry()
+                    pos = win.translate_coords(d.root, 0, 0)
+                    out.append((-pos.x, -pos.y, g.width, g.height))
+                for child in win.query_tree().children:
+                    walk(child)
+            except Exception:
+                pass
+        walk(d.root)
+        return out
+
+    def tray_icon(self):
+        icons = [w for w in self.viewable_kivo_windows(True) if w[2] < 64 and w[3] < 64]
+        return icons[0] if icons else None
+
+    def popup_menu(self):
+        menus = [w for w in self.viewable_kivo_windows(True) if w[3] > 40]
+        return menus[0] if menus else None
+
+    def assert_ends_within_five_seconds(self, clicked):
+        self.assertTrue(wait_for(lambda: self.kivo.proc.poll() is not None, 10), "Kivo did not end:\n" + self.kivo.output())
+        self.assertLess(time.time() - clicked, 5.0)
+
+    def terminate(self):
+        self.kivo.proc.terminate()
+        return time.time()
+
+    def test_quit_during_a_call_ends_it_and_kivo(self):
+        for way in (self.quit_from_tray, self.terminate):
+            with self.subTest(way.__name__):
+                call = self.ring()
+                self.assert_ends_within_five_seconds(way())
+                self.assertTrue(wait_for(lambda: (self.call_state(self.reza, call) or {}).get("phase") == "ended", 10),
+                                "the call did not end at the caller")
+                self.kivo = self.world.kivo()
+
+    def test_quit_ends_kivo_in_time_with_the_registrar_gone(self):
+        self.ring()
+        self.world.stop_registrar()
+        self.assert_ends_within_five_seconds(self.quit_from_tray())
+
+
+def own_network():
+    """Runs the test again in a network namespace of its own: loopback, and a veth pair that gives
+    the phones an address ICE gathers (libnice skips loopback, so the real app would find no
+    candidate), with no way out of the machine."""
+    if os.environ.get("KIVO_CALLS_NETWORK") != "own":
+        argv = ["unshare", "--net", "--", "/usr/bin/python3", os.path.abspath(__file__), *sys.argv[1:]]
+        os.execvpe("unshare", argv, dict(os.environ, KIVO_CALLS_NETWORK="own"))
+    for cmd in (["ip", "link", "set", "lo", "up"],
+                ["ip", "link", "add", "kivo-a", "type", "veth", "peer", "name", "kivo-b"],
+                ["ip", "addr", "add", "10.77.0.1/24", "dev", "kivo-a"],
+                ["ip", "link", "set", "kivo-a", "up"],
+                ["ip", "link", "set", "kivo-b", "up"]):
+        subprocess.run(cmd, check=True)
 
 
 if __name__ == "__main__":
+    own_network()
     unittest.main()
