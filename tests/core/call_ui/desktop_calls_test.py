@@ -9,6 +9,8 @@ server of the test's own:
 - a call the caller cancels raises one "Missed call" notification about 2 s later, and its
   "Call back" button calls the caller; a call answered on another device of the same account
   raises none;
+- a phone link dials (the banner shows the call going out while the window is in the tray),
+  but one holding a service code only brings the window forward and is never dialled;
 - the tray menu's Quit (and SIGTERM) during a call ends the call and Kivo within 5 s, also with
   the registrar gone.
 The test runs itself in a network namespace of its own (see own_network)."""
@@ -314,6 +316,38 @@ class DesktopCalls(unittest.TestCase):
         self.reza.send(f"hangup {again}")
         self.assertTrue(wait_for(lambda: self.notifications(), 10), "no notification:\n" + self.kivo.output())
         self.assertEqual(len(self.notifications()), 1, self.notifications())
+
+    def open_link(self, link):
+        """Opens a link as the desktop does: a second `kivo` hands it to the running one."""
+        done = subprocess.run([os.path.join(BIN, "kivo"), link], env=self.world.env, timeout=30,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.assertEqual(done.returncode, 0)
+
+    def invites(self):
+        self.world.kamailio_log.flush()
+        with open(self.world.kamailio_log.name) as f:
+            return re.findall(r"REQ INVITE (\S+) from sip:101@", f.read())
+
+    def test_a_link_dials_but_one_with_a_service_code_waits_for_the_user(self):
+        d = self.d
+        other = d.other_window()
+        self.open_link("tel:*102")
+        self.assertTrue(wait_for(lambda: d.active() == self.kivo.window().id), "the window did not come forward")
+
+        # In the tray, a link that dials shows the banner for the call going out.
+        d.close_window(self.kivo.window())
+        self.assertTrue(wait_for(lambda: not d.viewable(self.kivo.window())), "the window did not go to the tray")
+        d.activate(other)
+        self.open_link("tel:1-0-2")
+        ringing = self.reza.wait(a_call("incoming", "ringing"), 30)
+        self.assertTrue(ringing, "the link did not dial:\n" + self.kivo.output())
+        self.assertEqual(a_call("incoming", "ringing")(ringing)["remoteNumber"], "101")
+        self.assertTrue(wait_for(lambda: self.kivo.frame() == self.banner_frame()), f"{self.kivo.frame()}")
+        # Links are taken in order: the service code, opened first, never went out.
+        self.assertEqual(set(self.invites()), {"sip:102@kivo.test"})
+
+        self.reza.send(f"hangup {a_call('incoming', 'ringing')(ringing)['id']}")
+        self.assertTrue(wait_for(lambda: not d.viewable(self.kivo.window())), "the window did not go back to the tray")
 
     def quit_from_tray(self):
         """Opens the tray's menu with a click on the icon and clicks its last item, Quit; gives
