@@ -1,7 +1,10 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kivo.App
+import Kivo.CallScreen
+import Kivo.CallUi
 import Kivo.Onboarding
+import Kivo.Shell
 import Kivo.Widgets
 import QtQuick.Controls
 
@@ -49,5 +52,11 @@ Item {
     Component { id: loadingScreen; LoadingScreen {} }
     Component { id: connectScreen; ConnectScreen {} }
     Component { id: homeShell; GlassWarmUp { HomeShell { anchors.fill: parent } } }
-    Component { id: incomingBanner; IncomingBanner {} }
+    Component {
+        id: incomingBanner
+        IncomingBanner {
+            fit: height => DesktopShell.fitBanner(height)
+            openWindow: () => DesktopShell.openFromBanner()
+        }
+    }
 }
