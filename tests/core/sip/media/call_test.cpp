@@ -251,6 +251,36 @@ TEST_F(MediaCall, G711AnswerSwitchesTheSenderToPcmu)
     EXPECT_NEAR(dominantFrequency(heard.samples, heard.rate, heard.samples.size() - heard.rate), 440, 10);
 }
 
+// Far ends number their telephone events themselves (a media relay in front of a desk phone
+// answers G.711 with events on 101, the number our offer gave the 48 kHz events): digits go
+// both ways on whatever number was agreed, at the audio's clock.
+TEST_F(MediaCall, DigitsUseTheEventPayloadTypeTheAnswerAgreed)
+{
+    for (const int eventPt : {100, 101, 96}) {
+        SCOPED_TRACE(eventPt);
+        CallPair call(toneOptions(440, path("a.wav")), toneOptions(660, path("b.wav")));
+        const auto offer = offerFrom(*call.a.pc, MediaDirection::SendRecv);
+        ASSERT_TRUE(offer.ok()) << offer.error.toStdString();
+        const sdp::Codec pcmu{QStringLiteral("PCMU"), 0, 8000, eventPt};
+        const QString g711 = sdp::withOnlyCodec(offer.sdp, pcmu)
+                                 .replace(QRegularExpression(QStringLiteral("(a=rtpmap:%1 TELEPHONE-EVENT)/48000").arg(eventPt)),
+                                     QStringLiteral("\\1/8000"));
+        const auto answer = answerFrom(*call.b.pc, g711, MediaDirection::SendRecv);
+        ASSERT_TRUE(answer.ok()) << answer.error.toStdString();
+        ASSERT_TRUE(applyAnswer(*call.a.pc, answer.sdp).isEmpty());
+        ASSERT_TRUE(call.waitConnected());
+        EXPECT_EQ(call.a.pc->codec(), pcmu);
+        EXPECT_EQ(call.b.pc->codec(), pcmu);
+        ASSERT_TRUE(call.a.pc->sendDtmf(QStringLiteral("58")));
+        ASSERT_TRUE(call.b.pc->sendDtmf(QStringLiteral("#")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return call.b.digits.size() >= 2 && !call.a.digits.isEmpty(); }, 5000));
+        EXPECT_EQ(call.b.digits, (QStringList{"5", "8"}));
+        EXPECT_EQ(call.a.digits, QStringList{"#"});
+        EXPECT_TRUE(call.a.failures.isEmpty() && call.b.failures.isEmpty()) << call.a.failures.join(' ').toStdString()
+                                                                             << call.b.failures.join(' ').toStdString();
+    }
+}
+
 TEST_F(MediaCall, CodecChangeMidCallRebuildsBothDirections)
 {
     CallPair call(toneOptions(440, path("a.wav")), toneOptions(660, path("b.wav")));
