@@ -41,8 +41,8 @@ const state::Provider<int> profileSyncProvider("profileSync", [](state::Ref& ref
     });
     // The lines follow the network too: after it returns or the machine wakes they register
     // again, and a live call moves its media.
-    const std::shared_ptr<api::NetworkWatch> watch = ref.read(api::networkWatchProvider);
-    auto conn = QObject::connect(watch.get(), &api::NetworkWatch::changed, watch.get(),
+    const std::shared_ptr<data::NetworkWatch> watch = ref.read(data::networkWatchProvider);
+    auto conn = QObject::connect(watch.get(), &data::NetworkWatch::changed, watch.get(),
         [container] { container->read(sip::sipServiceProvider)->networkChanged(); });
     ref.onDispose([conn] { QObject::disconnect(conn); });
     return 0;
