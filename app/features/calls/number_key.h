@@ -1,0 +1,14 @@
+#pragma once
+// The one way numbers are compared: the same party reaches the app as +98…, 0098…, 0…, with
+// spaces or dashes, or as a service code. Keys are only compared and used as map keys; they are
+// never shown and never dialled.
+#include <QString>
+
+namespace kivo::calls {
+
+// A service code ("*…") is its own key; otherwise the digits (Persian and Arabic-Indic ones
+// read as ASCII) without the country prefix and without leading zeros. A number without
+// digits has the empty key, which stands for no party: callers never merge on it.
+QString numberKey(const QString& number);
+
+} // namespace kivo::calls
