@@ -1,5 +1,9 @@
 #include "root_state.h"
 
+#include "core/audio/call_sounds.h"
+#include "core/audio/dial_history.h"
+#include "core/audio/media_cache.h"
+#include "core/audio/sound_providers.h"
 #include "core/data/kivo_topics.h"
 #include "core/l10n/app_language.h"
 #include "core/l10n/preference_providers.h"
@@ -55,7 +59,10 @@ const state::Provider<InterfaceKey> interfaceKeyProvider("interfaceKey", [](stat
 
 const std::vector<const state::ProviderBase*>& appWideProviders()
 {
-    static const std::vector<const state::ProviderBase*> providers{&data::kivoTopicsProvider, &session::profileSyncProvider};
+    static const std::vector<const state::ProviderBase*> providers{
+        &data::kivoTopicsProvider, &session::profileSyncProvider, &audio::soundSettingsProvider,
+        &audio::soundEventsProvider, &audio::callSoundsProvider, &audio::dialHistoryProvider,
+        &audio::mediaCacheProvider};
     return providers;
 }
 

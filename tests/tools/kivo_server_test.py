@@ -133,6 +133,23 @@ class Api(ServerTest):
                 self.assertEqual((status, body, headers['Content-Range']), (expected_status, expected_body, content_range))
         self.assertEqual(self.call('GET', '/api/phone/recordings/1765000001.11/none', headers=auth)[0], 404)
         self.assertEqual(self.call('GET', '/api/phone/voicemail-greetings/default/101/unavail/audio', headers=auth)[0], 200)
+        status, headers, body = self.call('HEAD', path, headers=auth)
+        self.assertEqual((status, headers['Content-Length'], body), (200, '16044', b''))
+
+    def test_long_recordings_are_made_as_they_are_sent(self):
+        token = self.sign_in()
+        auth = {'Authorization': 'Bearer ' + token}
+        self.json_call('POST', '/_control/history', {'id': '1765009999.1', 'recordings': ['mix'], 'recordingSeconds': 3600})
+        path = '/api/phone/recordings/1765009999.1/mix'
+        size = 44 + 3600 * 16000
+        status, headers, _ = self.call('HEAD', path, headers=auth)
+        self.assertEqual((status, headers['Content-Length']), (200, str(size)))
+        # The one-second block repeats: any second of the hour has the bytes of the first.
+        _, _, first = self.call('GET', path, headers=dict(auth, Range='bytes=44-16043'))
+        _, headers, later = self.call('GET', path, headers=dict(auth, Range='bytes=%d-%d' % (44 + 1800 * 16000, 44 + 1801 * 16000 - 1)))
+        self.assertEqual((len(first), later), (16000, first))
+        _, headers, tail = self.call('GET', path, headers=dict(auth, Range='bytes=-4'))
+        self.assertEqual((headers['Content-Range'], tail), ('bytes %d-%d/%d' % (size - 4, size - 1, size), first[-4:]))
 
 
 class Controls(ServerTest):
@@ -379,3 +396,63 @@ class Kivoctl(ServerTest):
 
 if __name__ == '__main__':
     unittest.main()
+
+
+class KivoctlAudio(ServerTest):
+    GREETING = '/api/phone/voicemail-greetings/default/101/unavail/audio'
+
+    def ctl(self, *args, token=None):
+        env = dict(os.environ)
+        env.pop('KIVO_TOKEN', None)
+        if token:
+            env['KIVO_TOKEN'] = token
+        done = subprocess.run([KIVOCTL] + list(args), capture_output=True, text=True, timeout=30, env=env,
+                              stdin=subprocess.DEVNULL)
+        lines = done.stdout.strip().splitlines()
+        self.assertEqual(len(lines), 1, done.stdout + done.stderr)
+        return done.returncode, json.loads(lines[0])
+
+    def test_fetch_clip_downloads_once_into_a_private_folder(self):
+        server = 'http://127.0.0.1:%d' % self.port
+        token = self.sign_in()
+        with tempfile.TemporaryDirectory() as tmp:
+            cache = os.path.join(tmp, 'media')
+            args = ['fetch-clip', 'greet/unavailable 1', '--server', server, '--path', self.GREETING, '--cache', cache]
+            rc, first = self.ctl(*args, token=token)
+            self.assertEqual((rc, first['downloaded']), (0, True))
+            self.assertEqual(first['file'], os.path.join(cache, 'kivo-greet_unavailable_1.wav'))
+            self.assertEqual(os.stat(cache).st_mode & 0o777, 0o700)
+            self.assertEqual(os.stat(first['file']).st_mode & 0o777, 0o600)
+            self.assertEqual(self.ctl(*args, token=token), (0, dict(first, downloaded=False)))
+            _, log = self.json_call('GET', '/_control/requests?path=' + self.GREETING)
+            self.assertEqual(len(log['requests']), 1)
+            self.assertEqual(self.ctl(*args)[0], 2)  # no token
+            self.assertEqual(self.ctl('fetch-clip', 'other', '--server', server, '--path', self.GREETING + 'x',
+                                      '--cache', cache, token=token)[1]['status'], 404)
+
+    def test_relay_serves_its_address_until_it_stops(self):
+        server = 'http://127.0.0.1:%d' % self.port
+        env = dict(os.environ, KIVO_TOKEN=self.sign_in())
+        run = subprocess.Popen([KIVOCTL, 'relay', '--server', server, '--path', self.GREETING, '--for', '3'],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=env)
+        try:
+            url = json.loads(run.stdout.readline())['url']
+            m = re.match(r'http://127\.0\.0\.1:(\d+)(/[0-9a-z]{12}/.*)$', url)
+            self.assertIsNotNone(m, url)
+            conn = http.client.HTTPConnection('127.0.0.1', int(m.group(1)), timeout=10)
+            conn.request('GET', m.group(2))
+            reply = conn.getresponse()
+            self.assertEqual((reply.status, reply.read()[:4]), (200, b'RIFF'))
+            conn.close()
+            out, _ = run.communicate(timeout=30)
+            self.assertEqual((run.returncode, json.loads(out)), (0, {'closed': True}))
+        finally:
+            run.kill()
+            run.wait()
+            run.stdout.close()
+
+    def test_play_sound_names_what_it_cannot_play(self):
+        rc, out = self.ctl('play-sound', 'no_such_sound')
+        self.assertEqual(rc, 1)
+        self.assertIn('Could not play no_such_sound', out['error'])
+        self.assertEqual(self.ctl('play-sound', 'ringtone:loud'), (1, {'error': 'Unknown ringtone: loud', 'status': None}))

@@ -101,6 +101,9 @@ class Handler(BaseHTTPRequestHandler):
     def do_POST(self):
         self.dispatch('POST')
 
+    def do_HEAD(self):
+        self.dispatch('HEAD')
+
     def do_PUT(self):
         self.dispatch('PUT')
 
@@ -238,6 +241,8 @@ class Handler(BaseHTTPRequestHandler):
         if len(seg) < 2 or seg[0] != 'api' or seg[1] != 'phone':
             raise ApiError(404, 'Not found.')
         seg = seg[2:]
+        if method == 'HEAD':
+            method = 'GET'  # answered like GET, without the body
         body = {}
         if method == 'POST' and raw_body and self.headers.get('Content-Type', '').startswith('application/json'):
             body = json.loads(raw_body.decode('utf-8'))
@@ -268,19 +273,33 @@ class Handler(BaseHTTPRequestHandler):
     def audio(self, kind, *parts):
         with LOCK:
             data = self.server.org.audio_for(kind, parts)
+        size = len(data)
         headers = [('Accept-Ranges', 'bytes')]
+        status, start, end = 200, 0, size - 1
         header = self.headers.get('Range')
         if header:
             try:
-                span = wav_audio.parse_range(header, len(data))
+                span = wav_audio.parse_range(header, size)
             except ValueError:
-                span = (0, len(data) - 1)
+                span = (0, size - 1)
             if span is None:
-                return self.send(416, b'', 'audio/wav', headers + [('Content-Range', 'bytes */%d' % len(data))])
+                return self.send(416, b'', 'audio/wav', headers + [('Content-Range', 'bytes */%d' % size)])
             start, end = span
-            return self.send(206, data[start:end + 1], 'audio/wav',
-                             headers + [('Content-Range', 'bytes %d-%d/%d' % (start, end, len(data)))])
-        self.send(200, data, 'audio/wav', headers)
+            status = 206
+            headers.append(('Content-Range', 'bytes %d-%d/%d' % (start, end, size)))
+        self.send_response(status)
+        self.send_header('Content-Type', 'audio/wav')
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header('Content-Length', str(end + 1 - start))
+        self.end_headers()
+        if self.command == 'HEAD':
+            return
+        try:
+            for piece in wav_audio.chunks(data, start, end):
+                self.wfile.write(piece)
+        except OSError:
+            self.close_connection = True  # the player went away
 
     def event_stream(self, username, device_id):
         hub = self.server.events

@@ -366,6 +366,8 @@ class Organisation:
             call_id, channel = parts
             for c in self.history:
                 if str(c.get('id')) == call_id and channel in c.get('recordings', []):
+                    if c.get('recordingSeconds'):
+                        return wav_audio.LongTone(c['recordingSeconds'])
                     return self.audio
         elif kind == 'room-recording':
             room_id, rec_id = parts

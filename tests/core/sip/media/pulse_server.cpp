@@ -43,6 +43,9 @@ PulseServer::~PulseServer()
 QProcessEnvironment PulseServer::env() const
 {
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    // Off the session bus: a second server on one bus would find the bus name taken and quit,
+    // and the tests run several at once.
+    e.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     e.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_ + QStringLiteral("/run"));
     e.insert(QStringLiteral("HOME"), dir_ + QStringLiteral("/home"));
     e.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket_);

@@ -1,0 +1,184 @@
+// The clip player against the local Kivo server, with a recording player: toggling, the cache
+// and its names, failures, progress and the end of a session.
+#include "api_test_support.h"
+#include "sound_fixture.h"
+#include "core/audio/clip_player.h"
+#include "core/audio/media_cache.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace kivo::audio::test {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace Qt::Literals::StringLiterals;
+
+const QString greeting = u"/api/phone/voicemail-greetings/default/101/unavail/audio"_s;
+const QString voicemail = u"/api/phone/voicemails/vm-1/audio"_s;
+
+class ClipPlayerTest : public kivo::testing::LocalServerTest {
+protected:
+    void SetUp() override
+    {
+        LocalServerTest::SetUp();
+        f.c.overrideWith(mediaCacheFolderProvider, state::overrideValue(mediaCacheFolderProvider, cacheDir()));
+        f.session(std::make_shared<api::KivoApi>(server().address(), server().signIn()));
+        on = f.c.listen(clipPlayerProvider, [](const ClipState&) {});
+        f.players->take();
+    }
+    QString cacheDir() const { return f.path("media"); }
+    ClipPlayer& clips() { return f.c.notifier(clipPlayerProvider); }
+    ClipState state() { return f.c.read(clipPlayerProvider); }
+    FakePlayer& player() { return *f.players->last; }
+    bool settled() { return QTest::qWaitFor([&] { return !state().loading; }, 10000); }
+    int downloads(const QString& path) { return int(server().requests(path).size()); }
+
+    SoundFixture f;
+    state::Subscription on;
+};
+
+TEST_F(ClipPlayerTest, ToggleStartsStopsAndSwitches)
+{
+    clips().toggle(u"greeting-a"_s, greeting);
+    EXPECT_EQ(state().clipId, u"greeting-a"_s);
+    EXPECT_TRUE(state().loading);
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(state().playing);
+    EXPECT_EQ(f.players->take(), (QStringList{"p1 stop", "p1 mode stop", "p1 source kivo-greeting-a.wav",
+                                               "p1 play kivo-greeting-a.wav"}));
+
+    clips().toggle(u"greeting-a"_s, greeting);
+    EXPECT_EQ(state(), ClipState{});
+    EXPECT_EQ(f.players->take(), QStringList{"p1 stop"});
+
+    clips().toggle(u"greeting-a"_s, greeting);
+    ASSERT_TRUE(settled());
+    clips().toggle(u"vm-1"_s, voicemail); // another clip while A plays: A stops, B starts
+    EXPECT_EQ(state().clipId, u"vm-1"_s);
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(state().playing);
+    EXPECT_TRUE(f.players->take().endsWith(u"p1 play kivo-vm-1.wav"_s));
+}
+
+TEST_F(ClipPlayerTest, AClipStoppedWhileItLoadsNeverPlays)
+{
+    const QByteArray audio = server().request("GET", greeting, {}, {{"Authorization", "Bearer " + server().signIn().toUtf8()}}).body;
+    ASSERT_TRUE(audio.startsWith("RIFF"));
+    server().script({{"path", greeting}, {"delay", 0.3}, {"contentType", "audio/wav"},
+                     {"bodyBase64", QString::fromLatin1(audio.toBase64())}});
+    clips().toggle(u"greeting-a"_s, greeting);
+    clips().toggle(u"greeting-a"_s, greeting);
+    EXPECT_EQ(state(), ClipState{});
+    // The download completes in the same turn of the event loop that writes the file.
+    KIVO_WAIT_FOR(QFileInfo::exists(QDir(cacheDir()).filePath(u"kivo-greeting-a.wav"_s)));
+    EXPECT_FALSE(f.players->take().join(u'\n').contains(u"play"_s));
+    EXPECT_EQ(state(), ClipState{});
+}
+
+TEST_F(ClipPlayerTest, AClipIsDownloadedOnceUnderASafeNameInAPrivateFolder)
+{
+    const QString id = u"greet/unavailable 1"_s;
+    const QString file = QDir(cacheDir()).filePath(u"kivo-greet_unavailable_1.wav"_s);
+    server().clearRequests();
+    clips().open(id, greeting);
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(QFileInfo::exists(file));
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+        | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(cacheDir()) & others, QFileDevice::Permissions{});
+    EXPECT_EQ(QFile::permissions(file) & others, QFileDevice::Permissions{});
+
+    clips().open(id, greeting);
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(state().playing);
+    EXPECT_EQ(downloads(greeting), 1);
+
+    QFile::remove(file);
+    clips().open(id, greeting);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(downloads(greeting), 2);
+}
+
+TEST_F(ClipPlayerTest, FailuresLeaveNoClipCurrent)
+{
+    server().script({{"path", voicemail}, {"bodyBase64", QString::fromLatin1(QByteArray(44, 'x').toBase64())},
+                     {"contentType", "audio/wav"}});
+    const struct {
+        const char* name;
+        QString path;
+        QString error;
+    } cases[] = {
+        {"no such audio", u"/api/phone/voicemails/vm-404/audio"_s, u"Audio is not available."_s},
+        {"an empty recording", voicemail, u"This recording is empty."_s},
+    };
+    for (const auto& c : cases) {
+        clips().open(QString::fromLatin1(c.name), c.path);
+        ASSERT_TRUE(settled());
+        ClipState want;
+        want.error = c.error;
+        EXPECT_EQ(state(), want) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(f.c.read(mediaCacheProvider)->clipFile(QString::fromLatin1(c.name)))) << c.name;
+    }
+
+    f.session(nullptr);
+    clips().open(u"greeting-a"_s, greeting);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(state().error, u"Signed out."_s);
+    EXPECT_EQ(state().clipId, std::nullopt);
+}
+
+TEST_F(ClipPlayerTest, APlayerFailureIsShownWithItsReason)
+{
+    clips().open(u"greeting-a"_s, greeting);
+    ASSERT_TRUE(settled());
+    player().reportFailure(u"no output device"_s);
+    ClipState want;
+    want.error = u"Could not play this clip (no output device)."_s;
+    EXPECT_EQ(state(), want);
+}
+
+TEST_F(ClipPlayerTest, ProgressFollowsThePlayerUntilTheEnd)
+{
+    clips().open(u"greeting-a"_s, greeting);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(state().duration, 0ms); // the player did not know it yet
+    player().reportDuration(500ms);
+    player().reportPosition(200ms);
+    EXPECT_EQ(state().clipId, u"greeting-a"_s);
+    EXPECT_TRUE(state().playing);
+    EXPECT_EQ(state().duration, 500ms);
+    EXPECT_EQ(state().position, 200ms);
+    player().reportEnd();
+    EXPECT_EQ(state(), ClipState{});
+}
+
+TEST_F(ClipPlayerTest, TheEndOfTheSessionStopsTheClipAndEmptiesTheCache)
+{
+    f.c.read(mediaCacheProvider);
+    clips().open(u"greeting-a"_s, greeting);
+    ASSERT_TRUE(settled());
+    server().script({{"path", voicemail}, {"delay", 0.3}});
+    clips().open(u"vm-1"_s, voicemail);
+    f.session(nullptr);
+    EXPECT_EQ(state(), ClipState{});
+    EXPECT_EQ(QDir(cacheDir()).entryList(QDir::Files), QStringList{});
+}
+
+TEST(MediaCache, DropsTheClipsOfOneKindOnly)
+{
+    QTemporaryDir dir;
+    const MediaCache cache(dir.path());
+    for (const QString& name : {cache.clipFile(u"greeting-default-101-unavail"_s), cache.clipFile(u"greeting-default-101-busy"_s),
+                                cache.clipFile(u"vm-1"_s), cache.recordingFile(u"1765000001.11"_s, u"mix"_s)}) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    cache.dropClips(u"greeting-"_s);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"kivo-rec-1765000001.11-mix.wav", "kivo-vm-1.wav"}));
+    EXPECT_EQ(cache.recordingFile(u"../x"_s, u"a/b"_s), QDir(dir.path()).filePath(u"kivo-rec-.._x-a_b.wav"_s));
+}
+
+} // namespace
+} // namespace kivo::audio::test
