@@ -1,6 +1,7 @@
 #include "dial_pad_model.h"
 
 #include "core/api/history_page.h"
+#include "core/audio/sound_providers.h"
 #include "features/shell/navigation.h"
 
 #include <QClipboard>
@@ -10,8 +11,9 @@
 
 namespace kivo::calls {
 
-const state::Provider<PadSounds> padSoundsProvider("padSounds", [](state::Ref&) {
-    return PadSounds{[](const QString&) {}, [] {}};
+const state::Provider<PadSounds> padSoundsProvider("padSounds", [](state::Ref& ref) {
+    const std::shared_ptr<audio::KivoSounds> sounds = ref.read(audio::kivoSoundsProvider);
+    return PadSounds{[sounds](const QString& key) { sounds->key(key); }, [sounds] { sounds->keyDelete(); }};
 });
 
 namespace {

@@ -15,7 +15,7 @@
 
 namespace kivo::calls {
 
-// The keypad's sounds; silent until the sound settings provide them.
+// The keypad's sounds (the app's interface sounds; tests put recorders in their place).
 struct PadSounds {
     std::function<void(const QString&)> key;
     std::function<void()> keyDelete;

@@ -1,5 +1,6 @@
 #include "phone_panel_model.h"
 
+#include "core/audio/dial_history.h"
 #include "core/data/data_providers.h"
 #include "core/data/history_providers.h"
 #include "core/session/session_providers.h"
@@ -10,8 +11,6 @@
 #include "place_call.h"
 
 namespace kivo::calls {
-
-const state::Provider<QStringList> dialledNumbersProvider("dialledNumbers", [](state::Ref&) { return QStringList(); });
 
 namespace {
 
@@ -36,7 +35,7 @@ PhonePanelModel::PhonePanelModel(state::Container* container, QObject* parent)
     m_subs.push_back(m_container->listen(sip::sipStatusProvider, again));
     m_subs.push_back(m_container->listen(data::directoryProvider, again));
     m_subs.push_back(m_container->listen(data::historyProvider, again));
-    m_subs.push_back(m_container->listen(dialledNumbersProvider, again));
+    m_subs.push_back(m_container->listen(audio::dialHistoryProvider, again));
     auto callAgain_ = [this](const auto&) { rebuildCall(); };
     m_subs.push_back(m_container->listen(sip::currentCallProvider, callAgain_));
     m_subs.push_back(m_container->listen(sip::callNoticeProvider, callAgain_));
@@ -50,7 +49,7 @@ void PhonePanelModel::rebuild()
     auto& c = *m_container;
     m_readiness = dialReadiness(c.read(session::linesProvider), c.read(session::activeLineProvider),
         c.read(sip::sipStatusProvider));
-    m_dialled = c.read(dialledNumbersProvider);
+    m_dialled = c.read(audio::dialHistoryProvider);
     const auto directory = c.read(data::directoryProvider);
     m_people = directory.settled() ? directory.settled()->people : QList<api::Colleague>{};
     const auto history = c.read(data::historyProvider);

@@ -13,9 +13,6 @@
 
 namespace kivo::calls {
 
-// The numbers dialled from this device, newest first.
-extern const state::Provider<QStringList> dialledNumbersProvider;
-
 class PhonePanelModel : public DialSource {
     Q_OBJECT
     QML_ELEMENT
