@@ -8,7 +8,7 @@ import Kivo.Widgets
 // action, flat and faded without one.
 AbstractButton {
     id: button
-    property string icon: "phone"
+    property string glyph: "phone"
     property color color: "#34c759"
     property var tap: null
     property string tooltip // English
@@ -51,7 +51,7 @@ AbstractButton {
             width: 0.42 * button.diameter
             height: width
             color: "white"
-            source: "qrc:/qt/qml/Kivo/Calls/icons/" + button.icon + ".svg"
+            source: "qrc:/qt/qml/Kivo/Calls/icons/" + button.glyph + ".svg"
         }
     }
 }

@@ -68,7 +68,7 @@ Item {
             label: { L10n.language; return modelData.kind === "match" ? modelData.label : L10n.tr(modelData.label) }
             detail: modelData.detail || ""
             avatar: modelData.avatar || null
-            icon: modelData.icon || ""
+            glyph: modelData.icon || ""
             spinning: modelData.kind === "finding"
             glass: strip.glass
             tap: modelData.kind === "paste" ? function() { strip.model.paste() }

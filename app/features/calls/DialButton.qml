@@ -11,7 +11,7 @@ AbstractButton {
     id: button
     property int lineState: DialPadModel.Ready
     property bool tappable: true
-    property string icon: "phone"
+    property string glyph: "phone"
     property point iconOffset: Qt.point(0, 0)
     property string tooltip // English
 
@@ -93,7 +93,7 @@ AbstractButton {
             width: 34
             height: 34
             color: Qt.rgba(1, 1, 1, button.ready && button.tappable ? 1 : 0.75)
-            source: "qrc:/qt/qml/Kivo/Calls/icons/" + button.icon + ".svg"
+            source: "qrc:/qt/qml/Kivo/Calls/icons/" + button.glyph + ".svg"
         }
     }
 }

@@ -11,7 +11,7 @@ AbstractButton {
     property string label          // shown as it is, digits localised
     property string detail
     property var avatar: null      // {name, username, avatarVersion, number}
-    property string icon: ""       // a glyph of this module when there is no picture
+    property string glyph: ""      // an icon of this module when there is no picture
     property bool spinning: false  // the finding chip's progress ring
     property bool glass: false
     property var tap: null
@@ -67,11 +67,11 @@ AbstractButton {
                 }
                 SvgArt {
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: !chip.hasPicture && !chip.spinning && chip.icon !== ""
+                    visible: !chip.hasPicture && !chip.spinning && chip.glyph !== ""
                     width: 16
                     height: 16
                     color: chip.ink
-                    source: chip.icon === "" ? "" : "qrc:/qt/qml/Kivo/Calls/icons/" + chip.icon + ".svg"
+                    source: chip.glyph === "" ? "" : "qrc:/qt/qml/Kivo/Calls/icons/" + chip.glyph + ".svg"
                 }
                 ActivitySpinner {
                     anchors.centerIn: parent

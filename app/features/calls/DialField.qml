@@ -10,7 +10,7 @@ import Kivo.Theme
 Item {
     id: field
     required property DialPadModel model
-    readonly property DialController controller: model.controller
+    readonly property var controller: model.controller
     readonly property alias input: input
     height: 64
 
@@ -38,6 +38,9 @@ Item {
         selectByMouse: false
         inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase | Qt.ImhPreferNumbers
         property bool syncing: false
+        // Set while the field reports to the controller: its answer is not played back, as
+        // the field's selection properties may not have caught up with the cursor yet.
+        property bool reporting: false
 
         function fromController() {
             syncing = true
@@ -49,14 +52,24 @@ Item {
         function toController() {
             if (syncing)
                 return
-            field.controller.edit(text, selectionStart, selectionEnd)
+            reporting = true
+            // While the edit is reported the selection properties still hold the old
+            // selection; the cursor is already where the edit left it.
+            field.controller.edit(text, cursorPosition, cursorPosition)
+            reporting = false
             if (text !== field.controller.text)
                 fromController()
         }
+        function reportSelection() {
+            if (syncing || text !== field.controller.text)
+                return
+            reporting = true
+            field.controller.select(selectionStart, selectionEnd)
+            reporting = false
+        }
         onTextEdited: toController()
-        onSelectionStartChanged: if (!syncing && text === field.controller.text) field.controller.select(selectionStart, selectionEnd)
-        onSelectionEndChanged: if (!syncing && text === field.controller.text) field.controller.select(selectionStart, selectionEnd)
-        onCursorPositionChanged: if (!syncing && text === field.controller.text) field.controller.select(selectionStart, selectionEnd)
+        onSelectionStartChanged: reportSelection()
+        onSelectionEndChanged: reportSelection()
         onActiveFocusChanged: field.controller.focused = activeFocus
         Component.onCompleted: {
             fromController()
@@ -70,8 +83,8 @@ Item {
     }
     Connections {
         target: field.controller
-        function onTextChanged() { input.fromController() }
-        function onSelectionChanged() { input.fromController() }
+        function onTextChanged() { if (!input.reporting) input.fromController() }
+        function onSelectionChanged() { if (!input.reporting) input.fromController() }
     }
     Connections {
         target: field.model

@@ -58,7 +58,7 @@ Item {
                 x: bottomRow.inset + bottomRow.slot + (bottomRow.slot - width) / 2
                 lineState: model.lineState
                 tappable: model.canCall || model.lineState !== DialPadModel.Ready
-                icon: pad.callIcon
+                glyph: pad.callIcon
                 iconOffset: pad.callIconOffset
                 tooltip: model.callTooltip
                 onClicked: model.tapCall()

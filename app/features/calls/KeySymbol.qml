@@ -13,7 +13,6 @@ Shape {
     readonly property real cy: h / 2
     width: w
     height: h
-    preferredRendererType: Shape.CurveRenderer
 
     // Three strokes through the centre at 90°, 150° and 210°.
     function starPoint(angle, sign) {
