@@ -1,14 +1,12 @@
 import QtQuick
+import Kivo.Calls
 import Kivo.Theme
 
-// Stands in until its screen is built.
+// Stands in until the home shell is built: the phone panel fills the window.
 Rectangle {
     objectName: "homeShell"
     color: KivoTheme.surface
-    Text {
-        anchors.centerIn: parent
-        text: "Kivo"
-        color: KivoTheme.onSurface
-        font.pixelSize: 28
+    PhonePanel {
+        anchors.fill: parent
     }
 }

@@ -6,26 +6,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 
 namespace kivo::calls {
 
 namespace {
 
-bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 bool isAsciiLetter(QChar c)
 {
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-}
-
-QString digitsOf(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (isAsciiDigit(c))
-            out.append(c);
-    }
-    return out;
 }
 
 // Built once: a-z to its keypad digit.
@@ -48,31 +37,83 @@ bool isWordBreak(QChar c)
     return c.isSpace() || c == QLatin1Char('.') || c == QLatin1Char('_') || c == QLatin1Char('-');
 }
 
-// The whole name, or a word of it, begins with the (lower-case) query.
-bool nameFits(const QString& name, const QString& query)
+// The whole name, or a word of it, begins with the query (without regard to case).
+bool nameFits(QStringView name, QStringView query)
 {
-    const QString lower = name.toLower();
-    if (lower.startsWith(query))
+    if (name.startsWith(query, Qt::CaseInsensitive))
         return true;
-    for (qsizetype i = 1; i < lower.size(); ++i) {
-        if (isWordBreak(lower.at(i - 1)) && !isWordBreak(lower.at(i))
-            && QStringView(lower).mid(i).startsWith(query))
+    for (qsizetype i = 1; i + query.size() <= name.size(); ++i) {
+        if (isWordBreak(name.at(i - 1)) && !isWordBreak(name.at(i))
+            && name.mid(i).startsWith(query, Qt::CaseInsensitive))
             return true;
     }
     return false;
 }
 
+// The keypad digit of one character of a name, or 0 for anything but a letter a-z.
+char keypadDigit(QChar c)
+{
+    char16_t u = c.unicode();
+    if (u >= u'A' && u <= u'Z')
+        u += 32;
+    else if (u >= 0x80)
+        u = c.toLower().unicode();
+    return u >= u'a' && u <= u'z' ? letterDigits()[size_t(u - u'a')] : 0;
+}
+
+// Whether typed digits (two or more, all 2-9) spell the start of a word of the name, or the
+// start of its words run together; walks the name without building its keypad spelling.
+bool keypadFits(QStringView name, QStringView digits)
+{
+    const qsizetype n = digits.size();
+    // The run-together spelling: every letter of the name in order.
+    qsizetype joined = 0;
+    bool joinedFits = true;
+    bool inWord = false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char d = keypadDigit(name.at(i));
+        if (!d) {
+            inWord = false;
+            continue;
+        }
+        if (!inWord) {
+            inWord = true;
+            // A word that begins here and holds the digits whole.
+            qsizetype k = 0;
+            for (qsizetype j = i; k < n && j < name.size(); ++j, ++k) {
+                if (keypadDigit(name.at(j)) != digits.at(k).toLatin1())
+                    break;
+            }
+            if (k == n)
+                return true;
+        }
+        if (joinedFits && joined < n) {
+            joinedFits = d == digits.at(joined).toLatin1();
+            ++joined;
+        }
+    }
+    return joinedFits && joined == n;
+}
+
+bool allKeypadLetters(QStringView digits)
+{
+    if (digits.size() < 2)
+        return false;
+    return std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= QLatin1Char('2') && c <= QLatin1Char('9'); });
+}
+
 struct Typed {
     bool hasLetter = false;
-    QString lowered;
+    QString text;
     QString digits;
     QString key;
+    bool spellsLetters = false;
 };
 
-std::optional<int> rankOf(const Typed& t, const DialCandidate& c, const QString& candDigits, const QString& candKey)
+std::optional<int> rankOf(const Typed& t, const DialCandidate& c, QStringView candDigits, QStringView candKey)
 {
     if (t.hasLetter) {
-        if (nameFits(c.name, t.lowered))
+        if (nameFits(c.name, t.text))
             return DialMatch::nameFit;
         return std::nullopt;
     }
@@ -83,7 +124,7 @@ std::optional<int> rankOf(const Typed& t, const DialCandidate& c, const QString&
     if (prefixAllowed
         && (candDigits.startsWith(t.digits) || (t.key.size() >= 2 && candKey.startsWith(t.key))))
         return DialMatch::numberPrefix;
-    if (t9Matches(c.name, t.digits))
+    if (t.spellsLetters && keypadFits(c.name, t.digits))
         return DialMatch::nameFit;
     if (t.digits.size() >= 3 && candDigits.contains(t.digits))
         return DialMatch::digitsInside;
@@ -99,25 +140,32 @@ QList<DialMatch> matchDialed(const QString& query, const DialCandidates& candida
         return {};
     Typed t;
     t.hasLetter = std::any_of(trimmed.begin(), trimmed.end(), isAsciiLetter);
-    t.lowered = trimmed.toLower();
-    t.digits = digitsOf(trimmed);
+    t.text = trimmed;
+    DigitBuffer typed;
+    foldedDigits(trimmed, typed);
+    t.digits = QString(typed.constData(), typed.size());
     t.key = numberKey(trimmed);
+    t.spellsLetters = allKeypadLetters(t.digits);
     if (!t.hasLetter && t.digits.isEmpty())
         return {};
 
     QList<DialMatch> kept;
+    QList<double> keptScores; // by the number key, which a better fit of the same number shares
     QHash<QString, qsizetype> byKey;
+    DigitBuffer digits;
     candidates([&](const DialCandidate& c) {
-        const QString candDigits = digitsOf(c.number);
-        const QString candKey = numberKey(c.number);
+        foldedDigits(c.number, digits);
+        const QStringView candDigits(digits.constData(), digits.size());
+        const QStringView candKey = c.number.startsWith(QLatin1Char('*')) ? QStringView(c.number) : keyOfDigits(candDigits);
         const std::optional<int> rank = rankOf(t, c, candDigits, candKey);
         if (!rank)
             return;
-        const QString dedupe = candKey.isEmpty() ? c.number : candKey;
+        const QString dedupe = candKey.isEmpty() ? c.number : candKey.toString();
         const auto at = byKey.constFind(dedupe);
         if (at == byKey.constEnd()) {
             byKey.insert(dedupe, kept.size());
             kept.append(DialMatch{c.name, c.number, c.detail, *rank, c.avatar});
+            keptScores.append(candKey.isEmpty() ? 0.0 : scores.value(dedupe, 0.0));
             return;
         }
         // A better fit of a number already offered keeps the first one's name and picture.
@@ -128,21 +176,22 @@ QList<DialMatch> matchDialed(const QString& query, const DialCandidates& candida
         }
     });
 
-    auto scoreOf = [&scores](const DialMatch& m) {
-        const QString key = numberKey(m.number);
-        return key.isEmpty() ? 0.0 : scores.value(key, 0.0);
+    QList<qsizetype> order(kept.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto better = [&](qsizetype a, qsizetype b) {
+        if (kept[a].rank != kept[b].rank)
+            return kept[a].rank < kept[b].rank;
+        if (keptScores[a] != keptScores[b])
+            return keptScores[a] > keptScores[b];
+        return kept[a].number.size() < kept[b].number.size();
     };
-    std::stable_sort(kept.begin(), kept.end(), [&](const DialMatch& a, const DialMatch& b) {
-        if (a.rank != b.rank)
-            return a.rank < b.rank;
-        const double sa = scoreOf(a), sb = scoreOf(b);
-        if (sa != sb)
-            return sa > sb;
-        return a.number.size() < b.number.size();
-    });
-    if (kept.size() > limit)
-        kept.resize(limit);
-    return kept;
+    const qsizetype shown = std::min<qsizetype>(limit, order.size());
+    std::partial_sort(order.begin(), order.begin() + shown, order.end(), better);
+    QList<DialMatch> out;
+    out.reserve(shown);
+    for (qsizetype i = 0; i < shown; ++i)
+        out.append(kept[order[i]]);
+    return out;
 }
 
 QList<DialMatch> matchDialed(const QString& query, const QList<DialCandidate>& candidates, int limit,
@@ -186,24 +235,7 @@ QString t9Of(const QString& name)
 
 bool t9Matches(const QString& name, const QString& digits)
 {
-    if (digits.size() < 2)
-        return false;
-    for (const QChar c : digits) {
-        if (c < QLatin1Char('2') || c > QLatin1Char('9'))
-            return false;
-    }
-    const QString spelled = t9Of(name);
-    QString joined;
-    joined.reserve(spelled.size());
-    for (qsizetype i = 0; i < spelled.size(); ++i) {
-        if (spelled.at(i) == QLatin1Char(' '))
-            continue;
-        // Digits never match a space, so a word that begins with them holds them whole.
-        if ((i == 0 || spelled.at(i - 1) == QLatin1Char(' ')) && QStringView(spelled).mid(i).startsWith(digits))
-            return true;
-        joined.append(spelled.at(i));
-    }
-    return joined.startsWith(digits);
+    return allKeypadLetters(digits) && keypadFits(name, digits);
 }
 
 QSet<int> numberGaps(const QString& text)
