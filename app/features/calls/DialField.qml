@@ -90,6 +90,24 @@ Item {
         target: field.model
         function onFocusWanted() { field.takeFocus() }
     }
+    // The field takes the keyboard when shown; when focus later lands on a container that holds
+    // the pad (the screen that shows it, as it comes in), it passes on to the field again.
+    function holds(item) {
+        for (let p = field; p; p = p.parent) {
+            if (p === item)
+                return true
+        }
+        return false
+    }
+    Connections {
+        target: field.Window.window
+        ignoreUnknownSignals: true
+        function onActiveFocusItemChanged() {
+            const item = field.Window.window.activeFocusItem
+            if (item && item !== input && field.visible && field.holds(item))
+                input.forceActiveFocus()
+        }
+    }
     Connections {
         target: Navigation
         function onDialerFocusRequested() { field.takeFocus() }
