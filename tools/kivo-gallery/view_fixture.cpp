@@ -4,6 +4,7 @@
 #include "core/state/container.h"
 #include "core/theme/preference_folder.h"
 #include "core/theme/theme_object.h"
+#include "fake_phone.h"
 #include "fake_session.h"
 
 #include <QCommandLineParser>
@@ -24,6 +25,8 @@
 
 // The screens a fixture can show.
 Q_IMPORT_QML_PLUGIN(Kivo_OnboardingPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_CallsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_ShellPlugin)
 
 namespace kivo::gallery {
 
@@ -54,6 +57,8 @@ void installFakes(const QJsonObject& fixture, state::Container& container)
     session->answerWith(fakes::answerNamed(s.value(QStringLiteral("answer")).toString()),
         s.value(QStringLiteral("text")).toString());
     fakes::useFakeSession(container, session);
+    if (fixture.contains(QStringLiteral("phone")))
+        fakes::useFakePhone(container, fixture.value(QStringLiteral("phone")).toObject());
 }
 
 // The item tree, not the object tree: a repeater's items belong to it as objects.
