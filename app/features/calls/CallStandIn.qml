@@ -8,8 +8,9 @@ import Kivo.Theme
 // click or Escape.
 Rectangle {
     id: standIn
-    required property PhonePanelModel model
-    readonly property var call: model.call
+    // Given by the phone panel once the stand-in is made.
+    property PhonePanelModel model: null
+    readonly property var call: model ? model.call : ({})
     color: "black"
     focus: true
     objectName: "callStandIn"
@@ -44,10 +45,10 @@ Rectangle {
             color: "#c9cbe6"
             font: KivoTheme.bodyMedium.font
         }
-        Loader {
+        LineBadge {
             anchors.horizontalCenter: parent.horizontalCenter
-            active: standIn.call.lineTag !== null && standIn.call.lineTag !== undefined
-            sourceComponent: LineBadge { tag: standIn.call.lineTag }
+            visible: standIn.call.lineTag !== null && standIn.call.lineTag !== undefined
+            tag: visible ? standIn.call.lineTag : ({label: "", colorIndex: 0, number: ""})
         }
         Item { width: 1; height: 24 }
         CallButton {

@@ -22,9 +22,14 @@ Item {
     function takeFocus() {
         input.forceActiveFocus()
         // Gaining focus may select everything; leave the cursor at the end instead.
-        Qt.callLater(function() { field.controller.select(field.controller.text.length, field.controller.text.length) })
+        collapse.restart()
     }
 
+    Timer {
+        id: collapse
+        interval: 0
+        onTriggered: field.controller.select(field.controller.text.length, field.controller.text.length)
+    }
     TextInput {
         id: input
         objectName: "dialInput"

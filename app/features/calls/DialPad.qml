@@ -9,7 +9,8 @@ import Kivo.Widgets
 // nothing about calls: its model hands the number to the owner (`source`).
 Item {
     id: pad
-    property alias source: model.source
+    // The owner: a DialSource (the phone panel's model, or a call screen's pad owner).
+    property var source: null
     property bool glass: KivoGlass.useLiquidGlass
     property string callIcon: "phone"
     property point callIconOffset: Qt.point(0, 0)
@@ -23,6 +24,7 @@ Item {
 
     DialPadModel {
         id: model
+        source: pad.source
         onToast: (message, kind) => KivoKit.showToast(pad, message, kind === "" ? {} : ({[kind]: true}))
     }
 

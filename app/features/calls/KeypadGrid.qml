@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // The twelve keys in four rows. Also the in-call keypad: it only reports which key went down

@@ -12,15 +12,13 @@ Item {
     property bool showsCall: !CallShownElsewhere.above
     // The header's actions at its end (the shell's HeaderActions); none by default.
     property Component headerActions: null
-    readonly property alias model: model
+    readonly property PhonePanelModel model: PhonePanelModel {}
     readonly property alias pad: pad
-
-    PhonePanelModel { id: model }
 
     Item {
         id: dialling
         anchors.fill: parent
-        visible: !(panel.showsCall && model.hasCall)
+        visible: !(panel.showsCall && panel.model.hasCall)
 
         WindowDragArea {
             id: header
@@ -58,7 +56,8 @@ Item {
     }
     Loader {
         anchors.fill: parent
-        active: panel.showsCall && model.hasCall
-        sourceComponent: CallStandIn { model: panel.model }
+        active: panel.showsCall && panel.model.hasCall
+        source: "CallStandIn.qml"
+        onLoaded: item.model = panel.model
     }
 }

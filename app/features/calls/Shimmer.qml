@@ -35,7 +35,9 @@ Item {
         source: band
         maskSource: holder
     }
-    NumberAnimation on t {
+    NumberAnimation {
+        target: shimmer
+        property: "t"
         from: 0
         to: 1
         duration: 1600

@@ -26,7 +26,8 @@ class DialPadModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(kivo::calls::DialSource* source READ source WRITE setSource NOTIFY sourceChanged)
-    Q_PROPERTY(kivo::calls::DialController* controller READ controller NOTIFY sourceChanged)
+    // The DialController of the field (its text, selection and focus).
+    Q_PROPERTY(QObject* controller READ controllerObject NOTIFY sourceChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     Q_PROPERTY(bool hasText READ hasText NOTIFY textChanged)
     // Chips: {name, number, detail, rank, label, avatar: {name, username, avatarVersion, number} | null}.
@@ -54,6 +55,7 @@ public:
     DialSource* source() const { return m_source; }
     void setSource(DialSource* source);
     DialController* controller() const { return m_controller.get(); }
+    QObject* controllerObject() const { return m_controller.get(); }
     QString text() const { return m_controller ? m_controller->text() : QString(); }
     bool hasText() const { return !text().isEmpty(); }
     const QList<DialMatch>& matches() const { return m_matches; }
