@@ -21,8 +21,11 @@ Rectangle {
 
     Text {
         id: label
-        anchors.centerIn: parent
-        anchors.verticalCenterOffset: LineTags.baselineShift(badge.shown, 11)
+        // Centred on its letters' middle, not on the font's line box: the Persian UI font has a
+        // tall line box that would lift Latin labels; Persian digits move down a little more.
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.baseline: parent.verticalCenter
+        anchors.baselineOffset: metrics.xHeight * 0.72 + LineTags.baselineShift(badge.shown, 11)
         width: Math.min(implicitWidth, badge.width - 12)
         text: badge.shown
         elide: Text.ElideRight
@@ -30,7 +33,10 @@ Rectangle {
         font.family: badge.shown !== badge.tag.label ? L10n.digitFontFamily : KivoTheme.bodyFamily
         font.pixelSize: 11
         font.weight: Font.DemiBold
-        lineHeight: 1.25
         Accessible.ignored: true
+    }
+    FontMetrics {
+        id: metrics
+        font: label.font
     }
 }
