@@ -275,7 +275,9 @@ class DesktopCalls(unittest.TestCase):
         call = self.ring()
         self.assertTrue(wait_for(lambda: self.kivo.frame() == self.banner_frame()),
                         f"banner frame {self.kivo.frame()} != {self.banner_frame()}")
-        self.assertLessEqual(BANNER_STATES, d.states(self.kivo.window()))
+        # The window manager takes the states one message at a time, after the move.
+        self.assertTrue(wait_for(lambda: BANNER_STATES <= d.states(self.kivo.window())),
+                        f"banner states {d.states(self.kivo.window())}")
         self.assertEqual(d.active(), other.id, "the banner took the focus")
 
         self.reza.send(f"hangup {call}")
