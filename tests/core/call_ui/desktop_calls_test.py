@@ -351,12 +351,16 @@ class DesktopCalls(unittest.TestCase):
 
     def quit_from_tray(self):
         """Opens the tray's menu with a click on the icon and clicks its last item, Quit; gives
-        the time of that click."""
-        icon = wait_for(lambda: self.tray_icon())
-        self.assertTrue(icon, "no tray icon")
-        x, y, w, h = icon
-        self.d_xdotool("mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
-        menu = wait_for(lambda: self.popup_menu())
+        the time of that click. A click the busy desktop lost is given again, as a user would."""
+        menu = None
+        for _ in range(3):
+            icon = wait_for(lambda: self.tray_icon())
+            self.assertTrue(icon, "no tray icon:\n" + self.windows() + self.kivo.output())
+            x, y, w, h = icon
+            self.d_xdotool("mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
+            menu = wait_for(lambda: self.settled(self.popup_menu), 5)
+            if menu:
+                break
         self.assertTrue(menu, "the tray menu did not open")
         mx, my, mw, mh = menu
         self.d_xdotool("mousemove", str(mx + mw // 2), str(my + mh - 10))
@@ -364,12 +368,43 @@ class DesktopCalls(unittest.TestCase):
         self.d_xdotool("click", "1")
         return clicked
 
+    def settled(self, where):
+        """Where something is once it stays put (a menu is placed and sized after it maps)."""
+        first = where()
+        if not first:
+            return None
+        time.sleep(0.1)  # a poll interval: the answer is two equal readings, not this wait
+        return first if where() == first else None
+
+    def windows(self):
+        """For failure messages: every window of Kivo, mapped or not."""
+        out = []
+
+        def walk(win):
+            try:
+                cls = win.get_wm_class()
+                if cls and cls[0] == "kivo":
+                    attrs = win.get_attributes()
+                    g = win.get_geometry()
+                    out.append(f"{win.id:#x} map_state={attrs.map_state} override={attrs.override_redirect} "
+                               f"{g.width}x{g.height}")
+            except Exception as e:
+                out.append(f"{win.id:#x} {e!r}")
+            try:
+                for child in win.query_tree().children:
+                    walk(child)
+            except Exception:
+                pass
+        walk(self.d.root)
+        alive = {" ".join(p.args[:1]) if isinstance(p.args, list) else str(p.args): p.poll() for p in self.d.procs}
+        return "\n".join(out) + f"\nprocesses: {alive}, kivo: {self.kivo.proc.poll()}\n"
+
     def d_xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.world.env, check=True, capture_output=True)
 
-    def viewable_kivo_windows(self, override_redirect):
-        """Kivo's mapped windows of one kind: the tray's icon (embedded in the tray) and popup
-        menus are override-redirect, the main window is not."""
+    def viewable_kivo_windows(self):
+        """Kivo's mapped windows as (x, y, width, height, override-redirect). Windows that go
+        away during the walk are passed over, never their neighbours."""
         out = []
         d = self.d
 
@@ -377,24 +412,28 @@ class DesktopCalls(unittest.TestCase):
             try:
                 attrs = win.get_attributes()
                 cls = win.get_wm_class()
-                if attrs.map_state == X.IsViewable and attrs.override_redirect == override_redirect \
-                        and cls and cls[0] == "kivo":
+                if attrs.map_state == X.IsViewable and cls and cls[0] == "kivo":
                     g = win.get_geometry()
                     pos = win.translate_coords(d.root, 0, 0)
-                    out.append((-pos.x, -pos.y, g.width, g.height))
-                for child in win.query_tree().children:
-                    walk(child)
+                    out.append((-pos.x, -pos.y, g.width, g.height, bool(attrs.override_redirect)))
             except Exception:
                 pass
+            try:
+                children = win.query_tree().children
+            except Exception:
+                return
+            for child in children:
+                walk(child)
         walk(d.root)
         return out
 
     def tray_icon(self):
-        icons = [w for w in self.viewable_kivo_windows(True) if w[2] < 64 and w[3] < 64]
+        """The icon embedded in the tray: Kivo's one small window."""
+        icons = [w[:4] for w in self.viewable_kivo_windows() if w[2] < 64 and w[3] < 64]
         return icons[0] if icons else None
 
     def popup_menu(self):
-        menus = [w for w in self.viewable_kivo_windows(True) if w[3] > 40]
+        menus = [w[:4] for w in self.viewable_kivo_windows() if w[4] and w[3] > 40]
         return menus[0] if menus else None
 
     def assert_ends_within_five_seconds(self, clicked):
