@@ -85,16 +85,24 @@ class World:
         self.procs = []
         self.lines = []
         self.kivos = []
-        self.desktop = Desktop()
-        self.desktop.start_tray()
+        self.files = []
+        self.desktop = None
+        self.kamailio = None
         self.tmp = tempfile.mkdtemp(prefix="kivo-calls-")
-        self.env = dict(self.desktop.env, KIVO_INSTANCE=f"kivo-calls-{os.getpid()}-{time.time_ns()}")
-        self._keyring()
-        self._registrar()
-        self._server()
-        self.notifications = Lines(["/usr/bin/python3", os.path.join(HERE, "fake_notifications.py")], self.env)
-        self.lines.append(self.notifications)
-        assert self.notifications.wait(lambda l: l.get("ready")), "the notification server did not start"
+        try:
+            self.desktop = Desktop()
+            self.desktop.start_tray()
+            self.env = dict(self.desktop.env, KIVO_INSTANCE=f"kivo-calls-{os.getpid()}-{time.time_ns()}")
+            self._keyring()
+            self._registrar()
+            self._server()
+            self.notifications = Lines(["/usr/bin/python3", os.path.join(HERE, "fake_notifications.py")], self.env)
+            self.lines.append(self.notifications)
+            assert self.notifications.wait(lambda l: l.get("ready")), "the notification server did not start"
+        except BaseException:
+            # Nothing started may outlive a world that could not be made.
+            self.close()
+            raise
 
     def _keyring(self):
         keyring = subprocess.Popen(["gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"],
@@ -120,6 +128,7 @@ class World:
             f.write(data)
         env = dict(self.env, WSS_PORT=str(free_port()), UDP_PORT=str(free_port()))
         self.kamailio_log = open(os.path.join(self.tmp, "kamailio.log"), "w")
+        self.files.append(self.kamailio_log)
         self.kamailio = subprocess.Popen([os.path.join(SOURCE, "tools", "test", "kamailio", "start-kamailio.sh"),
                                           "--users-from", self.data, "--dir", os.path.join(self.tmp, "kamailio")],
                                          env=env, stdout=self.kamailio_log, stderr=subprocess.STDOUT)
@@ -169,13 +178,19 @@ class World:
             k.close()
         for line in reversed(self.lines):
             line.stop()
+        # Kamailio's main process ends its workers only when asked: killed, it would leave them.
+        if self.kamailio:
+            self.stop_registrar()
         for p in reversed(self.procs):
             if p.poll() is None:
                 p.kill()
             p.wait()
-        self.kamailio_log.close()
-        self.server.stdout.close()
-        self.desktop.close()
+            if p.stdout:
+                p.stdout.close()
+        for f in self.files:
+            f.close()
+        if self.desktop:
+            self.desktop.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
 
 
@@ -300,10 +315,14 @@ class DesktopCalls(unittest.TestCase):
         self.assertEqual(len(self.notifications()), 1, self.notifications())
 
     def test_a_call_answered_on_another_device_is_not_missed(self):
-        desk = self.world.phone("sip:101@kivo.test", "sip-101-secret", "Sara desk", "--auto-answer", "1")
+        desk = self.world.phone("sip:101@kivo.test", "sip-101-secret", "Sara desk")
         self.d.other_window()
         call = self.ring()
         self.assertTrue(wait_for(lambda: self.kivo.frame() == self.banner_frame()), "Kivo did not ring")
+        # Answered on the desk phone once Kivo rings too.
+        ringing_desk = desk.wait(a_call("incoming", "ringing"))
+        self.assertTrue(ringing_desk, "the desk phone did not ring")
+        desk.send(f"answer {a_call('incoming', 'ringing')(ringing_desk)['id']}")
         self.assertTrue(desk.wait(a_call("incoming", "active")), "the desk phone did not answer")
         self.assertTrue(wait_for(lambda: self.kivo.frame() != self.banner_frame(), 15), "the banner stayed")
         self.reza.send(f"hangup {call}")
