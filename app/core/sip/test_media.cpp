@@ -2,12 +2,12 @@
 
 namespace kivo::sip {
 
-TestMedia parseTestMedia(const QString& spec)
+TestMedia parseTestMedia(const QString& text)
 {
-    if (spec.trimmed().isEmpty())
+    if (text.trimmed().isEmpty())
         return {};
     media::EngineOptions options;
-    for (const QString& raw : spec.split(QLatin1Char(','))) {
+    for (const QString& raw : text.split(QLatin1Char(','))) {
         const QString part = raw.trimmed();
         if (part == QLatin1String("loopback-ice")) {
             options.loopbackIce = true;

@@ -12,12 +12,12 @@
 
 namespace kivo::sip {
 
-// The options a spec asks for: comma-separated "tone:HZ", "wav:FILE", "record:FILE" and
-// "loopback-ice". An empty spec is none; a spec with an unknown or broken part is an error.
+// The options the setting asks for: comma-separated "tone:HZ", "wav:FILE", "record:FILE" and
+// "loopback-ice". An empty setting is none; one with an unknown or broken part is an error.
 struct TestMedia {
     std::optional<media::EngineOptions> options;
     QString error;
 };
-TestMedia parseTestMedia(const QString& spec);
+TestMedia parseTestMedia(const QString& text);
 
 } // namespace kivo::sip
