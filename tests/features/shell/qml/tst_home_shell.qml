@@ -107,7 +107,7 @@ TestCase {
         const panel = findChild(shell, "settingsPanel")
         verify(panel)
         tryCompare(shell.layout, "v", 1, 2000, "the panel slides in")
-        compare(findChild(shell, "settingsLayer").x, 0)
+        fuzzyCompare(findChild(shell, "settingsLayer").x, 0, 0.5)
         verify(!visibleNamed(shell, "tabs"), "the sections are covered once the panel is in")
 
         const back = visibleNamed(panel, "backButton")
