@@ -106,7 +106,8 @@ TestCase {
         compare(shell.model.shown, AppSection.Recents, "the first section lies under the panel")
         const panel = findChild(shell, "settingsPanel")
         verify(panel)
-        tryCompare(shell.layout, "v", 1, 2000, "the panel slides in")
+        // Strictly: a comparison that forgives the last hundredth lets the slide be still moving.
+        tryVerify(() => shell.layout.progress === 1, 2000, "the panel slides in")
         fuzzyCompare(findChild(shell, "settingsLayer").x, 0, 0.5)
         verify(!visibleNamed(shell, "tabs"), "the sections are covered once the panel is in")
 
