@@ -51,7 +51,7 @@ Item {
 
     Component { id: loadingScreen; LoadingScreen {} }
     Component { id: connectScreen; ConnectScreen {} }
-    Component { id: homeShell; GlassWarmUp { HomeShell { anchors.fill: parent } } }
+    Component { id: homeShell; GlassWarmUp { HomeShell { anchors.fill: parent; slots: AppSlots {} } } }
     Component {
         id: incomingBanner
         IncomingBanner {

@@ -6,6 +6,7 @@
 #include "core/theme/theme_object.h"
 #include "fake_calls.h"
 #include "fake_home.h"
+#include "fake_phone.h"
 #include "fake_session.h"
 
 #include <QCommandLineParser>
@@ -26,6 +27,7 @@
 
 // The screens a fixture can show.
 Q_IMPORT_QML_PLUGIN(Kivo_OnboardingPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_CallsPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_CallScreenPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_ShellPlugin)
 
@@ -64,6 +66,8 @@ void installFakes(const QJsonObject& fixture, state::Container& container)
     fakes::useFakeSession(container, session);
     if (fixture.contains(QStringLiteral("calls")) || fixture.contains(QStringLiteral("elsewhere")))
         fakes::useFakeCalls(container, fixture);
+    if (fixture.contains(QStringLiteral("phone")))
+        fakes::useFakePhone(container, fixture.value(QStringLiteral("phone")).toObject());
 }
 
 // The item tree, not the object tree: a repeater's items belong to it as objects.
