@@ -16,6 +16,8 @@ DismissWhenEnded {
     // a short text. Without them there is no "Message".
     property var messageAction: null
     property var quickReply: null
+    // The room the window keeps at the top (its title bar's strip), added to the screen's own.
+    property real topInset: 0
     readonly property bool compact: height < 700
     readonly property bool incomingLayout: model.ringingIn && !model.inRoom
     readonly property bool forcesDark: true
@@ -41,7 +43,7 @@ DismissWhenEnded {
         id: page
         anchors.fill: parent
         anchors.margins: 16
-        anchors.topMargin: 12
+        anchors.topMargin: 12 + screen.topInset
 
         // top bar
         Item {

@@ -1,11 +1,14 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Kivo.Theme
 
 // The twelve keys in four rows. Also the in-call keypad: it only reports which key went down
 // (`digit`) and a long press of 0 (`plus`).
 Column {
     id: grid
     property bool glass: false
+    property color ink: KivoTheme.onSurface
+    property bool darkGround: KivoTheme.dark
     signal digit(string key)
     signal plus()
 
@@ -36,6 +39,8 @@ Column {
                     character: modelData[0]
                     letters: modelData[1]
                     glass: grid.glass
+                    ink: grid.ink
+                    darkGround: grid.darkGround
                     holdable: character === "0"
                     onPressed: grid.digit(character)
                     onHeld: grid.plus()
