@@ -97,7 +97,7 @@ TEST(FaPatterns, ThirtyFourRecordsAnchoredAndValid)
 TEST(FaTable, HoldsEveryRowOnce)
 {
     const auto& table = faTable();
-    EXPECT_EQ(table.size(), 688);
+    EXPECT_EQ(table.size(), 692);
     for (auto it = table.begin(); it != table.end(); ++it) {
         EXPECT_FALSE(it.value().trimmed().isEmpty()) << it.key().toStdString();
         EXPECT_NE(it.key(), it.value()) << it.key().toStdString();

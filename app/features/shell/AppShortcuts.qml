@@ -1,0 +1,29 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Kivo.Shell
+
+// Wraps what a signed-in user sees (the home shell or the banner): the menus' shortcuts work
+// wherever the window has the keyboard, and dial characters typed outside text fields go to
+// the dial pad. The title strip shows `menus` as its menu.
+TypeToDial {
+    id: root
+    objectName: "appShortcuts"
+    readonly property AppMenuModel menus: menuModel
+
+    AppMenuModel { id: menuModel }
+
+    // One shortcut per item that has a key. The keys never change, only whether each item is
+    // enabled: the shortcuts stay and follow their items, so no stale copy can make a key
+    // ambiguous while the menus are rebuilt.
+    Instantiator {
+        model: menuModel.keyedItems
+        delegate: Shortcut {
+            required property var modelData
+            sequence: modelData.sequence
+            context: Qt.ApplicationShortcut
+            enabled: menuModel.menus[modelData.menu].items[modelData.item].enabled
+            autoRepeat: false
+            onActivated: menuModel.trigger(modelData.menu, modelData.item)
+        }
+    }
+}
