@@ -16,7 +16,7 @@ Item {
     readonly property SearchModel model: search
     signal closeRequested()
 
-    SearchModel { id: search }
+    SearchModel { id: search; inDialog: page.inDialog }
 
     // Arrow keys move the highlight, Enter runs the highlighted row; the rest is the field's.
     function handleKey(event) {

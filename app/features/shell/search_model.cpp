@@ -108,7 +108,7 @@ void SearchModel::move(int delta)
 
 bool SearchModel::activate(int index)
 {
-    return m_session && m_session->choose(index);
+    return m_session && m_session->choose(index, m_inDialog);
 }
 
 void SearchModel::call(int index)

@@ -26,6 +26,8 @@ class SearchModel : public QObject {
     Q_PROPERTY(bool loading READ loading NOTIFY resultsChanged)
     // "empty" (no text), "searching", "none" (no results) or "results".
     Q_PROPERTY(QString body READ body NOTIFY resultsChanged)
+    // The search opened as the wide layout's dialog, beside a mounted caller pane.
+    Q_PROPERTY(bool inDialog MEMBER m_inDialog NOTIFY inDialogChanged)
 public:
     explicit SearchModel(QObject* parent = nullptr);
     // Tests give their own container.
@@ -51,6 +53,7 @@ Q_SIGNALS:
     void textChanged();
     void resultsChanged();
     void highlightedChanged();
+    void inDialogChanged();
 
 private:
     void publish();
@@ -58,6 +61,7 @@ private:
     std::unique_ptr<SearchSession> m_session;
     QVariantList m_groups;
     int m_highlight = 0;
+    bool m_inDialog = false;
 };
 
 } // namespace kivo::shell

@@ -180,7 +180,7 @@ const search::Row* SearchSession::row(int index) const
     return nullptr;
 }
 
-bool SearchSession::choose(int index)
+bool SearchSession::choose(int index, bool paneByForm)
 {
     const search::Row* r = row(index);
     if (!r)
@@ -194,7 +194,7 @@ bool SearchSession::choose(int index)
     switch (chosen.kind) {
     case search::RowKind::contact:
     case search::RowKind::call: {
-        const bool mounted = a.mountedCallerPanes && a.mountedCallerPanes() > 0;
+        const bool mounted = a.mountedCallerPanes ? a.mountedCallerPanes() > 0 : paneByForm;
         if (chosen.kind == search::RowKind::contact)
             run(a.openCaller, chosen.callNumber, chosen.title, true);
         else if (chosen.call)

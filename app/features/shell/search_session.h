@@ -19,7 +19,8 @@ struct SearchActions {
     std::function<void(const QString& number, const QString& name, bool named)> openCaller;
     std::function<void(const api::CallRecord& call, const QString& name, bool named)> showCallDetails;
     // How many caller panes are mounted: with one, a chosen caller shows there and the search
-    // closes; without, the caller's page covers the search.
+    // closes; without, the caller's page covers the search. Left empty, the search's own form
+    // tells (the wide layout, where the dialog opens, keeps its pane mounted).
     std::function<int()> mountedCallerPanes;
     std::function<void(const QString& id)> openChat;
     std::function<void(const QString& id)> openVoicemail;
@@ -41,8 +42,9 @@ public:
     // Some source of a non-empty text is still loading.
     bool loading() const { return m_loading; }
 
-    // The row's tap; true when the search should close.
-    bool choose(int index);
+    // The row's tap; true when the search should close. `paneByForm`: whether a caller pane is
+    // mounted, as far as the search's form can tell.
+    bool choose(int index, bool paneByForm = false);
     // The row's call button; the search closes first.
     void call(int index);
 

@@ -55,7 +55,8 @@ struct Fixture {
     int panes = 0;
     int changes = 0;
 
-    Fixture()
+    // Without `paneCount` the actions leave the count of caller panes unbound.
+    explicit Fixture(bool paneCount = true)
     {
         c.overrideWith(data::directoryProvider, directory.provider("directory"));
         api::HistoryPage page;
@@ -86,7 +87,8 @@ struct Fixture {
         a.showCallDetails = [this](const api::CallRecord& call, const QString& name, bool named) {
             did << QStringLiteral("details %1 %2 %3").arg(call.id, name).arg(named);
         };
-        a.mountedCallerPanes = [this] { return panes; };
+        if (paneCount)
+            a.mountedCallerPanes = [this] { return panes; };
         a.openChat = [this](const QString& id) { did << "chat " + id; };
         c.overrideWith(shell::searchActionsProvider, state::overrideValue(shell::searchActionsProvider, a));
     }
@@ -163,4 +165,15 @@ TEST(SearchSession, RowActions)
     s.call(0);
     EXPECT_EQ(f.did, (QStringList{"caller 215 Ali Yazdi 1", "caller 215 Ali Yazdi 1", "call 215",
                          "details h1 09125550000 0", "call 09125550000"}));
+}
+
+TEST(SearchSession, WithoutAPaneCountTheFormTells)
+{
+    Fixture f(false);
+    SearchSession s(f.c, [] {});
+    f.directory.resolve({true, {person("Ali Yazdi", "215")}});
+    f.c.flush();
+    s.setText("ali");
+    EXPECT_TRUE(s.choose(0, true)) << "the dialog stands beside the wide layout's pane";
+    EXPECT_FALSE(s.choose(0, false)) << "the page covers a narrow layout without one";
 }
