@@ -5,7 +5,8 @@ import Kivo.L10n
 
 // Wraps what a signed-in user sees (the home shell or the banner): the menus' shortcuts work
 // wherever the window has the keyboard, and dial characters typed outside text fields go to
-// the dial pad. With `menuShown` the menus stand in the window's title strip, at its start.
+// the dial pad. With `menuShown` (the full window) the menus stand in the window's title
+// strip, at its start, and every search request opens the global search over the window.
 TypeToDial {
     id: root
     objectName: "appShortcuts"
@@ -13,6 +14,16 @@ TypeToDial {
     property bool menuShown: false
 
     AppMenuModel { id: menuModel }
+
+    GlobalSearch {
+        id: search
+        anchors.fill: parent
+    }
+    Connections {
+        target: Navigation
+        enabled: root.menuShown
+        function onSearchRequested() { search.open() }
+    }
 
     AppMenuBar {
         z: 1

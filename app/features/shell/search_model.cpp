@@ -3,8 +3,11 @@
 #include "core/l10n/digits.h"
 #include "core/l10n/formatters.h"
 #include "core/l10n/translation.h"
+#include "navigation.h"
 
 namespace kivo::shell {
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -62,6 +65,7 @@ SearchModel::SearchModel(state::Container* container, QObject* parent)
 {
     if (!container)
         return;
+    qCDebug(shellLog) << "search opened";
     m_session = std::make_unique<SearchSession>(*container, [this] {
         if (m_session)
             publish();
@@ -69,7 +73,10 @@ SearchModel::SearchModel(state::Container* container, QObject* parent)
     publish();
 }
 
-SearchModel::~SearchModel() = default;
+SearchModel::~SearchModel()
+{
+    qCDebug(shellLog) << "search closed";
+}
 
 QString SearchModel::text() const { return m_session ? m_session->text() : QString(); }
 
@@ -108,7 +115,11 @@ void SearchModel::move(int delta)
 
 bool SearchModel::activate(int index)
 {
-    return m_session && m_session->choose(index, m_inDialog);
+    if (!m_session)
+        return false;
+    const search::Row* row = m_session->row(index);
+    qCDebug(shellLog).noquote() << "search choose" << (row ? row->title : QString());
+    return m_session->choose(index, m_inDialog);
 }
 
 void SearchModel::call(int index)
@@ -126,6 +137,16 @@ void SearchModel::publish()
         for (const search::Row& r : g.rows)
             rows.append(shownRow(r, index++));
         m_groups.append(QVariantMap{{QStringLiteral("title"), l10n::tr(g.title)}, {QStringLiteral("rows"), rows}});
+    }
+    if (shellLog().isDebugEnabled()) {
+        QStringList shown;
+        for (const search::Group& g : m_session->groups()) {
+            QStringList titles;
+            for (const search::Row& r : g.rows)
+                titles << r.title;
+            shown << g.title + u": "_s + titles.join(u", "_s);
+        }
+        qCDebug(shellLog).noquote() << "search" << m_session->text() << "->" << shown.join(u" | "_s);
     }
     Q_EMIT resultsChanged();
     Q_EMIT highlightedChanged();
