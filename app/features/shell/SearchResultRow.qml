@@ -96,7 +96,7 @@ Item {
                 anchors.centerIn: parent
                 width: 18
                 height: 18
-                source: "qrc:/qt/qml/Kivo/Shell/icons/search-call.svg"
+                source: "qrc:/qt/qml/Kivo/Shell/icons/call.svg"
                 color: KivoTheme.primary
             }
         }

@@ -1,13 +1,34 @@
 #include "app_shortcuts.h"
 
-#include "core/platform/app_quit.h"
+#include "core/call_ui/desktop_shell.h"
+#include "core/platform/window_manager.h"
 #include "core/sip/sip_providers.h"
+
+#include <QQuickWindow>
 
 namespace kivo::shell {
 
-const state::Provider<WindowCommands> windowCommandsProvider("windowCommands", [](state::Ref&) {
+// The desktop coordinator and the window are reached only when a command runs.
+const state::Provider<WindowCommands> windowCommandsProvider("windowCommands", [](state::Ref& ref) {
+    state::Container* c = &ref.container();
+    auto desktop = [c]() -> call_ui::DesktopShell& { return c->notifier(call_ui::desktopModeProvider); };
+    auto window = [c]() -> QQuickWindow* {
+        platform::WindowManager* w = c->read(platform::windowManagerProvider);
+        return w ? w->window() : nullptr;
+    };
     WindowCommands w;
-    w.quit = [] { platform::AppQuit::quit(); };
+    w.showWindow = [desktop] { desktop().showWindow(); };
+    w.hideToTray = [desktop] { desktop().hideToTray(); };
+    w.quit = [desktop] { desktop().quit(); };
+    w.minimize = [c] {
+        if (platform::WindowManager* w = c->read(platform::windowManagerProvider))
+            w->minimize();
+    };
+    // Zoom: maximised, or back to the size before.
+    w.zoom = [window] {
+        if (QQuickWindow* win = window())
+            win->visibility() == QWindow::Maximized ? win->showNormal() : win->showMaximized();
+    };
     return w;
 });
 

@@ -6,6 +6,7 @@
 #include "core/platform/device_contacts.h"
 #include "core/session/session_providers.h"
 #include "core/sip/sip_providers.h"
+#include "home_sources.h"
 #include "navigation.h"
 
 namespace kivo::shell {
@@ -14,6 +15,9 @@ const state::Provider<SearchActions> searchActionsProvider("searchActions", [](s
     state::Container* c = &ref.container();
     SearchActions a;
     a.placeCall = [c](const QString& number) { c->read(sip::sipServiceProvider)->call(number, std::nullopt, {}); };
+    // The caller pane stands in for the caller's page until the call history opens callers.
+    a.openCaller = [c](const QString&, const QString&, bool) { c->notifier(callerPaneProvider).open(); };
+    a.showCallDetails = [c](const api::CallRecord&, const QString&, bool) { c->notifier(callerPaneProvider).open(); };
     auto showInbox = [c](const QString&) { c->notifier(sectionProvider).show(AppSection::voicemail); };
     a.openChat = showInbox;
     a.openVoicemail = showInbox;

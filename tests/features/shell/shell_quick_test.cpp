@@ -1,13 +1,17 @@
-// The shell's QML face against a container of its own per test file, with a small office
-// loaded (colleagues, calls) and the search's actions and the call engine's operations written
-// to a log the tests read through ShellTest.
+// The shell's QML face, each test file against a container of its own that is signed in to a
+// world of fakes (FakeHome.change alters it), with a small office loaded (colleagues, calls) and
+// the search's actions and the call engine's operations written to a log the tests read
+// through ShellTest.
 #include "core/data/data_providers.h"
 #include "core/data/history_providers.h"
 #include "core/platform/device_contacts.h"
-#include "core/session/session_providers.h"
 #include "core/sip/sip_providers.h"
+#include "fake_home.h"
+#include "features/shell/app_shortcuts.h"
 #include "features/shell/search_session.h"
 #include "quick_test_setup.h"
+
+#include <QJsonObject>
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
@@ -116,13 +120,14 @@ public:
         c.overrideWith(platform::deviceContactsProvider,
             std::make_shared<state::AsyncProvider<platform::DeviceContacts>>(
                 "contacts", [](state::Ref&, auto done) { done(platform::DeviceContacts{}); }));
-        c.overrideWith(session::sessionProfileProvider, state::overrideValue(session::sessionProfileProvider, {}));
         shell::SearchActions a;
         a.placeCall = [this](const QString& n) { note("call " + n); };
         a.openCaller = [this](const QString& n, const QString& name, bool) { note("caller " + n + " " + name); };
         a.showCallDetails = [this](const api::CallRecord& call, const QString&, bool) { note("details " + call.id); };
         a.mountedCallerPanes = [this] { return m_panes; };
         c.overrideWith(shell::searchActionsProvider, state::overrideValue(shell::searchActionsProvider, a));
+        // No desktop coordinator here: the menus act on the shell alone.
+        c.overrideWith(shell::windowCommandsProvider, state::overrideValue(shell::windowCommandsProvider, {}));
     }
 
 Q_SIGNALS:
@@ -143,6 +148,8 @@ public Q_SLOTS:
     void applicationAvailable()
     {
         kivo::test::QuickTestSetup().applicationAvailable();
+        qmlRegisterSingletonType<kivo::fakes::FakeHomeObject>("Kivo.Testing", 1, 0, "FakeHome",
+            [](QQmlEngine* engine, QJSEngine*) -> QObject* { return new kivo::fakes::FakeHomeObject(engine); });
         qmlRegisterSingletonType<ShellTestControl>("Kivo.ShellTest", 1, 0, "ShellTest",
             [](QQmlEngine* engine, QJSEngine*) -> QObject* { return controls.take(engine); });
     }
@@ -151,7 +158,10 @@ public Q_SLOTS:
         auto* control = new ShellTestControl;
         controls.insert(engine, control);
         QObject::connect(engine, &QObject::destroyed, [engine] { delete controls.take(engine); });
-        kivo::test::prepareQuickEngine(engine, [control](state::Container& c) { control->setUp(c); });
+        kivo::test::prepareQuickEngine(engine, [control](state::Container& c) {
+            kivo::fakes::useHomeWorld(c, QJsonObject());
+            control->setUp(c);
+        });
     }
 };
 
