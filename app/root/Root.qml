@@ -54,7 +54,7 @@ Item {
         id: homeShell
         AppShortcuts {
             menuShown: true
-            GlassWarmUp { anchors.fill: parent; HomeShell { anchors.fill: parent } }
+            GlassWarmUp { anchors.fill: parent; HomeShell { anchors.fill: parent; slots: AppSlots {} } }
         }
     }
     Component { id: incomingBanner; AppShortcuts { IncomingBanner { anchors.fill: parent } } }

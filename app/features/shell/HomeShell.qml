@@ -12,7 +12,8 @@ Item {
     id: shell
     objectName: "homeShell"
     readonly property HomeModel model: homeModel
-    readonly property ShellSlots slots: shellSlots
+    // The views other areas build; whoever places the shell fills them, stand-ins otherwise.
+    property ShellSlots slots: ShellSlots {}
     readonly property Item layout: layoutLoader.item as Item
 
     HomeModel {
@@ -23,7 +24,6 @@ Item {
             navigator.pop(null)
         }
     }
-    ShellSlots { id: shellSlots }
 
     // The window has no glass behind it here: the shell lays its own ground, which the glass
     // controls bend, and tints it as the window glass would be.
@@ -60,7 +60,7 @@ Item {
             id: layoutLoader
             anchors.fill: parent
             file: homeModel.wide ? "WideLayout.qml" : "NarrowLayout.qml"
-            properties: ({ model: homeModel, slots: shellSlots, context: shell })
+            properties: ({ model: homeModel, slots: shell.slots, context: shell })
         }
     }
 }
