@@ -21,6 +21,9 @@ Item {
 
     LiquidPanel {
         anchors.fill: parent
+        // The call screen is dark and draws its own background: the lens only fills.
+        backdrop: null
+        dark: true
         radius: Math.min(26, height / 2)
         visible: band.glass
     }

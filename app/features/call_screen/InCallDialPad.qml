@@ -38,6 +38,8 @@ Column {
         glass: pad.glass
         ink: "white"
         darkGround: true
+        backdrop: null
+        rowHeight: 88
         onDigit: key => field.insert(field.cursorPosition, key)
         // A long press of 0 turns the 0 it typed into "+".
         onPlus: {

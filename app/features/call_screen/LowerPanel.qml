@@ -107,6 +107,8 @@ Item {
                 glass: lower.glass
                 ink: "white"
                 darkGround: true
+                backdrop: null
+                rowHeight: 88
                 onDigit: key => lower.model.pressDigit(key)
             }
             Row {

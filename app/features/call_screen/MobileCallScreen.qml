@@ -59,7 +59,7 @@ DismissWhenEnded {
                 onClicked: screen.model.showPanel(CallScreenModel.Controls)
                 Accessible.name: { L10n.language; return L10n.tr("Back") }
                 background: Item {
-                    LiquidPanel { anchors.fill: parent; circle: true; visible: screen.glass }
+                    LiquidPanel { anchors.fill: parent; circle: true; visible: screen.glass; backdrop: null; dark: true }
                     Rectangle { anchors.fill: parent; radius: 22; visible: !screen.glass; color: Qt.rgba(1, 1, 1, 0.14) }
                 }
                 contentItem: Item {
@@ -76,7 +76,7 @@ DismissWhenEnded {
                 visible: screen.model.lineNumber !== ""
                 width: via.implicitWidth + 28
                 height: 30
-                LiquidPanel { anchors.fill: parent; radius: 15; visible: screen.glass }
+                LiquidPanel { anchors.fill: parent; radius: 15; visible: screen.glass; backdrop: null; dark: true }
                 Rectangle { anchors.fill: parent; radius: 15; visible: !screen.glass; color: Qt.rgba(1, 1, 1, 0.14) }
                 KivoText {
                     font.family: KivoTheme.bodyFamily

@@ -15,6 +15,8 @@ Item {
     // on a surface of its own (the call screen is always dark).
     property color ink: KivoTheme.onSurface
     property bool darkGround: KivoTheme.dark
+    // What the key's glass bends: the window's backdrop, or nothing on a surface of its own.
+    property Item backdrop: KivoGlass.backdrop
     signal pressed()
     signal held()
 
@@ -50,7 +52,7 @@ Item {
     Loader {
         anchors.fill: parent
         active: key.glass
-        sourceComponent: KivoLens { circle: true; radius: 22; touch: true }
+        sourceComponent: KivoLens { circle: true; radius: 22; touch: true; dark: key.darkGround; backdrop: key.backdrop }
     }
     Rectangle {
         anchors.fill: parent
