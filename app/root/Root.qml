@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kivo.App
+import Kivo.CallScreen
+import Kivo.CallUi
 import Kivo.Onboarding
 import Kivo.Shell
 import Kivo.Widgets
@@ -57,5 +59,14 @@ Item {
             GlassWarmUp { anchors.fill: parent; HomeShell { anchors.fill: parent; slots: AppSlots {} } }
         }
     }
-    Component { id: incomingBanner; AppShortcuts { IncomingBanner { anchors.fill: parent } } }
+    Component {
+        id: incomingBanner
+        AppShortcuts {
+            IncomingBanner {
+                anchors.fill: parent
+                fit: height => DesktopShell.fitBanner(height)
+                openWindow: () => DesktopShell.openFromBanner()
+            }
+        }
+    }
 }
