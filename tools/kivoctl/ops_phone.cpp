@@ -40,8 +40,11 @@ public:
             UaSettings s = given;
             s.extraCaFile = caFile;
             auto agent = std::make_unique<UaLineAgent>(s, m_media);
-            // Digits the far end sends: the engine has no use for them, a test does.
-            QObject::connect(agent->userAgent(), &UserAgent::callEvent, this, [this](Call* call, const CallEvent&) { followDtmf(call); });
+            // Digits the far end sends and its hold: the engine has no use for them, a test does.
+            QObject::connect(agent->userAgent(), &UserAgent::callEvent, this, [this](Call* call, const CallEvent& event) {
+                followDtmf(call);
+                tellRemoteHold(call, event);
+            });
             return agent;
         };
         m_engine = std::make_unique<CallEngine>(std::move(deps));
@@ -186,6 +189,15 @@ private:
         });
     }
 
+    void tellRemoteHold(Call* call, const CallEvent& event)
+    {
+        if (!call || event.originator != Originator::Remote
+            || (event.kind != CallEventKind::Hold && event.kind != CallEventKind::Unhold))
+            return;
+        m_ctl.line(QJsonObject{{"event", "remote"}, {"id", call->id()},
+            {"held", event.kind == CallEventKind::Hold}});
+    }
+
     kivoctl::Invocation& m_ctl;
     std::shared_ptr<media::MediaEngine> m_media;
     std::unique_ptr<CallEngine> m_engine;
@@ -259,7 +271,7 @@ KIVOCTL_OPERATION(phone, "phone",
     "[--auto-answer SECONDS] [--mic FILE.wav|tone:HZ] [--record FILE.wav] [--loopback-ice] [--ca-file PEM] [--for SECONDS]: "
     "registers the lines (of the saved session by default) and reads commands on stdin: call TARGET, answer ID, "
     "decline ID, hangup ID, hold ID, unhold ID, swap, mute ID, unmute ID, dtmf ID DIGITS, transfer ID TARGET, stats ID, "
-    "status, quit; prints every engine change and log line as a JSON line")
+    "status, quit; prints every engine change and log line as a JSON line, and the far end's digits and hold")
 {
     if (!ctl.args.isEmpty())
         return ctl.fail(QStringLiteral("phone takes no arguments"), std::nullopt, 2);

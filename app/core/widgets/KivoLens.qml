@@ -23,6 +23,8 @@ Item {
     property color ownFill: "transparent"
     readonly property color shownFill: ownFill.a > 0 ? ownFill : lensStyle.fill
     property Item backdrop: KivoGlass.backdrop
+    // The theme's, unless the lens lies on a surface of its own (the call screen is dark).
+    property bool dark: KivoTheme.dark
     readonly property bool layered: backdrop !== null && backdrop.layer.enabled
     default property alias content: clipper.data
 
@@ -40,7 +42,7 @@ Item {
         strength: root.strength
         magnification: root.magnification
         clear: root.clear
-        dark: KivoTheme.dark
+        dark: root.dark
     }
 
     // Where the lens lies on the backdrop, followed every frame (scrolling, animations).

@@ -1,5 +1,6 @@
 import QtQuick
 import Kivo.Widgets
+import Kivo.Theme
 import Qt5Compat.GraphicalEffects
 
 // The glass form of a panel: its content over a lens, with an optional shadow. Callers
@@ -13,6 +14,10 @@ Item {
     property real blur: -1          // below 0: none asked for
     property bool shadow: false
     property real strength: 1
+    // What the lens bends and whether it is dark: the window's and the theme's, unless the
+    // panel lies on a surface of its own (null: it bends nothing and only fills).
+    property Item backdrop: KivoGlass.backdrop
+    property bool dark: KivoTheme.dark
     default property alias content: body.data
 
     implicitWidth: body.childrenRect.width
@@ -39,6 +44,8 @@ Item {
         blur: root.blur
         tint: root.tint
         strength: root.strength
+        backdrop: root.backdrop
+        dark: root.dark
     }
 
     Item {

@@ -13,7 +13,8 @@ AbstractButton {
     property color tint: KivoTheme.onSurface
     property color fill: "transparent"
     implicitHeight: 28
-    implicitWidth: row.implicitWidth + 20
+    // From the label's own width: the label is cut to the capsule's, which must not feed back.
+    implicitWidth: 14 + 4 + text.implicitWidth + 20
     focusPolicy: Qt.NoFocus
     Accessible.name: { L10n.language; return L10n.tr(capsule.label) }
     background: Rectangle {
@@ -28,6 +29,7 @@ AbstractButton {
             spacing: 4
             CallIcon { anchors.verticalCenter: parent.verticalCenter; name: capsule.glyph; size: 14; color: capsule.tint }
             Text {
+                id: text
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, capsule.width - 38)
                 text: { L10n.language; return L10n.tr(capsule.label) }

@@ -6,19 +6,31 @@ import Kivo.L10n
 import Kivo.CallScreen
 
 // The column above the caller: the call notice, one band per other call and the waiting call.
-// It grows and shrinks in 260 ms as bands come and go.
+// Bands grow in and out in 260 ms as they come and go (a held call's band, taken away with its
+// call, leaves a gap that closes as fast).
 Item {
     id: root
     required property CallScreenModel model
     property bool glass: false
 
     implicitHeight: column.implicitHeight
-    height: implicitHeight
-    clip: true
     // Bands that come and go slide in; the column as the screen first shows it does not.
     property bool shown: false
-    Component.onCompleted: shown = true
-    Behavior on height { enabled: root.shown; NumberAnimation { duration: 260; easing.type: Easing.OutCubic } }
+    Component.onCompleted: {
+        height = implicitHeight
+        shown = true
+    }
+    // Growing follows the bands at once; shrinking closes the gap over the same time.
+    onImplicitHeightChanged: {
+        if (shown && implicitHeight < height) {
+            shrink.to = implicitHeight
+            shrink.restart()
+        } else {
+            shrink.stop()
+            height = implicitHeight
+        }
+    }
+    NumberAnimation { id: shrink; target: root; property: "height"; duration: 260; easing.type: Easing.OutCubic }
 
     Column {
         id: column
@@ -27,7 +39,8 @@ Item {
 
         GlassBand {
             width: parent.width
-            visible: root.model.notice !== ""
+            present: root.model.notice !== ""
+            animated: root.shown
             glass: root.glass
             implicitHeight: Math.max(40, noticeText.implicitHeight + 20)
             Row {
@@ -55,6 +68,7 @@ Item {
                 required property var modelData
                 required property int index
                 width: column.width
+                animated: root.shown
                 glass: root.glass
                 implicitHeight: 56
                 RowLayout {
@@ -111,7 +125,8 @@ Item {
 
         GlassBand {
             width: parent.width
-            visible: root.model.hasWaiting
+            present: root.model.hasWaiting
+            animated: root.shown
             glass: root.glass
             implicitHeight: 76
             RowLayout {

@@ -22,6 +22,9 @@ AbstractButton {
     background: Item {
         LiquidPanel {
             anchors.fill: parent
+            // The call screen is dark and draws its own background: the lens only fills.
+            backdrop: null
+            dark: true
             radius: height / 2
             visible: capsule.glass
         }

@@ -25,7 +25,7 @@ Column {
         ToolTip.delay: 600
         hoverEnabled: true
         background: Item {
-            LiquidPanel { anchors.fill: parent; radius: height / 2; visible: header.glass }
+            LiquidPanel { anchors.fill: parent; radius: height / 2; visible: header.glass; backdrop: null; dark: true }
             Rectangle { anchors.fill: parent; radius: height / 2; visible: !header.glass; color: Qt.rgba(1, 1, 1, 0.12) }
         }
         contentItem: Row {

@@ -53,6 +53,9 @@ AbstractButton {
             }
             KivoLens {
                 anchors.fill: parent
+                // The call screen is dark and draws its own background: the lens only fills.
+                backdrop: null
+                dark: true
                 circle: true
                 visible: disc.glass && !disc.coloured
             }

@@ -1,7 +1,7 @@
 import QtQuick
 
-// Around a call view: once the call has ended, a click anywhere or Escape dismisses it at once
-// instead of waiting for the engine to remove it.
+// Around a call view: once the call has ended, a click anywhere but on its buttons, or Escape,
+// dismisses it at once instead of waiting for the engine to remove it.
 FocusScope {
     id: root
     property bool ended: false
@@ -17,13 +17,15 @@ FocusScope {
         root.dismiss()
     }
 
-    Item {
-        id: holder
-        anchors.fill: parent
-    }
+    // Under the view, so that the ended call's own buttons ("Call again") still take their
+    // clicks; a click anywhere else falls through to it.
     MouseArea {
         anchors.fill: parent
         enabled: root.ended
         onClicked: root.dismiss()
+    }
+    Item {
+        id: holder
+        anchors.fill: parent
     }
 }

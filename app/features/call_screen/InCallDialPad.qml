@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Kivo.Widgets
-import Kivo.L10n
 import Kivo.Theme
+import Kivo.Calls
 import Kivo.CallScreen
 
 // The dial pad of the transfer and add panels: a number field, the keypad and a green call
@@ -16,6 +15,8 @@ Column {
     readonly property alias number: field.text
 
     spacing: 16
+    // Opening the panel is the user's way to type a number: the field takes the keyboard.
+    Component.onCompleted: field.forceActiveFocus()
     TextField {
         id: field
         objectName: "inCallNumber"
@@ -32,10 +33,22 @@ Column {
         Keys.onReturnPressed: pad.call(text)
         Keys.onEnterPressed: pad.call(text)
     }
-    InCallKeys {
+    KeypadGrid {
         anchors.horizontalCenter: parent.horizontalCenter
         glass: pad.glass
-        onPressed: key => field.insert(field.cursorPosition, key)
+        ink: "white"
+        darkGround: true
+        backdrop: null
+        rowHeight: 88
+        onDigit: key => field.insert(field.cursorPosition, key)
+        // A long press of 0 turns the 0 it typed into "+".
+        onPlus: {
+            const at = field.cursorPosition
+            if (at > 0 && field.text[at - 1] === "0") {
+                field.remove(at - 1, at)
+                field.insert(at - 1, "+")
+            }
+        }
     }
     Disc {
         anchors.horizontalCenter: parent.horizontalCenter

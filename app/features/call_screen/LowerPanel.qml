@@ -1,7 +1,7 @@
 import QtQuick
-import Kivo.Widgets
 import Kivo.L10n
 import Kivo.Theme
+import Kivo.Calls
 import Kivo.CallScreen
 
 // The lower part of the call screen: answer and decline for a ringing conference call, the
@@ -101,10 +101,15 @@ Item {
         id: keypad
         Column {
             spacing: 16
-            InCallKeys {
+            KeypadGrid {
+                objectName: "inCallKeys"
                 anchors.horizontalCenter: parent.horizontalCenter
                 glass: lower.glass
-                onPressed: key => lower.model.pressDigit(key)
+                ink: "white"
+                darkGround: true
+                backdrop: null
+                rowHeight: 88
+                onDigit: key => lower.model.pressDigit(key)
             }
             Row {
                 width: Math.min(parent.width, 330)

@@ -16,6 +16,8 @@ DismissWhenEnded {
     // a short text. Without them there is no "Message".
     property var messageAction: null
     property var quickReply: null
+    // The room the window keeps at the top (its title bar's strip), added to the screen's own.
+    property real topInset: 0
     readonly property bool compact: height < 700
     readonly property bool incomingLayout: model.ringingIn && !model.inRoom
     readonly property bool forcesDark: true
@@ -41,7 +43,7 @@ DismissWhenEnded {
         id: page
         anchors.fill: parent
         anchors.margins: 16
-        anchors.topMargin: 12
+        anchors.topMargin: 12 + screen.topInset
 
         // top bar
         Item {
@@ -57,7 +59,7 @@ DismissWhenEnded {
                 onClicked: screen.model.showPanel(CallScreenModel.Controls)
                 Accessible.name: { L10n.language; return L10n.tr("Back") }
                 background: Item {
-                    LiquidPanel { anchors.fill: parent; circle: true; visible: screen.glass }
+                    LiquidPanel { anchors.fill: parent; circle: true; visible: screen.glass; backdrop: null; dark: true }
                     Rectangle { anchors.fill: parent; radius: 22; visible: !screen.glass; color: Qt.rgba(1, 1, 1, 0.14) }
                 }
                 contentItem: Item {
@@ -74,7 +76,7 @@ DismissWhenEnded {
                 visible: screen.model.lineNumber !== ""
                 width: via.implicitWidth + 28
                 height: 30
-                LiquidPanel { anchors.fill: parent; radius: 15; visible: screen.glass }
+                LiquidPanel { anchors.fill: parent; radius: 15; visible: screen.glass; backdrop: null; dark: true }
                 Rectangle { anchors.fill: parent; radius: 15; visible: !screen.glass; color: Qt.rgba(1, 1, 1, 0.14) }
                 KivoText {
                     font.family: KivoTheme.bodyFamily

@@ -5,6 +5,7 @@
 #include "core/l10n/translation.h"
 #include "core/platform/device_hooks.h"
 #include "core/sip/sip_providers.h"
+#include "features/calls/place_call.h"
 
 namespace kivo::calls {
 
@@ -224,7 +225,7 @@ bool CallScreenModel::addCall(const QString& number)
     if (inRoom())
         views().room->add(target);
     else
-        engine()->call(target, std::nullopt, [](bool) {});
+        placeCall(*container(), target);
     setPanel(Panel::controls);
     return true;
 }
@@ -235,9 +236,8 @@ void CallScreenModel::callAgain()
         return;
     const QString number = call().remoteNumber();
     const int line = call().lineId();
-    auto e = engine();
-    e->dismissEnded(callId());
-    e->call(number, line, [](bool) {});
+    engine()->dismissEnded(callId());
+    placeCall(*container(), number, std::nullopt, line);
 }
 
 } // namespace kivo::calls

@@ -1,11 +1,18 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Kivo.Theme
+import Kivo.Widgets
 
 // The twelve keys in four rows. Also the in-call keypad: it only reports which key went down
 // (`digit`) and a long press of 0 (`plus`).
 Column {
     id: grid
     property bool glass: false
+    property color ink: KivoTheme.onSurface
+    property bool darkGround: KivoTheme.dark
+    property Item backdrop: KivoGlass.backdrop
+    // Each row's height around its 80 px keys (the call screen packs them closer).
+    property real rowHeight: 94
     signal digit(string key)
     signal plus()
 
@@ -25,17 +32,20 @@ Column {
             id: row
             required property var modelData
             width: grid.width
-            height: 94
+            height: grid.rowHeight
             Repeater {
                 model: row.modelData
                 KeypadKey {
                     required property var modelData
                     required property int index
-                    y: 7
+                    y: (row.height - 80) / 2
                     x: (row.width - 80) * index / 2
                     character: modelData[0]
                     letters: modelData[1]
                     glass: grid.glass
+                    ink: grid.ink
+                    darkGround: grid.darkGround
+                    backdrop: grid.backdrop
                     holdable: character === "0"
                     onPressed: grid.digit(character)
                     onHeld: grid.plus()

@@ -11,11 +11,16 @@ Item {
     property string letters
     property bool glass: false
     property bool holdable: false
+    // The key's colour and whether it lies on a dark ground: the theme's, unless the key sits
+    // on a surface of its own (the call screen is always dark).
+    property color ink: KivoTheme.onSurface
+    property bool darkGround: KivoTheme.dark
+    // What the key's glass bends: the window's backdrop, or nothing on a surface of its own.
+    property Item backdrop: KivoGlass.backdrop
     signal pressed()
     signal held()
 
     readonly property bool down: area.pressed
-    readonly property color ink: KivoTheme.onSurface
     width: 80
     height: 80
     scale: 1
@@ -47,19 +52,19 @@ Item {
     Loader {
         anchors.fill: parent
         active: key.glass
-        sourceComponent: KivoLens { circle: true; radius: 22; touch: true }
+        sourceComponent: KivoLens { circle: true; radius: 22; touch: true; dark: key.darkGround; backdrop: key.backdrop }
     }
     Rectangle {
         anchors.fill: parent
         radius: width / 2
-        color: Qt.rgba(key.ink.r, key.ink.g, key.ink.b, KivoTheme.dark ? 0.17 : 0.07)
+        color: Qt.rgba(key.ink.r, key.ink.g, key.ink.b, key.darkGround ? 0.17 : 0.07)
     }
     Rectangle {
         id: pressLayer
         anchors.fill: parent
         radius: width / 2
         opacity: 0
-        color: Qt.rgba(key.ink.r, key.ink.g, key.ink.b, KivoTheme.dark ? 0.26 : 0.14)
+        color: Qt.rgba(key.ink.r, key.ink.g, key.ink.b, key.darkGround ? 0.26 : 0.14)
     }
 
     Column {

@@ -1,15 +1,19 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kivo.Calls
 import Kivo.Shell
 import Kivo.Widgets
 
-// The keypad section's body: the line picker and the dial pad, or the current call while one
-// is up (never under CallShownElsewhere, where the shell shows the call itself).
+// The keypad section's body: the line picker and the dial pad, or the current call's view
+// while one is up (never under CallShownElsewhere, where the shell shows the call itself).
 Item {
     id: panel
     objectName: "phonePanel"
     property real topInset: 0
     property bool showsCall: !CallShownElsewhere.above
+    // The current call's view, given by whoever places the panel; it gets `topInset`.
+    property Component callView: null
+    readonly property bool callShown: showsCall && model.hasCall && callView !== null
     // The header's actions at its end (the shell's HeaderActions); none by default.
     property Component headerActions: null
     readonly property PhonePanelModel model: PhonePanelModel {}
@@ -18,7 +22,7 @@ Item {
     Item {
         id: dialling
         anchors.fill: parent
-        visible: !(panel.showsCall && panel.model.hasCall)
+        visible: !panel.callShown
 
         WindowDragArea {
             id: header
@@ -54,10 +58,15 @@ Item {
             }
         }
     }
-    Loader {
-        anchors.fill: parent
-        active: panel.showsCall && panel.model.hasCall
-        source: "CallStandIn.qml"
-        onLoaded: item.model = panel.model
+    // Built anew for every call, so that no call inherits another's panels or typed digits.
+    Repeater {
+        model: panel.callShown ? [panel.model.callId] : []
+        Loader {
+            objectName: "callView"
+            width: panel.width
+            height: panel.height
+            sourceComponent: panel.callView
+            onLoaded: item["topInset"] = Qt.binding(() => panel.topInset)
+        }
     }
 }

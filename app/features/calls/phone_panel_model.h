@@ -1,14 +1,12 @@
 #pragma once
 // The phone panel's bindings: the dial pad's owner (line readiness, suggestions from the
 // directory and the loaded history, dialled numbers, the call-ID lookup, placing the call)
-// and what the panel shows while a call is up. It holds no state of its own: every value is
-// read again from the providers whenever one of them changes.
+// and whether a call is up. It holds no state of its own: every value is read again from the
+// providers whenever one of them changes.
 #include "core/state/container.h"
 #include "dial_source.h"
 #include "phone_rules.h"
 
-#include <QColor>
-#include <QVariantMap>
 #include <vector>
 
 namespace kivo::calls {
@@ -17,10 +15,8 @@ class PhonePanelModel : public DialSource {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool hasCall READ hasCall NOTIFY callChanged)
-    // The current call for the call view: {id, name, number, phase, direction, ended,
-    // lineTag: {label, colorIndex, number} | null}.
-    Q_PROPERTY(QVariantMap call READ call NOTIFY callChanged)
-    Q_PROPERTY(QString notice READ notice NOTIFY callChanged)
+    // The current call's id, empty while there is none: each call gets a view of its own.
+    Q_PROPERTY(QString callId READ callId NOTIFY callChanged)
 public:
     explicit PhonePanelModel(QObject* parent = nullptr);
     explicit PhonePanelModel(state::Container* container, QObject* parent = nullptr);
@@ -36,20 +32,14 @@ public:
     std::shared_ptr<DialController> controller() override;
     std::shared_ptr<shell::DialerInput> input() override;
 
-    bool hasCall() const { return !m_call.isEmpty(); }
-    QVariantMap call() const { return m_call; }
-    QString notice() const { return m_notice; }
-
-    Q_INVOKABLE void hangUp();
-    Q_INVOKABLE void dismiss();
-    Q_INVOKABLE void callAgain();
+    bool hasCall() const { return !m_callId.isEmpty(); }
+    QString callId() const { return m_callId; }
 
 Q_SIGNALS:
     void callChanged();
 
 private:
     void rebuild();
-    void rebuildCall();
 
     state::Container* m_container;
     std::vector<state::Subscription> m_subs;
@@ -59,8 +49,7 @@ private:
     QList<api::CallRecord> m_calls;
     DialCandidates m_candidates;
     DialScores m_scores;
-    QVariantMap m_call;
-    QString m_notice;
+    QString m_callId;
 };
 
 } // namespace kivo::calls

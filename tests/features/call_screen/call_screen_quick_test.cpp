@@ -1,6 +1,7 @@
 // The call screen and the banner in QML, with an engine that shows the calls each test gives
 // it and writes down what the views ask of it.
 #include "fake_calls.h"
+#include "features/calls/dial_pad_model.h"
 #include "quick_test_setup.h"
 
 #include <QJsonArray>
@@ -11,6 +12,8 @@
 #include <QtQuickTest/quicktest.h>
 
 Q_IMPORT_QML_PLUGIN(Kivo_CallScreenPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_CallsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_ThemePlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_L10nPlugin)
@@ -68,6 +71,9 @@ public Q_SLOTS:
         std::shared_ptr<kivo::fakes::FakeCallEngine> fake;
         kivo::state::Container* c = kivo::test::prepareQuickEngine(engine, [&fake](kivo::state::Container& c) {
             fake = kivo::fakes::useFakeCalls(c, QJsonObject{});
+            // The phone panel's keys make no sound here.
+            c.overrideWith(kivo::calls::padSoundsProvider, kivo::state::overrideValue(kivo::calls::padSoundsProvider,
+                kivo::calls::PadSounds{[](const QString&) {}, [] {}}));
         });
         current = new FakeCallsObject(fake, c, engine);
     }

@@ -2,7 +2,10 @@
 """Placing a call from the real `kivo` window: signed in against the local Kivo server, its
 line registered at the test registrar, with a `kivoctl phone` peer registered as 102 that
 answers by itself. Typing the peer's extension with real key events (xdotool) and pressing
-Enter rings the peer, which answers; what the peer heard is the app's test tone.
+Enter rings the peer, which answers; what the peer heard is the app's test tone. The call
+screen then takes the phone panel's place, and its buttons, clicked with the real mouse, act
+on the peer's side: Hold and Resume, Mute (the peer hears silence), a digit from the in-call
+keypad (the peer receives it) and End.
 
 The app speaks a tone instead of the microphone and offers loopback ICE candidates
 (KIVO_TEST_MEDIA): the test runs in the loopback-only namespace of the media tests, on a
@@ -103,6 +106,13 @@ class Peer:
     def registered(self):
         return self.find(lambda l: l.get("event") == "status" and l.get("registration") == "registered")
 
+    def stats(self, call_id):
+        """The peer's latest statistics of the call, asked for now."""
+        before = len(self.lines)
+        self.send(f"stats {call_id}")
+        line = wait_for(lambda: next((l for l in self.lines[before:] if l.get("event") == "stats"), None), timeout=5)
+        return (line or {}).get("stats") or {}
+
     def call(self, direction, phase):
         for line in list(self.lines):
             for c in line.get("calls", []) if line.get("event") == "calls" else []:
@@ -116,7 +126,43 @@ class Peer:
         self.proc.wait()
 
 
+# The call screen's red End button: where its circle sits, in the window.
+END_RED = (0xFF, 0x3B, 0x30)
+# From the End circle's middle: the controls' row pitch (a 76 px circle, its label and the
+# 24 px between rows) and, in the keypad, the middle key 5 (rows of 88 px over the 16 px gap
+# above End's row).
+CONTROL_ROW = 125
+KEY_5_ABOVE_END = 38 + 16 + 2 * 88 + 88 // 2
+
+
 class PlaceACallFromTheWindow(unittest.TestCase):
+    def phone_pane(self, kivo):
+        """The part of the window the phone panel fills: the side pane of the wide layout."""
+        w, h = kivo.size
+        return (w - 360, 0, 360, h) if w >= 900 else (0, 0, w, h)
+
+    def end_button(self, kivo):
+        """The middle of the call screen's End circle, when it shows."""
+        x0, y0, w, h = self.phone_pane(kivo)
+        image = kivo.region((x0, y0, w, h))
+        xs = ys = n = 0
+        for y in range(0, h, 2):
+            row = y * w * 3
+            for x in range(0, w, 2):
+                i = row + x * 3
+                if abs(image[i] - END_RED[0]) < 16 and abs(image[i + 1] - END_RED[1]) < 24 \
+                        and abs(image[i + 2] - END_RED[2]) < 24:
+                    xs, ys, n = xs + x, ys + y, n + 1
+        # A 76 px circle sampled every other pixel is some 1100 points; its icon takes a few.
+        return (x0 + xs / n, y0 + ys / n) if n > 600 else None
+
+    def click_at(self, kivo, point):
+        self.screen.xdotool("mousemove", "--window", kivo.win, str(int(point[0])), str(int(point[1])), "click", "1")
+
+    def column_pitch(self, kivo):
+        """The controls' three equal columns across the lower part (at most 400 px, 16 px in)."""
+        return min(self.phone_pane(kivo)[2] - 32, 400) / 3
+
     def setUp(self):
         for program in ("xdotool", "openbox", "Xvfb", "kamailio"):
             self.assertTrue(subprocess.run(["which", program], capture_output=True).returncode == 0,
@@ -216,8 +262,54 @@ class PlaceACallFromTheWindow(unittest.TestCase):
             stats = [l for l in list(peer.lines) if l.get("event") == "stats"]
             return stats and stats[-1].get("stats", {}).get("packetsReceived", 0) > 150
         self.assertTrue(wait_for(enough, timeout=30, step=0.3), "the peer received no audio")
-        peer.send(f"hangup {call_id}")
-        self.assertTrue(wait_for(lambda: peer.call("incoming", "ended"), timeout=15))
+
+        # The call screen, dark, where the dial pad was.
+        end = wait_for(lambda: self.end_button(kivo), timeout=30, step=0.3)
+        if not end:
+            self.fail("the call screen never showed (the window: " + self.keep_shot(kivo) + "):\n" + kivo.output())
+        ex, ey = end
+        hold = (ex, ey - CONTROL_ROW)
+        mute = (ex + self.column_pitch(kivo), ey - CONTROL_ROW)
+        keypad = (ex + self.column_pitch(kivo), ey)
+
+        def remote_held():
+            told = [l for l in list(peer.lines) if l.get("event") == "remote" and l.get("id") == call_id]
+            return told[-1]["held"] if told else None
+        self.click_at(kivo, hold)
+        self.assertTrue(wait_for(lambda: remote_held() is True, timeout=20),
+                        "Hold did not hold the peer (the window: " + self.keep_shot(kivo) + ")")
+        self.click_at(kivo, hold)  # now Resume
+        self.assertTrue(wait_for(lambda: remote_held() is False, timeout=20), "Resume did not resume the peer")
+
+        # Mute: the level the peer hears falls to silence, and comes back after a second click.
+        def level():
+            return peer.stats(call_id).get("remoteLevel") or 0
+        loud = wait_for(lambda: (lambda v: v if v > 0.02 else None)(level()), timeout=20, step=0.2)
+        self.assertTrue(loud, "the peer heard nothing before Mute")
+        self.click_at(kivo, mute)
+        self.assertTrue(wait_for(lambda: level() < loud / 10, timeout=20, step=0.2),
+                        "the peer still heard the app after Mute (the window: " + self.keep_shot(kivo) + ")")
+        self.click_at(kivo, mute)
+        self.assertTrue(wait_for(lambda: level() > loud / 3, timeout=20, step=0.2),
+                        "the peer did not hear the app again after unmuting")
+
+        # The in-call keypad, End staying where it was: the digit goes to the peer as it is
+        # pressed. The keypad cross-fades in, so a click on 5 is given again until it lands
+        # (over the controls, that spot is the caller's picture, which does nothing).
+        self.click_at(kivo, keypad)
+
+        def digit_heard():
+            return peer.find(lambda l: l.get("event") == "dtmf" and l.get("digit") == "5")
+        for _ in range(5):
+            self.click_at(kivo, (ex, ey - KEY_5_ABOVE_END))
+            if wait_for(digit_heard, timeout=4):
+                break
+        self.assertTrue(digit_heard(), "the peer did not receive the digit 5 (the window: " + self.keep_shot(kivo) + ")")
+
+        # End, from the keypad: the peer's call ends.
+        self.click_at(kivo, (ex, ey))
+        self.assertTrue(wait_for(lambda: peer.call("incoming", "ended"), timeout=15),
+                        "End did not end the peer's call")
         peer.send("quit")
         peer.proc.wait(timeout=20)
 
@@ -226,8 +318,9 @@ class PlaceACallFromTheWindow(unittest.TestCase):
             self.assertEqual(w.getsampwidth(), 2)
             channels = w.getnchannels()
         samples = struct.unpack(f"<{len(frames) // 2}h", frames)[::channels]
-        self.assertGreater(len(samples), rate, "less than a second was recorded")
-        middle = samples[len(samples) // 4: len(samples) // 4 + rate]
+        self.assertGreater(len(samples), 2 * rate, "less than two seconds were recorded")
+        # A second from before the screen's buttons were clicked (muted, the peer hears nothing).
+        middle = samples[rate // 2: rate // 2 + rate]
         app = tone_power(middle, rate, APP_TONE)
         for other in (PEER_TONE, 440.0, 1000.0):
             self.assertGreater(app, 20 * tone_power(middle, rate, other),

@@ -90,8 +90,12 @@ Item {
             const screen = show([{ id: "c1", phase: "active", number: "1203" }])
             press(screen, "Keypad")
             compare(screen.model.panel, CallScreenModel.Keypad)
-            screen.model.pressDigit("1")
-            screen.model.pressDigit("#")
+            // The phone panel's own keys, white on the dark screen; each sends on press.
+            const one = findChild(screen, "key-1")
+            verify(one)
+            compare(one.ink, Qt.color("white"))
+            mouseClick(one)
+            mouseClick(findChild(screen, "key-hash"))
             compare(FakeCalls.ops, ["dtmf c1 1", "dtmf c1 #"])
             screen.model.showPanel(CallScreenModel.Controls)
             press(screen, "Keypad")
@@ -107,6 +111,32 @@ Item {
             verify(screen.model.transferTo(" 1205 "))
             compare(FakeCalls.ops, ["transfer c1 1205"])
             compare(screen.model.panel, CallScreenModel.Controls)
+        }
+
+        function test_addTypesOnTheKeysAndPlacesTheCallLikeThePhonePanel() {
+            const screen = show([{ id: "c1", phase: "active", number: "1203" }])
+            press(screen, "Add")
+            compare(screen.model.panel, CallScreenModel.Add)
+            const field = findChild(screen, "inCallNumber")
+            for (const key of ["1", "2"])
+                mouseClick(findChild(screen, "key-" + key))
+            // Holding 0 turns the 0 just typed into "+".
+            const zero = findChild(screen, "key-0")
+            mousePress(zero)
+            tryCompare(field, "text", "12+", 2000)
+            mouseRelease(zero)
+            mouseClick(findChild(screen, "key-5"))
+            compare(field.text, "12+5")
+            keyClick(Qt.Key_Return)
+            compare(FakeCalls.ops, ["call 12+5 0"])
+            compare(screen.model.panel, CallScreenModel.Controls)
+        }
+
+        function test_callAgainDismissesTheEndedCallAndDialsOnItsLine() {
+            const screen = show([{ id: "c1", phase: "ended", number: "1203", lineId: 2, endReason: "busy" }])
+            // The click that would dismiss the ended screen anywhere else reaches the button.
+            press(screen, "Call again")
+            compare(FakeCalls.ops, ["dismiss c1", "call 1203 2"])
         }
 
         function test_enterAnswersAndEscapeDeclinesARingingCall() {

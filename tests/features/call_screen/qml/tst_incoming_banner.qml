@@ -71,5 +71,37 @@ Item {
             compare(FakeCalls.ops, ["muted c 1", "held c 1"])
             tryVerify(() => banner.model.muted && banner.model.held)
         }
+
+        // Every visible capsule of the banner, and the text of one.
+        function capsules(item, found) {
+            if (item.glyph !== undefined && item.tint !== undefined && item.visible)
+                found.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                capsules(item.children[i], found)
+            if (item.contentItem)
+                capsules(item.contentItem, found)
+            return found
+        }
+        function textOf(item) {
+            if (item.text !== undefined && item.font !== undefined)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = textOf(item.children[i])
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        function test_heldRowCapsulesKeepTheirLabels() {
+            const banner = show([{ id: "c", phase: "active", number: "1203", sipCallId: "a" },
+                                 { id: "h", phase: "active", held: true, number: "1204", sipCallId: "b" }])
+            tryVerify(() => capsules(banner, []).length === 2, 2000, "Merge and Swap: " + capsules(banner, []).length)
+            for (const capsule of capsules(banner, [])) {
+                const text = textOf(capsule.contentItem)
+                compare(text.text, capsule.label)
+                verify(text.width >= text.implicitWidth - 0.5, capsule.label + " cut to " + text.width)
+            }
+        }
     }
 }
