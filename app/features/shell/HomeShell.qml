@@ -23,7 +23,6 @@ Item {
             KivoKit.closeModals(shell)
             navigator.pop(null)
         }
-        onSearchRequested: shell.slots.openSearch(shell, homeModel.wide)
     }
 
     // The window has no glass behind it here: the shell lays its own ground, which the glass
