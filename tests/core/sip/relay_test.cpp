@@ -1,7 +1,8 @@
 // A deployment with a media relay: Kivo on WebSocket with WebRTC audio, a classic desk phone on
 // UDP with plain RTP, rtpengine between them. Calls both ways with audio checked on both sides,
-// hold from either side, DTMF, and the classic side hanging up.
+// hold from either side, DTMF both ways, and either side hanging up.
 #include "audio_probe.h"
+#include "desk_phone.h"
 #include "engine_phone.h"
 #include "kamailio_server.h"
 #include "relay_bed.h"
@@ -22,8 +23,7 @@ namespace {
 
 bool waitFor(std::function<bool()> f, int ms = 15000) { return QTest::qWaitFor(f, ms); }
 
-// The tone in the last half second of what was heard (the desk phone starts a new recording
-// whenever the media is renegotiated, after a hold say).
+// The tone in the last half second of what was heard.
 void expectTone(const QVector<qint16>& samples, int rate, double hz, const char* who)
 {
     ASSERT_GT(samples.size(), rate) << who;
@@ -55,7 +55,15 @@ protected:
     QTemporaryDir dir;
     RtpEngine relay;
     KamailioServer server;
-    ClassicPhone desk{QStringLiteral("carol"), 880};
+    // Until the desk phone has heard this much more of the call: time to talk, without a clock.
+    bool talk(double seconds)
+    {
+        int rate = 0;
+        const qsizetype target = desk.heard(&rate).size() + qsizetype(seconds * DeskPhoneMedia::kRate);
+        return waitFor([&] { return desk.heard(&rate).size() >= target; });
+    }
+
+    DeskPhone desk{QStringLiteral("carol"), 880};
     std::unique_ptr<EnginePhone> kivo;
 };
 
@@ -66,29 +74,31 @@ TEST_F(Relay, KivoCallsTheDeskPhone)
     const QString id = kivo->place(QStringLiteral("carol"));
     ASSERT_FALSE(id.isEmpty());
     ASSERT_TRUE(waitFor([&] { return kivo->call(id)->phase() == CallPhase::active; })) << kivo->log.join('\n').toStdString();
-    ASSERT_TRUE(desk.waitFor(QStringLiteral("CALL_ESTABLISHED")));
-    QTest::qWait(2000); // talk
+    ASSERT_TRUE(desk.waitFor(QStringLiteral("CALL_ESTABLISHED"))) << desk.log();
+    ASSERT_TRUE(talk(2)) << "the desk phone hears Kivo";
 
     // Hold from Kivo, then from the desk phone; Kivo's own state follows only its own hold.
     kivo->engine->setHeld(id, true);
     ASSERT_TRUE(waitFor([&] { return heldCount("Call carol: HOLD") == 1; }));
+    ASSERT_TRUE(desk.waitFor(QStringLiteral("CALL_REMOTE_HOLD"))) << "Kivo's hold reaches the desk phone\n" << desk.log();
     kivo->engine->setHeld(id, false);
     ASSERT_TRUE(waitFor([&] { return heldCount("Call carol: UNHOLD") == 1; }));
-    desk.command(QStringLiteral("hold"));
-    ASSERT_TRUE(waitFor([&] { return heldCount("Call carol: HOLD") == 2; })) << "the desk phone's hold reaches Kivo";
+    ASSERT_TRUE(desk.waitFor(QStringLiteral("CALL_REMOTE_RESUME")));
+    desk.hold();
+    ASSERT_TRUE(waitFor([&] { return heldCount("Call carol: HOLD") == 2; })) << "the desk phone's hold reaches Kivo\n" << desk.log();
     EXPECT_FALSE(kivo->call(id)->held());
-    desk.command(QStringLiteral("resume"));
+    desk.resume();
     ASSERT_TRUE(waitFor([&] { return heldCount("Call carol: UNHOLD") == 2; }));
 
     // Digits from the desk phone (an IVR on Kivo's side, say) arrive as telephone events.
     for (const char* key : {"1", "5", "9"}) {
-        desk.command(QStringLiteral("sndcode"), QString::fromLatin1(key));
-        ASSERT_TRUE(waitFor([&] { return kivo->digits.contains(QString::fromLatin1(key)); })) << key;
+        desk.sendDigit(QLatin1Char(*key));
+        ASSERT_TRUE(waitFor([&] { return kivo->digits.contains(QString::fromLatin1(key)); })) << key << '\n' << desk.log();
     }
     EXPECT_EQ(kivo->digits, (QStringList{QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("9")}));
 
-    QTest::qWait(2500); // talk again after the resumes
-    desk.command(QStringLiteral("hangup"));
+    ASSERT_TRUE(talk(2.5)) << "the call goes on after the resumes";
+    desk.hangup();
     ASSERT_TRUE(waitFor([&] { return kivo->call(id)->isEnded(); }));
     EXPECT_EQ(kivo->call(id)->endReason(), QStringLiteral("BYE"));
 
@@ -101,14 +111,22 @@ TEST_F(Relay, KivoCallsTheDeskPhone)
 
 TEST_F(Relay, TheDeskPhoneCallsKivo)
 {
-    desk.command(QStringLiteral("dial"), QStringLiteral("sip:alice@kivo.test"));
+    desk.dial(QStringLiteral("sip:alice@kivo.test"));
     ASSERT_TRUE(waitFor([&] { return kivo->inPhase(CallPhase::ringing, CallDirection::incoming).has_value(); }));
     const CallInfo ringing = *kivo->inPhase(CallPhase::ringing, CallDirection::incoming);
     EXPECT_EQ(ringing.remoteNumber(), QStringLiteral("carol"));
     kivo->engine->answer(ringing.id());
     ASSERT_TRUE(waitFor([&] { return kivo->call(ringing.id())->phase() == CallPhase::active; })) << kivo->log.join('\n').toStdString();
-    ASSERT_TRUE(desk.waitFor(QStringLiteral("CALL_ESTABLISHED")));
-    QTest::qWait(3000);
+    ASSERT_TRUE(desk.waitFor(QStringLiteral("CALL_ESTABLISHED"))) << desk.log();
+    ASSERT_TRUE(talk(1.5));
+
+    // Digits Kivo sends (to a voicemail behind the desk phone, say) arrive in order.
+    kivo->engine->sendDtmf(ringing.id(), QStringLiteral("2#7*"));
+    ASSERT_TRUE(waitFor([&] { return desk.digits().size() >= 4; })) << desk.digits().toStdString();
+    EXPECT_EQ(desk.digits(), QStringLiteral("2#7*"));
+    EXPECT_EQ(desk.count(QStringLiteral("CALL_DTMF_START")), 4);
+
+    ASSERT_TRUE(talk(1.5));
     kivo->engine->hangup(ringing.id());
     ASSERT_TRUE(desk.waitFor(QStringLiteral("CALL_CLOSED")));
 

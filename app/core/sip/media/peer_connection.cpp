@@ -164,7 +164,7 @@ void PeerConnection::makeOffer(MediaDirection direction, SdpCallback done, bool 
             next();
             return;
         }
-        const QString munged = sdp::withDirection(sdp::withTelephoneEvents(sdp), MediaDirection::SendRecv);
+        const QString munged = sdp::withDirection(sdp::withTelephoneEvents(sdp, pipeline_->senderCodec()), MediaDirection::SendRecv);
         pipeline_->setLocalDescription(true, munged, [this, munged, direction, done](const QString& error) {
             if (!error.isEmpty()) {
                 busy_ = false;
@@ -296,7 +296,7 @@ void PeerConnection::setRemoteAnswer(const QString& remoteAnswer, DoneCallback d
                 next();
                 return;
             }
-            const QString munged = sdp::withDirection(sdp::withTelephoneEvents(sdp), MediaDirection::SendRecv);
+            const QString munged = sdp::withDirection(sdp::withTelephoneEvents(sdp, pipeline_->senderCodec()), MediaDirection::SendRecv);
             pipeline_->setLocalDescription(true, munged, [this, remoteAnswer, done](const QString& error) {
                 if (!error.isEmpty()) {
                     busy_ = false;

@@ -239,9 +239,9 @@ QString withDirection(const QString& sdp, MediaDirection direction)
     });
 }
 
-QString withTelephoneEvents(const QString& sdp)
+QString withTelephoneEvents(const QString& sdp, const std::optional<Codec>& agreed)
 {
-    return edited(sdp, [](GstSDPMessage*, GstSDPMedia* audio) {
+    return edited(sdp, [&agreed](GstSDPMessage*, GstSDPMedia* audio) {
         QSet<int> used;
         QList<int> rates;
         QSet<int> rateWithEvents;
@@ -266,14 +266,22 @@ QString withTelephoneEvents(const QString& sdp)
         for (int rate : rates) {
             if (rateWithEvents.contains(rate))
                 continue;
-            while (used.contains(next) && next < 128)
-                ++next;
-            if (next >= 128)
-                break;
-            used.insert(next);
-            gst_sdp_media_add_format(audio, QByteArray::number(next).constData());
-            insertAttribute(audio, at++, "rtpmap", eventRtpMapValue(next, rate));
-            insertAttribute(audio, at++, "fmtp", eventFmtpValue(next));
+            int pt = -1;
+            // A type stays bound to its format for the whole call: webrtcbin's re-offers list only
+            // the codec in use, and a far end keeps sending events on the type it agreed to.
+            if (agreed && agreed->clockRate == rate && agreed->eventPayloadType >= 0 && !used.contains(agreed->eventPayloadType)) {
+                pt = agreed->eventPayloadType;
+            } else {
+                while (used.contains(next) && next < 128)
+                    ++next;
+                if (next >= 128)
+                    break;
+                pt = next;
+            }
+            used.insert(pt);
+            gst_sdp_media_add_format(audio, QByteArray::number(pt).constData());
+            insertAttribute(audio, at++, "rtpmap", eventRtpMapValue(pt, rate));
+            insertAttribute(audio, at++, "fmtp", eventFmtpValue(pt));
             added = true;
         }
         return added;

@@ -34,8 +34,9 @@ std::optional<Codec> firstSupportedCodec(const QString& sdp);
 QString withDirection(const QString& sdp, sip::MediaDirection direction);
 
 // Adds a telephone-event format (events 0-15) for each clock rate of the audio formats that has
-// none. New payload types are taken from 101 upwards, skipping types in use.
-QString withTelephoneEvents(const QString& sdp);
+// none. The type agreed on earlier in the call is kept for its rate when it is free; new types
+// are taken from 101 upwards, skipping types in use.
+QString withTelephoneEvents(const QString& sdp, const std::optional<Codec>& agreed = std::nullopt);
 
 // Restricts the audio m-line to one codec and its telephone-event format (-1: none), adding
 // the rtpmap and fmtp lines that are missing.

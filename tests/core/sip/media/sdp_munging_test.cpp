@@ -99,6 +99,7 @@ TEST(SdpMunging, TelephoneEventsAreAddedPerClockRateOnFreeTypes)
         QString mline;        // the audio line afterwards
         QStringList added;    // lines that must be there afterwards
         std::optional<sdp::Codec> first;
+        std::optional<sdp::Codec> agreed = std::nullopt; // earlier in the call
     };
     const Row rows[] = {
         {"a type per rate, skipping taken ones",
@@ -111,9 +112,18 @@ TEST(SdpMunging, TelephoneEventsAreAddedPerClockRateOnFreeTypes)
          "m=audio 1 RTP/AVP 0 8 100", {}, sdp::Codec{"PCMU", 0, 8000, 100}},
         {"static types need no rtpmap to count", sdpWith("m=audio 1 RTP/AVP 8", {}), "m=audio 1 RTP/AVP 8 101",
          {"a=rtpmap:101 telephone-event/8000\r\na=fmtp:101 0-15"}, sdp::Codec{"PCMA", 8, 8000, 101}},
+        {"a re-offer keeps the type agreed on", sdpWith("m=audio 1 RTP/AVP 0", {}), "m=audio 1 RTP/AVP 0 100",
+         {"a=rtpmap:100 telephone-event/8000\r\na=fmtp:100 0-15"}, sdp::Codec{"PCMU", 0, 8000, 100},
+         sdp::Codec{"PCMU", 0, 8000, 100}},
+        {"unless that type is taken now", sdpWith("m=audio 1 RTP/AVP 0 100", {"a=rtpmap:100 red/8000"}),
+         "m=audio 1 RTP/AVP 0 100 101", {"a=rtpmap:101 telephone-event/8000\r\na=fmtp:101 0-15"},
+         sdp::Codec{"PCMU", 0, 8000, 101}, sdp::Codec{"PCMU", 0, 8000, 100}},
+        {"an agreed type of another rate is no reason", sdpWith("m=audio 1 RTP/AVP 8", {}), "m=audio 1 RTP/AVP 8 101",
+         {"a=rtpmap:101 telephone-event/8000\r\na=fmtp:101 0-15"}, sdp::Codec{"PCMA", 8, 8000, 101},
+         sdp::Codec{"OPUS", 111, 48000, 100}},
     };
     for (const Row& row : rows) {
-        const QString out = sdp::withTelephoneEvents(row.sdp);
+        const QString out = sdp::withTelephoneEvents(row.sdp, row.agreed);
         EXPECT_TRUE(out.contains(row.mline + QStringLiteral("\r\n"))) << row.name << "\n" << out.toStdString();
         for (const QString& line : row.added)
             EXPECT_TRUE(out.contains(line + QStringLiteral("\r\n"))) << row.name << ": " << line.toStdString();
