@@ -24,6 +24,7 @@
 
 // The screens a fixture can show.
 Q_IMPORT_QML_PLUGIN(Kivo_OnboardingPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_LiquidTabsPlugin)
 
 namespace kivo::gallery {
 

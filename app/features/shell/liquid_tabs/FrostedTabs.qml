@@ -1,6 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kivo.Theme
-import Kivo.Widgets
 import Kivo.L10n
 import Kivo.LiquidTabs
 
@@ -24,7 +24,8 @@ Item {
 
     // Takes its first place without sliding.
     property bool placed: false
-    Component.onCompleted: Qt.callLater(() => row.placed = true)
+    Component.onCompleted: placing.start()
+    Timer { id: placing; interval: 0; onTriggered: row.placed = true }
 
     Rectangle {
         objectName: "frostedHighlight"

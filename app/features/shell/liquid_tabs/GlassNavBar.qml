@@ -40,11 +40,19 @@ Item {
 
     // The morphing body's state: the fold and the accessory's show, both raw 0..1, and the
     // accessory kept while it animates out.
-    property real fold: folded ? 1 : 0
-    property real show: accessory ? 1 : 0
+    // Set once when the bar is made (a bar made folded or with an accessory starts that way),
+    // then only by the animations: no bindings for them to fight.
+    property real fold: 0
+    property real show: 0
     property bool showing: true
-    property var kept: accessory
-    property bool hadAccessory: !!accessory
+    property var kept: null
+    property bool hadAccessory: false
+    Component.onCompleted: {
+        fold = folded ? 1 : 0
+        show = accessory ? 1 : 0
+        kept = accessory
+        hadAccessory = !!accessory
+    }
 
     NumberAnimation {
         id: folding

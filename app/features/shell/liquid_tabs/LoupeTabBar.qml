@@ -96,8 +96,9 @@ Item {
                 RectangularGlow {
                     required property var modelData
                     y: modelData.y || 0
-                    width: bar.width
-                    height: bar.height
+                    // The transform view's content has the bar's size.
+                    width: parent.width
+                    height: parent.height
                     glowRadius: (modelData.blur || 0) / 2
                     spread: 0
                     color: modelData.color

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kivo.L10n
 import Kivo.LiquidTabs

@@ -33,7 +33,6 @@ LoupeTabBarState::LoupeTabBarState(QQuickItem* parent)
     setAcceptedMouseButtons(Qt::LeftButton);
     m_motion.changed = [this](int tab) { emit picked(tab); };
     m_motion.haptic = [this] { emit haptic(); };
-    m_motion.setColour(m_color);
     m_shown.colour = m_color;
 }
 
@@ -83,8 +82,11 @@ void LoupeTabBarState::setColor(const QColor& c)
     if (c == m_color)
         return;
     m_color = c;
-    m_motion.setColour(c);
     emit colorChanged();
+    // Until the bar is complete its first colour is taken as it is, not sprung to.
+    if (!m_complete)
+        return;
+    m_motion.setColour(c);
     kick();
 }
 
@@ -155,10 +157,7 @@ void LoupeTabBarState::kick()
     publish();
     if (m_motion.needsFrames())
         m_ticker.kick();
-    if (moving() != m_wasMoving) {
-        m_wasMoving = moving();
-        emit movingChanged();
-    }
+    tellMoving();
 }
 
 void LoupeTabBarState::advance(double now)
@@ -167,6 +166,24 @@ void LoupeTabBarState::advance(double now)
     publish();
     if (!m_motion.needsFrames())
         m_ticker.stop();
+    tellMoving();
+}
+
+void LoupeTabBarState::fastForward(qreal seconds)
+{
+    m_ticker.stop();
+    const double end = m_motion.now() + std::max(0.0, double(seconds));
+    for (double t = m_motion.now() + 1.0 / 60; t <= end + 1e-9; t += 1.0 / 60)
+        m_motion.frame(t);
+    kick();
+}
+
+void LoupeTabBarState::tellMoving()
+{
+    if (touching() != m_wasTouching) {
+        m_wasTouching = touching();
+        emit touchingChanged();
+    }
     if (moving() != m_wasMoving) {
         m_wasMoving = moving();
         emit movingChanged();

@@ -49,6 +49,8 @@ class LoupeTabBarState : public QQuickItem {
     Q_PROPERTY(bool loupeVisible READ loupeVisible NOTIFY loupeVisibleChanged)
     Q_PROPERTY(qreal pressAmount READ pressAmount NOTIFY pressAmountChanged)
     Q_PROPERTY(bool moving READ moving NOTIFY movingChanged)
+    // A finger (the mouse) is down on the bar.
+    Q_PROPERTY(bool touching READ touching NOTIFY touchingChanged)
     Q_PROPERTY(kivo::liquid_tabs::TabSelection* selection READ selection CONSTANT)
     // The bar's stretch past its ends: fires when the stretch or the press moves.
     Q_PROPERTY(kivo::liquid_tabs::Listenable* stretchChanges READ stretchChanges CONSTANT)
@@ -80,6 +82,7 @@ public:
     bool loupeVisible() const { return m_shown.visible; }
     qreal pressAmount() const { return m_shown.press; }
     bool moving() const { return m_ticker.state() == QAbstractAnimation::Running; }
+    bool touching() const { return m_motion.touching(); }
     TabSelection* selection() const { return m_selection; }
     Listenable* stretchChanges() const { return m_stretchChanges; }
     TransformFunction* stretch() const { return m_stretch; }
@@ -96,6 +99,10 @@ public:
     // A tab activated by assistive technology.
     Q_INVOKABLE void semanticTap(int tab);
 
+    // Runs the motion for `seconds` in frames of 1/60 s at once, as if they had been shown:
+    // how a still picture or a benchmark poses the bar mid-motion.
+    Q_INVOKABLE void fastForward(qreal seconds);
+
     // One animation frame at `now` seconds of the motion's clock (MotionTicker).
     void advance(double now);
 
@@ -107,6 +114,7 @@ signals:
     void loupeVisibleChanged();
     void pressAmountChanged();
     void movingChanged();
+    void touchingChanged();
     // The user picked a tab.
     void picked(int tab);
     void haptic();
@@ -132,6 +140,7 @@ private:
     void reconfigure();
     void publish();
     void kick();
+    void tellMoving();
 
     LoupeMotion m_motion;
     MotionTicker m_ticker;
@@ -147,6 +156,7 @@ private:
     Shown m_shown;
     bool m_complete = false;
     bool m_wasMoving = false;
+    bool m_wasTouching = false;
 
     // The pointer.
     VelocityTracker m_velocity;
