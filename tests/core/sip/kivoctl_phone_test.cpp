@@ -65,6 +65,15 @@ public:
         return {};
     }
 
+    // The latest lines, for a failure message.
+    std::string tail(qsizetype chars = 2500) const
+    {
+        QByteArray all;
+        for (const QJsonObject& l : lines)
+            all += QJsonDocument(l).toJson(QJsonDocument::Compact) + '\n';
+        return all.right(chars).toStdString();
+    }
+
     QProcess process;
     QList<QJsonObject> lines;
 };
@@ -128,11 +137,12 @@ TEST(KivoctlPhone, TwoPhonesTalk)
     alice.send(QStringLiteral("dtmf %1 12").arg(id));
     ASSERT_TRUE(bob.waitFor([](const QJsonObject& l) { return l.value("event") == QLatin1String("dtmf") && l.value("digit") == QLatin1String("2"); }));
     alice.send(QStringLiteral("hold %1").arg(id));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alice.call(id)["held"].toBool(); }, 10000)) << QJsonDocument(QJsonArray::fromVariantList(QVariantList(alice.lines.begin(), alice.lines.end()))).toJson().right(3000).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alice.call(id)["held"].toBool(); }, 10000)) << "alice:\n" << alice.tail() << "bob:\n" << bob.tail();
     ASSERT_TRUE(bob.waitFor([](const QJsonObject& l) { return l.value("line") == QLatin1String("Call alice: HOLD"); }))
-        << QJsonDocument(QJsonArray::fromVariantList(QVariantList(alice.lines.begin(), alice.lines.end()))).toJson(QJsonDocument::Compact).right(1500).toStdString();
+        << "alice:\n" << alice.tail() << "bob:\n" << bob.tail();
     alice.send(QStringLiteral("unhold %1").arg(id));
-    ASSERT_TRUE(bob.waitFor([](const QJsonObject& l) { return l.value("line") == QLatin1String("Call alice: UNHOLD"); }));
+    ASSERT_TRUE(bob.waitFor([](const QJsonObject& l) { return l.value("line") == QLatin1String("Call alice: UNHOLD"); }))
+        << "alice:\n" << alice.tail() << "bob:\n" << bob.tail();
     alice.send(QStringLiteral("hangup %1").arg(id));
     ASSERT_TRUE(bob.waitFor(phase("incoming", "ended")));
     alice.send(QStringLiteral("quit"));

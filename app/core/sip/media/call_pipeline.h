@@ -83,9 +83,6 @@ public:
     void setReceiving(bool on);
     bool startEvent(int event); // RFC 4733 tone start; false without a negotiated event type
     void stopEvent();
-    // Tells webrtcbin again that the stream carries the codec: after a telephone event its
-    // input still holds the event's caps, and a new offer (a hold) would fail on them.
-    void restoreSenderCaps();
 
     void getStats(std::function<void(StatsReports reports, const QString& error)> done);
     std::optional<double> lastLevel(bool outgoing) const { return outgoing ? sendLevel_ : recvLevel_; }
@@ -111,8 +108,6 @@ private:
     GstElement* volume_ = nullptr;
     GstElement* sendValve_ = nullptr;
     GstElement* dtmfSrc_ = nullptr;
-    GstElement* payloader_ = nullptr;
-    GstElement* mux_ = nullptr;
     QList<GstElement*> recvValves_;
     QList<std::pair<GstPad*, GstElement*>> outputs_; // level src pad, output element
     QHash<GstPad*, gulong> swapProbes_;

@@ -24,6 +24,36 @@ GstPadProbeReturn dropReconfigure(GstPad*, GstPadProbeInfo* info, gpointer)
     return event && GST_EVENT_TYPE(event) == GST_EVENT_RECONFIGURE ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
 }
 
+// The DTMF mux re-sends the caps of whichever input a packet last came from, so each telephone
+// event tells webrtcbin that the stream is now telephone-event, and the stream stays so after a
+// tone until the next audio packet (never, while we hold). webrtcbin builds its offers and
+// answers from those caps: an offer fails ("Caps negotiation ... failed") and an answer loses
+// the codec. The event's packets need no caps of their own (same session, same clock), so once
+// webrtcbin knows the codec, the event's caps stop here.
+GstPadProbeReturn keepCodecCaps(GstPad* pad, GstPadProbeInfo* info, gpointer)
+{
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (!event || GST_EVENT_TYPE(event) != GST_EVENT_CAPS)
+        return GST_PAD_PROBE_OK;
+    GstCaps* caps = nullptr;
+    gst_event_parse_caps(event, &caps);
+    const GstStructure* s = caps && !gst_caps_is_empty(caps) ? gst_caps_get_structure(caps, 0) : nullptr;
+    const gchar* name = s ? gst_structure_get_string(s, "encoding-name") : nullptr;
+    if (!name || g_ascii_strcasecmp(name, "TELEPHONE-EVENT") != 0)
+        return GST_PAD_PROBE_OK;
+    GstPad* peer = gst_pad_get_peer(pad);
+    GstCaps* known = peer ? gst_pad_get_current_caps(peer) : nullptr;
+    bool codecKnown = false;
+    if (known) {
+        const gchar* knownName = gst_structure_get_string(gst_caps_get_structure(known, 0), "encoding-name");
+        codecKnown = knownName && g_ascii_strcasecmp(knownName, "TELEPHONE-EVENT") != 0;
+        gst_caps_unref(known);
+    }
+    if (peer)
+        gst_object_unref(peer);
+    return codecKnown ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
+}
+
 } // namespace
 
 GstElement* CallPipeline::makeInput() const
@@ -62,8 +92,6 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
         retire(sender_, ghost);
         gst_object_unref(ghost);
         sender_ = nullptr;
-        payloader_ = nullptr;
-        mux_ = nullptr;
     }
     codec_ = codec;
     // Unique names: the sender it replaces is still in the pipeline while it stops.
@@ -94,9 +122,7 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
         g_object_set(pay, "min-ptime", gint64(20 * GST_MSECOND), "max-ptime", gint64(20 * GST_MSECOND), nullptr);
     }
     g_object_set(pay, "pt", guint(codec.payloadType), nullptr);
-    payloader_ = pay;
     GstElement* mux = gst::make("rtpdtmfmux");
-    mux_ = mux;
     QList<GstElement*> chain{makeInput()};
     if (config_.input == InputMode::Device) {
         // A device source negotiates once, in the format we send (the sound server converts).
@@ -136,6 +162,7 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
     GstPad* muxSrc = gst_element_get_static_pad(mux, "src");
     GstPad* ghost = gst_ghost_pad_new("src", muxSrc);
     gst_object_unref(muxSrc);
+    gst_pad_add_probe(ghost, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, keepCodecCaps, nullptr, nullptr);
     gst_element_add_pad(bin, ghost);
     gst_bin_add(GST_BIN(pipeline_), bin);
     if (gst_pad_link(ghost, webrtcSink_) != GST_PAD_LINK_OK && hooks_.error)
@@ -187,21 +214,6 @@ void CallPipeline::stopEvent()
     GstPad* src = gst_element_get_static_pad(dtmfSrc_, "src");
     GstStructure* s = gst_structure_new("dtmf-event", "type", G_TYPE_INT, 1, "start", G_TYPE_BOOLEAN, FALSE, nullptr);
     gst_pad_send_event(src, gst_event_new_custom(GST_EVENT_CUSTOM_UPSTREAM, s));
-    gst_object_unref(src);
-}
-
-void CallPipeline::restoreSenderCaps()
-{
-    if (closed_ || !payloader_ || !dtmfSrc_)
-        return;
-    GstPad* src = gst_element_get_static_pad(payloader_, "src");
-    GstPad* muxSrc = gst_element_get_static_pad(mux_, "src");
-    if (GstCaps* caps = gst_pad_get_current_caps(src)) {
-        // Past the mux: it keeps the event's caps, and the payloader's own are unchanged.
-        gst_pad_push_event(muxSrc, gst_event_new_caps(caps));
-        gst_caps_unref(caps);
-    }
-    gst_object_unref(muxSrc);
     gst_object_unref(src);
 }
 

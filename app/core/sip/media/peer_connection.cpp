@@ -145,7 +145,7 @@ void PeerConnection::offer(MediaDirection direction, SdpCallback done, bool rest
 void PeerConnection::makeOffer(MediaDirection direction, SdpCallback done, bool restart)
 {
     if (!restart && (toneOn_ || !tones_.isEmpty() || tonesEnding_)) {
-        // An offer made while a telephone event is on the wire fails on the event's caps.
+        // Digits being played finish first: the far end hears them whole before the media changes.
         QTimer::singleShot(50, this, [this, direction, done, restart] {
             if (!closed_)
                 makeOffer(direction, done, restart);
@@ -155,8 +155,6 @@ void PeerConnection::makeOffer(MediaDirection direction, SdpCallback done, bool 
     if (restart) {
         pipeline_->shutdown();
         buildPipeline();
-    } else if (std::exchange(eventsSent_, false)) {
-        pipeline_->restoreSenderCaps();
     }
     requested_ = direction;
     pipeline_->createOffer([this, direction, done](const QString& sdp, const QString& error) {
@@ -429,7 +427,6 @@ void PeerConnection::playNextTone()
         return;
     if (pipeline_->startEvent(tones_.dequeue())) {
         toneOn_ = true;
-        eventsSent_ = true;
         toneTimer_.start(toneMs_);
     } else if (!tones_.isEmpty()) {
         toneTimer_.start(gapMs_);

@@ -107,7 +107,6 @@ private:
     QTimer toneTimer_;
     bool toneOn_ = false;
     bool tonesEnding_ = false;
-    bool eventsSent_ = false; // since the last offer
     int toneMs_ = 100;
     int gapMs_ = 70;
 };

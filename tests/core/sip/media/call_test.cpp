@@ -147,6 +147,49 @@ TEST_F(MediaCall, DtmfDigitsArriveAsTelephoneEvents)
     EXPECT_EQ(call.a.digits, QStringList({"0"}));
 }
 
+// A telephone event shares the audio stream's RTP session: while one is on the wire, or just
+// after it, a re-offer either way (our hold or resume, the far end's) still carries the codec.
+TEST_F(MediaCall, ReofferDuringAndAfterTelephoneEventsKeepsTheCodec)
+{
+    CallPair call(toneOptions(440, path("a.wav")), toneOptions(660, path("b.wav")));
+    ASSERT_TRUE(call.negotiate().isEmpty());
+    ASSERT_TRUE(call.waitConnected());
+    ASSERT_TRUE(flowing(*call.b.pc));
+    auto farEndOffers = [&](MediaDirection direction) -> QString {
+        const auto offer = offerFrom(*call.b.pc, direction);
+        if (!offer.ok())
+            return QStringLiteral("B's offer: ") + offer.error;
+        const auto answer = answerFrom(*call.a.pc, offer.sdp, MediaDirection::SendRecv);
+        if (!answer.ok())
+            return QStringLiteral("A's answer: ") + answer.error;
+        if (sdp::firstSupportedCodec(answer.sdp) != call.a.pc->codec())
+            return QStringLiteral("A answered without its codec:\n") + answer.sdp;
+        return applyAnswer(*call.b.pc, answer.sdp);
+    };
+
+    // A long tone: B has heard it start, and it is still going when B holds and resumes.
+    ASSERT_TRUE(call.a.pc->sendDtmf(QStringLiteral("5"), 4000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return call.b.digits == QStringList{"5"}; }, 5000));
+    for (MediaDirection d : {MediaDirection::SendOnly, MediaDirection::SendRecv}) {
+        const QString error = farEndOffers(d);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    }
+    EXPECT_TRUE(flowing(*call.a.pc));
+
+    // A holds (its audio stops), sends a digit while held, and resumes: nothing but the event
+    // went out last.
+    QString error = call.negotiate(MediaDirection::SendOnly);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_TRUE(call.a.pc->sendDtmf(QStringLiteral("7")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return call.b.digits.contains(QStringLiteral("7")); }, 5000));
+    error = call.negotiate(MediaDirection::SendRecv);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    error = farEndOffers(MediaDirection::SendRecv);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(flowing(*call.b.pc));
+    EXPECT_TRUE(call.a.failures.isEmpty() && call.b.failures.isEmpty());
+}
+
 TEST_F(MediaCall, MuteSendsSilenceWithoutStoppingRtp)
 {
     CallPair call(toneOptions(440, path("a.wav")), toneOptions(660, path("b.wav")));
