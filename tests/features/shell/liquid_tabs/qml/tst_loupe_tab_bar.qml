@@ -39,6 +39,8 @@ Item {
 
         function test_drag_picks_the_tab_under_the_release_once() {
             const b = make({ index: 0 })
+            // Frames move the loupe without building a tab again.
+            const built = ["tab0", "tab2", "selectedTab2", "badge3"].map(n => findChild(b.bar, n))
             mousePress(b.bar, centre(0), 28)
             for (let x = centre(0); x <= centre(2); x += 16) {
                 mouseMove(b.bar, x, 28)
@@ -54,6 +56,8 @@ Item {
             compare(b.changes, [2])
             compare(b.state.selected, 2)
             verify(!b.state.loupeVisible)
+            const after = ["tab0", "tab2", "selectedTab2", "badge3"].map(n => findChild(b.bar, n))
+            verify(built.every((item, i) => item !== null && item === after[i]))
         }
 
         function test_click_data() {
