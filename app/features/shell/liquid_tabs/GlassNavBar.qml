@@ -112,6 +112,8 @@ Item {
         objectName: "navAccessory"
         readonly property rect at: bar.placed(morph.accessoryRect)
         visible: morph.accessory
+        // Nothing in it answers until it has fully come in.
+        enabled: morph.accessoryTaps
         liquidGlass: bar.liquidGlass
         x: at.x
         y: at.y
