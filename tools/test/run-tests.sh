@@ -22,8 +22,11 @@ rc1=${PIPESTATUS[0]}
 
 rc2=0
 if ctest --test-dir "$build" -N -L media "$@" 2>/dev/null | grep -q 'Total Tests: [1-9]'; then
+  args=""
+  [ $# -gt 0 ] && args=$(printf '%q ' "$@")
+  # The arguments go through a second shell: quote each so a regex like "a|b" stays one argument.
   unshare -n bash -c "ip link set lo up && xvfb-run -a -s '-screen 0 1280x800x24' \
-    dbus-run-session -- ctest --test-dir '$build' -L media --output-on-failure -j 2 $*" 2>&1 | tee "$log/media.txt"
+    dbus-run-session -- ctest --test-dir $(printf %q "$build") -L media --output-on-failure -j 2 $args" 2>&1 | tee "$log/media.txt"
   rc2=${PIPESTATUS[0]}
 fi
 
