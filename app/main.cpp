@@ -1,7 +1,10 @@
 // App's entry point, run by the host once it has built the window and opened the channels.
 #include "core/channel/app_entry.h"
 #include "core/platform/app_quit.h"
+#include "core/platform/host_channels.h"
+#include "core/platform/updater.h"
 #include "core/platform/window_manager.h"
+#include "root/root_state.h"
 #include "core/session/profile_sync.h"
 #include "core/sip/sip_providers.h"
 #include "core/state/container.h"
@@ -28,6 +31,15 @@ extern "C" __attribute__((visibility("default"))) int kivo_app_main(const KivoHo
     host->engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
 
     auto* windows = new kivo::platform::WindowManager(host->window, host->window);
+    // Never deleted: views and background work may reach it until the process ends.
+    auto* container = new kivo::state::Container();
+    kivo::state::Container::setApp(container);
+    container->overrideWith(kivo::platform::windowManagerProvider,
+        kivo::state::overrideValue(kivo::platform::windowManagerProvider, windows));
+    container->overrideWith(kivo::platform::hostMessengerProvider,
+        kivo::state::overrideValue(kivo::platform::hostMessengerProvider, host->messenger));
+
+    kivo::platform::MacUpdater::start(*container);
 
     // Shown only once ready, so the first frame the user sees is already laid out.
     kivo::platform::WindowOptions options;
@@ -41,11 +53,10 @@ extern "C" __attribute__((visibility("default"))) int kivo_app_main(const KivoHo
         windows->focus();
     });
 
-    // Never deleted: views and background work may reach it until the process ends.
-    auto* container = new kivo::state::Container();
-    kivo::state::Container::setApp(container);
-    // Areas that cannot depend on the session (the language) follow it through seams.
+    // Areas that cannot depend on the session (the language) or the shell (the desktop
+    // coordinator) follow them through seams.
     kivo::session::bindSessionSeams(*container);
+    kivo::root::bindShellSeams(*container);
     // Quitting (the menus, SIGTERM, SIGINT) unregisters the lines first.
     kivo::platform::AppQuit::addStep([container](std::function<void()> done) {
         if (!container->exists(kivo::sip::sipServiceProvider))

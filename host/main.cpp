@@ -6,7 +6,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQuickWindow>
 #include <QUrl>
 #include <cstdio>
@@ -49,7 +49,9 @@ int main(int argc, char** argv)
     // Wayland desktop with XWayland, Kivo runs as an X11 client unless told otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication app(argc, argv);
+    // A widgets application: the tray icon and its menu are widgets on desktops whose trays
+    // take icons the X11 way.
+    QApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Kivo"));
     QGuiApplication::setApplicationName(QStringLiteral("Kivo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Kivo"));

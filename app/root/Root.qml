@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Kivo.App
 import Kivo.Onboarding
+import Kivo.Shell
 import Kivo.Widgets
 import QtQuick.Controls
 

@@ -58,6 +58,10 @@ void RootModel::update()
     }
 }
 
-void RootModel::quit() { QCoreApplication::quit(); }
+void RootModel::quit()
+{
+    if (m_container)
+        m_container->notifier(call_ui::desktopModeProvider).quit();
+}
 
 } // namespace kivo::root

@@ -6,6 +6,9 @@
 #include "core/audio/sound_providers.h"
 #include "core/data/kivo_topics.h"
 #include "core/l10n/app_language.h"
+#include "core/platform/app_icon_manager.h"
+#include "core/platform/phone_link_dialer.h"
+#include "features/shell/navigation.h"
 #include "core/l10n/preference_providers.h"
 #include "core/session/profile_sync.h"
 #include "core/session/session_providers.h"
@@ -59,11 +62,27 @@ const state::Provider<InterfaceKey> interfaceKeyProvider("interfaceKey", [](stat
 
 const std::vector<const state::ProviderBase*>& appWideProviders()
 {
-    static const std::vector<const state::ProviderBase*> providers{
-        &data::kivoTopicsProvider, &session::profileSyncProvider, &audio::soundSettingsProvider,
-        &audio::soundEventsProvider, &audio::callSoundsProvider, &audio::dialHistoryProvider,
-        &audio::mediaCacheProvider};
+    static const std::vector<const state::ProviderBase*> providers{&data::kivoTopicsProvider,
+        &session::profileSyncProvider, &platform::appIconManagerProvider, &platform::phoneLinkDialerProvider,
+        &audio::soundSettingsProvider, &audio::soundEventsProvider, &audio::callSoundsProvider,
+        &audio::dialHistoryProvider, &audio::mediaCacheProvider};
     return providers;
+}
+
+void bindShellSeams(state::Container& container)
+{
+    state::Container* c = &container;
+    call_ui::ShellActions actions;
+    actions.showRecents = [c] { c->notifier(shell::sectionProvider).show(shell::AppSection::recents); };
+    actions.editBeforeCalling = [c](const QString& number) {
+        c->notifier(shell::sectionProvider).show(shell::AppSection::keypad);
+        const std::shared_ptr<shell::DialerInput> input = c->read(shell::dialerInputProvider);
+        for (QChar ch : number)
+            input->add(QString(ch));
+    };
+    // Chats are not built yet: a chat's notification only has to be told from a missed call's.
+    actions.openChatFromMac = [](const QString& reference) { return reference.startsWith(QLatin1String("chat:")); };
+    container.overrideWith(call_ui::shellActionsProvider, state::overrideValue(call_ui::shellActionsProvider, actions));
 }
 
 } // namespace kivo::root

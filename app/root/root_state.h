@@ -1,6 +1,6 @@
 #pragma once
 // What fills the window, decided from the session and the window mode alone.
-#include "core/call_ui/desktop_mode.h"
+#include "core/call_ui/desktop_shell.h"
 #include "core/state/container.h"
 
 #include <QString>
@@ -31,5 +31,10 @@ extern const state::Provider<InterfaceKey> interfaceKeyProvider;
 // Providers that, once created at the first sign-in, live until the app ends; the root
 // keeps them while a session exists.
 const std::vector<const state::ProviderBase*>& appWideProviders();
+
+// Binds the seams through which the desktop coordinator reaches the shell: the recents for a
+// clicked missed-call notification, the dial pad for a link it must not dial. Call once on the
+// app's container, before anything reads them.
+void bindShellSeams(state::Container& container);
 
 } // namespace kivo::root

@@ -38,6 +38,13 @@ public:
     void set(SessionPhase p) { setState(p); }
 };
 const state::NotifierProvider<PhaseController> testPhase("testPhase");
+// The window's form, moved by hand in place of the desktop coordinator.
+class ModeController : public state::Notifier<DesktopMode> {
+public:
+    DesktopMode build(state::Ref&) override { return DesktopMode::full; }
+    void set(DesktopMode m) { setState(m); }
+};
+const state::NotifierProvider<ModeController> testMode("testMode");
 const state::Provider<SessionPhase> phaseFromTest("phase", [](state::Ref& r) { return r.watch(testPhase); });
 } // namespace
 
@@ -46,6 +53,8 @@ TEST(RootModel, SignOutFromAnotherDeviceReplacesTheBanner)
     state::Container c;
     c.overrideWith(root::sessionPhaseProvider,
         std::make_shared<state::Provider<SessionPhase>>("phase", [](state::Ref& r) { return r.watch(testPhase); }));
+    c.overrideWith(call_ui::desktopModeProvider,
+        std::make_shared<state::Provider<DesktopMode>>("mode", [](state::Ref& r) { return r.watch(testMode); }));
     root::RootModel model(&c);
     EXPECT_EQ(model.screen(), QStringLiteral("loading"));
 
@@ -53,7 +62,8 @@ TEST(RootModel, SignOutFromAnotherDeviceReplacesTheBanner)
     c.flush();
     EXPECT_EQ(model.screen(), QStringLiteral("home"));
 
-    c.notifier(call_ui::desktopModeProvider).set(DesktopMode::incomingBanner);
+    c.notifier(testMode).set(DesktopMode::incomingBanner);
+    c.flush();
     EXPECT_EQ(model.screen(), QStringLiteral("banner"));
 
     QSignalSpy changed(&model, &root::RootModel::screenChanged);

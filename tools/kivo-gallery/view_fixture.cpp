@@ -4,6 +4,7 @@
 #include "core/state/container.h"
 #include "core/theme/preference_folder.h"
 #include "core/theme/theme_object.h"
+#include "fake_home.h"
 #include "fake_session.h"
 
 #include <QCommandLineParser>
@@ -24,6 +25,7 @@
 
 // The screens a fixture can show.
 Q_IMPORT_QML_PLUGIN(Kivo_OnboardingPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_LiquidTabsPlugin)
 
 namespace kivo::gallery {
@@ -50,6 +52,10 @@ int fail(const QString& why)
 // The fakes a fixture asks for, in the container the view will use.
 void installFakes(const QJsonObject& fixture, state::Container& container)
 {
+    if (fixture.contains(QStringLiteral("home"))) {
+        fakes::useHomeWorld(container, fixture.value(QStringLiteral("home")).toObject());
+        return;
+    }
     auto session = std::make_shared<fakes::FakeSessionController>();
     const QJsonObject s = fixture.value(QStringLiteral("session")).toObject();
     session->answerWith(fakes::answerNamed(s.value(QStringLiteral("answer")).toString()),
@@ -176,6 +182,13 @@ int renderView(const ViewShot& shot)
         }
         container.flush();
         settleFrames(view, 4);
+        // Views that slide into place (a panel, a pane) say how long to let them run.
+        if (const int ms = fixture.value(QStringLiteral("settleMs")).toInt(); ms > 0) {
+            QEventLoop loop;
+            QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+            loop.exec();
+            settleFrames(view, 2);
+        }
         if (view.rendererInterface()->graphicsApi() == QSGRendererInterface::Software && shot.glass)
             std::fprintf(stderr, "kivo-gallery: software rendering: glass will be missing (run under xvfb-run)\n");
         if (!view.grabWindow().save(shot.png))

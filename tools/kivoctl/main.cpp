@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <map>
+#include <unistd.h>
 
 namespace kivoctl {
 namespace {
@@ -119,16 +120,26 @@ QString Invocation::secret(const char* variable, const char* what)
     return value;
 }
 
+// Ends at once, without running destructors: requests of the operation may still be under way
+// on the network's own thread, which crashed when the statics it uses were torn down under it.
+// Everything the operation had to write is written before it reports.
+[[noreturn]] static void endNow(int code)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_exit(code);
+}
+
 void Invocation::done(const QJsonValue& result)
 {
     writeLine(result);
-    std::exit(0);
+    endNow(0);
 }
 
 void Invocation::fail(const QString& message, std::optional<int> status, int exitCode)
 {
     writeLine(QJsonObject{{"error", message}, {"status", status ? QJsonValue(*status) : QJsonValue()}});
-    std::exit(exitCode);
+    endNow(exitCode);
 }
 
 void Invocation::line(const QJsonValue& value) { writeLine(value); }

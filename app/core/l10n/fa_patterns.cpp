@@ -89,6 +89,8 @@ std::vector<FaPattern> buildPatterns()
     r.push_back(record(u"^Could not switch device \\((.*)\\)\\.$", splice({u"تغییر دستگاه ممکن نشد (", u")."})));
     r.push_back(record(u"^Could not load this recording \\((.*)\\)\\.$", splice({u"این ضبط بارگذاری نشد (", u")."})));
     r.push_back(record(u"^Could not play this clip \\((.*)\\)\\.$", splice({u"این بخش پخش نشد (", u")."})));
+    r.push_back(record(u"^(\\d+) of (\\d+) ready$", splice({u"", u" از ", u" خط آماده"})));
+    r.push_back(record(u"^(\\d+) numbers to call from$", splice({u"", u" شماره برای تماس گرفتن"})));
     r.push_back(record(u"^Step (\\d+) of (\\d+)$", splice({u"مرحله ", u" از ", u""})));
     return r;
 }

@@ -29,8 +29,10 @@ DisplayInfo primaryDisplay()
     DisplayInfo info;
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         info.size = s->size();
-        if (!s->availableSize().isEmpty())
+        if (!s->availableSize().isEmpty()) {
             info.visibleSize = QSizeF(s->availableSize());
+            info.visiblePosition = QPointF(s->availableGeometry().topLeft());
+        }
     }
     return info;
 }
@@ -45,6 +47,8 @@ WindowManager::WindowManager(QQuickWindow* window, QObject* parent)
     : QObject(parent)
     , m_window(window)
 {
+    if (!window)
+        return;
     window->installEventFilter(this);
     connect(window, &QWindow::activeChanged, this, [this] { Q_EMIT focusChanged(m_window->isActive()); });
     connect(window, &QWindow::visibleChanged, this, [this](bool v) { Q_EMIT visibilityChanged(v); });
@@ -108,7 +112,10 @@ QRectF WindowManager::bounds() const { return m_window->geometry(); }
 
 void WindowManager::setBounds(const QRectF& b)
 {
-    m_window->setGeometry(QRect(QPoint(int(std::lround(b.x())), int(std::lround(b.y()))), whole(b.size())));
+    const QRect frame(QPoint(int(std::lround(b.x())), int(std::lround(b.y()))), whole(b.size()));
+    if (!m_resizable)
+        lockSize(frame.size());
+    m_window->setGeometry(frame);
 }
 
 void WindowManager::setPosition(const QPointF& p) { m_window->setPosition(int(std::lround(p.x())), int(std::lround(p.y()))); }
@@ -118,19 +125,32 @@ void WindowManager::setSize(const QSizeF& s)
     QSize size = whole(s).expandedTo(m_minimum);
     if (m_maximum.isValid())
         size = size.boundedTo(m_maximum);
+    if (!m_resizable)
+        lockSize(size);
     m_window->resize(size);
 }
 
 void WindowManager::setMinimumSize(const QSizeF& s)
 {
     m_minimum = whole(s);
-    m_window->setMinimumSize(m_minimum);
+    if (m_resizable)
+        m_window->setMinimumSize(m_minimum);
 }
 
 void WindowManager::setMaximumSize(const QSizeF& s)
 {
     m_maximum = whole(s);
-    m_window->setMaximumSize(m_maximum);
+    if (m_resizable)
+        m_window->setMaximumSize(m_maximum);
+}
+
+void WindowManager::lockSize(const QSize& size)
+{
+    // X11 has no "fixed size" flag: equal minimum and maximum hints are how window managers
+    // are told. Widened first, so the hints never cross while they move.
+    m_window->setMinimumSize(QSize(0, 0));
+    m_window->setMaximumSize(size);
+    m_window->setMinimumSize(size);
 }
 
 void WindowManager::center()
@@ -154,11 +174,11 @@ void WindowManager::setResizable(bool on)
 {
     m_resizable = on;
     if (on) {
-        m_window->setMinimumSize(m_minimum);
+        m_window->setMinimumSize(QSize(0, 0));
         m_window->setMaximumSize(m_maximum.isValid() ? m_maximum : QSize(16777215, 16777215));
+        m_window->setMinimumSize(m_minimum);
     } else {
-        m_window->setMinimumSize(m_window->size());
-        m_window->setMaximumSize(m_window->size());
+        lockSize(m_window->size());
     }
 }
 
@@ -182,5 +202,9 @@ bool WindowManager::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+const state::Provider<WindowManager*> windowManagerProvider("windowManager", [](state::Ref&) {
+    return static_cast<WindowManager*>(nullptr);
+});
 
 } // namespace kivo::platform

@@ -2,6 +2,8 @@
 // The window manager of the main window: the one place App changes the window's size,
 // position, visibility and behaviour. Everything the desktop coordinator and the shell do to
 // the window goes through here.
+#include "core/state/container.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -20,6 +22,7 @@ namespace kivo::platform {
 struct DisplayInfo {
     QSizeF size;
     std::optional<QSizeF> visibleSize;
+    std::optional<QPointF> visiblePosition; // the top left corner of the visible part
 };
 DisplayInfo primaryDisplay();
 
@@ -41,6 +44,7 @@ struct WindowOptions {
     std::optional<bool> skipTaskbar;
 };
 
+// Its operations are virtual so tests of the code that drives the window can record them.
 class WindowManager : public QObject {
     Q_OBJECT
 public:
@@ -52,37 +56,37 @@ public:
     void waitUntilReadyToShow(const WindowOptions& options, std::function<void()> ready);
     void applyOptions(const WindowOptions& options);
 
-    void show();
-    void hide();
-    void focus();
-    void minimize();
-    void restore();
+    virtual void show();
+    virtual void hide();
+    virtual void focus();
+    virtual void minimize();
+    virtual void restore();
     // Ends the application.
-    void destroy();
+    virtual void destroy();
 
-    QRectF bounds() const;
-    void setBounds(const QRectF& bounds);
-    void setPosition(const QPointF& topLeft);
-    void setSize(const QSizeF& size);
-    void setMinimumSize(const QSizeF& size);
-    void setMaximumSize(const QSizeF& size);
+    virtual QRectF bounds() const;
+    virtual void setBounds(const QRectF& bounds);
+    virtual void setPosition(const QPointF& topLeft);
+    virtual void setSize(const QSizeF& size);
+    virtual void setMinimumSize(const QSizeF& size);
+    virtual void setMaximumSize(const QSizeF& size);
     void center();
 
-    bool isVisible() const;
-    bool isMinimized() const;
-    bool isFocused() const;
+    virtual bool isVisible() const;
+    virtual bool isMinimized() const;
+    virtual bool isFocused() const;
 
-    void setAlwaysOnTop(bool on);
-    bool isAlwaysOnTop() const;
-    void setResizable(bool on);
+    virtual void setAlwaysOnTop(bool on);
+    virtual bool isAlwaysOnTop() const;
+    virtual void setResizable(bool on);
     bool isResizable() const { return m_resizable; }
-    void setSkipTaskbar(bool on);
+    virtual void setSkipTaskbar(bool on);
     bool isSkipTaskbar() const { return m_skipTaskbar; }
     // With prevent-close on, a close request only emits closeRequested.
-    void setPreventClose(bool on) { m_preventClose = on; }
+    virtual void setPreventClose(bool on) { m_preventClose = on; }
     bool isPreventClose() const { return m_preventClose; }
     void setTitle(const QString& title);
-    void setWindowButtonsVisible(bool on) { m_windowButtons = on; Q_EMIT windowButtonsVisibleChanged(); }
+    virtual void setWindowButtonsVisible(bool on) { m_windowButtons = on; Q_EMIT windowButtonsVisibleChanged(); }
     bool windowButtonsVisible() const { return m_windowButtons; }
 
     // Moves the window with the pointer, for the drag areas of a frameless window.
@@ -101,6 +105,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void lockSize(const QSize& size);
     QPointer<QQuickWindow> m_window;
     bool m_preventClose = false;
     bool m_resizable = true;
@@ -109,5 +114,8 @@ private:
     QSize m_minimum;
     QSize m_maximum;
 };
+
+// The main window's manager, given by the entry point; none where there is no window (tools).
+extern const state::Provider<WindowManager*> windowManagerProvider;
 
 } // namespace kivo::platform

@@ -155,6 +155,24 @@ QJSValue KivoKitObject::showGlassSheet(QQuickItem* context, QQmlComponent* build
             { QStringLiteral("maxWidth"), options.value(QStringLiteral("maxWidth"), 520) } });
 }
 
+int KivoKitObject::closeModals(QQuickItem* context)
+{
+    QQuickWindow* window = context ? context->window() : nullptr;
+    if (!window)
+        return 0;
+    // Overlays of the kit live in the window's content item, but a view's own popups (a menu
+    // declared beside its button) belong to that view: look through the whole window. The
+    // modal ones stand over everything else; toasts are not modal and stay.
+    int closed = 0;
+    for (QObject* child : window->findChildren<QObject*>()) {
+        if (child->inherits("QQuickPopup") && child->property("modal").toBool() && child->property("visible").toBool()) {
+            QMetaObject::invokeMethod(child, "close");
+            ++closed;
+        }
+    }
+    return closed;
+}
+
 void KivoKitObject::scrollToTop(QQuickItem* flickable) { scrollFlickableToTop(flickable); }
 
 } // namespace kivo::widgets

@@ -86,6 +86,9 @@ public:
     // declare `property var sheet` and call sheet.finish(value). Options: enableDrag (true),
     // isDismissible (true), maxWidth (520). Resolves the value, undefined when dismissed.
     Q_INVOKABLE QJSValue showGlassSheet(QQuickItem* context, QQmlComponent* builder, const QVariantMap& options = {});
+    // Closes every modal overlay open in the item's window (alerts, sheets, menus; toasts
+    // stay), as when a call takes the front. Returns how many it closed.
+    Q_INVOKABLE int closeModals(QQuickItem* context);
     // Scrolls a list back to its top, never animating over more than 1.2 screens.
     Q_INVOKABLE void scrollToTop(QQuickItem* flickable);
 

@@ -73,16 +73,18 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, Tr,
         TrCase{"could_not_reach_lazy_host", fa, all, "Could not reach kivo.example (timed out (30 s)).",
             "ارتباط با kivo.example برقرار نشد (timed out (۳۰ s))."},
         TrCase{"step", fa, all, "Step 2 of 3", "مرحله ۲ از ۳"},
+        TrCase{"lines_ready", fa, all, "2 of 3 ready", "۲ از ۳ خط آماده"},
+        TrCase{"numbers_to_call_from", fa, all, "3 numbers to call from", "۳ شماره برای تماس گرفتن"},
         TrCase{"line_break_does_not_match", fa, all, "Call 204\n", "Call ۲۰۴\n"},
         TrCase{"unknown_stays_english", fa, all, "Something new", "Something new"},
         TrCase{"count_value_already_persian", fa, all, "1 call", "۱ تماس"},
         TrCase{"lower_case_not_in_table", fa, all, "updates", "updates"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FaPatterns, ThirtyFourRecordsAnchoredAndValid)
+TEST(FaPatterns, ThirtySixRecordsAnchoredAndValid)
 {
     const auto& records = faPatterns();
-    ASSERT_EQ(records.size(), 34u);
+    ASSERT_EQ(records.size(), 36u);
     for (const FaPattern& r : records) {
         EXPECT_TRUE(r.pattern.isValid()) << r.pattern.pattern().toStdString();
         EXPECT_TRUE(r.pattern.pattern().startsWith(u'^')) << r.pattern.pattern().toStdString();
@@ -97,7 +99,7 @@ TEST(FaPatterns, ThirtyFourRecordsAnchoredAndValid)
 TEST(FaTable, HoldsEveryRowOnce)
 {
     const auto& table = faTable();
-    EXPECT_EQ(table.size(), 688);
+    EXPECT_EQ(table.size(), 690);
     for (auto it = table.begin(); it != table.end(); ++it) {
         EXPECT_FALSE(it.value().trimmed().isEmpty()) << it.key().toStdString();
         EXPECT_NE(it.key(), it.value()) << it.key().toStdString();

@@ -1,0 +1,27 @@
+#pragma once
+// The rules of missed-call notifications that need no engine: whether a colleague answered the
+// call in the user's place, and the notification's text.
+#include "core/api/call_record.h"
+#include "core/api/directory_models.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace kivo::call_ui {
+
+// A number as the history and the engine can both be compared by: its digits, the last 10.
+QString lastTenDigits(const QString& number);
+
+// Whether the history page shows the call as answered by a colleague: an inbound record with a
+// colleague's answer, started within the last 120 s, from the same number.
+bool colleagueAnswered(const QList<api::CallRecord>& page, const QString& remoteNumber, const QDateTime& now);
+
+// The name to show: the directory's name of the colleague with that extension, else the call's
+// own name (its number when it has none).
+QString missedCallerName(const QList<api::Colleague>& people, const QString& remoteNumber, const QString& callName);
+
+// The name, and " · " with the number when the name is not just the number.
+QString missedCallBody(const QString& name, const QString& number);
+
+} // namespace kivo::call_ui

@@ -1,0 +1,90 @@
+#include "quick_reply.h"
+
+#include "core/api/kivo_api.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <memory>
+
+namespace kivo::call_ui::QuickReply {
+
+namespace {
+
+// The answer lives on the client object, so it goes with it and a new session starts unknown.
+const char* const kSmsProperty = "kivoQuickReplySms";
+constexpr qsizetype kShortestOutside = 6;
+
+const api::Colleague* reachableColleague(const QList<api::Colleague>& people, const QString& number)
+{
+    for (const api::Colleague& c : people)
+        if (c.extension == number && !c.username.isEmpty())
+            return &c;
+    return nullptr;
+}
+
+} // namespace
+
+void prime(api::KivoApi* api)
+{
+    if (!api || api->property(kSmsProperty).isValid())
+        return;
+    // Stored first, so a second call meanwhile asks nothing.
+    api->setProperty(kSmsProperty, false);
+    QPointer<api::KivoApi> client(api);
+    api->chatStartChannels([client](api::ApiResult<QList<api::StartChannel>> r) {
+        if (client)
+            client->setProperty(kSmsProperty, bool(r) && !r.value().isEmpty());
+    });
+}
+
+bool can(const api::KivoApi* api, const QList<api::Colleague>& people, const QString& number)
+{
+    if (!api)
+        return false;
+    if (reachableColleague(people, number))
+        return true;
+    if (number.size() >= kShortestOutside)
+        return api->property(kSmsProperty).toBool();
+    return false;
+}
+
+void send(api::KivoApi* api, const QList<api::Colleague>& people, const QString& number, const QString& text,
+    std::function<void(bool)> done)
+{
+    auto finish = [number, done](std::optional<QString> failure) {
+        if (failure)
+            qDebug().noquote() << QStringLiteral("quick reply: to %1 failed: %2").arg(number, *failure);
+        else
+            qDebug().noquote() << QStringLiteral("quick reply: sent to %1").arg(number);
+        if (done)
+            done(!failure);
+    };
+    if (!api)
+        return finish(QStringLiteral("not signed in"));
+    QPointer<api::KivoApi> client(api);
+    auto deliver = [client, text, finish](api::ApiResult<QString> conversation) {
+        if (!conversation)
+            return finish(conversation.error().message());
+        if (!client)
+            return finish(QStringLiteral("signed out"));
+        client->chatSend(conversation.value(), text, [finish](api::ApiResult<qint64> sent) {
+            finish(sent ? std::nullopt : std::optional<QString>(sent.error().message()));
+        });
+    };
+    if (const api::Colleague* colleague = reachableColleague(people, number)) {
+        api->chatStart({colleague->username}, deliver);
+        return;
+    }
+    // Asked again: the channels may have changed since prime.
+    api->chatStartChannels([client, number, deliver, finish](api::ApiResult<QList<api::StartChannel>> channels) {
+        if (!channels)
+            return finish(channels.error().message());
+        if (channels.value().isEmpty() || number.size() < kShortestOutside)
+            return finish(QStringLiteral("no channel for texting %1").arg(number));
+        if (!client)
+            return finish(QStringLiteral("signed out"));
+        client->chatStartInChannel(channels.value().first().id, number, deliver);
+    });
+}
+
+} // namespace kivo::call_ui::QuickReply

@@ -1,0 +1,39 @@
+import QtQuick
+import Kivo.Shell
+import Kivo.Theme
+
+// The views the shell hosts, each built by its own area: one slot each, filled here with a
+// stand-in until that area's view exists. The shell gives each view what the slot says.
+QtObject {
+    // The Calls section.
+    property Component recents: Component { SectionPlaceholder { section: AppSection.Recents } }
+    // The Contacts section.
+    property Component contacts: Component { SectionPlaceholder { section: AppSection.Contacts } }
+    // The Inbox section.
+    property Component inbox: Component { SectionPlaceholder { section: AppSection.Voicemail } }
+    // The Settings section; `backAction` (a function or null) is the first page's back control.
+    property Component settings: Component { SectionPlaceholder { section: AppSection.Settings } }
+    // The phone panel: the dial pad, or the call while one is up (never under
+    // CallShownElsewhere); `topInset` is the room it keeps at its top.
+    property Component phonePanel: Component { SectionPlaceholder { section: AppSection.Keypad } }
+    // The caller pane of the call history, over the phone panel; `topInset` as above.
+    property Component callerPane: Component {
+        Rectangle {
+            property real topInset: 0
+            color: KivoTheme.surface
+        }
+    }
+    // The offer to continue a call running on another device (as high as it needs, 0 when
+    // there is none), and its content for the bottom bar's accessory.
+    property Component continueCall: Component { Item { implicitHeight: 0 } }
+    property Component continueCallCapsule: Component { Item {} }
+    // The narrow layout's bottom bar.
+    property Component bottomBar: Component { PlainNavBar {} }
+
+    // The global search, as a dialog in a wide window and as a page otherwise.
+    function openSearch(context, wide) {}
+    // The full player of the recording that plays on.
+    function showRecordingPlayer(context) {}
+    // The presence sheet; resolves when it closes.
+    function showStatusSheet(context) { return Promise.resolve() }
+}

@@ -1,0 +1,223 @@
+#include "fake_home.h"
+
+#include "core/api/kivo_api.h"
+#include "core/data/data_providers.h"
+#include "core/data/history_providers.h"
+#include "core/l10n/preference_providers.h"
+#include "core/session/session_providers.h"
+#include "core/sip/sip_providers.h"
+#include "fake_session.h"
+#include "features/shell/home_sources.h"
+#include "features/shell/navigation.h"
+#include "features/shell/now_playing.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QTimer>
+
+namespace kivo::fakes {
+
+namespace {
+
+using shell::Held;
+
+// The counts behind the badges and the presence, held where a test can change them. Missed
+// calls stay unseen until the calls are marked seen after they were counted, as in the history.
+struct Missed {
+    int count = 0;
+    qint64 seenAt = 0;
+    bool operator==(const Missed&) const = default;
+};
+const state::NotifierProvider<Held<Missed>> missedCount("fakeMissed");
+const state::NotifierProvider<Held<int>> voicemailCount("fakeVoicemail");
+const state::NotifierProvider<Held<api::OwnStatus>> ownStatus("fakeOwnStatus");
+
+sip::RegistrationStatus registrationNamed(const QString& name)
+{
+    using R = sip::RegistrationStatus;
+    if (name == QLatin1String("registered"))
+        return R::registered;
+    if (name == QLatin1String("registering"))
+        return R::registering;
+    if (name == QLatin1String("failed"))
+        return R::failed;
+    return R::unregistered;
+}
+
+shell::AppSection sectionNamed(const QString& name)
+{
+    for (int i = 0; i < shell::kSectionCount; ++i) {
+        if (shell::toText(*shell::sectionAt(i)) == QLatin1String("AppSection.") + name)
+            return *shell::sectionAt(i);
+    }
+    return shell::AppSection::recents;
+}
+
+std::optional<session::PhoneSession> sessionOf(const QJsonObject& world)
+{
+    if (world.value(QStringLiteral("signedOut")).toBool())
+        return std::nullopt;
+    session::PhoneSession s;
+    const QString name = world.value(QStringLiteral("displayName")).toString(QStringLiteral("Sara Ahmadi"));
+    const QString user = world.value(QStringLiteral("username")).toString(QStringLiteral("sara"));
+    QJsonArray lines;
+    for (const QJsonValue& v : world.value(QStringLiteral("lines")).toArray(
+             {QJsonObject{{"id", 1}, {"extension", "101"}, {"number", "02191001001"}, {"sip", true}}})) {
+        QJsonObject line = v.toObject();
+        // A line that can register carries its SIP account; the fixture only says whether.
+        if (line.value(QStringLiteral("sip")).toBool()) {
+            line.insert(QStringLiteral("sip"), QJsonObject{{"wssUrl", "wss://kivo.invalid"}, {"domain", "kivo.invalid"},
+                {"username", line.value(QStringLiteral("extension")).toString()}, {"password", "-"}});
+        } else {
+            line.remove(QStringLiteral("sip"));
+        }
+        lines.append(line);
+    }
+    const auto profile = api::PhoneProfile::fromJson(QJsonObject{
+        {"user", QJsonObject{{"username", user}, {"displayName", name}, {"avatarVersion", 0}}},
+        {"device", QJsonObject{{"id", "gallery"}, {"name", "Gallery"}}}, {"lines", lines}});
+    s.accounts = session::SessionController::accounts(profile);
+    if (world.value(QStringLiteral("account")).toBool(true)) {
+        s.api = std::make_shared<api::KivoApi>(QStringLiteral("https://kivo.invalid"), QStringLiteral("-"));
+        s.profile = profile;
+    } else if (s.accounts.isEmpty()) {
+        sip::SipAccount a;
+        a.username = QStringLiteral("101");
+        a.displayName = name;
+        s.accounts = {a};
+    }
+    return s;
+}
+
+// Signed in from the start, as a restored session would be.
+class SignedInSession : public FakeSessionController {
+public:
+    explicit SignedInSession(std::optional<session::PhoneSession> s)
+        : m_session(std::move(s))
+    {
+    }
+    session::SessionState build(state::Ref&) override { return session::SessionState::data(m_session); }
+
+private:
+    std::optional<session::PhoneSession> m_session;
+};
+
+template <class P>
+std::shared_ptr<const state::ProviderBase> followHeld(const P& original, const state::NotifierProvider<Held<typename P::Value>>& held)
+{
+    return std::make_shared<state::Provider<typename P::Value>>(original.name(), [&held](state::Ref& ref) { return ref.watch(held); });
+}
+
+sip::CallInfo callOf(const QJsonObject& o)
+{
+    using P = sip::CallPhase;
+    static const QHash<QString, P> phases{{"dialing", P::dialing}, {"ringing", P::ringing}, {"connecting", P::connecting},
+        {"active", P::active}, {"ended", P::ended}};
+    sip::CallInfo::Fields f;
+    f.id = o.value(QStringLiteral("id")).toString();
+    f.lineId = o.value(QStringLiteral("line")).toInt(1);
+    f.direction = o.value(QStringLiteral("direction")).toString() == QLatin1String("incoming") ? sip::CallDirection::incoming
+                                                                                               : sip::CallDirection::outgoing;
+    f.remoteNumber = o.value(QStringLiteral("number")).toString(QStringLiteral("102"));
+    if (o.contains(QStringLiteral("name")))
+        f.remoteName = o.value(QStringLiteral("name")).toString();
+    f.phase = phases.value(o.value(QStringLiteral("phase")).toString(), P::active);
+    return sip::CallInfo(f);
+}
+
+} // namespace
+
+void useHomeWorld(state::Container& c, const QJsonObject& world)
+{
+    fakes::useFakeSession(c, std::make_shared<SignedInSession>(sessionOf(world)));
+    c.overrideWith(data::unseenMissedProvider,
+        std::make_shared<state::Provider<int>>(data::unseenMissedProvider.name(), [](state::Ref& ref) {
+            const Missed m = ref.watch(missedCount);
+            return ref.watch(l10n::recentsSeenProvider) == m.seenAt ? m.count : 0;
+        }));
+    c.overrideWith(data::unreadVoicemailProvider, followHeld(data::unreadVoicemailProvider, voicemailCount));
+    c.overrideWith(data::ownStatusProvider,
+        std::make_shared<state::AsyncProvider<api::OwnStatus>>(data::ownStatusProvider.name(),
+            [](state::Ref& ref, state::Resolver<api::OwnStatus> done) { done(ref.watch(ownStatus)); }));
+    // Missed calls count from the moment the calls were last seen: wait until that moment has
+    // been read from the preferences, or reading it would look like the user had seen them.
+    c.read(l10n::recentsSeenProvider);
+    const l10n::RecentsSeenPreference& seen = c.notifier(l10n::recentsSeenProvider).preference();
+    if (!seen.isLoaded()) {
+        QEventLoop loop;
+        QObject::connect(&seen, &l10n::PreferenceBase::loaded, &loop, &QEventLoop::quit);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    changeHomeWorld(c, world);
+}
+
+void changeHomeWorld(state::Container& c, const QJsonObject& w)
+{
+    const QJsonObject badges = w.value(QStringLiteral("badges")).toObject();
+    auto count = [&badges](const char* key, auto& held) {
+        if (badges.contains(QLatin1String(key)))
+            held.set(badges.value(QLatin1String(key)).toInt());
+    };
+    if (badges.contains(QLatin1String("missed")))
+        c.notifier(missedCount).set(Missed{badges.value(QLatin1String("missed")).toInt(), c.read(l10n::recentsSeenProvider)});
+    count("voicemail", c.notifier(voicemailCount));
+    count("feedback", c.notifier(shell::unreadFeedbackProvider));
+    count("chat", c.notifier(shell::unreadChatProvider));
+
+    if (w.contains(QStringLiteral("sip"))) {
+        const QJsonObject s = w.value(QStringLiteral("sip")).toObject();
+        sip::SipStatus status;
+        status.registration = registrationNamed(s.value(QStringLiteral("registration")).toString());
+        status.transport = status.registration == sip::RegistrationStatus::unregistered ? sip::TransportStatus::disconnected
+                                                                                        : sip::TransportStatus::connected;
+        const QJsonObject lines = s.value(QStringLiteral("lines")).toObject();
+        for (auto it = lines.begin(); it != lines.end(); ++it)
+            status.lines.insert(it.key().toInt(), registrationNamed(it.value().toString()));
+        c.notifier(sip::sipStatusProvider).setState(status);
+    }
+    if (w.contains(QStringLiteral("presence")))
+        c.notifier(ownStatus).set(api::OwnStatus{w.value(QStringLiteral("presence")).toString(),
+            qint64(w.value(QStringLiteral("until")).toDouble())});
+    if (w.contains(QStringLiteral("section")))
+        c.notifier(shell::sectionProvider).show(sectionNamed(w.value(QStringLiteral("section")).toString()));
+    if (w.contains(QStringLiteral("calls"))) {
+        QList<sip::CallInfo> calls;
+        for (const QJsonValue& v : w.value(QStringLiteral("calls")).toArray())
+            calls.append(callOf(v.toObject()));
+        c.notifier(sip::callsProvider).setState(calls);
+    }
+    if (w.contains(QStringLiteral("playback"))) {
+        const QJsonObject p = w.value(QStringLiteral("playback")).toObject();
+        shell::Playback playback;
+        playback.loaded = !p.isEmpty();
+        playback.title = p.value(QStringLiteral("title")).toString();
+        playback.number = p.value(QStringLiteral("number")).toString();
+        playback.playing = p.value(QStringLiteral("playing")).toBool();
+        playback.position = p.value(QStringLiteral("position")).toDouble();
+        if (p.contains(QStringLiteral("duration")))
+            playback.playerDuration = p.value(QStringLiteral("duration")).toDouble();
+        if (p.contains(QStringLiteral("recordingDuration")))
+            playback.recordingDuration = p.value(QStringLiteral("recordingDuration")).toDouble();
+        playback.viewing = p.value(QStringLiteral("viewing")).toInt();
+        c.notifier(shell::playbackProvider).setState(playback);
+    }
+    if (w.contains(QStringLiteral("callElsewhere")))
+        c.notifier(shell::callElsewhereProvider).set(w.value(QStringLiteral("callElsewhere")).toBool());
+    if (w.contains(QStringLiteral("callerPane"))) {
+        if (w.value(QStringLiteral("callerPane")).toBool())
+            c.notifier(shell::callerPaneProvider).open();
+        else
+            c.notifier(shell::callerPaneProvider).close();
+    }
+}
+
+void FakeHomeObject::change(const QVariantMap& change)
+{
+    if (state::Container* c = state::Container::app()) {
+        changeHomeWorld(*c, QJsonObject::fromVariantMap(change));
+        c->flush();
+    }
+}
+
+} // namespace kivo::fakes
