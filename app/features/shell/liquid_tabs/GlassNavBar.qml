@@ -47,11 +47,26 @@ Item {
     property bool showing: true
     property var kept: null
     property bool hadAccessory: false
-    Component.onCompleted: {
+    // An owner that fills the bar in right after making it (a Loader's onLoaded) still gets a
+    // bar that starts in that state: changes before the first turn of the event loop jump.
+    property bool started: false
+    function takeState() {
+        folding.stop()
+        showingAnimation.stop()
         fold = folded ? 1 : 0
         show = accessory ? 1 : 0
+        showing = true
         kept = accessory
         hadAccessory = !!accessory
+    }
+    Component.onCompleted: {
+        takeState()
+        startTimer.start()
+    }
+    Timer {
+        id: startTimer
+        interval: 0
+        onTriggered: bar.started = true
     }
 
     NumberAnimation {
@@ -60,6 +75,8 @@ Item {
         property: "fold"
     }
     onFoldedChanged: {
+        if (!started)
+            return takeState()
         folding.stop()
         folding.to = folded ? 1 : 0
         folding.duration = 420 * Math.abs(folding.to - fold)
@@ -76,6 +93,8 @@ Item {
         }
     }
     onAccessoryChanged: {
+        if (!started)
+            return takeState()
         const has = !!accessory
         if (has) {
             kept = accessory

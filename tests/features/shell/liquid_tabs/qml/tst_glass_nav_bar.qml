@@ -40,6 +40,7 @@ Item {
             bar.select.connect(i => picks.push(i))
             bar.haptic.connect(() => ++haptics)
             bar.unfold.connect(() => ++unfolds)
+            tryVerify(() => bar.started)
             return { bar: bar, picks: picks, haptics: () => haptics, unfolds: () => unfolds }
         }
         function cleanup() { KivoTest.setGlass(true) }
@@ -60,6 +61,22 @@ Item {
             verify(!liquid.visible)
             tryCompare(b.bar, "fold", 0)
             verify(liquid.visible)
+        }
+
+        function test_a_bar_filled_in_right_after_it_is_made_starts_in_that_state() {
+            KivoTest.setGlass(true)
+            const bar = createTemporaryObject(barComponent, test, {})
+            bar.folded = true
+            bar.accessory = { child: accessoryContent, label: "Now playing" }
+            compare(bar.fold, 1)
+            compare(bar.show, 1)
+            compare(bar.height, 56)
+            tryVerify(() => bar.started)
+            bar.folded = false
+            wait(0)
+            verify(bar.fold > 0)
+            tryCompare(bar, "fold", 0)
+            compare(bar.height, 112)
         }
 
         function test_the_folded_circle_unfolds_on_a_tap_only_when_fully_folded() {
