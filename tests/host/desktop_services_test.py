@@ -129,8 +129,10 @@ class DesktopServices(unittest.TestCase):
         entry = os.path.join(self.desktop.env["XDG_DATA_HOME"], "applications/kivo.desktop")
         check = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
         self.assertEqual(check.returncode, 0, check.stdout)
-        self.assertTrue(k.call("kivo/links", "makeDefault"))
-        self.assertTrue(k.call("kivo/links", "isDefault"))
+        # Each answer runs xdg-mime (a shell script) once per scheme, twice when setting: slow on
+        # a busy machine, so these replies get longer than the usual wait.
+        self.assertTrue(k.call("kivo/links", "makeDefault", timeout=90.0))
+        self.assertTrue(k.call("kivo/links", "isDefault", timeout=60.0))
         for scheme in ("tel", "callto", "sip"):
             query = subprocess.run(["xdg-mime", "query", "default", f"x-scheme-handler/{scheme}"],
                                    env=self.desktop.env, capture_output=True, text=True)

@@ -232,13 +232,13 @@ class Kivo:
         self.proc.stdin.write((json.dumps(obj) + "\n").encode())
         self.proc.stdin.flush()
 
-    def call(self, channel, method, argument=None, data=None):
+    def call(self, channel, method, argument=None, data=None, timeout=20.0):
         self.next_id += 1
         msg = {"id": self.next_id, "channel": channel, "method": method, "argument": argument}
         if data is not None:
             msg["bytes"] = base64.b64encode(data).decode()
         self.send(msg)
-        assert self._wait(lambda: self.next_id in self.replies), f"no reply to {method}:\n" + self.output()
+        assert self._wait(lambda: self.next_id in self.replies, timeout), f"no reply to {method}:\n" + self.output()
         return self.replies[self.next_id]
 
     def window_colour(self):

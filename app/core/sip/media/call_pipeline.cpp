@@ -220,12 +220,15 @@ QString CallPipeline::start()
     gst_bus_set_sync_handler(
         bus,
         [](GstBus*, GstMessage* msg, gpointer data) -> GstBusSyncReply {
-            gst_message_ref(msg);
             // when it happened, not when the event loop got to it (the latency benchmark)
             const qint64 postedNs = qint64(gst_util_get_timestamp());
-            post(data, [msg, postedNs](CallPipeline& self) {
-                if (!self.closed_)
-                    self.onBusMessage(msg, postedNs);
+            // A dropped message is ours to release, whether or not the pipeline is still there
+            // when the event loop gets to it: a message holds its source, so one never released
+            // kept its element, and the pipeline's own messages kept the whole call's media.
+            Weak weak = *weakOf(data);
+            gst::post([weak, msg, postedNs] {
+                if (auto self = weak.lock(); self && !self->closed_)
+                    self->onBusMessage(msg, postedNs);
                 gst_message_unref(msg);
             });
             return GST_BUS_DROP;

@@ -24,31 +24,59 @@ GstPadProbeReturn dropReconfigure(GstPad*, GstPadProbeInfo* info, gpointer)
     return event && GST_EVENT_TYPE(event) == GST_EVENT_RECONFIGURE ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
 }
 
-// The DTMF mux re-sends the caps of whichever input a packet last came from, so each telephone
-// event tells webrtcbin that the stream is now telephone-event, and the stream stays so after a
-// tone until the next audio packet (never, while we hold). webrtcbin builds its offers and
-// answers from those caps: an offer fails ("Caps negotiation ... failed") and an answer loses
-// the codec. The event's packets need no caps of their own (same session, same clock), so once
-// webrtcbin knows the codec, the event's caps stop here.
-GstPadProbeReturn keepCodecCaps(GstPad* pad, GstPadProbeInfo* info, gpointer)
+bool isEventCaps(const GstCaps* caps)
 {
+    const GstStructure* s = caps && !gst_caps_is_empty(caps) ? gst_caps_get_structure(caps, 0) : nullptr;
+    const gchar* name = s ? gst_structure_get_string(s, "encoding-name") : nullptr;
+    return name && g_ascii_strcasecmp(name, "TELEPHONE-EVENT") == 0;
+}
+
+// What leaves the sender is fixed by its own elements and by what was agreed with the far end,
+// not by webrtcbin, so the sender's output stands between them:
+// - Caps queries are answered here. webrtcbin would answer from the formats of our offer, and a
+//   far end may number its telephone events otherwise (a relay answering G.711 with events on
+//   101, the number we gave the 48 kHz ones): the event source could not negotiate, and its
+//   error stopped the sending stream.
+// - The DTMF mux re-sends the caps of whichever input a packet last came from, so each telephone
+//   event told webrtcbin that the stream is now telephone-event, and the stream stayed so after
+//   a tone until the next audio packet (never, while we hold). webrtcbin builds its offers and
+//   answers from those caps: an offer failed ("Caps negotiation ... failed") and an answer lost
+//   the codec. The event's packets need no caps of their own (same session, same clock), so once
+//   webrtcbin knows the codec, the event's caps stop here.
+GstPadProbeReturn guardSenderOutput(GstPad* pad, GstPadProbeInfo* info, gpointer)
+{
+    if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM) {
+        GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
+        if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_PULL)
+            return GST_PAD_PROBE_OK; // on its way back
+        if (GST_QUERY_TYPE(query) == GST_QUERY_CAPS) {
+            GstCaps* filter = nullptr;
+            gst_query_parse_caps(query, &filter);
+            GstCaps* rtp = gst_caps_new_empty_simple("application/x-rtp");
+            GstCaps* result = filter ? gst_caps_intersect_full(filter, rtp, GST_CAPS_INTERSECT_FIRST) : gst_caps_ref(rtp);
+            gst_query_set_caps_result(query, result);
+            gst_caps_unref(result);
+            gst_caps_unref(rtp);
+            return GST_PAD_PROBE_HANDLED;
+        }
+        if (GST_QUERY_TYPE(query) == GST_QUERY_ACCEPT_CAPS) {
+            gst_query_set_accept_caps_result(query, TRUE);
+            return GST_PAD_PROBE_HANDLED;
+        }
+        return GST_PAD_PROBE_OK;
+    }
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
     if (!event || GST_EVENT_TYPE(event) != GST_EVENT_CAPS)
         return GST_PAD_PROBE_OK;
     GstCaps* caps = nullptr;
     gst_event_parse_caps(event, &caps);
-    const GstStructure* s = caps && !gst_caps_is_empty(caps) ? gst_caps_get_structure(caps, 0) : nullptr;
-    const gchar* name = s ? gst_structure_get_string(s, "encoding-name") : nullptr;
-    if (!name || g_ascii_strcasecmp(name, "TELEPHONE-EVENT") != 0)
+    if (!isEventCaps(caps))
         return GST_PAD_PROBE_OK;
     GstPad* peer = gst_pad_get_peer(pad);
     GstCaps* known = peer ? gst_pad_get_current_caps(peer) : nullptr;
-    bool codecKnown = false;
-    if (known) {
-        const gchar* knownName = gst_structure_get_string(gst_caps_get_structure(known, 0), "encoding-name");
-        codecKnown = knownName && g_ascii_strcasecmp(knownName, "TELEPHONE-EVENT") != 0;
+    const bool codecKnown = known && !isEventCaps(known);
+    if (known)
         gst_caps_unref(known);
-    }
     if (peer)
         gst_object_unref(peer);
     return codecKnown ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
@@ -162,7 +190,8 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
     GstPad* muxSrc = gst_element_get_static_pad(mux, "src");
     GstPad* ghost = gst_ghost_pad_new("src", muxSrc);
     gst_object_unref(muxSrc);
-    gst_pad_add_probe(ghost, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, keepCodecCaps, nullptr, nullptr);
+    gst_pad_add_probe(ghost, GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM | GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM),
+                      guardSenderOutput, nullptr, nullptr);
     gst_element_add_pad(bin, ghost);
     gst_bin_add(GST_BIN(pipeline_), bin);
     if (gst_pad_link(ghost, webrtcSink_) != GST_PAD_LINK_OK && hooks_.error)

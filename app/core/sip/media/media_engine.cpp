@@ -57,6 +57,7 @@ std::unique_ptr<PeerConnection> MediaEngine::createConnection(const sip::MediaOp
         }
     }
     auto connection = std::make_unique<PeerConnection>(std::move(config));
+    live_.removeIf([](const QPointer<PeerConnection>& p) { return p.isNull(); }); // one per call otherwise
     live_.append(QPointer<PeerConnection>(connection.get()));
     return connection;
 }

@@ -7,6 +7,8 @@
 #include "core/sip/media/wav_file.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QtEndian>
@@ -60,6 +62,19 @@ bool quiet(PeerConnection& sender, PeerConnection& receiver)
     }
     QObject::disconnect(meter);
     return stopped;
+}
+
+// A call's media runs on webrtcbin's own threads ("webrtcbinN:ice", ...), which end only when
+// its pipeline is released: a finished call must not leave them behind.
+int webrtcThreads()
+{
+    int n = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("webrtcbin"))
+            ++n;
+    }
+    return n;
 }
 
 class MediaCall : public ::testing::Test {
@@ -251,6 +266,36 @@ TEST_F(MediaCall, G711AnswerSwitchesTheSenderToPcmu)
     EXPECT_NEAR(dominantFrequency(heard.samples, heard.rate, heard.samples.size() - heard.rate), 440, 10);
 }
 
+// Far ends number their telephone events themselves (a media relay in front of a desk phone
+// answers G.711 with events on 101, the number our offer gave the 48 kHz events): digits go
+// both ways on whatever number was agreed, at the audio's clock.
+TEST_F(MediaCall, DigitsUseTheEventPayloadTypeTheAnswerAgreed)
+{
+    for (const int eventPt : {100, 101, 96}) {
+        SCOPED_TRACE(eventPt);
+        CallPair call(toneOptions(440, path("a.wav")), toneOptions(660, path("b.wav")));
+        const auto offer = offerFrom(*call.a.pc, MediaDirection::SendRecv);
+        ASSERT_TRUE(offer.ok()) << offer.error.toStdString();
+        const sdp::Codec pcmu{QStringLiteral("PCMU"), 0, 8000, eventPt};
+        const QString g711 = sdp::withOnlyCodec(offer.sdp, pcmu)
+                                 .replace(QRegularExpression(QStringLiteral("(a=rtpmap:%1 TELEPHONE-EVENT)/48000").arg(eventPt)),
+                                     QStringLiteral("\\1/8000"));
+        const auto answer = answerFrom(*call.b.pc, g711, MediaDirection::SendRecv);
+        ASSERT_TRUE(answer.ok()) << answer.error.toStdString();
+        ASSERT_TRUE(applyAnswer(*call.a.pc, answer.sdp).isEmpty());
+        ASSERT_TRUE(call.waitConnected());
+        EXPECT_EQ(call.a.pc->codec(), pcmu);
+        EXPECT_EQ(call.b.pc->codec(), pcmu);
+        ASSERT_TRUE(call.a.pc->sendDtmf(QStringLiteral("58")));
+        ASSERT_TRUE(call.b.pc->sendDtmf(QStringLiteral("#")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return call.b.digits.size() >= 2 && !call.a.digits.isEmpty(); }, 5000));
+        EXPECT_EQ(call.b.digits, (QStringList{"5", "8"}));
+        EXPECT_EQ(call.a.digits, QStringList{"#"});
+        EXPECT_TRUE(call.a.failures.isEmpty() && call.b.failures.isEmpty()) << call.a.failures.join(' ').toStdString()
+                                                                             << call.b.failures.join(' ').toStdString();
+    }
+}
+
 TEST_F(MediaCall, CodecChangeMidCallRebuildsBothDirections)
 {
     CallPair call(toneOptions(440, path("a.wav")), toneOptions(660, path("b.wav")));
@@ -280,6 +325,30 @@ TEST_F(MediaCall, CodecChangeMidCallRebuildsBothDirections)
         EXPECT_NEAR(dominantFrequency(heard.samples, heard.rate, tail), tone, 10) << file.toStdString();
     }
     EXPECT_TRUE(call.a.failures.isEmpty() && call.b.failures.isEmpty());
+}
+
+TEST_F(MediaCall, AFinishedCallReleasesItsMedia)
+{
+    const int before = webrtcThreads();
+    {
+        CallPair call(toneOptions(440, path("a.wav")), toneOptions(660, path("b.wav")));
+        ASSERT_TRUE(call.negotiate().isEmpty());
+        ASSERT_TRUE(call.waitConnected());
+        ASSERT_TRUE(flowing(*call.b.pc));
+        EXPECT_GT(webrtcThreads(), before);
+        // a media restart replaces A's pipeline mid-call
+        std::optional<kivo::sip::SdpResult> restart;
+        call.a.pc->createRestartOffer(MediaDirection::SendRecv, [&](const kivo::sip::SdpResult& r) { restart = r; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return restart.has_value(); }, 10000));
+        ASSERT_TRUE(restart->ok()) << restart->error.toStdString();
+        const auto answer = answerFrom(*call.b.pc, restart->sdp, MediaDirection::SendRecv);
+        ASSERT_TRUE(answer.ok()) << answer.error.toStdString();
+        ASSERT_TRUE(applyAnswer(*call.a.pc, answer.sdp).isEmpty());
+        ASSERT_TRUE(flowing(*call.b.pc));
+        call.close();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return webrtcThreads() == before; }, 10000))
+        << webrtcThreads() - before << " threads of finished calls are left";
 }
 
 TEST_F(MediaCall, FinalAnswerAfterEarlyMediaIsTakenOnce)
