@@ -49,6 +49,6 @@ Item {
 
     Component { id: loadingScreen; LoadingScreen {} }
     Component { id: connectScreen; ConnectScreen {} }
-    Component { id: homeShell; GlassWarmUp { HomeShell { anchors.fill: parent } } }
+    Component { id: homeShell; GlassWarmUp { HomeShell { anchors.fill: parent; slots: AppSlots {} } } }
     Component { id: incomingBanner; IncomingBanner {} }
 }

@@ -30,18 +30,28 @@ def wait_for(pred, timeout=20.0):
 
 
 def start_xvfb(width, height):
-    r, w = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", f"{width}x{height}x24",
-                             "-nolisten", "tcp"], pass_fds=[w], stderr=subprocess.DEVNULL)
-    os.close(w)
-    num = b""
-    while not num.endswith(b"\n"):
-        chunk = os.read(r, 16)
-        if not chunk:
-            break
-        num += chunk
-    os.close(r)
-    return proc, f":{num.decode().strip()}"
+    """An Xvfb on a display number no other server holds. The number is chosen by the lock
+    files in /tmp, never by -displayfd's own search: that search binds the socket first, and in
+    a network namespace of its own (where the other servers' abstract sockets are not seen) it
+    took over a number in use, cutting that server's clients off."""
+    for number in range(500, 1000):
+        if os.path.exists(f"/tmp/.X{number}-lock"):
+            continue
+        r, w = os.pipe()
+        proc = subprocess.Popen(["Xvfb", f":{number}", "-displayfd", str(w), "-screen", "0", f"{width}x{height}x24",
+                                 "-nolisten", "tcp"], pass_fds=[w], stderr=subprocess.DEVNULL)
+        os.close(w)
+        ready = b""
+        while not ready.endswith(b"\n"):
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            ready += chunk
+        os.close(r)
+        if ready.strip() == str(number).encode():
+            return proc, f":{number}"
+        proc.wait()  # another server took the number first
+    raise AssertionError("no free X display number")
 
 
 class Desktop:
@@ -70,7 +80,9 @@ class Desktop:
             # The desktop's own programs read their themes from the system's folders.
             system = {k: v for k, v in self.env.items() if k not in ("XDG_CONFIG_DIRS", "XDG_DATA_DIRS")}
             self.start(["openbox", "--sm-disable"], env=system)
-            assert wait_for(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK")), "openbox did not start"
+            if not wait_for(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK")):
+                self.close()  # left running, the server and the bus would hold the test's output open
+                raise AssertionError("openbox did not start")
 
     def start(self, argv, env=None):
         proc = subprocess.Popen(argv, env=env or self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -13,6 +13,7 @@ Q_IMPORT_QML_PLUGIN(Kivo_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_ThemePlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_CallsPlugin)
 
 namespace {
 QPointer<kivo::fakes::FakeSessionObject> current;

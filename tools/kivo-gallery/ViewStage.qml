@@ -1,4 +1,5 @@
 import QtQuick
+import Kivo.Theme
 
 // Holds one view of a fixture at the window's size, mirrored for a right-to-left language.
 Item {
@@ -9,6 +10,11 @@ Item {
     LayoutMirroring.enabled: persian
     LayoutMirroring.childrenInherit: true
 
+    // The window's surface, for views that leave their background to the screen around them.
+    Rectangle {
+        anchors.fill: parent
+        color: KivoTheme.surface
+    }
     Loader {
         id: loader
         anchors.fill: parent

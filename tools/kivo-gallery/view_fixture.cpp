@@ -5,6 +5,7 @@
 #include "core/theme/preference_folder.h"
 #include "core/theme/theme_object.h"
 #include "fake_home.h"
+#include "fake_phone.h"
 #include "fake_session.h"
 
 #include <QCommandLineParser>
@@ -25,6 +26,7 @@
 
 // The screens a fixture can show.
 Q_IMPORT_QML_PLUGIN(Kivo_OnboardingPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_CallsPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_LiquidTabsPlugin)
 
@@ -61,6 +63,8 @@ void installFakes(const QJsonObject& fixture, state::Container& container)
     session->answerWith(fakes::answerNamed(s.value(QStringLiteral("answer")).toString()),
         s.value(QStringLiteral("text")).toString());
     fakes::useFakeSession(container, session);
+    if (fixture.contains(QStringLiteral("phone")))
+        fakes::useFakePhone(container, fixture.value(QStringLiteral("phone")).toObject());
 }
 
 // The item tree, not the object tree: a repeater's items belong to it as objects.

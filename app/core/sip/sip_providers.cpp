@@ -1,5 +1,7 @@
 #include "sip_providers.h"
 
+#include "test_media.h"
+
 #include "call_engine.h"
 #include "core/l10n/translation.h"
 #include "core/sip/media/media_engine.h"
@@ -10,7 +12,12 @@
 namespace kivo::sip {
 
 const state::Provider<std::shared_ptr<media::MediaEngine>> mediaEngineProvider("mediaEngine", [](state::Ref&) {
-    return std::make_shared<media::MediaEngine>();
+    const TestMedia test = parseTestMedia(qEnvironmentVariable("KIVO_TEST_MEDIA"));
+    if (!test.error.isEmpty())
+        qWarning("Kivo: KIVO_TEST_MEDIA ignored: %s", qPrintable(test.error));
+    if (test.options)
+        qWarning("Kivo: calls use test media (KIVO_TEST_MEDIA)");
+    return std::make_shared<media::MediaEngine>(test.options.value_or(media::EngineOptions{}));
 });
 
 const state::Provider<LineAgentFactory> lineAgentFactoryProvider("lineAgentFactory", [](state::Ref& ref) {

@@ -44,6 +44,8 @@ Item {
                 name: "back-chevron"
                 size: 30
                 color: KivoTheme.onSurface
+                // Back points to the start side: right in a right-to-left layout.
+                transform: Scale { origin.x: 15; xScale: root.LayoutMirroring.enabled ? -1 : 1 }
             }
         }
         ToolTip.visible: hovered

@@ -53,8 +53,10 @@ T.AbstractButton {
         Column {
             visible: entry.kind !== "divider"
             anchors.verticalCenter: parent.verticalCenter
-            x: entry.mirrored ? trailing.width + 8 : (dot.visible ? 28 : 12)
-            width: parent.width - (dot.visible ? 28 : 12) - 8 - (trailing.visible ? trailing.width + 8 : 0)
+            // From the start side: after the dot, before the trailing mark.
+            readonly property real start: dot.visible ? 28 : 12
+            x: entry.mirrored ? parent.width - start - width : start
+            width: parent.width - start - 8 - (trailing.visible ? trailing.width + 8 : 0)
             spacing: 1
             Row {
                 width: parent.width

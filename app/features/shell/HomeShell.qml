@@ -13,7 +13,8 @@ Item {
     id: shell
     objectName: "homeShell"
     readonly property HomeModel model: homeModel
-    readonly property ShellSlots slots: shellSlots
+    // The views other areas build; whoever places the shell fills them, stand-ins otherwise.
+    property ShellSlots slots: ShellSlots {}
     readonly property Item layout: layoutLoader.item as Item
 
     HomeModel {
@@ -23,9 +24,8 @@ Item {
             KivoKit.closeModals(shell)
             navigator.pop(null)
         }
-        onSearchRequested: shellSlots.openSearch(shell, homeModel.wide)
+        onSearchRequested: shell.slots.openSearch(shell, homeModel.wide)
     }
-    ShellSlots { id: shellSlots }
 
     // The glass segmented controls of the sections draw with the loupe tab bar.
     Component {
@@ -70,7 +70,7 @@ Item {
             id: layoutLoader
             anchors.fill: parent
             file: homeModel.wide ? "WideLayout.qml" : "NarrowLayout.qml"
-            properties: ({ model: homeModel, slots: shellSlots, context: shell })
+            properties: ({ model: homeModel, slots: shell.slots, context: shell })
         }
     }
 }

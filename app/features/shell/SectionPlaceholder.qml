@@ -17,7 +17,7 @@ Item {
         id: back
         objectName: "backButton"
         visible: page.backAction !== null
-        x: 12
+        x: page.LayoutMirroring.enabled ? page.width - width - 12 : 12
         y: page.topInset + 8
     }
     // Set once: a handler-like name cannot be bound in place, and a binding cannot carry a function.
@@ -38,11 +38,14 @@ Item {
             header: Component {
                 // Built by the section: what it stands for comes from the scroll scope.
                 PanelHeader {
-                    title: ShellLayout.label(SectionScroll.scope ? SectionScroll.scope.section : AppSection.Keypad)
-                    actions: Component {
+                    readonly property int section: SectionScroll.scope ? SectionScroll.scope.section : AppSection.Keypad
+                    title: ShellLayout.label(section)
+                    // The settings have no header actions: the Me button would lead to themselves.
+                    actions: section === AppSection.Settings ? null : sectionActions
+                    property Component sectionActions: Component {
                         HeaderActions {
                             readonly property int section: SectionScroll.scope ? SectionScroll.scope.section : AppSection.Keypad
-                            refreshable: section !== AppSection.Keypad && section !== AppSection.Settings
+                            refreshable: section !== AppSection.Keypad
                             onRefreshRequested: Navigation.reloadSection(section)
                         }
                     }

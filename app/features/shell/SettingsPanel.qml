@@ -1,5 +1,6 @@
 import QtQuick
 import Kivo.Shell
+import Kivo.Theme
 
 // The narrow layout's settings, sliding in over the sections from the end side: the settings
 // view on the window's ground, with its back control, casting a shadow while it moves.
@@ -11,6 +12,15 @@ Rectangle {
     // The slide: 0 closed, 1 open; -1 right to left.
     property real v: 0
     property real dir: 1
+
+    // The window's ground: its surface under the same faint wash of the accent at the top.
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(KivoTheme.primary.r, KivoTheme.primary.g, KivoTheme.primary.b, 0.05) }
+            GradientStop { position: 0.6; color: "transparent" }
+        }
+    }
 
     FloatingNav {
         anchors.fill: parent

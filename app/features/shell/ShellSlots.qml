@@ -16,7 +16,7 @@ QtObject {
     property Component settings: Component { SectionPlaceholder { section: AppSection.Settings } }
     // The phone panel: the dial pad, or the call while one is up (never under
     // CallShownElsewhere); `topInset` is the room it keeps at its top.
-    property Component phonePanel: Component { SectionPlaceholder { section: AppSection.Keypad } }
+    property Component phonePanel: Component { PhonePanelPlaceholder {} }
     // The caller pane of the call history, over the phone panel; `topInset` as above.
     property Component callerPane: Component {
         Rectangle {

@@ -85,16 +85,24 @@ class World:
         self.procs = []
         self.lines = []
         self.kivos = []
-        self.desktop = Desktop()
-        self.desktop.start_tray()
+        self.files = []
+        self.desktop = None
+        self.kamailio = None
         self.tmp = tempfile.mkdtemp(prefix="kivo-calls-")
-        self.env = dict(self.desktop.env, KIVO_INSTANCE=f"kivo-calls-{os.getpid()}-{time.time_ns()}")
-        self._keyring()
-        self._registrar()
-        self._server()
-        self.notifications = Lines(["/usr/bin/python3", os.path.join(HERE, "fake_notifications.py")], self.env)
-        self.lines.append(self.notifications)
-        assert self.notifications.wait(lambda l: l.get("ready")), "the notification server did not start"
+        try:
+            self.desktop = Desktop()
+            self.desktop.start_tray()
+            self.env = dict(self.desktop.env, KIVO_INSTANCE=f"kivo-calls-{os.getpid()}-{time.time_ns()}")
+            self._keyring()
+            self._registrar()
+            self._server()
+            self.notifications = Lines(["/usr/bin/python3", os.path.join(HERE, "fake_notifications.py")], self.env)
+            self.lines.append(self.notifications)
+            assert self.notifications.wait(lambda l: l.get("ready")), "the notification server did not start"
+        except BaseException:
+            # Nothing started may outlive a world that could not be made.
+            self.close()
+            raise
 
     def _keyring(self):
         keyring = subprocess.Popen(["gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"],
@@ -120,6 +128,7 @@ class World:
             f.write(data)
         env = dict(self.env, WSS_PORT=str(free_port()), UDP_PORT=str(free_port()))
         self.kamailio_log = open(os.path.join(self.tmp, "kamailio.log"), "w")
+        self.files.append(self.kamailio_log)
         self.kamailio = subprocess.Popen([os.path.join(SOURCE, "tools", "test", "kamailio", "start-kamailio.sh"),
                                           "--users-from", self.data, "--dir", os.path.join(self.tmp, "kamailio")],
                                          env=env, stdout=self.kamailio_log, stderr=subprocess.STDOUT)
@@ -169,13 +178,19 @@ class World:
             k.close()
         for line in reversed(self.lines):
             line.stop()
+        # Kamailio's main process ends its workers only when asked: killed, it would leave them.
+        if self.kamailio:
+            self.stop_registrar()
         for p in reversed(self.procs):
             if p.poll() is None:
                 p.kill()
             p.wait()
-        self.kamailio_log.close()
-        self.server.stdout.close()
-        self.desktop.close()
+            if p.stdout:
+                p.stdout.close()
+        for f in self.files:
+            f.close()
+        if self.desktop:
+            self.desktop.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
 
 
@@ -275,7 +290,9 @@ class DesktopCalls(unittest.TestCase):
         call = self.ring()
         self.assertTrue(wait_for(lambda: self.kivo.frame() == self.banner_frame()),
                         f"banner frame {self.kivo.frame()} != {self.banner_frame()}")
-        self.assertLessEqual(BANNER_STATES, d.states(self.kivo.window()))
+        # The window manager takes the states one message at a time, after the move.
+        self.assertTrue(wait_for(lambda: BANNER_STATES <= d.states(self.kivo.window())),
+                        f"banner states {d.states(self.kivo.window())}")
         self.assertEqual(d.active(), other.id, "the banner took the focus")
 
         self.reza.send(f"hangup {call}")
@@ -300,10 +317,14 @@ class DesktopCalls(unittest.TestCase):
         self.assertEqual(len(self.notifications()), 1, self.notifications())
 
     def test_a_call_answered_on_another_device_is_not_missed(self):
-        desk = self.world.phone("sip:101@kivo.test", "sip-101-secret", "Sara desk", "--auto-answer", "1")
+        desk = self.world.phone("sip:101@kivo.test", "sip-101-secret", "Sara desk")
         self.d.other_window()
         call = self.ring()
         self.assertTrue(wait_for(lambda: self.kivo.frame() == self.banner_frame()), "Kivo did not ring")
+        # Answered on the desk phone once Kivo rings too.
+        ringing_desk = desk.wait(a_call("incoming", "ringing"))
+        self.assertTrue(ringing_desk, "the desk phone did not ring")
+        desk.send(f"answer {a_call('incoming', 'ringing')(ringing_desk)['id']}")
         self.assertTrue(desk.wait(a_call("incoming", "active")), "the desk phone did not answer")
         self.assertTrue(wait_for(lambda: self.kivo.frame() != self.banner_frame(), 15), "the banner stayed")
         self.reza.send(f"hangup {call}")
@@ -351,12 +372,16 @@ class DesktopCalls(unittest.TestCase):
 
     def quit_from_tray(self):
         """Opens the tray's menu with a click on the icon and clicks its last item, Quit; gives
-        the time of that click."""
-        icon = wait_for(lambda: self.tray_icon())
-        self.assertTrue(icon, "no tray icon")
-        x, y, w, h = icon
-        self.d_xdotool("mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
-        menu = wait_for(lambda: self.popup_menu())
+        the time of that click. A click the busy desktop lost is given again, as a user would."""
+        menu = None
+        for _ in range(3):
+            icon = wait_for(lambda: self.tray_icon())
+            self.assertTrue(icon, "no tray icon:\n" + self.windows() + self.kivo.output())
+            x, y, w, h = icon
+            self.d_xdotool("mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
+            menu = wait_for(lambda: self.settled(self.popup_menu), 5)
+            if menu:
+                break
         self.assertTrue(menu, "the tray menu did not open")
         mx, my, mw, mh = menu
         self.d_xdotool("mousemove", str(mx + mw // 2), str(my + mh - 10))
@@ -364,12 +389,43 @@ class DesktopCalls(unittest.TestCase):
         self.d_xdotool("click", "1")
         return clicked
 
+    def settled(self, where):
+        """Where something is once it stays put (a menu is placed and sized after it maps)."""
+        first = where()
+        if not first:
+            return None
+        time.sleep(0.1)  # a poll interval: the answer is two equal readings, not this wait
+        return first if where() == first else None
+
+    def windows(self):
+        """For failure messages: every window of Kivo, mapped or not."""
+        out = []
+
+        def walk(win):
+            try:
+                cls = win.get_wm_class()
+                if cls and cls[0] == "kivo":
+                    attrs = win.get_attributes()
+                    g = win.get_geometry()
+                    out.append(f"{win.id:#x} map_state={attrs.map_state} override={attrs.override_redirect} "
+                               f"{g.width}x{g.height}")
+            except Exception as e:
+                out.append(f"{win.id:#x} {e!r}")
+            try:
+                for child in win.query_tree().children:
+                    walk(child)
+            except Exception:
+                pass
+        walk(self.d.root)
+        alive = {" ".join(p.args[:1]) if isinstance(p.args, list) else str(p.args): p.poll() for p in self.d.procs}
+        return "\n".join(out) + f"\nprocesses: {alive}, kivo: {self.kivo.proc.poll()}\n"
+
     def d_xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.world.env, check=True, capture_output=True)
 
-    def viewable_kivo_windows(self, override_redirect):
-        """Kivo's mapped windows of one kind: the tray's icon (embedded in the tray) and popup
-        menus are override-redirect, the main window is not."""
+    def viewable_kivo_windows(self):
+        """Kivo's mapped windows as (x, y, width, height, override-redirect). Windows that go
+        away during the walk are passed over, never their neighbours."""
         out = []
         d = self.d
 
@@ -377,24 +433,28 @@ class DesktopCalls(unittest.TestCase):
             try:
                 attrs = win.get_attributes()
                 cls = win.get_wm_class()
-                if attrs.map_state == X.IsViewable and attrs.override_redirect == override_redirect \
-                        and cls and cls[0] == "kivo":
+                if attrs.map_state == X.IsViewable and cls and cls[0] == "kivo":
                     g = win.get_geometry()
                     pos = win.translate_coords(d.root, 0, 0)
-                    out.append((-pos.x, -pos.y, g.width, g.height))
-                for child in win.query_tree().children:
-                    walk(child)
+                    out.append((-pos.x, -pos.y, g.width, g.height, bool(attrs.override_redirect)))
             except Exception:
                 pass
+            try:
+                children = win.query_tree().children
+            except Exception:
+                return
+            for child in children:
+                walk(child)
         walk(d.root)
         return out
 
     def tray_icon(self):
-        icons = [w for w in self.viewable_kivo_windows(True) if w[2] < 64 and w[3] < 64]
+        """The icon embedded in the tray: Kivo's one small window."""
+        icons = [w[:4] for w in self.viewable_kivo_windows() if w[2] < 64 and w[3] < 64]
         return icons[0] if icons else None
 
     def popup_menu(self):
-        menus = [w for w in self.viewable_kivo_windows(True) if w[3] > 40]
+        menus = [w[:4] for w in self.viewable_kivo_windows() if w[4] and w[3] > 40]
         return menus[0] if menus else None
 
     def assert_ends_within_five_seconds(self, clicked):

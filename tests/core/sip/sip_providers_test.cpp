@@ -1,5 +1,6 @@
 // The engine's providers: calls, the shown call, the other calls, the notice and the log.
 #include "core/sip/sip_providers.h"
+#include "core/sip/test_media.h"
 #include "core/state/fake_clock.h"
 #include "wait.h"
 #include "qt_print.h"
@@ -103,4 +104,28 @@ TEST(SipProviders, LogKeepsTheLast200LinesWithTheirTime)
     const QString time = bed.clock->now().toString(QStringLiteral("HH:mm:ss"));
     EXPECT_EQ(log.first(), time + QStringLiteral("  line 51"));
     EXPECT_EQ(log.last(), time + QStringLiteral("  line 250"));
+}
+
+TEST(TestMedia, TheSpecTurnsOnlyWhatItNames)
+{
+    EXPECT_FALSE(sip::parseTestMedia(QString()).options);
+    EXPECT_TRUE(sip::parseTestMedia(QString()).error.isEmpty());
+
+    const sip::TestMedia full = sip::parseTestMedia(QStringLiteral("tone:660, record:/tmp/heard.wav,loopback-ice"));
+    ASSERT_TRUE(full.options);
+    EXPECT_EQ(full.options->input, media::InputMode::Tone);
+    EXPECT_EQ(full.options->toneHz, 660.0);
+    EXPECT_EQ(full.options->recordPath, QStringLiteral("/tmp/heard.wav"));
+    EXPECT_TRUE(full.options->loopbackIce);
+
+    const sip::TestMedia wav = sip::parseTestMedia(QStringLiteral("wav:/tmp/a.wav"));
+    ASSERT_TRUE(wav.options);
+    EXPECT_EQ(wav.options->input, media::InputMode::WavFile);
+    EXPECT_FALSE(wav.options->loopbackIce);
+
+    for (const char* broken : {"tone:", "tone:-5", "record:", "speaker", "loopback-ice,mic:1"}) {
+        const sip::TestMedia t = sip::parseTestMedia(QString::fromLatin1(broken));
+        EXPECT_FALSE(t.options) << broken;
+        EXPECT_FALSE(t.error.isEmpty()) << broken;
+    }
 }

@@ -5,6 +5,7 @@
 #include "core/state/fake_clock.h"
 #include "core/theme/preference_folder.h"
 #include "fake_home.h"
+#include "features/shell/call_glance.h"
 #include "features/shell/home_model.h"
 #include "wait.h"
 
@@ -19,9 +20,9 @@ using shell::AppSection;
 
 namespace {
 
-QJsonObject json(const char* text)
+QJsonObject json(const QByteArray& text)
 {
-    return QJsonDocument::fromJson(QByteArray(text)).object();
+    return QJsonDocument::fromJson(text).object();
 }
 
 // A container signed in to `world`, preferences in a throwaway folder.
@@ -36,7 +37,7 @@ struct World {
         fakes::useHomeWorld(c, world);
         c.flush();
     }
-    void change(const char* text)
+    void change(const QByteArray& text)
     {
         fakes::changeHomeWorld(c, json(text));
         c.flush();
@@ -231,4 +232,33 @@ TEST(HomeModel, TheListFadeIsOnForANewSectionUntilItsListEnds)
     KIVO_WAIT_FOR(!model.listFade());
     model.show(int(AppSection::contacts));
     EXPECT_TRUE(model.listFade()) << "a new section starts with its fade on";
+}
+
+TEST(CallGlance, WhoTheCallIsWithAndHowFarItHasGot)
+{
+    World world(json(R"({})"));
+    shell::CallGlance glance(&world.c);
+    EXPECT_FALSE(glance.up());
+    struct Row {
+        const char* call;
+        const char* title;
+        const char* status;
+    };
+    const Row rows[] = {
+        {R"({"id": "a", "phase": "dialing", "number": "102"})", "102", "Calling…"},
+        {R"({"id": "a", "phase": "ringing", "number": "102"})", "102", "Calling…"},
+        {R"({"id": "a", "phase": "ringing", "direction": "incoming", "number": "102", "name": "Reza Karimi"})",
+            "Reza Karimi", "Incoming call"},
+        {R"({"id": "a", "phase": "connecting", "number": "102", "name": "  "})", "102", "Connecting…"},
+        {R"({"id": "a", "phase": "active", "number": "102", "name": "Reza Karimi"})", "Reza Karimi", "On call"},
+    };
+    for (const Row& r : rows) {
+        world.change(QByteArray(R"({"calls": [)") + r.call + "]}");
+        EXPECT_TRUE(glance.up()) << r.call;
+        EXPECT_EQ(glance.title(), QString::fromUtf8(r.title)) << r.call;
+        EXPECT_EQ(glance.status(), QString::fromUtf8(r.status)) << r.call;
+    }
+    world.change(R"({"calls": []})");
+    EXPECT_FALSE(glance.up());
+    EXPECT_EQ(glance.status(), "");
 }

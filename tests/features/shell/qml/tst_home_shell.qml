@@ -54,11 +54,11 @@ TestCase {
         FakeHome.change({ section: "contacts" })
         const shell = createTemporaryObject(shellView, test, { width: 900, height: 700 })
         tryCompare(shell.layout, "objectName", "wideLayout")
-        verify(visibleNamed(shell, "sidePane"))
+        tryVerify(() => visibleNamed(shell, "sidePane") !== null)
         shell.width = 899
         tryCompare(shell.layout, "objectName", "narrowLayout")
         compare(shell.model.shown, AppSection.Contacts, "the section survives the switch")
-        verify(!visibleNamed(shell, "sidePane"))
+        tryVerify(() => !visibleNamed(shell, "sidePane"), 5000, "the wide layout has gone")
         shell.width = 900
         tryCompare(shell.layout, "objectName", "wideLayout")
         compare(shell.model.shown, AppSection.Contacts)
@@ -106,8 +106,9 @@ TestCase {
         compare(shell.model.shown, AppSection.Recents, "the first section lies under the panel")
         const panel = findChild(shell, "settingsPanel")
         verify(panel)
-        tryCompare(shell.layout, "v", 1, 2000, "the panel slides in")
-        compare(findChild(shell, "settingsLayer").x, 0)
+        // Strictly: a comparison that forgives the last hundredth lets the slide be still moving.
+        tryVerify(() => shell.layout.progress === 1, 2000, "the panel slides in")
+        fuzzyCompare(findChild(shell, "settingsLayer").x, 0, 0.5)
         verify(!visibleNamed(shell, "tabs"), "the sections are covered once the panel is in")
 
         const back = visibleNamed(panel, "backButton")

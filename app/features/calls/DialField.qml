@@ -1,0 +1,180 @@
+import QtQuick
+import Kivo.Calls
+import Kivo.L10n
+import Kivo.Shell
+import Kivo.Theme
+
+// The number field. An invisible text input does the editing (keys, selection, clipboard,
+// input methods) against the shared controller; DialFieldText draws the number in its digit
+// groups and Persian digits, with its own cursor and selection.
+Item {
+    id: field
+    required property DialPadModel model
+    readonly property var controller: model.controller
+    readonly property alias input: input
+    height: 64
+
+    // The pointer that went down on the field, for the delete swipe and for selecting.
+    property point pressPoint
+    property double pressTime: 0
+    property int pressPosition: 0
+
+    function takeFocus() {
+        input.forceActiveFocus()
+        // Gaining focus may select everything; leave the cursor at the end instead.
+        collapse.restart()
+    }
+
+    Timer {
+        id: collapse
+        interval: 0
+        onTriggered: field.controller.select(field.controller.text.length, field.controller.text.length)
+    }
+    TextInput {
+        id: input
+        objectName: "dialInput"
+        anchors.fill: parent
+        color: "transparent"
+        selectionColor: "transparent"
+        selectedTextColor: "transparent"
+        cursorDelegate: Item {}
+        font.pixelSize: 20
+        clip: true
+        selectByMouse: false
+        inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase | Qt.ImhPreferNumbers
+        property bool syncing: false
+        // Set while the field reports to the controller: its answer is not played back, as
+        // the field's selection properties may not have caught up with the cursor yet.
+        property bool reporting: false
+
+        function fromController() {
+            syncing = true
+            if (text !== field.controller.text)
+                text = field.controller.text
+            select(field.controller.selectionStart, field.controller.selectionEnd)
+            syncing = false
+        }
+        function toController() {
+            if (syncing)
+                return
+            reporting = true
+            // While the edit is reported the selection properties still hold the old
+            // selection; the cursor is already where the edit left it.
+            field.controller.edit(text, cursorPosition, cursorPosition)
+            reporting = false
+            if (text !== field.controller.text)
+                fromController()
+        }
+        function reportSelection() {
+            if (syncing || text !== field.controller.text)
+                return
+            reporting = true
+            field.controller.select(selectionStart, selectionEnd)
+            reporting = false
+        }
+        onTextEdited: toController()
+        onSelectionStartChanged: reportSelection()
+        onSelectionEndChanged: reportSelection()
+        onActiveFocusChanged: field.controller.focused = activeFocus
+        Component.onCompleted: {
+            fromController()
+            field.takeFocus()
+        }
+
+        Keys.onUpPressed: field.model.older()
+        Keys.onDownPressed: field.model.newer()
+        Keys.onReturnPressed: field.model.callAction()
+        Keys.onEnterPressed: field.model.callAction()
+    }
+    Connections {
+        target: field.controller
+        function onTextChanged() { if (!input.reporting) input.fromController() }
+        function onSelectionChanged() { if (!input.reporting) input.fromController() }
+    }
+    Connections {
+        target: field.model
+        function onFocusWanted() { field.takeFocus() }
+    }
+    // The field takes the keyboard when shown; when focus later lands on a container that holds
+    // the pad (the screen that shows it, as it comes in), it passes on to the field again.
+    function holds(item) {
+        for (let p = field; p; p = p.parent) {
+            if (p === item)
+                return true
+        }
+        return false
+    }
+    Connections {
+        target: field.Window.window
+        ignoreUnknownSignals: true
+        function onActiveFocusItemChanged() {
+            const item = field.Window.window.activeFocusItem
+            if (item && item !== input && field.visible && field.holds(item))
+                input.forceActiveFocus()
+        }
+    }
+    Connections {
+        target: Navigation
+        function onDialerFocusRequested() { field.takeFocus() }
+    }
+
+    DialFieldText {
+        id: runs
+        objectName: "dialText"
+        anchors.fill: parent
+        text: field.controller.text
+        persian: L10n.keypadPersian
+        digitFamily: L10n.digitFontFamily
+        font.family: KivoTheme.bodyFamily
+        font.pixelSize: fittedSize(field.width)
+        font.weight: Font.Normal
+        font.letterSpacing: 0.5
+        color: KivoTheme.onSurface
+        selectionColor: Qt.rgba(0.204, 0.78, 0.349, 0.3)
+        selectionStart: field.controller.selectionStart
+        selectionEnd: field.controller.selectionEnd
+        cursorVisible: input.activeFocus && blink.shown
+    }
+    Timer {
+        id: blink
+        property bool shown: true
+        interval: 530
+        repeat: true
+        running: input.activeFocus
+        onTriggered: shown = !shown
+        onRunningChanged: shown = true
+    }
+    Connections {
+        target: field.controller
+        function onSelectionChanged() { blink.shown = true; if (blink.running) blink.restart() }
+    }
+    Text {
+        anchors.centerIn: parent
+        visible: field.controller.text === ""
+        text: { L10n.language; return L10n.tr("Enter a number") }
+        color: KivoTheme.outline
+        font.family: KivoTheme.titleMedium.font.family
+        font.pixelSize: KivoTheme.titleMedium.size
+        font.weight: Font.Normal
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.IBeamCursor
+        onPressed: (mouse) => {
+            field.pressPoint = Qt.point(mouse.x, mouse.y)
+            field.pressTime = Date.now()
+            input.forceActiveFocus()
+            field.pressPosition = runs.positionAt(mouse.x)
+            field.controller.select(field.pressPosition, field.pressPosition)
+        }
+        onPositionChanged: (mouse) => field.controller.select(field.pressPosition, runs.positionAt(mouse.x))
+        onReleased: (mouse) => {
+            const dx = mouse.x - field.pressPoint.x
+            const dy = mouse.y - field.pressPoint.y
+            if (Date.now() - field.pressTime < 450 && dx < -40 && Math.abs(dy) < 30)
+                field.model.swipeDelete()
+        }
+        onDoubleClicked: field.controller.select(0, field.controller.text.length)
+    }
+}

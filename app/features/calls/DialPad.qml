@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Controls
+import Kivo.Calls
+import Kivo.L10n
+import Kivo.Theme
+import Kivo.Widgets
+
+// The dial pad: the number field, the suggestions, the keypad and the call row. It decides
+// nothing about calls: its model hands the number to the owner (`source`).
+Item {
+    id: pad
+    // The owner: a DialSource (the phone panel's model, or a call screen's pad owner).
+    property var source: null
+    property bool glass: KivoGlass.useLiquidGlass
+    property string callIcon: "phone"
+    property point callIconOffset: Qt.point(0, 0)
+    readonly property alias model: model
+    readonly property alias field: field
+
+    implicitWidth: 300
+    implicitHeight: 64 + 44 + 8 + keys.height + 12 + 80
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
+
+    DialPadModel {
+        id: model
+        source: pad.source
+        onToast: (message, kind) => KivoKit.showToast(pad, message, kind === "" ? {} : ({[kind]: true}))
+    }
+
+    Column {
+        anchors.fill: parent
+        DialField {
+            id: field
+            width: parent.width
+            model: model
+        }
+        ChipStrip {
+            width: parent.width
+            model: model
+            glass: pad.glass
+        }
+        Item { width: 1; height: 8 }
+        KeypadGrid {
+            id: keys
+            width: parent.width
+            glass: pad.glass
+            onDigit: (key) => model.press(key)
+            onPlus: model.plus()
+        }
+        Item { width: 1; height: 12 }
+        Item {
+            id: bottomRow
+            width: parent.width
+            height: 80
+            readonly property real inset: Math.max(0, Math.min(999, (width - 240) / 4))
+            readonly property real slot: (width - 2 * inset) / 3
+
+            DialButton {
+                x: bottomRow.inset + bottomRow.slot + (bottomRow.slot - width) / 2
+                lineState: model.lineState
+                tappable: model.canCall || model.lineState !== DialPadModel.Ready
+                glyph: pad.callIcon
+                iconOffset: pad.callIconOffset
+                tooltip: model.callTooltip
+                onClicked: model.tapCall()
+            }
+            AbstractButton {
+                id: erase
+                objectName: "deleteButton"
+                readonly property real restX: bottomRow.inset + 2 * bottomRow.slot + (bottomRow.slot - width) / 2
+                width: 80
+                height: 80
+                x: model.hasText ? restX : restX - 0.35 * width
+                opacity: model.hasText ? 1 : 0
+                visible: opacity > 0
+                enabled: model.hasText
+                focusPolicy: Qt.NoFocus
+                Behavior on opacity { NumberAnimation { duration: 200 } }
+                Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+                Accessible.name: { L10n.language; return L10n.tr("Delete") }
+                onClicked: model.backspace()
+                onPressAndHold: model.clear()
+                contentItem: Item {
+                    SvgArt {
+                        anchors.centerIn: parent
+                        width: 30
+                        height: 30
+                        color: Qt.rgba(KivoTheme.onSurface.r, KivoTheme.onSurface.g, KivoTheme.onSurface.b, 0.8)
+                        source: "qrc:/qt/qml/Kivo/Calls/icons/delete-left.svg"
+                    }
+                }
+                background: Item {}
+            }
+        }
+    }
+}

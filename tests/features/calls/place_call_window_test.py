@@ -1,0 +1,238 @@
+#!/usr/bin/python3
+"""Placing a call from the real `kivo` window: signed in against the local Kivo server, its
+line registered at the test registrar, with a `kivoctl phone` peer registered as 102 that
+answers by itself. Typing the peer's extension with real key events (xdotool) and pressing
+Enter rings the peer, which answers; what the peer heard is the app's test tone.
+
+The app speaks a tone instead of the microphone and offers loopback ICE candidates
+(KIVO_TEST_MEDIA): the test runs in the loopback-only namespace of the media tests, on a
+private session bus with its own keyring (the session's secrets go there)."""
+import json
+import math
+import os
+import socket
+import struct
+import subprocess
+import sys
+import threading
+import time
+import unittest
+import wave
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "onboarding"))
+from sign_in_window_test import BIN, SOURCE, Kivo, LocalServer, Screen, wait_for  # noqa: E402
+
+APP_TONE = 660.0
+PEER_TONE = 880.0
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def port_open(port):
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=0.2):
+            return True
+    except OSError:
+        return False
+
+
+def tone_power(samples, rate, hz):
+    """Goertzel: the power of one frequency in a run of samples."""
+    k = 2 * math.cos(2 * math.pi * hz / rate)
+    s1 = s2 = 0.0
+    for x in samples:
+        s1, s2 = x + k * s1 - s2, s1
+    return s1 * s1 + s2 * s2 - k * s1 * s2
+
+
+class Registrar:
+    """The test registrar on free ports, with the SIP users of a data file."""
+
+    def __init__(self, data, folder, ws_port):
+        env = dict(os.environ, WSS_PORT=str(free_port()), UDP_PORT=str(free_port()))
+        self.log = open(os.path.join(folder, "kamailio.log"), "w+")
+        self.proc = subprocess.Popen([f"{SOURCE}/tools/test/kamailio/start-kamailio.sh", "--users-from", data,
+                                      "--dir", os.path.join(folder, "kamailio")],
+                                     env=env, stdout=self.log, stderr=self.log)
+        assert wait_for(lambda: port_open(ws_port), timeout=20), "the registrar did not start:\n" + self.output()
+
+    def output(self):
+        self.log.seek(0)
+        return self.log.read()[-3000:]
+
+    def close(self):
+        self.proc.kill()
+        self.proc.wait()
+        self.log.close()
+
+
+class Peer:
+    """kivoctl phone as 102: answers after half a second, speaks its own tone and records
+    what it hears. Its JSON lines are gathered as they come."""
+
+    def __init__(self, env, ws_url, password, record):
+        self.lines = []
+        self.proc = subprocess.Popen(
+            [f"{BIN}/kivoctl", "phone", "--sip-uri", "sip:102@kivo.test", "--ws-url", ws_url,
+             "--display-name", "Reza Karimi", "--auto-answer", "0.5", "--mic", f"tone:{PEER_TONE:g}",
+             "--record", record, "--loopback-ice"],
+            env=dict(env, KIVO_SIP_PASSWORD=password), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL, text=True)
+        self.reader = threading.Thread(target=self.read, daemon=True)
+        self.reader.start()
+
+    def read(self):
+        for line in self.proc.stdout:
+            try:
+                self.lines.append(json.loads(line))
+            except ValueError:
+                pass
+
+    def send(self, command):
+        self.proc.stdin.write(command + "\n")
+        self.proc.stdin.flush()
+
+    def find(self, match):
+        return next((line for line in list(self.lines) if match(line)), None)
+
+    def registered(self):
+        return self.find(lambda l: l.get("event") == "status" and l.get("registration") == "registered")
+
+    def call(self, direction, phase):
+        for line in list(self.lines):
+            for c in line.get("calls", []) if line.get("event") == "calls" else []:
+                if c.get("direction") == direction and c.get("phase") == phase:
+                    return c
+        return None
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait()
+
+
+class PlaceACallFromTheWindow(unittest.TestCase):
+    def setUp(self):
+        for program in ("xdotool", "openbox", "Xvfb", "kamailio"):
+            self.assertTrue(subprocess.run(["which", program], capture_output=True).returncode == 0,
+                            f"{program} is not installed (scripts/setup installs it)")
+        self.screen = Screen()
+        self.cleanups = [self.screen.close]
+        folder = self.screen.tmp
+        # The sample data with the lines registering at this test's own registrar port.
+        ws_port = free_port()
+        self.ws_url = f"ws://127.0.0.1:{ws_port}"
+        with open(f"{SOURCE}/tools/kivo-server/sample_data.json") as f:
+            text = f.read().replace("ws://127.0.0.1:18080", self.ws_url)
+        self.data = os.path.join(folder, "data.json")
+        with open(self.data, "w") as f:
+            f.write(text)
+        os.chmod(self.data, 0o600)
+        users = json.loads(text)["users"]
+        self.peer_password = next(l["sip"]["password"] for u in users for l in u.get("lines", [])
+                                  if l.get("sip", {}).get("username") == "102")
+
+        registrar = Registrar(self.data, folder, ws_port)
+        self.cleanups.insert(0, registrar.close)
+        self.registrar = registrar
+        server = LocalServer.__new__(LocalServer)
+        server.proc = subprocess.Popen(["/usr/bin/python3", f"{SOURCE}/tools/kivo-server/kivo_server.py", "--port", "0",
+                                        "--data", self.data], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                       text=True)
+        line = server.proc.stdout.readline()
+        import re
+        m = re.search(r"at (\S+)\s+user: (\S+)\s+password: (\S+)\s+code: (\S+)", line)
+        self.assertTrue(m, f"the local server said: {line!r}")
+        server.address, server.user, server.password, server.code = m.groups()
+        self.cleanups.insert(0, server.close)
+        self.server = server
+
+    def keep_shot(self, kivo):
+        """A picture of the window, kept where the failing run says."""
+        path = os.path.join(os.environ.get("KIVO_TEST_SHOTS", "/tmp"), f"place-call-window-{os.getpid()}.png")
+        subprocess.run(["import", "-window", kivo.win, path], env=self.screen.env, capture_output=True)
+        return path
+
+    def tearDown(self):
+        for close in self.cleanups:
+            close()
+
+    def test_typing_an_extension_and_enter_rings_the_peer_and_it_hears_the_app(self):
+        env = self.screen.env
+        signed = subprocess.run([f"{BIN}/kivoctl", "sign-in", "--server", self.server.address,
+                                 "--code", self.server.code], env=env, capture_output=True, text=True)
+        self.assertEqual(signed.returncode, 0, signed.stdout + signed.stderr)
+
+        heard = os.path.join(self.screen.tmp, "peer-heard.wav")
+        peer = Peer(env, self.ws_url, self.peer_password, heard)
+        self.cleanups.insert(0, peer.close)
+        self.assertTrue(wait_for(peer.registered), "the peer did not register:\n" + self.registrar.output())
+
+        env["KIVO_TEST_MEDIA"] = f"tone:{APP_TONE:g},loopback-ice,record:{self.screen.tmp}/app-heard.wav"
+        kivo = Kivo(self.screen)
+        self.cleanups.insert(0, kivo.close)
+
+        # The keypad's twelve grey keys: the phone panel is on screen.
+        def keypad_shown():
+            w, h = kivo.size
+            image = kivo.region((0, 0, w, h))
+            # The theme tints the keys slightly blue, so "grey" allows a small spread.
+            grey = sum(1 for i in range(0, len(image), 3)
+                       if max(image[i:i + 3]) - min(image[i:i + 3]) <= 8 and 225 <= image[i] <= 245)
+            return grey > 30000
+        if not wait_for(keypad_shown, timeout=60, step=0.3):
+            self.fail("the phone panel never showed (the window: " + self.keep_shot(kivo) + "):\n" + kivo.output())
+
+        # The number field has the keyboard from the start. With a number in it the call button
+        # turns solid green once the line is registered (pale while it registers).
+        self.screen.xdotool("windowactivate", "--sync", kivo.win)
+        kivo.type("102")
+
+        def ready():
+            w, h = kivo.size
+            image = kivo.region((0, h // 2, w, h - h // 2))
+            green = sum(1 for i in range(0, len(image), 3)
+                        if abs(image[i] - 0x34) < 12 and abs(image[i + 1] - 0xC7) < 12 and abs(image[i + 2] - 0x59) < 12)
+            return green > 2000
+        if not wait_for(ready, timeout=60):
+            self.fail("the call button never became ready (the window: " + self.keep_shot(kivo) + "):\n" + kivo.output())
+
+        kivo.key("Return")
+
+        answered = wait_for(lambda: peer.call("incoming", "active"), timeout=30)
+        self.assertTrue(answered, "the peer never answered a call:\n" + json.dumps(peer.lines[-20:]) + kivo.output())
+        self.assertEqual(answered.get("remoteNumber", answered.get("number", "101")), "101")
+        # Let the tone flow until the peer has taken in a couple of seconds of it.
+        call_id = answered["id"]
+
+        def enough():
+            peer.send(f"stats {call_id}")
+            time.sleep(0.2)
+            stats = [l for l in list(peer.lines) if l.get("event") == "stats"]
+            return stats and stats[-1].get("stats", {}).get("packetsReceived", 0) > 150
+        self.assertTrue(wait_for(enough, timeout=30, step=0.3), "the peer received no audio")
+        peer.send(f"hangup {call_id}")
+        self.assertTrue(wait_for(lambda: peer.call("incoming", "ended"), timeout=15))
+        peer.send("quit")
+        peer.proc.wait(timeout=20)
+
+        with wave.open(heard) as w:
+            rate, frames = w.getframerate(), w.readframes(w.getnframes())
+            self.assertEqual(w.getsampwidth(), 2)
+            channels = w.getnchannels()
+        samples = struct.unpack(f"<{len(frames) // 2}h", frames)[::channels]
+        self.assertGreater(len(samples), rate, "less than a second was recorded")
+        middle = samples[len(samples) // 4: len(samples) // 4 + rate]
+        app = tone_power(middle, rate, APP_TONE)
+        for other in (PEER_TONE, 440.0, 1000.0):
+            self.assertGreater(app, 20 * tone_power(middle, rate, other),
+                               f"the peer did not hear the app's {APP_TONE:g} Hz tone above {other:g} Hz")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
