@@ -139,6 +139,12 @@ class World:
                 return s.connect_ex(("127.0.0.1", self.ws)) == 0
         assert wait_for(listening, 30), "the registrar did not start"
 
+    def registers(self, user):
+        """How many REGISTER requests of a user's line the registrar has had (each registration
+        is two: the one it challenges and the one with the credentials)."""
+        with open(os.path.join(self.tmp, "kamailio.log")) as f:
+            return sum(1 for line in f if "REQ REGISTER " in line and f"from sip:{user}@" in line)
+
     def stop_registrar(self):
         self.kamailio.terminate()
         try:
@@ -317,6 +323,9 @@ class DesktopCalls(unittest.TestCase):
         self.assertEqual(len(self.notifications()), 1, self.notifications())
 
     def test_a_call_answered_on_another_device_is_not_missed(self):
+        # Kivo's line first: a call rings only the phones of the line there when it comes, and
+        # with the desk phone alone it would ring without Kivo.
+        self.assertTrue(wait_for(lambda: self.world.registers("101") >= 2, 30), "Kivo's line did not register")
         desk = self.world.phone("sip:101@kivo.test", "sip-101-secret", "Sara desk")
         self.d.other_window()
         call = self.ring()
