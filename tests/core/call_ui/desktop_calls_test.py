@@ -145,6 +145,10 @@ class World:
         with open(os.path.join(self.tmp, "kamailio.log")) as f:
             return sum(1 for line in f if "REQ REGISTER " in line and f"from sip:{user}@" in line)
 
+    def registrar_log(self):
+        with open(os.path.join(self.tmp, "kamailio.log")) as f:
+            return "".join(line for line in f if "REQ " in line)
+
     def stop_registrar(self):
         self.kamailio.terminate()
         try:
@@ -329,7 +333,9 @@ class DesktopCalls(unittest.TestCase):
         desk = self.world.phone("sip:101@kivo.test", "sip-101-secret", "Sara desk")
         self.d.other_window()
         call = self.ring()
-        self.assertTrue(wait_for(lambda: self.kivo.frame() == self.banner_frame()), "Kivo did not ring")
+        self.assertTrue(wait_for(lambda: self.kivo.frame() == self.banner_frame()),
+                        f"Kivo did not ring: frame {self.kivo.frame()}, banner {self.banner_frame()}\n"
+                        + self.kivo.output() + "\nregistrar:\n" + self.world.registrar_log())
         # Answered on the desk phone once Kivo rings too.
         ringing_desk = desk.wait(a_call("incoming", "ringing"))
         self.assertTrue(ringing_desk, "the desk phone did not ring")
