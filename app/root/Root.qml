@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kivo.App
+import Kivo.CallScreen
+import Kivo.CallUi
 import Kivo.Onboarding
 import Kivo.Shell
 import Kivo.Widgets
@@ -40,15 +42,31 @@ Item {
     // replacing then would stack a second screen under it.
     onShownChanged: if (stack.depth > 0) stack.replace(null, screenComponent(model.screen))
 
-    // Quitting works on every screen; the signed-in menu bar brings its own items later.
+    // Quitting works on every screen; signed in, the menus' own Quit item takes the key.
     Shortcut {
         sequence: "Ctrl+Q"
         context: Qt.ApplicationShortcut
+        enabled: root.model.screen !== "home" && root.model.screen !== "banner"
         onActivated: root.model.quit()
     }
 
     Component { id: loadingScreen; LoadingScreen {} }
     Component { id: connectScreen; ConnectScreen {} }
-    Component { id: homeShell; GlassWarmUp { HomeShell { anchors.fill: parent; slots: AppSlots {} } } }
-    Component { id: incomingBanner; IncomingBanner {} }
+    Component {
+        id: homeShell
+        AppShortcuts {
+            menuShown: true
+            GlassWarmUp { anchors.fill: parent; HomeShell { anchors.fill: parent; slots: AppSlots {} } }
+        }
+    }
+    Component {
+        id: incomingBanner
+        AppShortcuts {
+            IncomingBanner {
+                anchors.fill: parent
+                fit: height => DesktopShell.fitBanner(height)
+                openWindow: () => DesktopShell.openFromBanner()
+            }
+        }
+    }
 }

@@ -10,6 +10,8 @@
 Q_IMPORT_QML_PLUGIN(Kivo_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_OnboardingPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_CallScreenPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_CallUiPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_ThemePlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_L10nPlugin)

@@ -59,11 +59,15 @@ class Phone:
                 return at, line
 
     def rss_kib(self):
+        # Resident in all, and its anonymous part: library pages first touched by a later call
+        # count in the first but are no growth a call leaves behind.
+        found = {}
         with open(f"/proc/{self.proc.pid}/status") as f:
             for row in f:
-                if row.startswith("VmRSS:"):
-                    return int(row.split()[1])
-        return 0
+                key = row.split(":")[0]
+                if key in ("VmRSS", "RssAnon"):
+                    found[key] = int(row.split()[1])
+        return found.get("VmRSS", 0), found.get("RssAnon", 0)
 
     def cpu_seconds(self):
         with open(f"/proc/{self.proc.pid}/stat") as f:
@@ -146,9 +150,10 @@ def main():
         print(f"CPU of one engine during a {args.seconds:.0f} s call: caller {cpu['alice']:.1f} %, "
               f"callee {cpu['bob']:.1f} % of one core")
         for user in ("alice", "bob"):
-            first, last = rss[1][user], rss[args.calls][user]
+            (first, first_anon), (last, last_anon) = rss[1][user], rss[args.calls][user]
             print(f"resident memory of kivoctl phone ({user}): after 1 call {first / 1024:.1f} MiB, "
-                  f"after {args.calls} calls {last / 1024:.1f} MiB ({(last - first) / 1024:+.2f} MiB)")
+                  f"after {args.calls} calls {last / 1024:.1f} MiB ({(last - first) / 1024:+.2f} MiB; "
+                  f"anonymous {(last_anon - first_anon) / 1024:+.2f} MiB)")
     finally:
         for p in phones:
             if p.proc.poll() is None:

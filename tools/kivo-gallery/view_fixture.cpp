@@ -4,6 +4,7 @@
 #include "core/state/container.h"
 #include "core/theme/preference_folder.h"
 #include "core/theme/theme_object.h"
+#include "fake_calls.h"
 #include "fake_home.h"
 #include "fake_phone.h"
 #include "fake_session.h"
@@ -27,6 +28,7 @@
 // The screens a fixture can show.
 Q_IMPORT_QML_PLUGIN(Kivo_OnboardingPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_CallsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_CallScreenPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_LiquidTabsPlugin)
 
@@ -63,6 +65,8 @@ void installFakes(const QJsonObject& fixture, state::Container& container)
     session->answerWith(fakes::answerNamed(s.value(QStringLiteral("answer")).toString()),
         s.value(QStringLiteral("text")).toString());
     fakes::useFakeSession(container, session);
+    if (fixture.contains(QStringLiteral("calls")) || fixture.contains(QStringLiteral("elsewhere")))
+        fakes::useFakeCalls(container, fixture);
     if (fixture.contains(QStringLiteral("phone")))
         fakes::useFakePhone(container, fixture.value(QStringLiteral("phone")).toObject());
 }
@@ -174,6 +178,7 @@ int renderView(const ViewShot& shot)
         view.show();
         settleFrames(view, 2);
 
+        fakes::showFixtureNotice(container, fixture);
         QJSValue global = view.engine()->globalObject();
         global.setProperty(QStringLiteral("view"), view.engine()->newQObject(shown));
         for (const QJsonValue& step : fixture.value(QStringLiteral("steps")).toArray()) {

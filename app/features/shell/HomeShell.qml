@@ -24,7 +24,6 @@ Item {
             KivoKit.closeModals(shell)
             navigator.pop(null)
         }
-        onSearchRequested: shell.slots.openSearch(shell, homeModel.wide)
     }
 
     // The glass segmented controls of the sections draw with the loupe tab bar.

@@ -31,8 +31,9 @@ QtObject {
     // The narrow layout's bottom bar.
     property Component bottomBar: Component { GlassNavBar {} }
 
-    // The global search, as a dialog in a wide window and as a page otherwise.
-    function openSearch(context, wide) {}
+    // The global search, as a dialog in a wide window and as a page otherwise: the window's
+    // shortcuts (AppShortcuts) open it on every search request.
+    function openSearch(context, wide) { Navigation.openSearch() }
     // The full player of the recording that plays on.
     function showRecordingPlayer(context) {}
     // The presence sheet; resolves when it closes.

@@ -7,6 +7,8 @@ namespace kivo::shell {
 
 using namespace Qt::Literals::StringLiterals;
 
+Q_LOGGING_CATEGORY(shellLog, "kivo.shell", QtWarningMsg)
+
 QString toText(AppSection section)
 {
     switch (section) {
@@ -35,13 +37,16 @@ void SectionController::show(AppSection section)
 {
     if (state() != AppSection::settings)
         m_back = state();
+    qCDebug(shellLog).noquote() << "show" << toText(section);
     setState(section);
 }
 
 void DialerInput::add(const QString& character)
 {
-    if (!m_closed)
-        Q_EMIT input(character);
+    if (m_closed)
+        return;
+    qCDebug(shellLog).noquote() << "dial" << character;
+    Q_EMIT input(character);
 }
 
 const state::NotifierProvider<SectionController> sectionProvider("section");

@@ -5,6 +5,7 @@
 // other areas move the user around only through these operations.
 #include "core/state/container.h"
 
+#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <exception>
@@ -13,6 +14,10 @@
 #include <optional>
 
 namespace kivo::shell {
+
+// Where the user moves in the shell (sections, dial characters, the search), for reading
+// along: "QT_LOGGING_RULES=kivo.shell.debug=true".
+Q_DECLARE_LOGGING_CATEGORY(shellLog)
 
 // Declared in this order on purpose: views pick their labels and icons by the index.
 enum class AppSection { keypad, recents, contacts, voicemail, settings };

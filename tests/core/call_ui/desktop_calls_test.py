@@ -139,16 +139,6 @@ class World:
                 return s.connect_ex(("127.0.0.1", self.ws)) == 0
         assert wait_for(listening, 30), "the registrar did not start"
 
-    def registers(self, user):
-        """How many REGISTER requests of a user's line the registrar has had (each registration
-        is two: the one it challenges and the one with the credentials)."""
-        with open(os.path.join(self.tmp, "kamailio.log")) as f:
-            return sum(1 for line in f if "REQ REGISTER " in line and f"from sip:{user}@" in line)
-
-    def registrar_log(self):
-        with open(os.path.join(self.tmp, "kamailio.log")) as f:
-            return "".join(line for line in f if "REQ " in line)
-
     def stop_registrar(self):
         self.kamailio.terminate()
         try:
@@ -263,15 +253,21 @@ class DesktopCalls(unittest.TestCase):
         self.reza = self.world.phone("sip:102@kivo.test", "sip-102-secret", "Reza Karimi")
         self.d = self.world.desktop
 
-    def ring(self):
-        """Reza calls Sara (101) until Kivo's line rings (it registers after Kivo starts)."""
+    def ring(self, here=None):
+        """Reza calls Sara (101) until Kivo's line rings (it registers after Kivo starts). With
+        another of Sara's phones registered, a call may ring only there while Kivo is still
+        registering: unless `here` holds soon, that call is given up and made again."""
         for _ in range(40):
             before = len(self.reza.lines)
             self.reza.send("call 101")
             line = wait_for(lambda: next((l for l in self.reza.lines[before:]
                                           if a_call("outgoing", "ringing")(l) or a_call("outgoing", "ended")(l)), None))
             if line and a_call("outgoing", "ringing")(line):
-                return a_call("outgoing", "ringing")(line)["id"]
+                call = a_call("outgoing", "ringing")(line)["id"]
+                if here is None or wait_for(here, 10):
+                    return call
+                self.reza.send(f"hangup {call}")
+                wait_for(lambda: (self.call_state(self.reza, call) or {}).get("phase") == "ended")
             time.sleep(0.5)
         self.fail("Kivo's line never rang:\n" + self.kivo.output())
 
@@ -327,19 +323,15 @@ class DesktopCalls(unittest.TestCase):
         self.assertEqual(len(self.notifications()), 1, self.notifications())
 
     def test_a_call_answered_on_another_device_is_not_missed(self):
-        # Kivo's line first: a call rings only the phones of the line there when it comes, and
-        # with the desk phone alone it would ring without Kivo.
-        self.assertTrue(wait_for(lambda: self.world.registers("101") >= 2, 30), "Kivo's line did not register")
         desk = self.world.phone("sip:101@kivo.test", "sip-101-secret", "Sara desk")
         self.d.other_window()
-        call = self.ring()
-        self.assertTrue(wait_for(lambda: self.kivo.frame() == self.banner_frame()),
-                        f"Kivo did not ring: frame {self.kivo.frame()}, banner {self.banner_frame()}\n"
-                        + self.kivo.output() + "\nregistrar:\n" + self.world.registrar_log())
-        # Answered on the desk phone once Kivo rings too.
-        ringing_desk = desk.wait(a_call("incoming", "ringing"))
+        call = self.ring(here=lambda: self.kivo.frame() == self.banner_frame())
+        # Answered on the desk phone once Kivo rings too (the desk's latest calls: a call given
+        # up while Kivo was registering rang there before).
+        ringing_desk = wait_for(lambda: a_call("incoming", "ringing")(
+            next((l for l in reversed(list(desk.lines)) if l.get("event") == "calls"), {})))
         self.assertTrue(ringing_desk, "the desk phone did not ring")
-        desk.send(f"answer {a_call('incoming', 'ringing')(ringing_desk)['id']}")
+        desk.send(f"answer {ringing_desk['id']}")
         self.assertTrue(desk.wait(a_call("incoming", "active")), "the desk phone did not answer")
         self.assertTrue(wait_for(lambda: self.kivo.frame() != self.banner_frame(), 15), "the banner stayed")
         self.reza.send(f"hangup {call}")

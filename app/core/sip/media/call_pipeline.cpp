@@ -1,5 +1,9 @@
 #include "call_pipeline.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "pipeline_util.h"
 
 #include "gst_runtime.h"
@@ -269,6 +273,11 @@ void CallPipeline::shutdown()
         [](GstElement* e, gpointer) {
             gst_element_set_state(e, GST_STATE_NULL);
             gst_object_unref(e);
+#ifdef __GLIBC__
+            // A call's pipeline frees megabytes spread over its streaming threads' arenas;
+            // glibc keeps them mapped, so a long-running phone would grow call by call.
+            malloc_trim(0);
+#endif
         },
         nullptr, nullptr);
 }

@@ -1,0 +1,144 @@
+import QtQuick
+import Kivo.Widgets
+import Kivo.L10n
+import Kivo.Theme
+import Kivo.CallScreen
+
+// The lower part of the call screen: answer and decline for a ringing conference call, the
+// ended actions, the waiting call's answers, the add and transfer dial pads, the keypad, or
+// the controls grid. It cross-fades whenever what it shows changes.
+Item {
+    id: lower
+    required property CallScreenModel model
+    property bool glass: false
+    property var messageAction: null
+    signal endRoom()
+
+    readonly property string mode: model.ringingIn ? "answer"
+        : model.ended ? "ended"
+        : model.hasWaiting && model.panel === CallScreenModel.Controls ? "waiting"
+        : model.panel === CallScreenModel.Add ? "add"
+        : model.panel === CallScreenModel.Transfer ? "transfer"
+        : model.panel === CallScreenModel.Keypad ? "keypad" : "controls"
+
+    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+    // The panel cross-fades only when what it shows changes, not when it first appears.
+    property bool shown: false
+    Component.onCompleted: shown = true
+
+    Loader {
+        id: loader
+        width: parent.width
+        anchors.bottom: parent.bottom
+        sourceComponent: lower.mode === "answer" ? answerRow
+            : lower.mode === "ended" ? endedRow
+            : lower.mode === "waiting" ? waitingAnswers
+            : lower.mode === "add" || lower.mode === "transfer" ? dialPad
+            : lower.mode === "keypad" ? keypad : grid
+        opacity: 1
+        onSourceComponentChanged: if (lower.shown) fade.restart()
+        NumberAnimation { id: fade; target: loader; property: "opacity"; from: 0; to: 1; duration: 200 }
+    }
+
+    Component {
+        id: answerRow
+        Row {
+            Item {
+                width: parent.parent.width / 2
+                height: decline.implicitHeight
+                Disc { id: decline; anchors.horizontalCenter: parent.horizontalCenter; diameter: 80
+                       glyph: "call-end"; label: "Decline"; fill: "#FF3B30"; tap: () => lower.model.hangUp() }
+            }
+            Item {
+                width: parent.parent.width / 2
+                height: decline.implicitHeight
+                Disc { anchors.horizontalCenter: parent.horizontalCenter; diameter: 80
+                       glyph: "phone"; label: "Answer"; fill: "#34C759"; tap: () => lower.model.answer() }
+            }
+        }
+    }
+    Component {
+        id: endedRow
+        Item {
+            implicitHeight: again.implicitHeight + 100
+            Row {
+                width: parent.width
+                Item {
+                    width: parent.width / (lower.messageAction ? 2 : 1)
+                    height: again.implicitHeight
+                    Disc { id: again; anchors.horizontalCenter: parent.horizontalCenter
+                           glyph: "phone"; label: "Call again"; fill: "#34C759"; tap: () => lower.model.callAgain() }
+                }
+                Item {
+                    visible: lower.messageAction !== null
+                    width: parent.width / 2
+                    height: again.implicitHeight
+                    Disc { anchors.horizontalCenter: parent.horizontalCenter; glass: lower.glass
+                           glyph: "chat"; label: "Message"; tap: lower.messageAction }
+                }
+            }
+        }
+    }
+    Component {
+        id: waitingAnswers
+        WaitingAnswers { model: lower.model; glass: lower.glass }
+    }
+    Component {
+        id: dialPad
+        InCallDialPad {
+            glass: lower.glass
+            callIcon: lower.mode === "add" ? "person-add" : "phone-forward"
+            callIconOffset: lower.mode === "add" ? Qt.point(0, 0) : Qt.point(-0.5, 0.5)
+            onCall: number => {
+                if (lower.mode === "add")
+                    lower.model.addCall(number)
+                else
+                    lower.model.transferTo(number)
+            }
+        }
+    }
+    Component {
+        id: keypad
+        Column {
+            spacing: 16
+            InCallKeys {
+                anchors.horizontalCenter: parent.horizontalCenter
+                glass: lower.glass
+                onPressed: key => lower.model.pressDigit(key)
+            }
+            Row {
+                width: Math.min(parent.width, 330)
+                anchors.horizontalCenter: parent.horizontalCenter
+                Item { width: parent.width / 3; height: 1 }
+                Item {
+                    width: parent.width / 3
+                    height: end.implicitHeight
+                    Disc { id: end; anchors.horizontalCenter: parent.horizontalCenter; glyph: "call-end"
+                           label: "End"; fill: "#FF3B30"; tap: () => lower.model.hangUp() }
+                }
+                Item {
+                    width: parent.width / 3
+                    height: end.implicitHeight
+                    Text {
+                        anchors.centerIn: parent
+                        anchors.verticalCenterOffset: -12
+                        text: { L10n.language; return L10n.tr("Hide") }
+                        color: "white"
+                        font.family: KivoTheme.bodyFamily
+                        font.pixelSize: 17
+                        MouseArea {
+                            anchors.fill: parent
+                            anchors.margins: -12
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: lower.model.showPanel(CallScreenModel.Controls)
+                        }
+                    }
+                }
+            }
+        }
+    }
+    Component {
+        id: grid
+        ControlsGrid { model: lower.model; glass: lower.glass; onEndRoom: lower.endRoom() }
+    }
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The call screen's own state and words: the open lower panel, the tones typed during the call,
+// when the hold began and the end was seen, the status line and the compact header, and what
+// the live audio statistics tell (voice level, quality, talking while muted).
+#include "backdrop_rules.h"
+#include "call_quality.h"
+#include "call_scene_object.h"
+#include "call_screen_text.h"
+
+#include <QColor>
+
+namespace kivo::calls {
+
+class CallScreenModel : public kivo::calls::CallSceneObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int panel READ panel NOTIFY panelChanged)
+    Q_PROPERTY(QString typedDigits READ typedDigits NOTIFY typedDigitsChanged)
+    Q_PROPERTY(QString name READ name NOTIFY changed)
+    Q_PROPERTY(bool numberLine READ numberLine NOTIFY changed)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY textsChanged)
+    Q_PROPERTY(QColor statusColor READ statusColor NOTIFY textsChanged)
+    Q_PROPERTY(QString compactTitle READ compactTitle NOTIFY textsChanged)
+    Q_PROPERTY(QString compactSubtitle READ compactSubtitle NOTIFY textsChanged)
+    Q_PROPERTY(bool showQuality READ showQuality NOTIFY voiceChanged)
+    Q_PROPERTY(int quality READ quality NOTIFY voiceChanged)
+    Q_PROPERTY(QString qualityLabel READ qualityLabel NOTIFY voiceChanged)
+    Q_PROPERTY(double remoteLevel READ remoteLevel NOTIFY voiceChanged)
+    Q_PROPERTY(bool talkingWhileMuted READ talkingWhileMuted NOTIFY voiceChanged)
+    Q_PROPERTY(bool ringPulses READ ringPulses NOTIFY changed)
+    Q_PROPERTY(QString lineNumber READ lineNumber NOTIFY changed)
+    Q_PROPERTY(bool canAdd READ canAdd NOTIFY changed)
+    Q_PROPERTY(bool statsRunning READ statsRunning NOTIFY changed)
+    // The background: 0 layered (black, the picture), 1 plain black, 2 the animated look.
+    Q_PROPERTY(int backdrop READ backdrop NOTIFY lookChanged)
+    Q_PROPERTY(QString auroraShader READ auroraShader NOTIFY lookChanged)
+    Q_PROPERTY(bool showStar READ showStar NOTIFY lookChanged)
+    Q_PROPERTY(QString look READ look NOTIFY lookChanged)
+public:
+    enum PanelKind { Controls = int(Panel::controls), Keypad, Transfer, Add };
+    Q_ENUM(PanelKind)
+    static constexpr std::chrono::milliseconds statsEvery{350};
+
+    explicit CallScreenModel(QObject* parent = nullptr);
+    CallScreenModel(state::Container* container, QObject* parent = nullptr);
+    ~CallScreenModel() override;
+
+    int panel() const { return int(m_panel); }
+    QString typedDigits() const { return m_typed; }
+    QString name() const;
+    bool numberLine() const;
+    QString statusText() const;
+    QColor statusColor() const;
+    QString compactTitle() const;
+    QString compactSubtitle() const;
+    bool showQuality() const { return active() && !held() && m_voice.quality.has_value(); }
+    int quality() const { return m_voice.quality ? int(*m_voice.quality) : -1; }
+    QString qualityLabel() const;
+    double remoteLevel() const { return active() && !held() ? m_voice.remoteLevel : 0.0; }
+    bool talkingWhileMuted() const;
+    bool ringPulses() const;
+    QString lineNumber() const { return ended() ? QString() : m_lineNumber; }
+    bool canAdd() const;
+    bool statsRunning() const { return bool(m_stats); }
+    int backdrop() const { return int(choice().kind); }
+    QString auroraShader() const;
+    bool showStar() const { return choice().star; }
+    QString look() const { return l10n::name(m_look); }
+
+    // Opens a panel; asking for the open one goes back to the controls.
+    Q_INVOKABLE void showPanel(int panel);
+    // A back request: dismisses an ended call, else closes an open panel. False when refused.
+    Q_INVOKABLE bool back();
+    Q_INVOKABLE void pressDigit(const QString& digit);
+    // The transfer and add panels' call actions; false (panel kept) for a blank number.
+    Q_INVOKABLE bool transferTo(const QString& number);
+    Q_INVOKABLE bool addCall(const QString& number);
+    Q_INVOKABLE void callAgain();
+
+Q_SIGNALS:
+    void panelChanged();
+    void typedDigitsChanged();
+    void textsChanged();
+    void voiceChanged();
+    void lookChanged();
+
+protected:
+    void sync(const std::optional<sip::CallInfo>& previous) override;
+    void onTick() override;
+
+private:
+    ScreenMoments moments() const;
+    BackdropChoice choice() const { return backdropFor(m_look, ringingIn()); }
+    void setPanel(Panel p);
+    void scheduleStats();
+    void read();
+
+    Panel m_panel = Panel::controls;
+    QString m_typed;
+    std::optional<QDateTime> m_heldSince;
+    std::optional<QDateTime> m_endedAt;
+    VoiceState m_voice;
+    QString m_lineNumber;
+    QString m_screenCallId;
+    std::shared_ptr<state::Timer> m_stats;
+    bool m_reading = false;
+    l10n::CallLook m_look = l10n::CallLook::kivo;
+    state::Subscription m_lookSub;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace kivo::calls

@@ -1,0 +1,50 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Kivo.Shell
+import Kivo.L10n
+
+// Wraps what a signed-in user sees (the home shell or the banner): the menus' shortcuts work
+// wherever the window has the keyboard, and dial characters typed outside text fields go to
+// the dial pad. With `menuShown` (the full window) the menus stand in the window's title
+// strip, at its start, and every search request opens the global search over the window.
+TypeToDial {
+    id: root
+    objectName: "appShortcuts"
+    readonly property AppMenuModel menus: menuModel
+    property bool menuShown: false
+
+    AppMenuModel { id: menuModel }
+
+    GlobalSearch {
+        id: search
+        anchors.fill: parent
+    }
+    Connections {
+        target: Navigation
+        enabled: root.menuShown
+        function onSearchRequested() { search.open() }
+    }
+
+    AppMenuBar {
+        z: 1
+        visible: root.menuShown
+        model: menuModel
+        x: L10n.rightToLeft ? root.width - width - 12 : 12
+        y: 14
+    }
+
+    // One shortcut per item that has a key. The keys never change, only whether each item is
+    // enabled: the shortcuts stay and follow their items, so no stale copy can make a key
+    // ambiguous while the menus are rebuilt.
+    Instantiator {
+        model: menuModel.keyedItems
+        delegate: Shortcut {
+            required property var modelData
+            sequence: modelData.sequence
+            context: Qt.ApplicationShortcut
+            enabled: menuModel.menus[modelData.menu].items[modelData.item].enabled
+            autoRepeat: false
+            onActivated: menuModel.trigger(modelData.menu, modelData.item)
+        }
+    }
+}

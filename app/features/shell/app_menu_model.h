@@ -1,0 +1,47 @@
+#pragma once
+// The menus and shortcuts for QML: the title strip's menu and the application-wide shortcuts
+// both read `menus` and run an item through `trigger`. Built again, with new titles and
+// enabled states, whenever the current call or the language changes.
+//
+//   Repeater { model: menuModel.menus }          // [{title, items: [{label, shortcut, enabled, groupStart}]}]
+//   menuModel.trigger(menuIndex, itemIndex)
+#include "app_commands.h"
+
+#include "core/state/container.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace kivo::shell {
+
+class AppMenuModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantList menus READ menus NOTIFY menusChanged)
+    // [{menu, item, sequence}] of every item with a key; the same for the model's whole life.
+    Q_PROPERTY(QVariantList keyedItems READ keyedItems CONSTANT)
+public:
+    explicit AppMenuModel(QObject* parent = nullptr);
+    // Tests give their own container.
+    AppMenuModel(state::Container* container, QObject* parent = nullptr);
+
+    QVariantList menus() const { return m_shown; }
+    QVariantList keyedItems() const { return m_keyed; }
+    // Runs the item when it is enabled; false when it did nothing.
+    Q_INVOKABLE bool trigger(int menu, int item);
+
+Q_SIGNALS:
+    void menusChanged();
+
+private:
+    void rebuild();
+
+    state::Container* m_container;
+    state::Subscription m_call;
+    QList<Menu> m_menus;
+    QVariantList m_shown;
+    QVariantList m_keyed;
+};
+
+} // namespace kivo::shell

@@ -1,0 +1,113 @@
+#include "type_to_dial_item.h"
+
+#include "core/sip/sip_providers.h"
+#include "navigation.h"
+
+#include <QKeyEvent>
+#include <QQuickWindow>
+
+namespace kivo::shell {
+
+TypeToDialItem::TypeToDialItem(QQuickItem* parent)
+    : QQuickItem(parent)
+    , m_container(state::Container::app())
+{
+}
+
+void TypeToDialItem::itemChange(ItemChange change, const ItemChangeData& data)
+{
+    if (change == ItemSceneChange)
+        watch(data.window);
+    QQuickItem::itemChange(change, data);
+}
+
+void TypeToDialItem::watch(QQuickWindow* window)
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (m_window)
+        m_window->installEventFilter(this);
+}
+
+bool TypeToDialItem::isTextField(const QQuickItem* item)
+{
+    for (; item; item = item->parentItem()) {
+        if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+            return !item->property("readOnly").toBool();
+    }
+    return false;
+}
+
+bool TypeToDialItem::canPopRoute(const QQuickItem* item)
+{
+    for (; item; item = item->parentItem()) {
+        if (item->inherits("QQuickPopupItem"))
+            return true;
+        if (item->inherits("QQuickStackView") && item->property("depth").toInt() > 1)
+            return true;
+    }
+    return false;
+}
+
+bool TypeToDialItem::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::KeyPress)
+        return handle(static_cast<QKeyEvent*>(event));
+    return QQuickItem::eventFilter(watched, event);
+}
+
+bool TypeToDialItem::handle(QKeyEvent* e)
+{
+    if (!isVisible() || !m_window || !m_container)
+        return false;
+    const QQuickItem* focused = m_window->activeFocusItem();
+    DialKey key;
+    key.press = !e->isAutoRepeat();
+    key.escape = e->key() == Qt::Key_Escape;
+    key.commandHeld = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    key.text = e->text();
+    key.textFocused = isTextField(focused);
+    key.canPopRoute = key.escape && key.textFocused && canPopRoute(focused);
+    key.callShown = m_container->read(sip::currentCallProvider).has_value();
+    key.windowWidth = m_window->width();
+
+    const DialKeyResult r = typeToDial(key);
+    switch (r.verdict) {
+    case DialKeyVerdict::pass:
+        return false;
+    case DialKeyVerdict::blur:
+        // The text and whatever inside it had the focus let go of it; the focus stays with
+        // the scope around them, which takes no text.
+        for (QQuickItem* item = m_window->activeFocusItem(); item; item = item->parentItem()) {
+            const bool text = item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+            item->setFocus(false);
+            if (text)
+                break;
+        }
+        return true;
+    case DialKeyVerdict::dial:
+        m_container->read(dialerInputProvider)->add(r.character);
+        return true;
+    case DialKeyVerdict::showKeypadAndDial:
+        m_container->notifier(sectionProvider).show(AppSection::keypad);
+        dialLater(r.character);
+        return true;
+    }
+    return false;
+}
+
+void TypeToDialItem::dialLater(const QString& character)
+{
+    // The dial pad exists and listens once the next frame is drawn.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    QPointer<TypeToDialItem> self(this);
+    *once = connect(m_window, &QQuickWindow::frameSwapped, this, [self, once, character] {
+        QObject::disconnect(*once);
+        if (self && self->m_container)
+            self->m_container->read(dialerInputProvider)->add(character);
+    }, Qt::QueuedConnection);
+    m_window->update();
+}
+
+} // namespace kivo::shell

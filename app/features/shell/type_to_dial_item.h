@@ -1,0 +1,42 @@
+#pragma once
+// Type-to-dial for QML: while it is in a window, it sees every key press of that window before
+// the focused item does and sends dial characters to the dial pad (see type_to_dial.h).
+//
+//   TypeToDial { anchors.fill: parent; HomeShell { ... } }
+#include "type_to_dial.h"
+
+#include "core/state/container.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+class QKeyEvent;
+
+namespace kivo::shell {
+
+class TypeToDialItem : public QQuickItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(TypeToDial)
+public:
+    explicit TypeToDialItem(QQuickItem* parent = nullptr);
+
+    // The focused item is an editable text or lies inside one.
+    static bool isTextField(const QQuickItem* focused);
+    // The focused item sits in a pop-up or on a page that a stack could pop.
+    static bool canPopRoute(const QQuickItem* focused);
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watch(QQuickWindow* window);
+    bool handle(QKeyEvent* event);
+    void dialLater(const QString& character);
+
+    state::Container* m_container;
+    QPointer<QQuickWindow> m_window;
+};
+
+} // namespace kivo::shell

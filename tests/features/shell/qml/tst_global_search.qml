@@ -1,0 +1,89 @@
+import QtQuick
+import QtTest
+import Kivo.Shell
+import Kivo.ShellTest
+
+// Opening the search: a dialog from 900 wide (sized into the window), a page below; one at a
+// time; Escape closes it and the next one starts empty. And the title strip's menu.
+Item {
+    id: root
+    width: 1000
+    height: 700
+
+    GlobalSearch { id: opener; anchors.fill: parent }
+    AppShortcuts { id: shortcuts; anchors.fill: parent }
+    AppMenuBar { id: menuBar; model: shortcuts.menus; x: 80; y: 14 }
+
+    TestCase {
+        name: "GlobalSearch"
+        when: windowShown
+
+        function openAt(width, height) {
+            root.width = width
+            root.height = height
+            const popup = opener.open()
+            tryCompare(popup, "opened", true)
+            return popup
+        }
+        function closeIt(popup) {
+            const spy = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: 'closed' }", root)
+            spy.target = popup
+            keyClick(Qt.Key_Escape)
+            spy.wait(2000)
+            compare(opener.current, null)
+        }
+
+        function test_dialogFromNineHundredWide() {
+            const popup = openAt(900, 700)
+            compare(popup.objectName, "searchDialog")
+            compare(popup.width, 620)
+            compare(popup.height, 560, "a 700 high window gives the 560 cap")
+            compare(opener.open(), popup, "one search at a time")
+            closeIt(popup)
+        }
+
+        function test_smallWindowsRaiseTheSheetTo240() {
+            const popup = openAt(1000, 250)
+            compare(popup.height, 240)
+            closeIt(popup)
+        }
+
+        function test_pageBelowNineHundred() {
+            const popup = openAt(899, 700)
+            compare(popup.objectName, "searchPagePopup")
+            compare(popup.width, 899)
+            closeIt(popup)
+        }
+
+        function test_typingThenClosingStartsEmptyNextTime() {
+            let popup = openAt(1000, 700)
+            const page = findChild(popup.contentItem, "searchPage")
+            tryVerify(() => findChild(page, "searchBar").input.activeFocus)
+            keyClick("a"); keyClick("l"); keyClick("i")
+            tryCompare(page.model, "rowCount", 3)
+            closeIt(popup)
+            popup = openAt(1000, 700)
+            const again = findChild(popup.contentItem, "searchPage")
+            compare(again.model.text, "")
+            compare(again.model.body, "empty")
+            closeIt(popup)
+        }
+
+        function test_menuBarRunsItsItems() {
+            root.width = 1000
+            ShellTest.setCall("")
+            const titles = []
+            for (let i = 0; i < menuBar.children.length; ++i)
+                if (menuBar.children[i].objectName === "menuTitle")
+                    titles.push(menuBar.children[i])
+            compare(titles.length, 5)
+            mouseClick(titles[3])   // Go
+            const menu = findChild(titles[3], "appMenu")
+            tryCompare(menu, "opened", true)
+            compare(menu.count, 5)
+            mouseClick(menu.itemAt(2))  // Contacts
+            compare(Navigation.section, AppSection.Contacts)
+            tryCompare(menu, "opened", false)
+        }
+    }
+}

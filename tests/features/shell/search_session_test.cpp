@@ -1,0 +1,179 @@
+// An open search against the container: it follows its sources as they load, asks the call-ID
+// lookup and the history search only for texts that call for them and lets go of them after,
+// and runs the actions of the rows.
+#include "core/data/data_providers.h"
+#include "core/data/history_providers.h"
+#include "core/platform/device_contacts.h"
+#include "core/session/session_providers.h"
+#include "features/shell/search_session.h"
+
+#include <gtest/gtest.h>
+
+using namespace kivo;
+using shell::SearchSession;
+
+namespace {
+
+// Fetches the test finishes by hand.
+template <class T>
+struct Held {
+    std::vector<state::Resolver<T>> pending;
+    int builds = 0;
+    std::shared_ptr<const state::ProviderBase> provider(const QString& name)
+    {
+        return std::make_shared<state::AsyncProvider<T>>(name, [this](state::Ref&, state::Resolver<T> done) {
+            ++builds;
+            pending.push_back(done);
+        });
+    }
+    void resolve(T value) { pending.back()(std::move(value)); }
+};
+
+api::Colleague person(const QString& name, const QString& ext)
+{
+    api::Colleague c;
+    c.displayName = name;
+    c.extension = ext;
+    return c;
+}
+
+api::CallRecord callTo(const QString& id, const QString& number)
+{
+    api::CallRecord c;
+    c.id = id;
+    c.number = number;
+    c.direction = api::CallRecordDirection::outbound;
+    c.answered = true;
+    return c;
+}
+
+struct Fixture {
+    Held<api::DirectoryResult> directory;
+    Held<QList<api::CallRecord>> search;
+    state::Container c;
+    QStringList did;
+    int panes = 0;
+    int changes = 0;
+
+    // Without `paneCount` the actions leave the count of caller panes unbound.
+    explicit Fixture(bool paneCount = true)
+    {
+        c.overrideWith(data::directoryProvider, directory.provider("directory"));
+        api::HistoryPage page;
+        page.calls = {callTo("h1", "09125550000")};
+        c.overrideWith(data::historyProvider, std::make_shared<state::AsyncProvider<api::HistoryPage>>(
+            "history", [page](state::Ref&, state::Resolver<api::HistoryPage> done) { done(page); }));
+        c.overrideWith(data::voicemailProvider, std::make_shared<state::AsyncProvider<QList<api::Voicemail>>>(
+            "voicemail", [](state::Ref&, auto done) { done({}); }));
+        c.overrideWith(data::phoneCodesProvider, std::make_shared<state::AsyncProvider<QList<api::PhoneCode>>>(
+            "codes", [](state::Ref&, auto done) {
+                api::PhoneCode code;
+                code.code = "*97";
+                code.dial = "*97";
+                code.name = "Voicemail";
+                done({code});
+            }));
+        c.overrideWith(platform::deviceContactsProvider, std::make_shared<state::AsyncProvider<platform::DeviceContacts>>(
+            "contacts", [](state::Ref&, auto done) { done(platform::DeviceContacts{}); }));
+        c.overrideWith(session::sessionProfileProvider, state::overrideValue(session::sessionProfileProvider, {}));
+        c.overrideWith(data::historySearchProvider("555"), search.provider("search"));
+        c.overrideWith(data::historySearchProvider("0912"), std::make_shared<state::AsyncProvider<QList<api::CallRecord>>>(
+            "search", [](state::Ref&, auto done) { done({}); }));
+        shell::SearchActions a;
+        a.placeCall = [this](const QString& n) { did << "call " + n; };
+        a.openCaller = [this](const QString& n, const QString& name, bool named) {
+            did << QStringLiteral("caller %1 %2 %3").arg(n, name).arg(named);
+        };
+        a.showCallDetails = [this](const api::CallRecord& call, const QString& name, bool named) {
+            did << QStringLiteral("details %1 %2 %3").arg(call.id, name).arg(named);
+        };
+        if (paneCount)
+            a.mountedCallerPanes = [this] { return panes; };
+        a.openChat = [this](const QString& id) { did << "chat " + id; };
+        c.overrideWith(shell::searchActionsProvider, state::overrideValue(shell::searchActionsProvider, a));
+    }
+};
+
+QStringList titles(const SearchSession& s)
+{
+    QStringList out;
+    for (int i = 0; i < s.rowCount(); ++i)
+        out << s.row(i)->title;
+    return out;
+}
+
+} // namespace
+
+TEST(SearchSession, FollowsTheDirectoryAsItLoads)
+{
+    Fixture f;
+    SearchSession s(f.c, [&] { ++f.changes; });
+    EXPECT_FALSE(s.loading()) << "an empty text is never loading";
+    s.setText("ali");
+    EXPECT_TRUE(s.loading());
+    EXPECT_EQ(s.rowCount(), 0);
+
+    const int before = f.changes;
+    f.directory.resolve({true, {person("Ali Yazdi", "215"), person("Sara", "204")}});
+    f.c.flush();
+    EXPECT_GT(f.changes, before);
+    EXPECT_FALSE(s.loading());
+    EXPECT_EQ(titles(s), QStringList{"Ali Yazdi"});
+}
+
+TEST(SearchSession, HistorySearchOnlyFromThreeDigitsAndReleasedAfter)
+{
+    Fixture f;
+    SearchSession s(f.c, [] {});
+    f.directory.resolve({});
+    s.setText("55");
+    f.c.flush();
+    EXPECT_EQ(f.search.builds, 0);
+    EXPECT_EQ(titles(s), QStringList{"09125550000"});
+
+    s.setText("555");
+    EXPECT_EQ(f.search.builds, 1);
+    EXPECT_TRUE(s.loading());
+    f.search.resolve({callTo("s1", "0215550"), callTo("s2", "09125550000")});
+    f.c.flush();
+    EXPECT_FALSE(s.loading());
+    EXPECT_EQ(titles(s), (QStringList{"09125550000", "0215550"})) << "the number already shown is not repeated";
+
+    s.setText("55");
+    f.c.flush();
+    EXPECT_FALSE(f.c.exists(data::historySearchProvider("555"))) << "nothing watches it any more";
+}
+
+TEST(SearchSession, RowActions)
+{
+    Fixture f;
+    SearchSession s(f.c, [] {});
+    f.directory.resolve({true, {person("Ali Yazdi", "215")}});
+    f.c.flush();
+    s.setText("ali");
+    ASSERT_EQ(s.rowCount(), 1);
+
+    EXPECT_FALSE(s.choose(0)) << "without a caller pane the caller's page covers the search";
+    f.panes = 1;
+    EXPECT_TRUE(s.choose(0)) << "with one the caller shows there and the search closes";
+    s.call(0);
+    EXPECT_FALSE(s.choose(5));
+
+    s.setText("0912");
+    ASSERT_EQ(s.rowCount(), 1);
+    EXPECT_TRUE(s.choose(0));
+    s.call(0);
+    EXPECT_EQ(f.did, (QStringList{"caller 215 Ali Yazdi 1", "caller 215 Ali Yazdi 1", "call 215",
+                         "details h1 09125550000 0", "call 09125550000"}));
+}
+
+TEST(SearchSession, WithoutAPaneCountTheFormTells)
+{
+    Fixture f(false);
+    SearchSession s(f.c, [] {});
+    f.directory.resolve({true, {person("Ali Yazdi", "215")}});
+    f.c.flush();
+    s.setText("ali");
+    EXPECT_TRUE(s.choose(0, true)) << "the dialog stands beside the wide layout's pane";
+    EXPECT_FALSE(s.choose(0, false)) << "the page covers a narrow layout without one";
+}
