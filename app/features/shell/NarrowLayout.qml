@@ -173,7 +173,7 @@ Item {
         x: 14 + narrow.width * -0.28 * narrow.v * narrow.dir
         width: narrow.width - 28
         height: item ? (item as Item).implicitHeight : 56
-        y: narrow.height - 10 - height
+        y: narrow.height - NavRules.bottomGap(0) - height
         opacity: Math.max(0, Math.min(1, 1 - narrow.v))
         enabled: !narrow.settingsOpen
         visible: !narrow.settingsCovering

@@ -25,6 +25,7 @@ LoupeTabBar {
                             badge: items[i].badge || 0 }))
     index: current < 0 ? 0 : Math.max(0, order.indexOf(current))
     hasSelection: current >= 0
+    mirrorBadges: rightToLeft
     onChanged: position => liquid.select(liquid.order[position])
 
     height: 56

@@ -33,6 +33,9 @@ Item {
     // Colours laid one over the other (normal blending) as the resting platter.
     property var platterTints: []
     property Component badge: Component { NavBadge {} }
+    // Badges on the start side of their icon or label, for right-to-left text (the tabs
+    // themselves stay left to right).
+    property bool mirrorBadges: false
     // 0: tabs show only their labels.
     property real iconSize: 22
     property real labelSize: 10.5
@@ -147,6 +150,7 @@ Item {
                         tabs: bar.tabs
                         iconSize: bar.iconSize
                         labelSize: bar.labelSize
+                        mirrorBadges: bar.mirrorBadges
                         color: motion.shownColor
                         highlighted: !bar.shaders && bar.hasSelection ? motion.selected : -1
                         highlightColor: bar.selectedColor
@@ -161,6 +165,7 @@ Item {
                         tabs: bar.tabs
                         iconSize: bar.iconSize
                         labelSize: bar.labelSize
+                        mirrorBadges: bar.mirrorBadges
                         color: bar.selectedColor
                         drawnSelected: true
                     }
@@ -207,6 +212,7 @@ Item {
                         tabs: bar.tabs
                         iconSize: bar.iconSize
                         labelSize: bar.labelSize
+                        mirrorBadges: bar.mirrorBadges
                         badgeLayer: true
                         badge: bar.badge
                     }

@@ -30,13 +30,26 @@ Item {
         radius: 8.5
         color: "#FF9F0A"
     }
-    KivoText {
+    // Centred on its figures' ink, not on the font's line box: Persian digits sit high in
+    // theirs, and so would the count.
+    Text {
         id: label
-        anchors.centerIn: parent
-        text: NavRules.badgeText(badge.count)
+        readonly property string latin: NavRules.badgeText(badge.count)
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.baseline: parent.verticalCenter
+        anchors.baselineOffset: -(ink.tightBoundingRect.y + ink.tightBoundingRect.height / 2)
+        text: L10n.localDigits(latin)
+        textFormat: Text.PlainText
         color: "#1A1C4A"
-        font: KivoTheme.type(700, color, 11, 1.0).font
-        lineHeight: 1.0
+        font.family: text !== latin ? L10n.digitFontFamily : KivoTheme.bodyFamily
+        font.pixelSize: 11
+        font.weight: Font.Bold
+        Accessible.ignored: true
+    }
+    TextMetrics {
+        id: ink
+        font: label.font
+        text: label.text
     }
 
     scale: 0.4

@@ -11,11 +11,14 @@ LoupeTabBar {
     property color selectedLabelColor: KivoTheme.onSurface
     property color labelColor: KivoTheme.onSurfaceVariant
     property color tint: "transparent"
+    // The control's text direction: badges go before their labels in right-to-left text.
+    property bool rightToLeft: false
     // Once per newly picked position, never for the selected one.
     signal positionPicked(int position)
 
     index: selectedPosition
     hasSelection: true
+    mirrorBadges: rightToLeft
     implicitHeight: 40
     padding: 3
     iconSize: 0

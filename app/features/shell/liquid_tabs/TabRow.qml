@@ -18,6 +18,7 @@ Item {
     property color highlightColor: color
     property bool badgeLayer: false
     property Component badge
+    property bool mirrorBadges: false
     // The plain row's semantics, with the selected tab (-1: none).
     property bool semantic: false
     property int selected: -1
@@ -41,6 +42,7 @@ Item {
             drawnSelected: row.drawnSelected || index === row.highlighted
             badgeLayer: row.badgeLayer
             badge: row.badge
+            mirrorBadge: row.mirrorBadges
 
             Accessible.ignored: !row.semantic
             Accessible.role: Accessible.PageTab

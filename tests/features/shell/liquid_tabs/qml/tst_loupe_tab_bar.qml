@@ -120,6 +120,35 @@ Item {
             compare(findChild(b.bar, "tab0").badgeRoom, data.room)
         }
 
+        // Where a badge sits against its icon or label: after it, or before it in right-to-left
+        // text; every row puts a label-only tab's label in the same place.
+        function test_badges_sit_at_the_end_side_data() {
+            return [{ tag: "icon", iconSize: 22, mirrored: false }, { tag: "icon, right to left", iconSize: 22, mirrored: true },
+                    { tag: "label", iconSize: 0, mirrored: false }, { tag: "label, right to left", iconSize: 0, mirrored: true }]
+        }
+        function test_badges_sit_at_the_end_side(data) {
+            const b = make({ iconSize: data.iconSize, mirrorBadges: data.mirrored, labelSize: 13.5,
+                             tabs: [{ icon: "person", label: "All", badge: 5 }] })
+            const cell = findChild(findChild(b.bar, "badgeRow"), "badge0")
+            if (data.iconSize > 0) {
+                const badge = findChild(cell, "iconBadge")
+                tryVerify(() => badge.item !== null)
+                const icon = findChild(cell, "tabIcon")
+                const middle = badge.x + badge.width / 2 - (icon.x + icon.width / 2)
+                verify(data.mirrored ? middle < 0 : middle > 0, "on the icon's " + (data.mirrored ? "left" : "right"))
+                return
+            }
+            const badge = findChild(cell, "labelBadge")
+            tryVerify(() => badge.item !== null)
+            const label = findChild(cell, "tabLabel")
+            if (data.mirrored)
+                verify(badge.x + badge.width <= label.x, "before the label")
+            else
+                verify(badge.x >= label.x + label.implicitWidth, "after the label")
+            for (const name of ["tab0", "selectedTab0"])
+                compare(findChild(findChild(b.bar, name), "tabLabel").x, label.x, "the same place in " + name)
+        }
+
         function test_no_selection_marks_no_tab() {
             const b = make({ index: 2, hasSelection: false })
             for (let i = 0; i < 4; ++i)
