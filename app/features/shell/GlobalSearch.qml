@@ -12,7 +12,8 @@ Item {
         if (opener.current)
             return opener.current
         const popup = (opener.width >= 900 ? dialog : page).createObject(opener)
-        popup.closed.connect(() => { if (opener.current === popup) opener.current = null })
+        // The popup may close as the window goes down, after its opener.
+        popup.closed.connect(() => { if (opener && opener.current === popup) opener.current = null })
         opener.current = popup
         popup.open()
         return popup

@@ -15,6 +15,9 @@ Item {
     property bool inDialog: false
     readonly property SearchModel model: search
     signal closeRequested()
+    // The page lies in the window's overlay, out of reach of the window content's mirroring.
+    LayoutMirroring.enabled: L10n.rightToLeft
+    LayoutMirroring.childrenInherit: true
 
     SearchModel { id: search; inDialog: page.inDialog }
 
@@ -141,7 +144,7 @@ Item {
                         font.pixelSize: KivoTheme.bodySmall.font.pixelSize
                         font.weight: Font.Bold
                         color: KivoTheme.onSurfaceVariant
-                        horizontalAlignment: L10n.rightToLeft ? Text.AlignRight : Text.AlignLeft
+                        horizontalAlignment: Text.AlignLeft
                     }
                     Repeater {
                         model: group.modelData.rows

@@ -5,7 +5,8 @@
 #include "core/l10n/translation.h"
 #include "core/platform/device_contacts.h"
 #include "core/session/session_providers.h"
-#include "core/sip/sip_providers.h"
+#include "features/calls/number_key.h"
+#include "features/calls/place_call.h"
 #include "home_sources.h"
 #include "navigation.h"
 
@@ -14,7 +15,7 @@ namespace kivo::shell {
 const state::Provider<SearchActions> searchActionsProvider("searchActions", [](state::Ref& ref) {
     state::Container* c = &ref.container();
     SearchActions a;
-    a.placeCall = [c](const QString& number) { c->read(sip::sipServiceProvider)->call(number, std::nullopt, {}); };
+    a.placeCall = [c](const QString& number) { calls::placeCall(*c, number); };
     // The caller pane stands in for the caller's page until the call history opens callers.
     a.openCaller = [c](const QString&, const QString&, bool) { c->notifier(callerPaneProvider).open(); };
     a.showCallDetails = [c](const api::CallRecord&, const QString&, bool) { c->notifier(callerPaneProvider).open(); };
@@ -130,7 +131,11 @@ void SearchSession::refresh()
             platform::withDeviceContacts(std::move(names), device ? *device : platform::DeviceContacts::empty()));
     }
     s.nameOf = [names = m_watch->names](const QString& number) { return (*names)[number]; };
-    s.numberKey = [](const QString& number) { return platform::DeviceContacts::key(number).value_or(number); };
+    // A number without digits has no party key; it stays one row per spelling.
+    s.numberKey = [](const QString& number) {
+        QString key = calls::numberKey(number);
+        return key.isEmpty() ? number : key;
+    };
 
     if (const auto& session = m_container.read(session::sessionProfileProvider).session)
         s.ownExtension = session->extension();

@@ -1,9 +1,12 @@
 // An open search against the container: it follows its sources as they load, asks the call-ID
 // lookup and the history search only for texts that call for them and lets go of them after,
 // and runs the actions of the rows.
+#include "../calls/fake_engine.h"
+#include "../calls/line_fixtures.h"
 #include "core/data/data_providers.h"
 #include "core/data/history_providers.h"
 #include "core/platform/device_contacts.h"
+#include "core/session/active_line.h"
 #include "core/session/session_providers.h"
 #include "features/shell/search_session.h"
 
@@ -47,22 +50,42 @@ api::CallRecord callTo(const QString& id, const QString& number)
     return c;
 }
 
+// The line new calls go out on, as the test fixes it.
+class FixedActiveLine : public session::ActiveLine {
+public:
+    explicit FixedActiveLine(std::optional<session::Sender> s)
+        : m_sender(std::move(s))
+    {
+    }
+    std::optional<session::Sender> build(state::Ref&) override { return m_sender; }
+
+private:
+    std::optional<session::Sender> m_sender;
+};
+
+enum class Actions { recorded, recordedWithoutPaneCount, app };
+
 struct Fixture {
     Held<api::DirectoryResult> directory;
     Held<QList<api::CallRecord>> search;
     state::Container c;
+    // The loaded history, read when the search first asks for it.
+    QList<api::CallRecord> history{callTo("h1", "09125550000")};
     QStringList did;
     int panes = 0;
     int changes = 0;
 
-    // Without `paneCount` the actions leave the count of caller panes unbound.
-    explicit Fixture(bool paneCount = true)
+    // The recorded actions note what a row asked for (without a pane count they leave the count
+    // of caller panes unbound); the app's own are left as the app binds them.
+    explicit Fixture(Actions actions = Actions::recorded)
     {
         c.overrideWith(data::directoryProvider, directory.provider("directory"));
-        api::HistoryPage page;
-        page.calls = {callTo("h1", "09125550000")};
         c.overrideWith(data::historyProvider, std::make_shared<state::AsyncProvider<api::HistoryPage>>(
-            "history", [page](state::Ref&, state::Resolver<api::HistoryPage> done) { done(page); }));
+            "history", [this](state::Ref&, state::Resolver<api::HistoryPage> done) {
+                api::HistoryPage page;
+                page.calls = history;
+                done(page);
+            }));
         c.overrideWith(data::voicemailProvider, std::make_shared<state::AsyncProvider<QList<api::Voicemail>>>(
             "voicemail", [](state::Ref&, auto done) { done({}); }));
         c.overrideWith(data::phoneCodesProvider, std::make_shared<state::AsyncProvider<QList<api::PhoneCode>>>(
@@ -79,6 +102,8 @@ struct Fixture {
         c.overrideWith(data::historySearchProvider("555"), search.provider("search"));
         c.overrideWith(data::historySearchProvider("0912"), std::make_shared<state::AsyncProvider<QList<api::CallRecord>>>(
             "search", [](state::Ref&, auto done) { done({}); }));
+        if (actions == Actions::app)
+            return;
         shell::SearchActions a;
         a.placeCall = [this](const QString& n) { did << "call " + n; };
         a.openCaller = [this](const QString& n, const QString& name, bool named) {
@@ -87,7 +112,7 @@ struct Fixture {
         a.showCallDetails = [this](const api::CallRecord& call, const QString& name, bool named) {
             did << QStringLiteral("details %1 %2 %3").arg(call.id, name).arg(named);
         };
-        if (paneCount)
+        if (actions == Actions::recorded)
             a.mountedCallerPanes = [this] { return panes; };
         a.openChat = [this](const QString& id) { did << "chat " + id; };
         c.overrideWith(shell::searchActionsProvider, state::overrideValue(shell::searchActionsProvider, a));
@@ -169,11 +194,46 @@ TEST(SearchSession, RowActions)
 
 TEST(SearchSession, WithoutAPaneCountTheFormTells)
 {
-    Fixture f(false);
+    Fixture f(Actions::recordedWithoutPaneCount);
     SearchSession s(f.c, [] {});
     f.directory.resolve({true, {person("Ali Yazdi", "215")}});
     f.c.flush();
     s.setText("ali");
     EXPECT_TRUE(s.choose(0, true)) << "the dialog stands beside the wide layout's pane";
     EXPECT_FALSE(s.choose(0, false)) << "the page covers a narrow layout without one";
+}
+
+TEST(SearchSession, OneRowPerPartyAndItsCallButtonPlacesTheCall)
+{
+    Fixture f(Actions::app);
+    using calls::test::cid;
+    const api::PhoneLine office = calls::test::line(1, "101", {cid("02112345678", "Office", std::nullopt, "*11")});
+    auto engine = std::make_shared<calls::test::RecordingEngine>();
+    f.c.overrideWith(sip::sipServiceProvider,
+        state::overrideValue(sip::sipServiceProvider, std::shared_ptr<sip::SipService>(engine)));
+    f.c.overrideWith(session::activeLineProvider,
+        std::make_shared<state::NotifierProvider<session::ActiveLine>>(session::activeLineProvider.name(),
+            state::Dispose::Keep, [office] {
+                return std::make_shared<FixedActiveLine>(session::Sender{office, office.callerIds[0]});
+            }));
+    f.history = {callTo("h1", "+989125550000"), callTo("h2", "0098 912 555 0000"), callTo("h3", "09125550000"),
+        callTo("h4", "anonymous"), callTo("h5", "anonymous"), callTo("h6", "unknown-anon")};
+    SearchSession s(f.c, [] {});
+    f.directory.resolve({});
+    f.c.flush();
+
+    s.setText("55");
+    EXPECT_EQ(titles(s), QStringList{"+989125550000"}) << "+98, 0098 and 0 are one party";
+    s.setText("anon");
+    EXPECT_EQ(titles(s), (QStringList{"anonymous", "unknown-anon"})) << "numbers without digits stay apart";
+
+    s.setText("55");
+    s.call(0);
+    using D = calls::test::RecordingEngine::Dialled;
+    EXPECT_EQ(engine->dialled, (QList<D>{{"*11+989125550000", 1}})) << "through the active line and caller ID";
+
+    engine->block = sip::NewCallBlock::connecting;
+    s.call(0);
+    EXPECT_EQ(engine->dialled.size(), 1);
+    EXPECT_EQ(f.c.read(sip::callNoticeProvider), "Wait for this call to connect before making another.");
 }

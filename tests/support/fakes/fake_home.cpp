@@ -4,6 +4,7 @@
 #include "core/data/data_providers.h"
 #include "core/data/history_providers.h"
 #include "core/l10n/preference_providers.h"
+#include "core/platform/device_contacts.h"
 #include "core/session/session_providers.h"
 #include "core/sip/sip_providers.h"
 #include "fake_session.h"
@@ -125,11 +126,74 @@ sip::CallInfo callOf(const QJsonObject& o)
     return sip::CallInfo(f);
 }
 
+api::CallRecord callRecordOf(const QJsonObject& o)
+{
+    using D = api::CallRecordDirection;
+    static const QHash<QString, D> directions{{"inbound", D::inbound}, {"outbound", D::outbound}, {"internal", D::internal}};
+    api::CallRecord r;
+    r.id = o.value(QStringLiteral("id")).toString();
+    r.number = o.value(QStringLiteral("number")).toString();
+    r.direction = directions.value(o.value(QStringLiteral("direction")).toString(), D::outbound);
+    r.answered = o.value(QStringLiteral("answered")).toBool(true);
+    if (o.contains(QStringLiteral("originName")))
+        r.originName = o.value(QStringLiteral("originName")).toString();
+    r.startedAt = QDateTime::fromString(o.value(QStringLiteral("at")).toString(), Qt::ISODate);
+    return r;
+}
+
+api::Voicemail voicemailOf(const QJsonObject& o)
+{
+    api::Voicemail v;
+    v.id = o.value(QStringLiteral("id")).toString();
+    v.callerName = o.value(QStringLiteral("name")).toString();
+    v.callerNumber = o.value(QStringLiteral("number")).toString();
+    v.timestamp = QDateTime::fromString(o.value(QStringLiteral("at")).toString(), Qt::ISODate);
+    v.shareId = v.id;
+    return v;
+}
+
+template <class T>
+std::shared_ptr<const state::ProviderBase> settledWith(const QString& name, T value)
+{
+    return std::make_shared<state::AsyncProvider<T>>(name, [value](state::Ref&, state::Resolver<T> done) { done(value); });
+}
+
+// The loaded data the global search reads, when the world gives any.
+void useSearchData(state::Container& c, const QJsonObject& w)
+{
+    if (!w.contains(QStringLiteral("directory")) && !w.contains(QStringLiteral("history"))
+        && !w.contains(QStringLiteral("voicemail")))
+        return;
+    api::DirectoryResult directory;
+    directory.live = true;
+    // As the server sends them, less the ids the app never shows.
+    int id = 0;
+    for (const QJsonValue& v : w.value(QStringLiteral("directory")).toArray()) {
+        QJsonObject o = v.toObject();
+        if (!o.contains(QStringLiteral("extensionId")))
+            o.insert(QStringLiteral("extensionId"), ++id);
+        directory.people.append(api::Colleague::fromJson(o));
+    }
+    api::HistoryPage history;
+    for (const QJsonValue& v : w.value(QStringLiteral("history")).toArray())
+        history.calls.append(callRecordOf(v.toObject()));
+    QList<api::Voicemail> voicemail;
+    for (const QJsonValue& v : w.value(QStringLiteral("voicemail")).toArray())
+        voicemail.append(voicemailOf(v.toObject()));
+    c.overrideWith(data::directoryProvider, settledWith(data::directoryProvider.name(), directory));
+    c.overrideWith(data::historyProvider, settledWith(data::historyProvider.name(), history));
+    c.overrideWith(data::voicemailProvider, settledWith(data::voicemailProvider.name(), voicemail));
+    c.overrideWith(data::phoneCodesProvider, settledWith(data::phoneCodesProvider.name(), QList<api::PhoneCode>{}));
+    c.overrideWith(platform::deviceContactsProvider,
+        settledWith(platform::deviceContactsProvider.name(), platform::DeviceContacts::empty()));
+}
+
 } // namespace
 
 void useHomeWorld(state::Container& c, const QJsonObject& world)
 {
     fakes::useFakeSession(c, std::make_shared<SignedInSession>(sessionOf(world)));
+    useSearchData(c, world);
     c.overrideWith(data::unseenMissedProvider,
         std::make_shared<state::Provider<int>>(data::unseenMissedProvider.name(), [](state::Ref& ref) {
             const Missed m = ref.watch(missedCount);

@@ -17,7 +17,14 @@
 //     "playback": {"title": "Reza Karimi", "number": "102", "playing": true, "position": 45,
 //                  "duration": 120, "viewing": 0},
 //     "callElsewhere": true,
-//     "callerPane": true
+//     "callerPane": true,
+//     // What the global search finds; with any of them, the device's contacts and the phone
+//     // codes are empty. Times are local, as "2026-12-15T09:30".
+//     "directory": [{"displayName": "Reza Karimi", "extension": "102", "username": "reza",
+//                    "presence": "available"}],
+//     "history": [{"id": "h1", "number": "09121234567", "direction": "inbound", "answered": false,
+//                  "originName": "Front desk", "at": "2026-12-15T09:30"}],
+//     "voicemail": [{"id": "v1", "name": "Reza Karimi", "number": "102", "at": "2026-12-14T17:05"}]
 //   }
 #include "core/state/container.h"
 
