@@ -1,11 +1,14 @@
 import QtQuick
 import Kivo.Widgets
 
-// What lies behind the plain sheet, blurred (sigma 24) and deepened by a colour matrix,
-// inside a rounded rectangle. Without a backdrop it draws nothing.
+// What lies behind a plain surface, blurred and, for the plain sheet, deepened by a colour
+// matrix, inside a rounded rectangle. Without a backdrop it draws nothing.
 Item {
     id: root
     property real radius: 0
+    property real sigma: 24
+    // The plain sheet's colour matrix; off, the blurred backdrop keeps its colours.
+    property bool deepened: true
     property Item backdrop: KivoGlass.backdrop
 
     property point origin: Qt.point(0, 0)
@@ -44,10 +47,10 @@ Item {
             property point origin: root.origin
             property size itemSize: Qt.size(width, height)
             property real radius: root.radius
-            property real sigma: 24
-            property vector4d rowRed: Qt.vector4d(1.36, -0.32, -0.04, 0)
-            property vector4d rowGreen: Qt.vector4d(-0.11, 1.18, -0.04, 0)
-            property vector4d rowBlue: Qt.vector4d(-0.11, -0.32, 1.46, 0)
+            property real sigma: root.sigma
+            property vector4d rowRed: root.deepened ? Qt.vector4d(1.36, -0.32, -0.04, 0) : Qt.vector4d(1, 0, 0, 0)
+            property vector4d rowGreen: root.deepened ? Qt.vector4d(-0.11, 1.18, -0.04, 0) : Qt.vector4d(0, 1, 0, 0)
+            property vector4d rowBlue: root.deepened ? Qt.vector4d(-0.11, -0.32, 1.46, 0) : Qt.vector4d(0, 0, 1, 0)
             fragmentShader: "qrc:/shaders/frosted_backdrop.frag.qsb"
         }
     }

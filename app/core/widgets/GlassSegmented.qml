@@ -47,6 +47,7 @@ Item {
             onLoaded: {
                 item.tabs = Qt.binding(() => rules.tabs)
                 item.selectedPosition = Qt.binding(() => rules.selectedPosition)
+                item.rightToLeft = Qt.binding(() => root.LayoutMirroring.enabled)
                 item.selectedLabelColor = Qt.binding(() => KivoTheme.onSurface)
                 item.labelColor = Qt.binding(() => KivoTheme.onSurfaceVariant)
                 item.tint = Qt.binding(() => Qt.rgba(KivoTheme.onSurface.r, KivoTheme.onSurface.g, KivoTheme.onSurface.b,

@@ -28,7 +28,8 @@ class KivoGlassObject : public QObject {
     // The shell's loupe tab bar, which the glass GlassSegmented draws with; until the shell
     // sets it, the segmented control keeps its plain look. The component's root takes
     // `tabs` ([{label, badge, index}] left to right, labels translated), `selectedPosition`,
-    // `selectedLabelColor`, `labelColor` and `tint` (its one tint layer), and emits
+    // `selectedLabelColor`, `labelColor`, `tint` (its one tint layer) and `rightToLeft` (the
+    // control's direction, for where badges sit), and emits
     // `positionPicked(position)` once per newly picked tab (never for the selected one). It
     // draws itself 40 high, padding 3, labels only at 13.5, no shadow, NavBadge badges.
     Q_PROPERTY(QQmlComponent* segmentedTabBar READ segmentedTabBar WRITE setSegmentedTabBar NOTIFY segmentedTabBarChanged)

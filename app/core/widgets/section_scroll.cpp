@@ -3,31 +3,8 @@
 #include "section_scroll_rules.h"
 
 #include <QPropertyAnimation>
-#include <QTimer>
 
 namespace kivo::widgets {
-
-bool isFlickable(const QQuickItem* item) { return item && item->inherits("QQuickFlickable"); }
-
-namespace {
-
-// A list laid out across (a row of tabs or chips) never scrolls a section.
-bool scrollsAcross(const QQuickItem* f)
-{
-    const QVariant orientation = f->property("orientation");
-    if (orientation.isValid())
-        return orientation.toInt() == Qt::Horizontal;
-    constexpr int horizontalFlick = 0x1;
-    return f->property("flickableDirection").toInt() == horizontalFlick;
-}
-
-} // namespace
-
-double flickableDistance(const QQuickItem* f)
-{
-    const double start = f->property("originY").toDouble() - f->property("topMargin").toDouble();
-    return f->property("contentY").toDouble() - start;
-}
 
 void scrollFlickableToTop(QQuickItem* f)
 {
@@ -52,6 +29,9 @@ void scrollFlickableToTop(QQuickItem* f)
 
 SectionScroll::SectionScroll(QQuickItem* parent)
     : QQuickItem(parent)
+    , m_lists(new OuterLists(this, [this](QQuickItem* list) {
+        return std::vector { connect(list, SIGNAL(contentYChanged()), this, SLOT(onListMoved())) };
+    }))
 {
 }
 
@@ -81,46 +61,7 @@ void SectionScroll::toTop()
 void SectionScroll::componentComplete()
 {
     QQuickItem::componentComplete();
-    scan();
-}
-
-void SectionScroll::itemChange(ItemChange change, const ItemChangeData& data)
-{
-    QQuickItem::itemChange(change, data);
-    if (change == ItemChildAddedChange || change == ItemChildRemovedChange)
-        scheduleScan();
-}
-
-void SectionScroll::scheduleScan()
-{
-    if (m_scanQueued || !isComponentComplete())
-        return;
-    m_scanQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_scanQueued = false;
-        scan();
-    });
-}
-
-void SectionScroll::scan()
-{
-    for (const auto& c : m_links)
-        disconnect(c);
-    m_links.clear();
-    const QList<QQuickItem*> top = childItems();
-    std::vector<QQuickItem*> pending(top.begin(), top.end());
-    while (!pending.empty()) {
-        QQuickItem* item = pending.back();
-        pending.pop_back();
-        if (isFlickable(item)) {
-            if (!scrollsAcross(item))
-                m_links.push_back(connect(item, SIGNAL(contentYChanged()), this, SLOT(onListMoved())));
-            continue;
-        }
-        m_links.push_back(connect(item, &QQuickItem::childrenChanged, this, &SectionScroll::scheduleScan));
-        const auto kids = item->childItems();
-        pending.insert(pending.end(), kids.begin(), kids.end());
-    }
+    m_lists->start();
 }
 
 void SectionScroll::onListMoved()

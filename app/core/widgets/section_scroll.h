@@ -13,6 +13,7 @@
 // The lists followed are the outermost vertical Flickables below it; a list nested in a list
 // (a row of chips, say) never changes `scrolled`.
 #include "ancestor_watch.h"
+#include "outer_lists.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -45,21 +46,17 @@ signals:
 
 protected:
     void componentComplete() override;
-    void itemChange(ItemChange change, const ItemChangeData& data) override;
 
 private slots:
     void onListMoved();
 
 private:
-    void scheduleScan();
-    void scan();
     void setScrolled(bool on);
 
     QVariant m_section;
     bool m_scrolled = false;
-    bool m_scanQueued = false;
     QPointer<QQuickItem> m_last;
-    std::vector<QMetaObject::Connection> m_links;
+    OuterLists* m_lists;
 };
 
 class SectionScrollAttached : public QObject {
@@ -88,8 +85,5 @@ private:
 // Scrolls a Flickable back to its start: a long way jumps to 1.2 viewports first, then
 // 400 ms with an ease-out cubic curve. A drag by the user stops it.
 void scrollFlickableToTop(QQuickItem* flickable);
-// How far a Flickable is from its start (its contentY less the start of its extent).
-double flickableDistance(const QQuickItem* flickable);
-bool isFlickable(const QQuickItem* item);
 
 } // namespace kivo::widgets

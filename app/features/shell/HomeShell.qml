@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Kivo.Shell
 import Kivo.Theme
 import Kivo.Widgets
+import Kivo.LiquidTabs
 
 // What a signed-in user lives in: the wide layout (sidebar, content card and side pane) from
 // 900 wide, the narrow one (sections, bottom bar, settings panel and call page) below. The
@@ -24,6 +25,14 @@ Item {
             navigator.pop(null)
         }
     }
+
+    // The glass segmented controls of the sections draw with the loupe tab bar.
+    Component {
+        id: segmentedLoupe
+        SegmentedLoupeBar {}
+    }
+    Component.onCompleted: KivoGlass.segmentedTabBar = segmentedLoupe
+    Component.onDestruction: if (KivoGlass.segmentedTabBar === segmentedLoupe) KivoGlass.segmentedTabBar = null
 
     // The window has no glass behind it here: the shell lays its own ground, which the glass
     // controls bend, and tints it as the window glass would be.

@@ -3,6 +3,8 @@ import QtQuick
 import Kivo.Shell
 import Kivo.Theme
 import Kivo.Widgets
+import Kivo.L10n
+import Kivo.LiquidTabs
 
 // The narrow layout: the sections one at a time (each keeps its state once visited, the dial
 // pad is built afresh), the floating bottom bar with its accessory, the settings sliding in
@@ -171,31 +173,35 @@ Item {
         x: 14 + narrow.width * -0.28 * narrow.v * narrow.dir
         width: narrow.width - 28
         height: item ? (item as Item).implicitHeight : 56
-        y: narrow.height - 10 - height
+        y: narrow.height - NavRules.bottomGap(0) - height
         opacity: Math.max(0, Math.min(1, 1 - narrow.v))
         enabled: !narrow.settingsOpen
         visible: !narrow.settingsCovering
         sourceComponent: narrow.slots.bottomBar
         onLoaded: {
-            const b = item as PlainNavBar
+            const b = item as GlassNavBar
             b.items = Qt.binding(() => narrow.model.offered.map(s => ({
-                icon: ShellLayout.icon(s, false), activeIcon: ShellLayout.icon(s, true),
-                label: ShellLayout.label(s), badge: narrow.model.badges[s]
+                icon: narrow.iconUrl(ShellLayout.icon(s, false)), activeIcon: narrow.iconUrl(ShellLayout.icon(s, true)),
+                label: L10n.tr(ShellLayout.label(s)), badge: narrow.model.badges[s]
             })))
             b.index = Qt.binding(() => narrow.model.offered.indexOf(narrow.model.shown))
             b.action = Qt.binding(() => narrow.model.account ? narrow.searchAction : null)
             b.accessory = Qt.binding(() => narrow.accessoryOf(narrow.model.accessory))
             b.folded = Qt.binding(() => narrow.model.folded)
-            b.selected.connect(i => narrow.model.show(narrow.model.offered[i]))
-            b.unfoldAsked.connect(() => narrow.model.unfold())
+            b.select.connect(i => narrow.model.show(narrow.model.offered[i]))
+            b.unfold.connect(() => narrow.model.unfold())
         }
     }
-    readonly property var searchAction: ({ icon: "search", label: "Search", tap: () => narrow.slots.openSearch(narrow.context, false) })
+    // The bar takes translated labels, and icons by URL for the shell's own glyphs.
+    readonly property var ownIcons: ["call", "call-fill", "people", "people-fill", "inbox", "inbox-fill", "settings",
+        "settings-fill", "refresh", "play", "pause", "clock"]
+    function iconUrl(name) { return ownIcons.indexOf(name) >= 0 ? "qrc:/qt/qml/Kivo/Shell/icons/" + name + ".svg" : name }
+    readonly property var searchAction: ({ icon: "search", label: L10n.tr("Search"), tap: () => narrow.slots.openSearch(narrow.context, false) })
     readonly property Component nowPlaying: Qt.createComponent("NowPlayingAccessory.qml")
     function accessoryOf(kind) {
         switch (kind) {
-        case 1: return { content: nowPlaying, label: "Now playing", tap: () => slots.showRecordingPlayer(narrow.context) }
-        case 2: return { content: slots.continueCallCapsule, label: "Call on your other device", tap: null }
+        case 1: return { child: nowPlaying, label: L10n.tr("Now playing"), tap: () => slots.showRecordingPlayer(narrow.context) }
+        case 2: return { child: slots.continueCallCapsule, label: L10n.tr("Call on your other device"), tap: null }
         default: return null
         }
     }

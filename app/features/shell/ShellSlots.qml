@@ -1,6 +1,7 @@
 import QtQuick
 import Kivo.Shell
 import Kivo.Theme
+import Kivo.LiquidTabs
 
 // The views the shell hosts, each built by its own area: one slot each, filled here with a
 // stand-in until that area's view exists. The shell gives each view what the slot says.
@@ -28,7 +29,7 @@ QtObject {
     property Component continueCall: Component { Item { implicitHeight: 0 } }
     property Component continueCallCapsule: Component { Item {} }
     // The narrow layout's bottom bar.
-    property Component bottomBar: Component { PlainNavBar {} }
+    property Component bottomBar: Component { GlassNavBar {} }
 
     // The global search, as a dialog in a wide window and as a page otherwise: the window's
     // shortcuts (AppShortcuts) open it on every search request.

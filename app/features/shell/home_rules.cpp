@@ -1,4 +1,5 @@
 #include "home_rules.h"
+#include "features/shell/liquid_tabs/nav_bar_geometry.h"
 
 #include <algorithm>
 
@@ -100,14 +101,12 @@ Accessory accessoryFor(bool nowPlaying, bool callElsewhere)
     return callElsewhere ? Accessory::callElsewhere : Accessory::none;
 }
 
-double bottomBarGap(double bottomInset)
-{
-    return bottomInset > 40 ? bottomInset + 10 : std::max(10.0, bottomInset - 12);
-}
+// The navigation bar owns its placement; the shell passes its clearance on to the sections.
+double bottomBarGap(double bottomInset) { return liquid_tabs::bottomGap(bottomInset); }
 
 double bottomBarClearance(bool withAccessory, double bottomInset)
 {
-    return 56 + (withAccessory ? 56 : 0) + 10 + bottomBarGap(bottomInset);
+    return liquid_tabs::navClearance(bottomInset, withAccessory);
 }
 
 QList<AppSection> keptTabs(const QList<AppSection>& visited, const QList<AppSection>& offered)

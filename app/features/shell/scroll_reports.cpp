@@ -1,22 +1,10 @@
 #include "scroll_reports.h"
 
-#include "core/widgets/section_scroll.h"
 #include "home_model.h"
-
-#include <QTimer>
 
 namespace kivo::shell {
 
 namespace {
-
-bool scrollsAcross(const QQuickItem* f)
-{
-    const QVariant orientation = f->property("orientation");
-    if (orientation.isValid())
-        return orientation.toInt() == Qt::Horizontal;
-    constexpr int horizontalFlick = 0x1;
-    return f->property("flickableDirection").toInt() == horizontalFlick;
-}
 
 double maximumOf(const QQuickItem* f)
 {
@@ -28,59 +16,28 @@ double maximumOf(const QQuickItem* f)
 
 ScrollReports::ScrollReports(QQuickItem* parent)
     : QQuickItem(parent)
+    , m_lists(new widgets::OuterLists(this, [this](QQuickItem* list) { return follow(list); }))
 {
 }
 
 void ScrollReports::componentComplete()
 {
     QQuickItem::componentComplete();
-    scan();
+    m_lists->start();
 }
 
-void ScrollReports::itemChange(ItemChange change, const ItemChangeData& data)
+std::vector<QMetaObject::Connection> ScrollReports::follow(QQuickItem* list)
 {
-    QQuickItem::itemChange(change, data);
-    if (change == ItemChildAddedChange || change == ItemChildRemovedChange)
-        scheduleScan();
-}
-
-void ScrollReports::scheduleScan()
-{
-    if (m_scanQueued || !isComponentComplete())
-        return;
-    m_scanQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_scanQueued = false;
-        scan();
-    });
-}
-
-void ScrollReports::scan()
-{
-    for (const auto& c : m_links)
-        disconnect(c);
-    m_links.clear();
-    m_last.clear();
-    const QList<QQuickItem*> top = childItems();
-    std::vector<QQuickItem*> pending(top.begin(), top.end());
-    while (!pending.empty()) {
-        QQuickItem* item = pending.back();
-        pending.pop_back();
-        if (widgets::isFlickable(item)) {
-            if (!scrollsAcross(item)) {
-                m_links.push_back(connect(item, SIGNAL(contentYChanged()), this, SLOT(onMoved())));
-                m_links.push_back(connect(item, SIGNAL(movementStarted()), this, SLOT(onStarted())));
-                m_links.push_back(connect(item, SIGNAL(movementEnded()), this, SLOT(onEnded())));
-                m_links.push_back(connect(item, SIGNAL(contentHeightChanged()), this, SLOT(onResized())));
-                m_links.push_back(connect(item, SIGNAL(heightChanged()), this, SLOT(onResized())));
-                m_last.emplace_back(item, widgets::flickableDistance(item));
-            }
-            continue;
-        }
-        m_links.push_back(connect(item, &QQuickItem::childrenChanged, this, &ScrollReports::scheduleScan));
-        const auto kids = item->childItems();
-        pending.insert(pending.end(), kids.begin(), kids.end());
-    }
+    // Found again: its last position is where it is now.
+    std::erase_if(m_last, [list](const auto& e) { return !e.first || e.first == list; });
+    m_last.emplace_back(list, widgets::flickableDistance(list));
+    return {
+        connect(list, SIGNAL(contentYChanged()), this, SLOT(onMoved())),
+        connect(list, SIGNAL(movementStarted()), this, SLOT(onStarted())),
+        connect(list, SIGNAL(movementEnded()), this, SLOT(onEnded())),
+        connect(list, SIGNAL(contentHeightChanged()), this, SLOT(onResized())),
+        connect(list, SIGNAL(heightChanged()), this, SLOT(onResized())),
+    };
 }
 
 void ScrollReports::report(QQuickItem* list, int kind, double delta)

@@ -8,6 +8,8 @@
 //       onReported: (kind, list, position, maximum, delta) => model.scrolled(kind, ...)
 //       ListView { ... }
 //   }
+#include "core/widgets/outer_lists.h"
+
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -28,7 +30,6 @@ Q_SIGNALS:
 
 protected:
     void componentComplete() override;
-    void itemChange(ItemChange change, const ItemChangeData& data) override;
 
 private Q_SLOTS:
     void onMoved();
@@ -37,12 +38,10 @@ private Q_SLOTS:
     void onResized();
 
 private:
-    void scheduleScan();
-    void scan();
+    std::vector<QMetaObject::Connection> follow(QQuickItem* list);
     void report(QQuickItem* list, int kind, double delta);
 
-    bool m_scanQueued = false;
-    std::vector<QMetaObject::Connection> m_links;
+    widgets::OuterLists* m_lists;
     std::vector<std::pair<QPointer<QQuickItem>, double>> m_last; // each list's last position
 };
 

@@ -30,6 +30,7 @@ Item {
                 property color selectedLabelColor
                 property color labelColor
                 property color tint
+                property bool rightToLeft: false
                 signal positionPicked(int position)
             }
         }
@@ -80,6 +81,7 @@ Item {
             compare(bar.tabs.map(t => t.label), ["C", "B", "A"])
             compare(bar.tabs.map(t => t.badge), [0, 0, 3])
             compare(bar.selectedPosition, 2)
+            verify(bar.rightToLeft, "badges go before their labels")
             bar.positionPicked(0)
             compare(m.picks, [2])
             bar.positionPicked(2)

@@ -1,0 +1,185 @@
+import QtQuick
+import QtTest
+import Kivo.LiquidTabs
+import Kivo.Test
+
+// The navigation bar: which tab row it shows as it folds, the folded circle, the accessory
+// that keeps its room until it has shrunk away, the frosted tabs' taps, the badge's text, the
+// action, and the liquid row in right-to-left text.
+Item {
+    id: test
+    width: 420
+    height: 300
+
+    TestCase {
+        name: "GlassNavBar"
+        when: windowShown
+
+        Component {
+            id: barComponent
+            GlassNavBar {
+                y: 100
+                width: 392
+                items: [{ icon: "person", activeIcon: "search", label: "Calls", badge: 0 },
+                        { icon: "person", label: "Contacts", badge: 0 },
+                        { icon: "person", label: "Inbox", badge: 3 },
+                        { icon: "person", label: "Settings", badge: 100 }]
+                index: 0
+            }
+        }
+        Component {
+            id: accessoryContent
+            Item { objectName: "accessoryContent" }
+        }
+
+        function make(props, glass) {
+            KivoTest.setGlass(glass === undefined ? true : glass)
+            const bar = createTemporaryObject(barComponent, test, props)
+            const picks = []
+            let haptics = 0, unfolds = 0
+            bar.select.connect(i => picks.push(i))
+            bar.haptic.connect(() => ++haptics)
+            bar.unfold.connect(() => ++unfolds)
+            tryVerify(() => bar.started)
+            return { bar: bar, picks: picks, haptics: () => haptics, unfolds: () => unfolds }
+        }
+        function cleanup() { KivoTest.setGlass(true) }
+
+        function test_folding_swaps_the_loupe_for_the_capsule_at_once_and_back_only_at_the_end() {
+            const b = make({})
+            const liquid = findChild(b.bar, "liquidTabs"), capsule = findChild(b.bar, "navTabCapsule")
+            verify(liquid.visible)
+            verify(!capsule.visible)
+            b.bar.folded = true
+            tryVerify(() => capsule.visible)
+            verify(b.bar.fold < 1)
+            verify(!liquid.visible)
+            tryCompare(b.bar, "fold", 1)
+            compare(capsule.width, 56)
+            b.bar.folded = false
+            tryVerify(() => b.bar.fold < 0.5)
+            verify(!liquid.visible)
+            tryCompare(b.bar, "fold", 0)
+            verify(liquid.visible)
+        }
+
+        function test_a_bar_filled_in_right_after_it_is_made_starts_in_that_state() {
+            KivoTest.setGlass(true)
+            const bar = createTemporaryObject(barComponent, test, {})
+            bar.folded = true
+            bar.accessory = { child: accessoryContent, label: "Now playing" }
+            compare(bar.fold, 1)
+            compare(bar.show, 1)
+            compare(bar.height, 56)
+            tryVerify(() => bar.started)
+            bar.folded = false
+            wait(0)
+            verify(bar.fold > 0)
+            tryCompare(bar, "fold", 0)
+            compare(bar.height, 112)
+        }
+
+        function test_the_folded_circle_unfolds_on_a_tap_only_when_fully_folded() {
+            const b = make({ folded: true, index: -1 })
+            compare(b.bar.fold, 1)
+            const capsule = findChild(b.bar, "navTabCapsule")
+            // The first item's active icon when no item is current.
+            compare(findChild(b.bar, "foldedIcon").name, "search")
+            compare(capsule.Accessible.name, "Show tabs")
+            mouseClick(capsule)
+            compare(b.unfolds(), 1)
+            compare(b.haptics(), 1)
+            b.bar.folded = false
+            tryVerify(() => b.bar.fold < 1)
+            mouseClick(capsule)
+            compare(b.unfolds(), 1)
+        }
+
+        function test_the_accessory_keeps_its_room_until_it_has_shrunk_away() {
+            const b = make({ accessory: { child: accessoryContent, label: "Now playing" } })
+            compare(b.bar.height, 112)
+            verify(findChild(b.bar, "accessoryContent"))
+            b.bar.accessory = null
+            wait(100)
+            compare(b.bar.height, 112)
+            verify(findChild(b.bar, "navAccessory").visible)
+            tryCompare(b.bar, "height", 56)
+            verify(!findChild(b.bar, "navAccessory").visible)
+            compare(b.bar.kept, null)
+            // Back again while shrinking: it turns round from where it was.
+            b.bar.accessory = { child: accessoryContent, label: "Call on your other device" }
+            tryCompare(b.bar, "show", 1)
+            b.bar.accessory = null
+            wait(150)
+            const at = b.bar.show
+            b.bar.accessory = { child: accessoryContent, label: "Now playing" }
+            wait(0)
+            verify(b.bar.show >= at - 0.1)
+            tryCompare(b.bar, "show", 1)
+            compare(findChild(b.bar, "navAccessory").Accessible.name, "Now playing")
+        }
+
+        function test_frosted_tabs_data() {
+            return [{ tag: "another tab", tab: 2, haptics: 1 }, { tag: "the current tab", tab: 0, haptics: 0 }]
+        }
+        function test_frosted_tabs(data) {
+            const b = make({}, false)
+            verify(!findChild(b.bar, "liquidTabs").visible)
+            mouseClick(findChild(b.bar, "frostedTab" + data.tab))
+            compare(b.picks, [data.tab])
+            compare(b.haptics(), data.haptics)
+        }
+
+        function test_badges_and_announcements() {
+            const b = make({}, false)
+            compare(findChild(b.bar, "frostedTab2").Accessible.name, "Inbox, 3")
+            compare(findChild(b.bar, "frostedTab1").Accessible.name, "Contacts")
+            verify(findChild(b.bar, "frostedTab0").Accessible.selected)
+            const badges = []
+            const walk = it => {
+                if (it.hasOwnProperty("count") && it.hasOwnProperty("implicitWidth") && it.count >= 100)
+                    badges.push(it)
+                for (let i = 0; i < it.children.length; ++i)
+                    walk(it.children[i])
+            }
+            walk(findChild(b.bar, "frostedTabs"))
+            verify(badges.length > 0)
+            compare(NavRules.badgeText(badges[0].count), "99+")
+        }
+
+        function test_the_action_runs_its_tap_after_a_click() {
+            let tapped = 0
+            const b = make({ action: { icon: "search", label: "Search", tap: () => ++tapped } })
+            const action = findChild(b.bar, "navAction")
+            compare(action.x, 392 - 56)
+            compare(findChild(b.bar, "liquidTabs").width, 392 - 64)
+            compare(action.Accessible.name, "Search")
+            mouseClick(action)
+            compare(tapped, 1)
+            compare(b.haptics(), 1)
+        }
+
+        function test_right_to_left_the_liquid_row_is_reversed_and_reports_item_indexes() {
+            const b = make({ index: 1 })
+            b.bar.LayoutMirroring.enabled = true
+            const liquid = findChild(b.bar, "liquidTabs")
+            compare(liquid.tabs.map(t => t.label), ["Settings", "Inbox", "Contacts", "Calls"])
+            compare(liquid.index, 2)
+            findChild(liquid, "loupeTabBarState").semanticTap(3)
+            compare(b.picks, [0])
+        }
+
+        function test_no_current_item_shows_no_selection() {
+            const b = make({ index: -1 })
+            const liquid = findChild(b.bar, "liquidTabs")
+            verify(!liquid.hasSelection)
+            compare(liquid.index, 0)
+        }
+
+        function test_clearance() {
+            compare(NavRules.clearance(false, 0), 76)
+            compare(NavRules.clearance(true, 0), 132)
+            compare(NavRules.bottomGap(41), 51)
+        }
+    }
+}
