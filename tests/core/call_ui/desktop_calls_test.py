@@ -492,7 +492,8 @@ def own_network():
     the phones an address ICE gathers (libnice skips loopback, so the real app would find no
     candidate), with no way out of the machine."""
     if os.environ.get("KIVO_CALLS_NETWORK") != "own":
-        argv = ["unshare", "--net", "--", "/usr/bin/python3", os.path.abspath(__file__), *sys.argv[1:]]
+        # The script run, so that tests importing this one come back as themselves.
+        argv = ["unshare", "--net", "--", "/usr/bin/python3", os.path.abspath(sys.argv[0]), *sys.argv[1:]]
         os.execvpe("unshare", argv, dict(os.environ, KIVO_CALLS_NETWORK="own"))
     for cmd in (["ip", "link", "set", "lo", "up"],
                 ["ip", "link", "add", "kivo-a", "type", "veth", "peer", "name", "kivo-b"],

@@ -5,7 +5,6 @@ while another window has the focus shows the banner, and its Answer button, clic
 real mouse, answers the call on the other phone's side.
 The world around Kivo (desktop, keyring, registrar, server, phones) is the desktop call test's."""
 import os
-import subprocess
 import sys
 import unittest
 
@@ -57,19 +56,6 @@ class BannerWindow(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.phase(call) == "ended", 20))
 
 
-def own_network():
-    """Runs the test again in a network namespace of its own, as the desktop call test does."""
-    if os.environ.get("KIVO_CALLS_NETWORK") != "own":
-        argv = ["unshare", "--net", "--", "/usr/bin/python3", os.path.abspath(__file__), *sys.argv[1:]]
-        os.execvpe("unshare", argv, dict(os.environ, KIVO_CALLS_NETWORK="own"))
-    for cmd in (["ip", "link", "set", "lo", "up"],
-                ["ip", "link", "add", "kivo-a", "type", "veth", "peer", "name", "kivo-b"],
-                ["ip", "addr", "add", "10.77.0.1/24", "dev", "kivo-a"],
-                ["ip", "link", "set", "kivo-a", "up"],
-                ["ip", "link", "set", "kivo-b", "up"]):
-        subprocess.run(cmd, check=True)
-
-
 if __name__ == "__main__":
-    own_network()
+    desktop_calls_test.own_network()
     unittest.main()

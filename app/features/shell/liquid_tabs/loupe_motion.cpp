@@ -163,14 +163,14 @@ void LoupeMotion::semanticTap(int tab)
     select(tab);
 }
 
-void LoupeMotion::track(double x, const SpringSpec& spec)
+void LoupeMotion::track(double x, const SpringTuning& tuning)
 {
     m_finger = positionAt(x);
     const int t = clampTab(m_finger);
     if (m_dragging && t != m_lastTab && haptic)
         haptic();
     m_lastTab = t;
-    m_position.animateTo(std::clamp(m_finger, 0.0, double(m_tabs - 1)), spec, m_now);
+    m_position.animateTo(std::clamp(m_finger, 0.0, double(m_tabs - 1)), tuning, m_now);
     double overshoot = 0;
     if (x < 0)
         overshoot = x;

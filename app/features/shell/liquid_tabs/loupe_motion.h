@@ -17,12 +17,12 @@
 namespace kivo::liquid_tabs {
 
 namespace springs {
-inline constexpr SpringSpec move { 0.5, 0.3, true };
-inline constexpr SpringSpec follow { 0.15, 0.14, true };
-inline constexpr SpringSpec press { 0.3, 0, true };
-inline constexpr SpringSpec jellyRise { 0.15, 0, false };
-inline constexpr SpringSpec jellyRelax { 0.618, 0.45, false };
-inline constexpr SpringSpec colour { 0.5, 0, false };
+inline constexpr SpringTuning move { 0.5, 0.3, true };
+inline constexpr SpringTuning follow { 0.15, 0.14, true };
+inline constexpr SpringTuning press { 0.3, 0, true };
+inline constexpr SpringTuning jellyRise { 0.15, 0, false };
+inline constexpr SpringTuning jellyRelax { 0.618, 0.45, false };
+inline constexpr SpringTuning colour { 0.5, 0, false };
 } // namespace springs
 
 struct Insets {
@@ -91,7 +91,7 @@ public:
     QSizeF size() const { return m_size; }
 
 private:
-    void track(double x, const SpringSpec& spec);
+    void track(double x, const SpringTuning& tuning);
     void release(int tab);
     void moveTo(int tab);
     void select(int tab);

@@ -5,23 +5,23 @@
 
 namespace kivo::liquid_tabs {
 
-double SpringSpec::stiffness() const
+double SpringTuning::stiffness() const
 {
     const double w = 2 * std::numbers::pi / duration;
     return w * w;
 }
 
-double SpringSpec::dampingRatio() const { return bounce > 0 ? 1 - bounce : 1 / (1 + bounce); }
+double SpringTuning::dampingRatio() const { return bounce > 0 ? 1 - bounce : 1 / (1 + bounce); }
 
-double SpringSpec::damping() const { return 2 * dampingRatio() * std::sqrt(stiffness()); }
+double SpringTuning::damping() const { return 2 * dampingRatio() * std::sqrt(stiffness()); }
 
-SpringMotion::SpringMotion(const SpringSpec& spec, double from, double to, double velocity)
-    : m_spec(spec)
+SpringMotion::SpringMotion(const SpringTuning& tuning, double from, double to, double velocity)
+    : m_tuning(tuning)
     , m_to(to)
     , m_x0(from - to)
     , m_v0(velocity)
-    , m_wn(std::sqrt(spec.stiffness()))
-    , m_zeta(spec.dampingRatio())
+    , m_wn(std::sqrt(tuning.stiffness()))
+    , m_zeta(tuning.dampingRatio())
 {
     if (m_zeta < 1) {
         m_wd = m_wn * std::sqrt(1 - m_zeta * m_zeta);
@@ -73,13 +73,13 @@ std::optional<double> SpringValue::target() const
     return m_motion ? std::optional<double>(m_motion->target()) : std::nullopt;
 }
 
-void SpringValue::animateTo(double target, const SpringSpec& spec, double now)
+void SpringValue::animateTo(double target, const SpringTuning& tuning, double now)
 {
     if (m_motion && now > m_start) {
         m_value = m_motion->x(now - m_start);
         m_velocity = m_motion->dx(now - m_start);
     }
-    m_motion.emplace(spec, m_value, target, m_velocity);
+    m_motion.emplace(tuning, m_value, target, m_velocity);
     m_start = now;
 }
 
@@ -102,7 +102,7 @@ bool SpringValue::tick(double now)
         return false;
     const double t = std::max(0.0, now - m_start);
     if (m_motion->isDone(t)) {
-        m_value = m_motion->spec().snap ? m_motion->target() : m_motion->x(t);
+        m_value = m_motion->tuning().snap ? m_motion->target() : m_motion->x(t);
         m_velocity = 0;
         m_motion.reset();
         return true;

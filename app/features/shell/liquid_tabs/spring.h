@@ -8,7 +8,7 @@
 
 namespace kivo::liquid_tabs {
 
-struct SpringSpec {
+struct SpringTuning {
     double duration = 0.5;   // seconds
     double bounce = 0;
     bool snap = true;        // end exactly on the target, rather than where it settles
@@ -23,15 +23,15 @@ inline constexpr double kSpringTolerance = 0.001;
 // The closed-form motion of a unit mass from `from` at velocity `velocity` toward `to`.
 class SpringMotion {
 public:
-    SpringMotion(const SpringSpec& spec, double from, double to, double velocity);
+    SpringMotion(const SpringTuning& tuning, double from, double to, double velocity);
     double x(double t) const;
     double dx(double t) const;
     bool isDone(double t) const;
     double target() const { return m_to; }
-    const SpringSpec& spec() const { return m_spec; }
+    const SpringTuning& tuning() const { return m_tuning; }
 
 private:
-    SpringSpec m_spec;
+    SpringTuning m_tuning;
     double m_to;
     double m_x0;        // start offset from the target
     double m_v0;
@@ -55,7 +55,7 @@ public:
     bool isAnimating() const { return m_motion.has_value(); }
     std::optional<double> target() const;
 
-    void animateTo(double target, const SpringSpec& spec, double now);
+    void animateTo(double target, const SpringTuning& tuning, double now);
     // Sets the value at once and stops any motion.
     void jumpTo(double value);
     // Freezes the value where it is.

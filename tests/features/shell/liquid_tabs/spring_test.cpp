@@ -43,7 +43,7 @@ TEST(Spring, DurationAndBounceGiveStiffnessAndDamping)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "T " << c.duration << " b " << c.bounce);
-        const SpringSpec s { c.duration, c.bounce, true };
+        const SpringTuning s { c.duration, c.bounce, true };
         EXPECT_NEAR(s.stiffness(), c.stiffness, 1e-9);
         EXPECT_NEAR(s.dampingRatio(), c.ratio, 1e-12);
         EXPECT_NEAR(s.damping(), 2 * c.ratio * std::sqrt(c.stiffness), 1e-9);
