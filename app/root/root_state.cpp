@@ -7,7 +7,7 @@
 #include "core/data/kivo_topics.h"
 #include "core/l10n/app_language.h"
 #include "core/platform/app_icon_manager.h"
-#include "core/platform/phone_link_dialer.h"
+#include "core/call_ui/phone_link_dialer.h"
 #include "features/shell/navigation.h"
 #include "core/l10n/preference_providers.h"
 #include "core/session/profile_sync.h"
@@ -63,7 +63,7 @@ const state::Provider<InterfaceKey> interfaceKeyProvider("interfaceKey", [](stat
 const std::vector<const state::ProviderBase*>& appWideProviders()
 {
     static const std::vector<const state::ProviderBase*> providers{&data::kivoTopicsProvider,
-        &session::profileSyncProvider, &platform::appIconManagerProvider, &platform::phoneLinkDialerProvider,
+        &session::profileSyncProvider, &platform::appIconManagerProvider, &call_ui::phoneLinkDialerProvider,
         &audio::soundSettingsProvider, &audio::soundEventsProvider, &audio::callSoundsProvider,
         &audio::dialHistoryProvider, &audio::mediaCacheProvider};
     return providers;

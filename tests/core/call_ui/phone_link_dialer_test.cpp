@@ -1,6 +1,6 @@
 // Phone links reaching the engine: dialled once a line is registered, within a minute, never over
 // a call, and never when they hold a service code.
-#include "core/platform/phone_link_dialer.h"
+#include "core/call_ui/phone_link_dialer.h"
 #include "desktop_fakes.h"
 #include "wait.h"
 
@@ -21,7 +21,7 @@ protected:
     {
         start();
         host.answer(kLinks, QStringLiteral("ready"), [this](const QVariant&) { return waiting; });
-        dialer = c.keepAlive(platform::phoneLinkDialerProvider);
+        dialer = c.keepAlive(phoneLinkDialerProvider);
         KIVO_WAIT_EQ(host.callsOf(kLinks).size(), 1);
     }
     void open(const QString& link)

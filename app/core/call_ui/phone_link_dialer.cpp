@@ -1,17 +1,17 @@
 #include "phone_link_dialer.h"
 
-#include "host_channels.h"
-#include "phone_links.h"
-#include "core/call_ui/desktop_shell.h"
+#include "desktop_shell.h"
+#include "core/platform/host_channels.h"
+#include "core/platform/phone_links.h"
 #include "core/sip/sip_providers.h"
 
-namespace kivo::platform {
+namespace kivo::call_ui {
 
 PhoneLinkDialer::PhoneLinkDialer(state::Container& container)
     : m_container(container)
     , m_clock(container.read(state::clockProvider))
 {
-    PhoneLinks::listen(m_container.read(hostMessengerProvider), [this, alive = std::weak_ptr<bool>(m_alive)](const QString& target) {
+    platform::PhoneLinks::listen(m_container.read(platform::hostMessengerProvider), [this, alive = std::weak_ptr<bool>(m_alive)](const QString& target) {
         if (!alive.expired())
             receive(target);
     });
@@ -22,12 +22,12 @@ void PhoneLinkDialer::dispose()
 {
     m_alive.reset();
     m_status.close();
-    channel::MethodChannel(QStringLiteral("kivo/links"), m_container.read(hostMessengerProvider)).setMethodHandler({});
+    channel::MethodChannel(QStringLiteral("kivo/links"), m_container.read(platform::hostMessengerProvider)).setMethodHandler({});
 }
 
 void PhoneLinkDialer::receive(const QString& target)
 {
-    if (holdsServiceCode(target)) {
+    if (platform::holdsServiceCode(target)) {
         // No page may change a setting on the phone system or take over a call by a link: the
         // number waits on the dial pad for the user.
         auto& shell = m_container.notifier(call_ui::desktopModeProvider);
@@ -66,4 +66,4 @@ const state::Provider<int> phoneLinkDialerProvider("phoneLinkDialer", [](state::
     return 0;
 });
 
-} // namespace kivo::platform
+} // namespace kivo::call_ui

@@ -14,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-namespace kivo::platform {
+namespace kivo::call_ui {
 
 class PhoneLinkDialer {
 public:
@@ -42,4 +42,4 @@ private:
 // the app ends.
 extern const state::Provider<int> phoneLinkDialerProvider;
 
-} // namespace kivo::platform
+} // namespace kivo::call_ui
