@@ -5,7 +5,7 @@
 #include "core/platform/updater.h"
 #include "core/platform/window_manager.h"
 #include "root/root_state.h"
-#include "core/session/profile_sync.h"
+#include "core/data/profile_sync.h"
 #include "core/sip/sip_providers.h"
 #include "core/state/container.h"
 
@@ -55,7 +55,7 @@ extern "C" __attribute__((visibility("default"))) int kivo_app_main(const KivoHo
 
     // Areas that cannot depend on the session (the language) or the shell (the desktop
     // coordinator) follow them through seams.
-    kivo::session::bindSessionSeams(*container);
+    kivo::data::bindSessionSeams(*container);
     kivo::root::bindShellSeams(*container);
     // Quitting (the menus, SIGTERM, SIGINT) unregisters the lines first.
     kivo::platform::AppQuit::addStep([container](std::function<void()> done) {

@@ -10,7 +10,7 @@
 #include "core/call_ui/phone_link_dialer.h"
 #include "features/shell/navigation.h"
 #include "core/l10n/preference_providers.h"
-#include "core/session/profile_sync.h"
+#include "core/data/profile_sync.h"
 #include "core/session/session_providers.h"
 
 namespace kivo::root {
@@ -63,7 +63,7 @@ const state::Provider<InterfaceKey> interfaceKeyProvider("interfaceKey", [](stat
 const std::vector<const state::ProviderBase*>& appWideProviders()
 {
     static const std::vector<const state::ProviderBase*> providers{&data::kivoTopicsProvider,
-        &session::profileSyncProvider, &platform::appIconManagerProvider, &call_ui::phoneLinkDialerProvider,
+        &data::profileSyncProvider, &platform::appIconManagerProvider, &call_ui::phoneLinkDialerProvider,
         &audio::soundSettingsProvider, &audio::soundEventsProvider, &audio::callSoundsProvider,
         &audio::dialHistoryProvider, &audio::mediaCacheProvider};
     return providers;

@@ -2,7 +2,7 @@
 // and a call engine that records what it is asked.
 #include "core/api/api_result.h"
 #include "core/l10n/preference_providers.h"
-#include "core/session/profile_sync.h"
+#include "core/data/profile_sync.h"
 #include "core/session/session_providers.h"
 #include "core/state/fake_clock.h"
 #include "server_fixture.h"
@@ -108,7 +108,7 @@ protected:
                 a->setLimits({std::chrono::milliseconds(3000), std::chrono::milliseconds(3000), std::chrono::milliseconds(5000)});
                 return a;
             })));
-        bindSessionSeams(*container);
+        data::bindSessionSeams(*container);
     }
 
     kivo::testing::KivoServerProcess& server() { return *server_; }
@@ -505,7 +505,7 @@ TEST_F(SessionControllerTest, FollowsTheServersEvents)
     // Counted before the stream opens: counting waits on the event loop, where the stream's
     // "connected" may already have led to the refresh.
     const int before = requestCount(u"/api/phone/me"_s);
-    auto keep = container->keepAlive(profileSyncProvider);
+    auto keep = container->keepAlive(data::profileSyncProvider);
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestCount(u"/api/phone/me"_s) > before; }, 5000))
         << "the stream's connection refreshes the profile";
     const int connected = requestCount(u"/api/phone/me"_s);

@@ -1,13 +1,13 @@
 #include "profile_sync.h"
 
+#include "network_watch.h"
+#include "server_events.h"
 #include "core/api/api_result.h"
-#include "core/data/network_watch.h"
-#include "core/data/server_events.h"
 #include "core/l10n/preference_providers.h"
 #include "core/session/session_providers.h"
 #include "core/sip/sip_providers.h"
 
-namespace kivo::session {
+namespace kivo::data {
 
 namespace {
 bool signedOutError(std::exception_ptr error)
@@ -26,8 +26,8 @@ bool signedOutError(std::exception_ptr error)
 
 const state::Provider<int> profileSyncProvider("profileSync", [](state::Ref& ref) {
     state::Container* container = &ref.container();
-    ref.listen(data::kivoEventsProvider, [container](const state::AsyncValue<data::KivoEvent>& change) {
-        SessionController& session = container->notifier(sessionProvider);
+    ref.listen(kivoEventsProvider, [container](const state::AsyncValue<KivoEvent>& change) {
+        session::SessionController& session = container->notifier(session::sessionProvider);
         if (change.hasError()) {
             if (signedOutError(change.error()))
                 session.signedOutElsewhere();
@@ -41,8 +41,8 @@ const state::Provider<int> profileSyncProvider("profileSync", [](state::Ref& ref
     });
     // The lines follow the network too: after it returns or the machine wakes they register
     // again, and a live call moves its media.
-    const std::shared_ptr<data::NetworkWatch> watch = ref.read(data::networkWatchProvider);
-    auto conn = QObject::connect(watch.get(), &data::NetworkWatch::changed, watch.get(),
+    const std::shared_ptr<NetworkWatch> watch = ref.read(networkWatchProvider);
+    auto conn = QObject::connect(watch.get(), &NetworkWatch::changed, watch.get(),
         [container] { container->read(sip::sipServiceProvider)->networkChanged(); });
     ref.onDispose([conn] { QObject::disconnect(conn); });
     return 0;
@@ -52,10 +52,10 @@ void bindSessionSeams(state::Container& container)
 {
     container.overrideWith(l10n::languageSessionProvider,
         std::make_shared<state::Provider<l10n::SessionSnapshot>>("languageSession", [](state::Ref& ref) {
-            const SessionState s = ref.watch(sessionProvider);
+            const session::SessionState s = ref.watch(session::sessionProvider);
             l10n::SessionSnapshot snap;
             snap.settled = !s.isLoading() || s.hasError();
-            const std::optional<PhoneSession>* current = s.settled();
+            const std::optional<session::PhoneSession>* current = s.settled();
             snap.hasSession = !s.hasError() && current && current->has_value();
             if (current && *current && (*current)->profile)
                 snap.profileLanguage = (*current)->profile->language.value_or(QString());
@@ -63,4 +63,4 @@ void bindSessionSeams(state::Container& container)
         }));
 }
 
-} // namespace kivo::session
+} // namespace kivo::data

@@ -3,7 +3,7 @@
 // areas that follow the session.
 #include "core/state/container.h"
 
-namespace kivo::session {
+namespace kivo::data {
 
 // No value: follows the server's events. A 401 or "signed-out" on the stream ends the session
 // on this device; "configuration", "directory" and "connected" refresh the profile; a change of
@@ -15,4 +15,4 @@ extern const state::Provider<int> profileSyncProvider;
 // on the app's container, before anything reads those providers.
 void bindSessionSeams(state::Container& container);
 
-} // namespace kivo::session
+} // namespace kivo::data
