@@ -108,6 +108,12 @@ void CallEngine::onCallState(const std::shared_ptr<Line>& line, AgentCall* call,
     case CallEventKind::Failed:
         ended(call, event);
         return;
+    case CallEventKind::Refer:
+        // The far end asks us to call someone; the user agent has already decided, and the call
+        // it places arrives as any outgoing call.
+        if (event.originator == Originator::Remote && event.message)
+            say(text::incomingTransferLine(event.message->header("Refer-To"), line->account, event.cause));
+        return;
     default:
         return;
     }

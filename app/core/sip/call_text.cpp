@@ -1,5 +1,7 @@
 #include "call_text.h"
 
+#include "core/sip/ua/input_check.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -24,7 +26,7 @@ std::optional<AssertedIdentity> parseAssertedIdentity(const QString& value)
         return std::nullopt;
     const QByteArray raw = m.captured(3).toUtf8();
     // A "%" that does not start a valid escape makes the value unreadable.
-    static const QRegularExpression badEscape(QStringLiteral("%(?![0-9A-Fa-f]{2})re"));
+    static const QRegularExpression badEscape(QStringLiteral("%(?![0-9A-Fa-f]{2})"));
     if (badEscape.match(m.captured(3)).hasMatch())
         return std::nullopt;
     const QByteArray decoded = QByteArray::fromPercentEncoding(raw);
@@ -89,6 +91,40 @@ bool isCallId(const QString& number)
 {
     static const QRegularExpression re(QString::fromLatin1(R"re(^[0-9]{9,12}\.[0-9]{1,9}$)re"));
     return re.match(number.trimmed()).hasMatch();
+}
+
+namespace {
+
+// Text from the far end as a log can show it: printable ASCII as it is, every other byte
+// escaped, and no more than a line's worth.
+QString shownRaw(const QByteArray& raw)
+{
+    constexpr qsizetype kMax = 160;
+    QString out;
+    for (const char c : raw.left(kMax)) {
+        const uchar u = uchar(c);
+        if (u < 0x20 || u >= 0x7f)
+            out += QStringLiteral("%%1").arg(u, 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += QLatin1Char(c);
+    }
+    if (raw.size() > kMax)
+        out += QStringLiteral("...");
+    return out;
+}
+
+} // namespace
+
+QString incomingTransferLine(const QByteArray& referTo, const SipAccount& line, const Cause& refusal)
+{
+    const auto own = parseUri(QStringLiteral("sip:%1@%2").arg(line.username, line.domain).toUtf8());
+    QString why;
+    const auto target = own ? transferTarget(referTo, *own, &why) : std::nullopt;
+    if (target && refusal.isEmpty())
+        return QStringLiteral("Incoming transfer to %1").arg(QString::fromLatin1(*target));
+    if (target || why.isEmpty())
+        why = causeText(refusal).value_or(QStringLiteral("refused"));
+    return QStringLiteral("Incoming transfer to %1 refused: %2").arg(shownRaw(referTo.trimmed()), why);
 }
 
 QString dialAddress(const QString& target, const QString& domain)

@@ -41,6 +41,11 @@ bool isCallId(const QString& number);
 // A target as it is dialled: unchanged when it is already a SIP address, else sip:<n>@<domain>.
 QString dialAddress(const QString& target, const QString& domain);
 
+// What an incoming transfer asked for and what became of it, as the engine log tells it: the
+// address it will call, or the far end's Refer-To (escaped where it is not printable ASCII, cut
+// short) with why it was refused. `refusal` is the user agent's answer when it refused.
+QString incomingTransferLine(const QByteArray& referTo, const SipAccount& line, const Cause& refusal);
+
 // The media options of a line: its ICE servers, relay only when any of them is a TURN server.
 MediaOptions mediaOptions(const SipAccount& account);
 

@@ -45,7 +45,8 @@ void DialerInput::add(const QString& character)
 {
     if (m_closed)
         return;
-    qCDebug(shellLog).noquote() << "dial" << character;
+    // Which key it was stays out of the log: typed digits are numbers people call.
+    qCDebug(shellLog) << "dial key";
     Q_EMIT input(character);
 }
 

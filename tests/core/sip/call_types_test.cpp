@@ -105,6 +105,10 @@ TEST(CallText, AssertedIdentity)
         {R"("" <sip:1204@x>)", std::nullopt, QStringLiteral("1204")},
         {"<sip:%20@x>", std::nullopt, std::nullopt},
         {"<sip:12%zz@x>", std::nullopt, std::nullopt},
+        {"<sip:10%g03@x>", std::nullopt, std::nullopt}, // a broken escape, though hex digits follow it
+        {"<sip:1203%@x>", std::nullopt, std::nullopt},
+        {"<sip:1203%2@x>", std::nullopt, std::nullopt},
+        {"<sip:%31%32%30%33@x>", std::nullopt, QStringLiteral("1203")},
         {"<http://example.test>", std::nullopt, std::nullopt},
         {"sip:1203@example.test", std::nullopt, std::nullopt},
     };
@@ -118,6 +122,33 @@ TEST(CallText, AssertedIdentity)
         EXPECT_EQ(got->number, *r.number) << r.value;
         EXPECT_EQ(got->name, r.name) << r.value;
     }
+}
+
+TEST(CallText, IncomingTransferLines)
+{
+    SipAccount line;
+    line.username = QStringLiteral("101");
+    line.domain = QStringLiteral("kivo.test");
+    const Cause accepted;
+    const Cause forbidden{403, QStringLiteral("Rejected"), QStringLiteral("Forbidden")};
+    const Cause pending{491, QStringLiteral("Rejected"), QStringLiteral("Request Pending")};
+    const QByteArray long_ = "<sip:" + QByteArray(300, '1') + "@elsewhere.test>";
+    const struct {
+        QByteArray referTo;
+        Cause answer;
+        QString line;
+    } rows[] = {
+        {"<tel:0900-123>", accepted, QStringLiteral("Incoming transfer to sip:0900123@kivo.test")},
+        {"<sip:*21*0900123@kivo.test>", forbidden,
+            QStringLiteral("Incoming transfer to <sip:*21*0900123@kivo.test> refused: a service code")},
+        {"<sip:102@kivo.test>", pending, QStringLiteral("Incoming transfer to <sip:102@kivo.test> refused: 491 Request Pending")},
+        {"\"\xE2\x80\xAE\x1B[2J\" <sip:1@x>", forbidden,
+            QStringLiteral("Incoming transfer to \"%E2%80%AE%1B[2J\" <sip:1@x> refused: not on this line's domain")},
+        {long_, forbidden,
+            QStringLiteral("Incoming transfer to <sip:%1... refused: not on this line's domain").arg(QString(155, QLatin1Char('1')))},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(text::incomingTransferLine(r.referTo, line, r.answer), r.line) << r.referTo.toStdString();
 }
 
 TEST(CallText, HeadersAndNumbers)

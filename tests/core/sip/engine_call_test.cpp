@@ -180,12 +180,47 @@ TEST_F(EnginePhones, BlindTransferToAThirdPhone)
     ASSERT_TRUE(waitFor([&] { return alice.call(out)->transfer()->status == TransferStatus::done; }));
     ASSERT_TRUE(waitFor([&] { return alice.call(out)->isEnded(); })) << "the original call is hung up";
     EXPECT_TRUE(alice.log.contains(QStringLiteral("Transferring to sip:carol@kivo.test")));
+    EXPECT_TRUE(bob.log.contains(QStringLiteral("Incoming transfer to sip:carol@kivo.test"))) << bob.log.join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(waitFor([&] { return carol.call(atCarol.id())->phase() == CallPhase::active; }));
+    // bob sees the call the transfer placed as any call of his own.
+    const auto atBob = bob.inPhase(CallPhase::active, CallDirection::outgoing);
+    ASSERT_TRUE(atBob);
+    EXPECT_EQ(atBob->remoteNumber(), QStringLiteral("carol"));
     // Ended after a transfer: shown 4 s, long enough to read the outcome.
     alice.clock->advance(3999ms);
     EXPECT_TRUE(alice.call(out));
     alice.clock->advance(1ms);
     EXPECT_FALSE(alice.call(out));
+}
+
+TEST_F(EnginePhones, IncomingTransfersThatCouldDoMoreThanRingAreRefused)
+{
+    EnginePhone& alice = phone(QStringLiteral("alice"), 440);
+    EnginePhone& bob = phone(QStringLiteral("bob"), 880);
+    ASSERT_TRUE(allRegistered());
+    const QString out = alice.place(QStringLiteral("bob"));
+    ASSERT_TRUE(waitFor([&] { return bob.inPhase(CallPhase::ringing).has_value(); }));
+    bob.engine->answer(bob.inPhase(CallPhase::ringing)->id());
+    ASSERT_TRUE(waitFor([&] { return alice.call(out)->phase() == CallPhase::active; }));
+
+    const struct {
+        const char* target;
+        const char* told; // bob's log line
+    } cases[] = {
+        {"*21*0900123", "Incoming transfer to <sip:*21*0900123@kivo.test> refused: a service code"},
+        {"#31#0900123", "Incoming transfer to <sip:%2331%230900123@kivo.test> refused: a service code"},
+        {"sip:carol@elsewhere.test", "Incoming transfer to <sip:carol@elsewhere.test> refused: not on this line's domain"},
+    };
+    for (const auto& c : cases) {
+        const QString target = QString::fromLatin1(c.target);
+        alice.engine->transfer(out, target);
+        ASSERT_TRUE(waitFor([&] { return alice.call(out)->transfer()->target == target
+                                          && alice.call(out)->transfer()->status == TransferStatus::failed; })) << c.target;
+        EXPECT_TRUE(bob.log.contains(QString::fromLatin1(c.told))) << c.target << "\n" << bob.log.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(alice.call(out)->phase(), CallPhase::active) << "the call goes on";
+    }
+    EXPECT_EQ(bob.engine->currentCalls().size(), 1) << "bob dialled nothing";
+    EXPECT_EQ(bob.engine->currentCalls().first().phase(), CallPhase::active);
 }
 
 TEST_F(EnginePhones, MediaMovesWhenTheNetworkChanges)

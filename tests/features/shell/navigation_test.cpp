@@ -5,6 +5,7 @@
 #include "core/data/history_providers.h"
 #include "features/shell/navigation.h"
 
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -105,6 +106,32 @@ TEST(NavigationRequests, DialCharactersReachEveryListenerInOrderUntilClosed)
     EXPECT_TRUE(input->closed()) << "the channel closes with the container";
     input->add(QStringLiteral("5"));
     EXPECT_EQ(first.size(), 4);
+}
+
+namespace {
+QStringList g_logged;
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message) { g_logged << message; }
+} // namespace
+
+TEST(NavigationRequests, TypedDialCharactersNeverReachTheLog)
+{
+    // The shell's debug lines are on here, as window tests switch them on.
+    QLoggingCategory::setFilterRules(QStringLiteral("kivo.shell.debug=true"));
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    auto c = std::make_unique<state::Container>();
+    const auto input = c->read(shell::dialerInputProvider);
+    const QStringList typed{QStringLiteral("7"), QStringLiteral("*"), QStringLiteral("#"), QStringLiteral("+"),
+                            QStringLiteral("\u06F5")};
+    for (const QString& ch : typed)
+        input->add(ch);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+
+    EXPECT_EQ(g_logged.size(), typed.size()) << "each key is still noted";
+    for (const QString& line : g_logged)
+        for (const QString& ch : typed)
+            EXPECT_FALSE(line.contains(ch)) << qPrintable(line);
 }
 
 TEST(NavigationRequests, DialerFocusIsOneNodeThatAnnouncesRequests)

@@ -7,7 +7,7 @@ nothing has the keyboard on Contacts, a digit typed opens the Keypad section and
 number field.
 
 What the shell did is read from its debug lines (category kivo.shell), which say the sections
-shown, the dial characters, the search's results and the row chosen."""
+shown, that a key went to the dial pad (never which one), the search's results and the row chosen."""
 import os
 import subprocess
 import sys
@@ -127,7 +127,9 @@ class ShortcutsInTheWindow(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.count(kivo, "show AppSection.contacts") > shown),
                         "Ctrl+2 did not show Contacts:\n" + log())
         kivo.key("5")
-        self.assertTrue(self.said(kivo, "dial 5"), "the 5 did not go to the dial pad:\n" + log())
+        self.assertTrue(self.said(kivo, "dial key"), "the 5 did not go to the dial pad:\n" + log())
+        self.assertFalse(any("5" in line for line in self.lines(kivo) if line.startswith("dial")),
+                         "the typed digit was written to the log:\n" + log())
         self.assertIn("show AppSection.keypad", self.lines(kivo)[-2:], "the Keypad section did not open first")
         shot = self.keep_shot(kivo, "typed")
         self.assertTrue(self.redraws(kivo, "BackSpace"),

@@ -55,11 +55,17 @@ void Call::handleRefer(const SipMessage& request)
         m_core->respond(request, 603, reasonPhraseFor(603));
         return;
     }
-    auto to = parseNameAddr(request.header("Refer-To"));
+    const QList<QByteArray> referTo = request.headerValues("Refer-To");
     QString why;
-    auto target = to ? checkTarget(QString::fromUtf8(to->uri), &why) : std::nullopt;
+    const auto target = referTo.size() == 1 ? transferTarget(referTo.first(), m_core->localUri(), &why) : std::nullopt;
     if (!target || m_transferNotifying) {
-        m_core->respond(request, 400, "Bad Refer-To");
+        // Refused before anything is dialled; the listener hears of it with the request, so the
+        // refusal can be told.
+        const bool readable = referTo.size() == 1 && parseNameAddr(referTo.first());
+        const int code = !readable ? 400 : m_transferNotifying ? 491 : 403;
+        const QByteArray phrase = code == 400 ? QByteArray("Bad Refer-To") : reasonPhraseFor(code);
+        m_core->respond(request, code, phrase);
+        report(CallEventKind::Refer, Originator::Remote, Cause{code, causes::Rejected, QString::fromLatin1(phrase)}, request);
         return;
     }
     m_core->respond(request, 202, "Accepted");

@@ -518,6 +518,59 @@ TEST_F(Protocol, RefusedTransfersAreReportedBothWays)
     EXPECT_EQ(refused->statusCode.value_or(0), 403);
 }
 
+TEST_F(Protocol, IncomingTransfersCallOnlyNumbersAndUsersOfTheLine)
+{
+    start();
+    auto ok = establishIncoming();
+    ASSERT_TRUE(ok);
+    const int from = server.received.size();
+    const struct {
+        const char* referTo; // nullptr: no Refer-To at all
+        int code;
+    } refused[] = {
+        {"<sip:*21*0900123@example.test>", 403},
+        {"<sip:%2321%230900123@example.test>", 403},
+        {"<sip:0900123@elsewhere.test>", 403},
+        {"<sip:carol@example.test?Replaces=x%3Bto-tag%3Dy%3Bfrom-tag%3Dz>", 403},
+        {nullptr, 400},
+        {"<sip:0900123@example.test", 400},
+    };
+    int cseq = 11;
+    for (const auto& r : refused) {
+        SipMessage refer = inDialog(*ok, "REFER", cseq++);
+        if (r.referTo)
+            refer.addHeader("Refer-To", r.referTo);
+        const int before = server.received.size();
+        const int events = int(probe->calls.size());
+        server.send(refer);
+        EXPECT_TRUE(server.waitResponse(r.code, before)) << (r.referTo ? r.referTo : "(none)");
+        // The listener hears of each refusal, with the request, to tell it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return probe->calls.size() > events; }, 2000));
+        const CallEvent& e = probe->calls.last().event;
+        EXPECT_EQ(e.kind, CallEventKind::Refer);
+        EXPECT_EQ(e.cause.statusCode.value_or(0), r.code);
+        ASSERT_TRUE(e.message);
+        EXPECT_EQ(e.message->method, "REFER");
+    }
+
+    // A number on the line's own domain is called; the far end hears how it goes.
+    SipMessage refer = inDialog(*ok, "REFER", cseq++);
+    refer.addHeader("Refer-To", "<sip:0900123@example.test;maddr=203.0.113.9>");
+    server.send(refer);
+    EXPECT_TRUE(server.waitResponse(202, from));
+    auto invite = server.waitFor([](const SipMessage& m) { return m.method == "INVITE" && m.toTag().isEmpty(); }, from, 5000);
+    ASSERT_TRUE(invite);
+    EXPECT_EQ(invite->requestUri, "sip:0900123@example.test") << "nothing of the far end's parameters goes along";
+    auto trying = server.waitRequest("NOTIFY", from);
+    ASSERT_TRUE(trying);
+    EXPECT_TRUE(trying->body.startsWith("SIP/2.0 100"));
+    for (int i = from; i < server.received.size(); ++i) {
+        if (server.received[i].method == "INVITE") {
+            EXPECT_EQ(server.received[i].requestUri, invite->requestUri) << "a refused transfer dialled nothing";
+        }
+    }
+}
+
 TEST(Transport, RecoveryWaitGrowsFromTheMinimumToTheMaximum)
 {
     QTcpServer closed;
