@@ -8,7 +8,7 @@
 #include "core/l10n/app_language.h"
 #include "core/platform/app_icon_manager.h"
 #include "core/call_ui/phone_link_dialer.h"
-#include "features/shell/navigation.h"
+#include "core/navigation/navigation.h"
 #include "core/l10n/preference_providers.h"
 #include "core/data/profile_sync.h"
 #include "core/session/session_providers.h"
@@ -73,10 +73,10 @@ void bindShellSeams(state::Container& container)
 {
     state::Container* c = &container;
     call_ui::ShellActions actions;
-    actions.showRecents = [c] { c->notifier(shell::sectionProvider).show(shell::AppSection::recents); };
+    actions.showRecents = [c] { c->notifier(navigation::sectionProvider).show(navigation::AppSection::recents); };
     actions.editBeforeCalling = [c](const QString& number) {
-        c->notifier(shell::sectionProvider).show(shell::AppSection::keypad);
-        const std::shared_ptr<shell::DialerInput> input = c->read(shell::dialerInputProvider);
+        c->notifier(navigation::sectionProvider).show(navigation::AppSection::keypad);
+        const std::shared_ptr<navigation::DialerInput> input = c->read(navigation::dialerInputProvider);
         for (QChar ch : number)
             input->add(QString(ch));
     };
