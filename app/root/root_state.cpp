@@ -10,8 +10,10 @@
 #include "core/call_ui/phone_link_dialer.h"
 #include "core/navigation/navigation.h"
 #include "core/l10n/preference_providers.h"
+#include "core/l10n/translation.h"
 #include "core/data/profile_sync.h"
 #include "core/session/session_providers.h"
+#include "core/sip/sip_providers.h"
 
 namespace kivo::root {
 
@@ -83,6 +85,12 @@ void bindShellSeams(state::Container& container)
     // Chats are not built yet: a chat's notification only has to be told from a missed call's.
     actions.openChatFromMac = [](const QString& reference) { return reference.startsWith(QLatin1String("chat:")); };
     container.overrideWith(call_ui::shellActionsProvider, state::overrideValue(call_ui::shellActionsProvider, actions));
+}
+
+void bindEngineWords(state::Container& container)
+{
+    container.overrideWith(sip::noticeWordsProvider,
+        state::overrideValue(sip::noticeWordsProvider, sip::NoticeWords([](const QString& text) { return l10n::tr(text); })));
 }
 
 } // namespace kivo::root
