@@ -14,6 +14,7 @@
 #include "core/data/profile_sync.h"
 #include "core/session/session_providers.h"
 #include "core/sip/sip_providers.h"
+#include "core/widgets/kit_providers.h"
 
 namespace kivo::root {
 
@@ -85,6 +86,29 @@ void bindShellSeams(state::Container& container)
     // Chats are not built yet: a chat's notification only has to be told from a missed call's.
     actions.openChatFromMac = [](const QString& reference) { return reference.startsWith(QLatin1String("chat:")); };
     container.overrideWith(call_ui::shellActionsProvider, state::overrideValue(call_ui::shellActionsProvider, actions));
+}
+
+void bindKitSeams(state::Container& container)
+{
+    using Photos = std::shared_ptr<const widgets::AvatarPhotos>;
+    container.overrideWith(widgets::avatarPhotosProvider,
+        std::make_shared<state::Provider<Photos>>(widgets::avatarPhotosProvider.name(), [](state::Ref& ref) {
+            const std::shared_ptr<api::KivoApi> client = ref.watch(session::apiProvider);
+            if (!client)
+                return Photos();
+            // The kit may hold these after the session ends; then they answer nothing.
+            const std::weak_ptr<api::KivoApi> weak = client;
+            auto photos = std::make_shared<widgets::AvatarPhotos>();
+            photos->address = [weak](const QString& username, int version) {
+                const auto server = weak.lock();
+                return server ? QUrl(server->avatarUrl(username, version)) : QUrl();
+            };
+            photos->fetch = [weak](const QUrl& address, std::function<void(const QByteArray&)> done) {
+                if (const auto server = weak.lock())
+                    server->picture(address, [done](api::ApiResult<QByteArray> r) { done(r ? r.value() : QByteArray()); });
+            };
+            return Photos(std::move(photos));
+        }));
 }
 
 void bindEngineWords(state::Container& container)
