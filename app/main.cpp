@@ -53,10 +53,12 @@ extern "C" __attribute__((visibility("default"))) int kivo_app_main(const KivoHo
         windows->focus();
     });
 
-    // Areas that cannot depend on the session (the language) or the shell (the desktop
-    // coordinator) follow them through seams.
+    // Areas that cannot depend on the session (the language, the kit's pictures), the shell (the
+    // desktop coordinator) or the translation (the call engine) follow them through seams.
     kivo::data::bindSessionSeams(*container);
     kivo::root::bindShellSeams(*container);
+    kivo::root::bindEngineWords(*container);
+    kivo::root::bindKitSeams(*container);
     // Quitting (the menus, SIGTERM, SIGINT) unregisters the lines first.
     kivo::platform::AppQuit::addStep([container](std::function<void()> done) {
         if (!container->exists(kivo::sip::sipServiceProvider))

@@ -8,10 +8,13 @@
 #include "core/l10n/app_language.h"
 #include "core/platform/app_icon_manager.h"
 #include "core/call_ui/phone_link_dialer.h"
-#include "features/shell/navigation.h"
+#include "core/navigation/navigation.h"
 #include "core/l10n/preference_providers.h"
+#include "core/l10n/translation.h"
 #include "core/data/profile_sync.h"
 #include "core/session/session_providers.h"
+#include "core/sip/sip_providers.h"
+#include "core/widgets/kit_providers.h"
 
 namespace kivo::root {
 
@@ -73,16 +76,45 @@ void bindShellSeams(state::Container& container)
 {
     state::Container* c = &container;
     call_ui::ShellActions actions;
-    actions.showRecents = [c] { c->notifier(shell::sectionProvider).show(shell::AppSection::recents); };
+    actions.showRecents = [c] { c->notifier(navigation::sectionProvider).show(navigation::AppSection::recents); };
     actions.editBeforeCalling = [c](const QString& number) {
-        c->notifier(shell::sectionProvider).show(shell::AppSection::keypad);
-        const std::shared_ptr<shell::DialerInput> input = c->read(shell::dialerInputProvider);
+        c->notifier(navigation::sectionProvider).show(navigation::AppSection::keypad);
+        const std::shared_ptr<navigation::DialerInput> input = c->read(navigation::dialerInputProvider);
         for (QChar ch : number)
             input->add(QString(ch));
     };
     // Chats are not built yet: a chat's notification only has to be told from a missed call's.
     actions.openChatFromMac = [](const QString& reference) { return reference.startsWith(QLatin1String("chat:")); };
     container.overrideWith(call_ui::shellActionsProvider, state::overrideValue(call_ui::shellActionsProvider, actions));
+}
+
+void bindKitSeams(state::Container& container)
+{
+    using Photos = std::shared_ptr<const widgets::AvatarPhotos>;
+    container.overrideWith(widgets::avatarPhotosProvider,
+        std::make_shared<state::Provider<Photos>>(widgets::avatarPhotosProvider.name(), [](state::Ref& ref) {
+            const std::shared_ptr<api::KivoApi> client = ref.watch(session::apiProvider);
+            if (!client)
+                return Photos();
+            // The kit may hold these after the session ends; then they answer nothing.
+            const std::weak_ptr<api::KivoApi> weak = client;
+            auto photos = std::make_shared<widgets::AvatarPhotos>();
+            photos->address = [weak](const QString& username, int version) {
+                const auto server = weak.lock();
+                return server ? QUrl(server->avatarUrl(username, version)) : QUrl();
+            };
+            photos->fetch = [weak](const QUrl& address, std::function<void(const QByteArray&)> done) {
+                if (const auto server = weak.lock())
+                    server->picture(address, [done](api::ApiResult<QByteArray> r) { done(r ? r.value() : QByteArray()); });
+            };
+            return Photos(std::move(photos));
+        }));
+}
+
+void bindEngineWords(state::Container& container)
+{
+    container.overrideWith(sip::noticeWordsProvider,
+        state::overrideValue(sip::noticeWordsProvider, sip::NoticeWords([](const QString& text) { return l10n::tr(text); })));
 }
 
 } // namespace kivo::root

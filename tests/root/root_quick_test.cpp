@@ -10,6 +10,7 @@
 Q_IMPORT_QML_PLUGIN(Kivo_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_OnboardingPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_NavigationPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_CallScreenPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_CallUiPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_ThemePlugin)

@@ -30,6 +30,7 @@ Q_IMPORT_QML_PLUGIN(Kivo_OnboardingPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_CallsPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_CallScreenPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_NavigationPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_LiquidTabsPlugin)
 
 namespace kivo::gallery {

@@ -7,6 +7,7 @@
 
 #include "core/api/kivo_api.h"
 #include "core/api/provisioning_link.h"
+#include "core/session/phone_session.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -58,7 +59,7 @@ QJsonObject toJson(const PhoneProfile& p)
         });
         return QJsonObject{{"id", l.id}, {"extension", l.extension}, {"number", l.number}, {"label", l.label},
                            {"shown", l.shown()}, {"callerIds", ids},
-                           {"account", l.account ? QJsonValue(toJson(*l.account)) : QJsonValue()}};
+                           {"account", l.account ? QJsonValue(toJson(*kivo::session::sipAccount(l))) : QJsonValue()}};
     });
     return {{"username", p.username}, {"displayName", p.displayName}, {"avatarVersion", p.avatarVersion},
             {"deviceName", p.deviceName}, {"tenantName", text(p.tenantName)}, {"language", text(p.language)},

@@ -228,6 +228,14 @@ QString KivoApi::avatarUrl(const QString& username, qint64 avatarVersion) const
     return server_ + "/api/phone/avatars/"_L1 + segment(username) + "?v="_L1 + QString::number(avatarVersion);
 }
 
+bool KivoApi::isOwnAddress(const QUrl& address) const
+{
+    if (!address.isValid() || address.host().isEmpty() || !sameOrigin(address, QUrl(server_)))
+        return false;
+    const QString scheme = address.scheme().toLower();
+    return scheme == "https"_L1 || (scheme == "http"_L1 && isLoopbackHost(address.host()));
+}
+
 QUrl KivoApi::uri(const QString& path, const QueryList& query) const
 {
     QByteArray text = (server_ + path).toUtf8();
@@ -354,6 +362,29 @@ void KivoApi::downloadAudio(const QString& path, const QString& file, ApiCallbac
         if (const QString error = state::writeFileAtomically(file, x.body); !error.isEmpty())
             return done(ApiError::client(error));
         done(file);
+    };
+}
+
+void KivoApi::picture(const QUrl& address, ApiCallback<QByteArray> done)
+{
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || address.host().isEmpty() || (scheme != "https"_L1 && scheme != "http"_L1)) {
+        QMetaObject::invokeMethod(this, [done = std::move(done)] { done(ApiError::client(u"Not a picture address."_s)); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    QNetworkRequest req(address);
+    if (isOwnAddress(address)) {
+        for (const auto& [name, value] : authHeaders())
+            req.setRawHeader(name, value);
+    }
+    Exchange* e = start(client_->get(req), true, false, limits_.pictureBytes);
+    e->finish = [this, done = std::move(done)](const Outcome& x) {
+        if (auto error = failure(x))
+            return done(*error);
+        if (x.status != 200)
+            return done(ApiError::api(KivoApiException(u"Kivo returned %1."_s.arg(x.status), x.status)));
+        done(x.body);
     };
 }
 

@@ -64,6 +64,7 @@ public:
         qint64 answerBytes = 1 << 20; // one object: a profile, a sign-in, an acknowledgement
         qint64 listBytes = 16 << 20;  // a list or a page of one: history, people, messages, a transcript
         qint64 audioBytes = 256 << 20; // one recording (a long call at telephone quality)
+        qint64 pictureBytes = 8 << 20; // one picture: far larger than any photo
     };
     // The interface language code sent with every request, read at the moment of the request.
     using LanguageGetter = std::function<QString()>;
@@ -91,6 +92,13 @@ public:
     // The headers of every JSON request, in the order they are sent.
     HeaderList headers() const;
     QString avatarUrl(const QString& username, qint64 avatarVersion) const;
+    // Whether `address` lies on this server (same scheme, host and port), over https or plain
+    // http to a loopback host: the only addresses the token goes to.
+    bool isOwnAddress(const QUrl& address) const;
+
+    // The picture at `address` (an avatarUrl, or any http(s) address): its bytes. The token goes
+    // with it only to this server.
+    void picture(const QUrl& address, ApiCallback<QByteArray> done);
 
     // Writes the audio at `path` (a path from one of the *AudioPath operations) to `file`;
     // the result is the file's path.

@@ -10,9 +10,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-sip::IceServerEntry readIceServer(const QJsonObject& item)
+IceServerEntry readIceServer(const QJsonObject& item)
 {
-    sip::IceServerEntry entry;
+    IceServerEntry entry;
     for (auto it = item.constBegin(); it != item.constEnd(); ++it) {
         QJsonValue v = it.value();
         if (v.isArray()) {
@@ -26,9 +26,9 @@ sip::IceServerEntry readIceServer(const QJsonObject& item)
     return entry;
 }
 
-sip::SipAccount readAccount(const QJsonObject& sip, const PhoneLine& line)
+LineAccount readAccount(const QJsonObject& sip)
 {
-    sip::SipAccount a;
+    LineAccount a;
     a.wssUrl = json::text(sip, "wssUrl"_L1);
     a.domain = json::text(sip, "domain"_L1);
     a.username = json::text(sip, "username"_L1);
@@ -36,9 +36,6 @@ sip::SipAccount readAccount(const QJsonObject& sip, const PhoneLine& line)
     a.displayName = json::maybeText(sip, "displayName"_L1);
     for (const QJsonObject& item : json::objects(sip, "iceServers"_L1, false))
         a.iceServers.append(readIceServer(item));
-    a.id = line.id;
-    a.label = line.label;
-    a.number = line.number;
     return a;
 }
 
@@ -89,7 +86,7 @@ PhoneLine PhoneLine::fromJson(const QJsonObject& o)
     for (const QJsonObject& item : json::objects(o, "callerIds"_L1, false))
         l.callerIds.append(CallerId::fromJson(item));
     if (auto sip = json::maybeObject(o, "sip"_L1))
-        l.account = readAccount(*sip, l);
+        l.account = readAccount(*sip);
     return l;
 }
 

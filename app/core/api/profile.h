@@ -1,12 +1,11 @@
 #pragma once
 // The signed-in user as the server describes it: the answer of the profile request and of
 // both sign-ins. Pure readers; no I/O.
-#include "core/sip/sip_account.h"
-
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace kivo::api {
 
@@ -23,13 +22,27 @@ struct CallerId {
     QString dialTarget(const QString& number) const;
 };
 
+// One ICE server as the server described it: the keys it sent ("urls", "username",
+// "credential", ...), in its order, every value already reduced to text.
+using IceServerEntry = QList<std::pair<QString, QString>>;
+
+// The SIP settings the server gives a line; the session hands them to the call engine.
+struct LineAccount {
+    QString wssUrl;
+    QString domain;
+    QString username;
+    QString password;
+    std::optional<QString> displayName;
+    QList<IceServerEntry> iceServers;
+};
+
 struct PhoneLine {
     int id = 0;
     QString extension;
     QString number;
     QString label;
     QList<CallerId> callerIds;
-    std::optional<sip::SipAccount> account; // none: the line cannot register
+    std::optional<LineAccount> account; // none: the line cannot register
 
     static PhoneLine fromJson(const QJsonObject& o);
     // The number when there is one, else the extension.

@@ -11,6 +11,24 @@ quint64 nextIdentity()
 }
 } // namespace
 
+std::optional<sip::SipAccount> sipAccount(const api::PhoneLine& line)
+{
+    if (!line.account)
+        return std::nullopt;
+    const api::LineAccount& from = *line.account;
+    sip::SipAccount a;
+    a.wssUrl = from.wssUrl;
+    a.domain = from.domain;
+    a.id = line.id;
+    a.label = line.label;
+    a.number = line.number;
+    a.username = from.username;
+    a.password = from.password;
+    a.displayName = from.displayName;
+    a.iceServers = from.iceServers;
+    return a;
+}
+
 PhoneSession::PhoneSession()
     : m_identity(nextIdentity())
 {

@@ -13,6 +13,9 @@
 
 namespace kivo::session {
 
+// What the call engine needs to register `line`; none when the server gave it no SIP settings.
+std::optional<sip::SipAccount> sipAccount(const api::PhoneLine& line);
+
 struct PhoneSession {
     QList<sip::SipAccount> accounts;
     std::shared_ptr<api::KivoApi> api;

@@ -71,7 +71,7 @@ QList<sip::SipAccount> SessionController::accounts(const std::optional<api::Phon
     if (!profile)
         return out;
     for (const api::PhoneLine& line : profile->registrable())
-        out.append(*line.account);
+        out.append(*sipAccount(line));
     return out;
 }
 

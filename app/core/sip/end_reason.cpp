@@ -1,28 +1,21 @@
 #include "end_reason.h"
 
-#include "core/l10n/translation.h"
-
 namespace kivo::sip {
 
-QString endedTextEnglish(const std::optional<QString>& reason)
+EndReason endReasonOf(const std::optional<QString>& reason)
 {
     const QString r = reason.value_or(QString()).toLower();
     if (r == QLatin1String("busy"))
-        return QStringLiteral("Busy");
+        return EndReason::busy;
     if (r == QLatin1String("rejected") || r == QLatin1String("declined"))
-        return QStringLiteral("Declined");
+        return EndReason::declined;
     if (r == QLatin1String("unavailable") || r == QLatin1String("not found") || r == QLatin1String("address incomplete"))
-        return QStringLiteral("Not available");
+        return EndReason::notAvailable;
     if (r == QLatin1String("no answer") || r == QLatin1String("request timeout"))
-        return QStringLiteral("No answer");
-    if (r == QLatin1String("answered elsewhere"))
-        return QStringLiteral("Answered on another device");
-    return QStringLiteral("Call ended");
-}
-
-QString endedText(const std::optional<QString>& reason)
-{
-    return l10n::tr(endedTextEnglish(reason));
+        return EndReason::noAnswer;
+    if (r == answeredElsewhereReason)
+        return EndReason::answeredElsewhere;
+    return EndReason::ended;
 }
 
 } // namespace kivo::sip

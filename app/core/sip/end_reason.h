@@ -1,5 +1,5 @@
 #pragma once
-// How an ended call's reason reads on the call screens.
+// Why a call ended, as the engine tells the screens; the screens put it into words.
 #include <QString>
 #include <optional>
 
@@ -10,10 +10,10 @@ inline const QString lineStoppedReason = QStringLiteral("Line stopped");
 // A call completed on another device (its CANCEL said so).
 inline const QString answeredElsewhereReason = QStringLiteral("answered elsewhere");
 
-// The English text for an end reason (the user agent's cause words, compared whole and in
-// any letter case), before translation.
-QString endedTextEnglish(const std::optional<QString>& reason);
-// The same, translated for the interface.
-QString endedText(const std::optional<QString>& reason);
+enum class EndReason { ended, busy, declined, notAvailable, noAnswer, answeredElsewhere };
+
+// The reason of the user agent's cause words, compared whole and in any letter case; anything
+// else is a plain end.
+EndReason endReasonOf(const std::optional<QString>& reason);
 
 } // namespace kivo::sip

@@ -3,7 +3,6 @@
 #include "test_media.h"
 
 #include "call_engine.h"
-#include "core/l10n/translation.h"
 #include "core/sip/media/media_engine.h"
 #include "ua_line_agent.h"
 
@@ -81,15 +80,20 @@ const state::Provider<QList<CallInfo>> otherCallsProvider("otherCalls", [](state
 
 // ---- the call notice
 
+const state::Provider<NoticeWords> noticeWordsProvider("noticeWords", [](state::Ref&) {
+    return NoticeWords([](const QString& text) { return text; });
+});
+
 std::optional<QString> CallNotice::build(state::Ref& ref)
 {
     m_clock = ref.read(state::clockProvider);
     // The engine's own notices (a hold that did not happen) show here too.
     std::shared_ptr<SipService> service = ref.read(sipServiceProvider);
     std::weak_ptr<bool> alive = this->alive();
-    auto conn = QObject::connect(service.get(), &SipService::notice, service.get(), [this, alive](const QString& text) {
+    const NoticeWords words = ref.read(noticeWordsProvider);
+    auto conn = QObject::connect(service.get(), &SipService::notice, service.get(), [this, alive, words](const QString& text) {
         if (!alive.expired())
-            show(l10n::tr(text));
+            show(words(text));
     });
     ref.onDispose([this, conn] {
         QObject::disconnect(conn);

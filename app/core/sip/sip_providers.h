@@ -8,6 +8,7 @@
 #include "core/state/container.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace kivo::media {
@@ -40,6 +41,11 @@ extern const state::NotifierProvider<CallsWatch> callsProvider;
 extern const state::Provider<std::optional<CallInfo>> currentCallProvider;
 // The other calls that have not ended.
 extern const state::Provider<QList<CallInfo>> otherCallsProvider;
+
+// The engine's own notices are English; the app puts them into the interface's language through
+// this seam (without it, as in tests and tools, they stay as they are).
+using NoticeWords = std::function<QString(const QString&)>;
+extern const state::Provider<NoticeWords> noticeWordsProvider;
 
 // A short notice over the call screens, shown for 4 s.
 class CallNotice : public state::Notifier<std::optional<QString>> {

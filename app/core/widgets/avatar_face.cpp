@@ -1,6 +1,5 @@
 #include "avatar_face.h"
 
-#include <QHostAddress>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
@@ -114,27 +113,6 @@ std::optional<PhotoSource> photoSource(const std::optional<QString>& username, i
             return PhotoSource { c.username, c.avatarVersion };
     }
     return std::nullopt;
-}
-
-bool mayAuthorize(const QUrl& address, const QString& server)
-{
-    const QUrl origin(server);
-    if (!address.isValid() || !origin.isValid() || address.host().isEmpty())
-        return false;
-    if (address.scheme() != origin.scheme() || address.host().compare(origin.host(), Qt::CaseInsensitive) != 0)
-        return false;
-    const int defaultPort = address.scheme() == QLatin1String("https") ? 443 : 80;
-    if (address.port(defaultPort) != origin.port(defaultPort))
-        return false;
-    if (address.scheme() == QLatin1String("https"))
-        return true;
-    if (address.scheme() != QLatin1String("http"))
-        return false;
-    const QString host = address.host();
-    if (host == QLatin1String("localhost"))
-        return true;
-    const QHostAddress ip(host);
-    return !ip.isNull() && ip.isLoopback();
 }
 
 } // namespace kivo::widgets

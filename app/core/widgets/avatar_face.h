@@ -62,8 +62,4 @@ struct PhotoSource {
 std::optional<PhotoSource> photoSource(const std::optional<QString>& username, int version,
     const std::optional<QString>& number, const std::optional<std::vector<ColleaguePhoto>>& directory);
 
-// The Authorization header goes only to the session's own server (same scheme, host and
-// port) over https, or plain http to a loopback host.
-bool mayAuthorize(const QUrl& address, const QString& server);
-
 } // namespace kivo::widgets

@@ -1,8 +1,7 @@
 #include "avatar_object.h"
 
-#include "core/theme/theme_inputs.h"
-#include "core/session/session_providers.h"
 #include "kit_providers.h"
+#include "core/theme/theme_inputs.h"
 
 namespace kivo::widgets {
 
@@ -15,7 +14,7 @@ AvatarFaceObject::AvatarFaceObject(QObject* parent)
 {
     connect(this, &AvatarFaceObject::inputChanged, this, &AvatarFaceObject::update);
     state::Container& c = theme::appContainer();
-    m_sessionSub = c.listen(session::apiProvider, [this](const auto&) { updatePhoto(); });
+    m_photosSub = c.listen(avatarPhotosProvider, [this](const auto&) { updatePhoto(); });
     m_directorySub = c.listen(colleaguePhotosProvider, [this](const auto&) { updatePhoto(); });
     update();
 }
@@ -51,11 +50,11 @@ void AvatarFaceObject::update()
 void AvatarFaceObject::updatePhoto()
 {
     state::Container& c = theme::appContainer();
-    const auto api = c.read(session::apiProvider);
+    const auto photos = c.read(avatarPhotosProvider);
     // The directory is only consulted when a number is given.
     const auto directory = m_number.isEmpty() ? std::nullopt : c.read(colleaguePhotosProvider);
     const auto source = photoSource(given(m_username), m_version, given(m_number), directory);
-    const QUrl next = source && api ? QUrl(api->avatarUrl(source->username, source->version)) : QUrl();
+    const QUrl next = source && photos ? photos->address(source->username, source->version) : QUrl();
     if (next == m_photo)
         return;
     m_photo = next;

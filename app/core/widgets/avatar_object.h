@@ -1,6 +1,6 @@
 #pragma once
 // AvatarFace: what a PersonAvatar shows for its inputs, and the address of the photo,
-// following the signed-in session and the directory.
+// following the server's pictures and the directory.
 #include "avatar_face.h"
 #include "core/state/container.h"
 
@@ -74,7 +74,7 @@ private:
     qreal m_size = 0;
     AvatarFace m_face;
     QUrl m_photo;
-    state::Subscription m_sessionSub, m_directorySub;
+    state::Subscription m_photosSub, m_directorySub;
 };
 
 } // namespace kivo::widgets

@@ -1,30 +1,20 @@
 #include "avatar_photo.h"
 
 #include "avatar_face.h"
-#include "core/theme/theme_inputs.h"
-#include "core/session/session_providers.h"
 #include "kit_providers.h"
+#include "core/theme/theme_inputs.h"
 
 #include <QBuffer>
 #include <QCache>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QRadialGradient>
 
 namespace kivo::widgets {
 
 namespace {
-
-constexpr qint64 kMaxPhotoBytes = 8 * 1024 * 1024;
-
-QNetworkAccessManager& network()
-{
-    static QNetworkAccessManager* nam = new QNetworkAccessManager(QCoreApplication::instance());
-    return *nam;
-}
 
 // Decoded photos by address and decode width; a new picture version is a new address.
 QCache<QString, QImage>& cache()
@@ -77,12 +67,6 @@ AvatarPhoto::AvatarPhoto(QQuickItem* parent)
     setAntialiasing(true);
 }
 
-AvatarPhoto::~AvatarPhoto()
-{
-    if (m_reply)
-        m_reply->abort();
-}
-
 void AvatarPhoto::setSource(const QUrl& url)
 {
     if (url == m_source)
@@ -111,8 +95,6 @@ void AvatarPhoto::setImage(const QImage& image)
 void AvatarPhoto::fetch()
 {
     const quint64 gen = ++m_generation;
-    if (m_reply)
-        m_reply->abort();
     setImage({});
     const int width = qRound(3 * this->width());
     if (!m_source.isValid() || width <= 0)
@@ -121,32 +103,18 @@ void AvatarPhoto::fetch()
     if (QImage* hit = cache().object(key))
         return setImage(*hit);
 
-    const auto api = theme::appContainer().read(session::apiProvider);
-    if (!api)
-        return; // signed out: no photo
-    QNetworkRequest request(m_source);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    request.setTransferTimeout(15000);
-    if (mayAuthorize(m_source, api->server())) {
-        for (const auto& [name, value] : api->authHeaders())
-            request.setRawHeader(name, value);
-    }
-    QNetworkReply* reply = network().get(request);
-    m_reply = reply;
-    // A picture is small; a body far larger than any photo is dropped rather than held.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxPhotoBytes)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, gen, key, width] {
-        reply->deleteLater();
-        if (gen != m_generation || reply->error() != QNetworkReply::NoError)
+    const auto photos = theme::appContainer().read(avatarPhotosProvider);
+    if (!photos)
+        return; // no pictures to have (signed out)
+    // A newer source or size supersedes this request: its answer is dropped.
+    photos->fetch(m_source, [self = QPointer<AvatarPhoto>(this), gen, key, width](const QByteArray& bytes) {
+        if (!self || gen != self->m_generation || bytes.isEmpty())
             return;
-        const QImage image = decode(reply->readAll(), width);
+        const QImage image = decode(bytes, width);
         if (image.isNull())
             return;
         cache().insert(key, new QImage(image));
-        setImage(image);
+        self->setImage(image);
     });
 }
 

@@ -1,14 +1,11 @@
 #pragma once
-// AvatarPhoto: a person's photo from the Kivo server, cut to a circle with a soft edge one
-// device pixel wide. The session's Authorization header goes only to the session's own
-// server; while the photo loads, or when it cannot be had, nothing is drawn.
+// AvatarPhoto: a person's photo, cut to a circle with a soft edge one device pixel wide. The
+// picture comes from avatarPhotosProvider; while it loads, or when it cannot be had, nothing
+// is drawn.
 #include <QImage>
-#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
-
-class QNetworkReply;
 
 namespace kivo::widgets {
 
@@ -19,7 +16,6 @@ class AvatarPhoto : public QQuickPaintedItem {
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
 public:
     explicit AvatarPhoto(QQuickItem* parent = nullptr);
-    ~AvatarPhoto() override;
 
     QUrl source() const { return m_source; }
     void setSource(const QUrl& url);
@@ -40,7 +36,6 @@ private:
     QUrl m_source;
     QImage m_image;
     quint64 m_generation = 0;
-    QPointer<QNetworkReply> m_reply;
 };
 
 // Cuts an image to the avatar's circle: inset by one device pixel, fading out over the last.

@@ -6,6 +6,9 @@ namespace kivo::widgets {
 
 const state::NotifierProvider<ColleaguePhotosSeam> colleaguePhotosProvider("colleaguePhotos");
 
+const state::Provider<std::shared_ptr<const AvatarPhotos>> avatarPhotosProvider("avatarPhotos",
+    [](state::Ref&) { return std::shared_ptr<const AvatarPhotos>(); });
+
 bool useLiquidGlass(state::Ref& ref) { return ref.watch(l10n::liquidGlassProvider); }
 
 } // namespace kivo::widgets

@@ -1,8 +1,6 @@
 #pragma once
 // What a person's avatar shows without a photo: the initials of a name, the gradient pair
 // chosen from the name, the colour of a presence and the glyph of a service code.
-#include "core/api/directory_models.h"
-
 #include <QColor>
 #include <QString>
 #include <optional>
@@ -20,7 +18,7 @@ std::pair<QColor, QColor> monogramColors(const QString& name);
 int monogramColorIndex(const QString& name);
 quint32 fnv1a32(const QString& text);
 
-using Presence = api::Presence;
+enum class Presence { available, occupied, busy, dnd, ringing, offline, unknown };
 // The presence of a name as the server writes it; unknown for anything else.
 Presence presenceFromName(const QString& name);
 

@@ -2,7 +2,7 @@
 
 #include "core/widgets/monogram.h"
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 void AuroraModel::setName(const QString& name)
 {
@@ -39,4 +39,4 @@ QVariantMap AuroraModel::place(int index, double seconds, double w, double h) co
     return {{"x", p.centre.x()}, {"y", p.centre.y()}, {"radius", p.radius}};
 }
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

@@ -9,7 +9,7 @@
 #include <QVector3D>
 #include <QtQml/qqmlregistration.h>
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 class AuroraModel : public QObject {
     Q_OBJECT
@@ -43,4 +43,4 @@ private:
     QList<Blob> m_blobs;
 };
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 BackdropChoice backdropFor(l10n::CallLook look, bool ringingIn)
 {
@@ -72,4 +72,4 @@ BlobPlace blobAt(const Blob& b, int i, double s, double w, double h)
     return {{x, y}, r};
 }
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

@@ -9,7 +9,7 @@
 #include <QPointF>
 #include <QString>
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 enum class BackdropKind { layered, black, aurora };
 
@@ -48,4 +48,4 @@ struct BlobPlace {
 };
 BlobPlace blobAt(const Blob& blob, int index, double seconds, double w, double h);
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

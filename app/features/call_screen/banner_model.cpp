@@ -2,7 +2,7 @@
 
 #include "core/l10n/translation.h"
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 BannerModel::BannerModel(QObject* parent)
     : BannerModel(state::Container::app(), parent)
@@ -70,4 +70,4 @@ void BannerModel::sync(const std::optional<sip::CallInfo>&)
     Q_EMIT textsChanged();
 }
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

@@ -6,9 +6,9 @@
 
 #include <QColor>
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
-class BannerModel : public kivo::calls::CallSceneObject {
+class BannerModel : public kivo::call_screen::CallSceneObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY lookChanged)
@@ -59,4 +59,4 @@ private:
     QString m_ourNumber;
 };
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

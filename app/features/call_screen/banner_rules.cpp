@@ -7,7 +7,7 @@
 
 #include <QRegularExpression>
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 using sip::CallPhase;
 
@@ -38,7 +38,7 @@ QString bannerStatusText(const sip::CallInfo& call, const QDateTime& now)
             return l10n::tr(QStringLiteral("On hold")) + l10n::partsSeparator + elapsedText(call.answeredAt(), now);
         return elapsedText(call.answeredAt(), now);
     case CallPhase::ended:
-        return sip::endedText(call.endReason());
+        return endedText(call.endReason());
     }
     return {};
 }
@@ -74,4 +74,4 @@ QRgb bannerStatusColour(bool ended, bool dark)
     return dark ? 0xFF8CF0AE : 0xFF16803F;
 }
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

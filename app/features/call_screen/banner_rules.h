@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 struct BannerRows {
     bool notice = false;
@@ -37,4 +37,4 @@ bool bannerShowsNumber(const sip::CallInfo& call, const QString& name, bool inRo
 bool bannerPulses(const sip::CallInfo& call, bool hasWaiting, bool reducedMotion);
 QRgb bannerStatusColour(bool ended, bool dark);
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

@@ -7,7 +7,7 @@
 
 #include <QPointer>
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 QString mergeFailureText(const api::ApiError& e)
 {
@@ -125,9 +125,9 @@ CallScene callScene(state::Container& c)
     return sceneFrom([&c](const auto& p) { return c.read(p); });
 }
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 const state::Provider<CallViews> callViewsProvider(
     "callScreenViews",
@@ -154,4 +154,4 @@ const state::Provider<CallViews> callViewsProvider(
     },
     state::Dispose::Auto);
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

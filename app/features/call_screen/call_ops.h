@@ -5,7 +5,7 @@
 #include "core/api/api_result.h"
 #include "core/state/container.h"
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 // The notice for a failed merge: its own text when the phone system has no rooms (404), the
 // client's text for every other failure it reports, a general text otherwise (translated).
@@ -20,9 +20,9 @@ CallOps callOps(state::Container& container);
 CallScene callScene(state::Ref& ref);
 CallScene callScene(state::Container& container);
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 // Everything the call views show around the call in front, rebuilt whenever the call list, the
 // directory, the rooms or the notice change.
@@ -39,4 +39,4 @@ struct CallViews {
 };
 extern const state::Provider<CallViews> callViewsProvider;
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

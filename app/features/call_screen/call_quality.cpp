@@ -3,7 +3,7 @@
 #include <QtMath>
 #include <algorithm>
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 Quality qualityOf(double loss, double rtt, double jitter)
 {
@@ -54,4 +54,4 @@ QString qualityLabel(Quality q)
     return {};
 }
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

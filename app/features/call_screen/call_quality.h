@@ -7,7 +7,7 @@
 #include <QDateTime>
 #include <optional>
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 enum class Quality { good, fair, poor };
 
@@ -36,4 +36,4 @@ bool talkingWhileMuted(const VoiceState& state, bool muted, const QDateTime& now
 // The bars' text for a quality (English).
 QString qualityLabel(Quality q);
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

@@ -4,7 +4,7 @@
 
 #include <QColor>
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 CallSceneObject::CallSceneObject(state::Container* container, QObject* parent)
     : QObject(parent)
@@ -182,4 +182,4 @@ void CallSceneObject::roomEnd()
         m_views.room->end();
 }
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

@@ -12,7 +12,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 class CallSceneObject : public QObject {
     Q_OBJECT
@@ -113,4 +113,4 @@ private:
     QString m_dismissWhenEnded;
 };
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

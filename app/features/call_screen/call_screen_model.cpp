@@ -7,7 +7,7 @@
 #include "core/sip/sip_providers.h"
 #include "features/calls/place_call.h"
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 CallScreenModel::CallScreenModel(QObject* parent)
     : CallScreenModel(state::Container::app(), parent)
@@ -50,28 +50,28 @@ QString CallScreenModel::name() const
 
 bool CallScreenModel::numberLine() const { return hasCall() && showsNumberLine(name(), call().remoteNumber()); }
 
-QString CallScreenModel::statusText() const { return hasCall() ? calls::statusText(call(), moments(), {}) : QString(); }
+QString CallScreenModel::statusText() const { return hasCall() ? call_screen::statusText(call(), moments(), {}) : QString(); }
 
 QColor CallScreenModel::statusColor() const
 {
     return QColor::fromRgba(hasCall() ? statusColour(call(), now()) : 0xFFC9CBE6);
 }
 
-QString CallScreenModel::compactTitle() const { return calls::compactTitle(m_panel, name()); }
+QString CallScreenModel::compactTitle() const { return call_screen::compactTitle(m_panel, name()); }
 
 QString CallScreenModel::compactSubtitle() const
 {
-    return hasCall() ? calls::compactSubtitle(call(), moments(), {}) : QString();
+    return hasCall() ? call_screen::compactSubtitle(call(), moments(), {}) : QString();
 }
 
 QString CallScreenModel::qualityLabel() const
 {
-    return m_voice.quality ? l10n::tr(calls::qualityLabel(*m_voice.quality)) : QString();
+    return m_voice.quality ? l10n::tr(call_screen::qualityLabel(*m_voice.quality)) : QString();
 }
 
 bool CallScreenModel::talkingWhileMuted() const
 {
-    return hasCall() && calls::talkingWhileMuted(m_voice, call().muted(), now());
+    return hasCall() && call_screen::talkingWhileMuted(m_voice, call().muted(), now());
 }
 
 bool CallScreenModel::ringPulses() const
@@ -225,7 +225,7 @@ bool CallScreenModel::addCall(const QString& number)
     if (inRoom())
         views().room->add(target);
     else
-        placeCall(*container(), target);
+        calls::placeCall(*container(), target);
     setPanel(Panel::controls);
     return true;
 }
@@ -237,7 +237,7 @@ void CallScreenModel::callAgain()
     const QString number = call().remoteNumber();
     const int line = call().lineId();
     engine()->dismissEnded(callId());
-    placeCall(*container(), number, std::nullopt, line);
+    calls::placeCall(*container(), number, std::nullopt, line);
 }
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

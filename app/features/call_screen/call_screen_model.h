@@ -9,9 +9,9 @@
 
 #include <QColor>
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
-class CallScreenModel : public kivo::calls::CallSceneObject {
+class CallScreenModel : public kivo::call_screen::CallSceneObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int panel READ panel NOTIFY panelChanged)
@@ -109,4 +109,4 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

@@ -6,7 +6,7 @@
 #include "core/l10n/translation.h"
 #include "core/sip/end_reason.h"
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 using sip::CallInfo;
 using sip::CallPhase;
@@ -46,6 +46,27 @@ QString ltrRun(const QString& text)
     return QChar(0x2066) + text + QChar(0x2069);
 }
 
+QString endedText(sip::EndReason reason)
+{
+    switch (reason) {
+    case sip::EndReason::busy:
+        return tr("Busy");
+    case sip::EndReason::declined:
+        return tr("Declined");
+    case sip::EndReason::notAvailable:
+        return tr("Not available");
+    case sip::EndReason::noAnswer:
+        return tr("No answer");
+    case sip::EndReason::answeredElsewhere:
+        return tr("Answered on another device");
+    case sip::EndReason::ended:
+        break;
+    }
+    return tr("Call ended");
+}
+
+QString endedText(const std::optional<QString>& reason) { return endedText(sip::endReasonOf(reason)); }
+
 QString elapsedText(const std::optional<QDateTime>& start, const QDateTime& now)
 {
     if (!start || !start->isValid())
@@ -83,7 +104,7 @@ std::optional<QString> transferText(const CallInfo& call, const QDateTime& now, 
 QString endedLine(const CallInfo& call, const ScreenMoments& m, const TargetName& name)
 {
     QString line = transferWent(call) ? tr("Transferred to") + u' ' + targetName(call.transfer()->target, name)
-                                      : sip::endedText(call.endReason());
+                                      : endedText(call.endReason());
     if (call.answeredAt()) {
         const QDateTime until = m.endedAt.value_or(m.now);
         line += l10n::partsSeparator + elapsedText(call.answeredAt(), until);
@@ -144,4 +165,4 @@ QString compactSubtitle(const CallInfo& call, const ScreenMoments& m, const Targ
     return statusText(call, m, name);
 }
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

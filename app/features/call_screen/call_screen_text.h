@@ -3,6 +3,7 @@
 // and its colour, the compact header's two lines. Pure functions of the call, the moments the
 // screen noted (hold begun, end seen) and now, so each rule is a row of a table.
 #include "core/sip/call_info.h"
+#include "core/sip/end_reason.h"
 
 #include <QDateTime>
 #include <QRgb>
@@ -10,11 +11,15 @@
 #include <functional>
 #include <optional>
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 // A left-to-right run (number, time) set inside text that may be right-to-left: isolated in
 // Persian, unchanged in English.
 QString ltrRun(const QString& text);
+
+// How an ended call's reason reads, translated.
+QString endedText(sip::EndReason reason);
+QString endedText(const std::optional<QString>& reason);
 
 // The time since `start` as the call views show it ("0:00" without a start); digits localised.
 QString elapsedText(const std::optional<QDateTime>& start, const QDateTime& now);
@@ -49,4 +54,4 @@ QRgb statusColour(const sip::CallInfo& call, const QDateTime& now);
 QString compactTitle(Panel panel, const QString& shownName);
 QString compactSubtitle(const sip::CallInfo& call, const ScreenMoments& m, const TargetName& name);
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

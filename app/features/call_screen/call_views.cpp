@@ -4,7 +4,7 @@
 #include "core/l10n/digits.h"
 #include "core/l10n/translation.h"
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 using sip::CallInfo;
 using sip::CallPhase;
@@ -186,4 +186,4 @@ std::optional<RoomView> roomOf(const CallScene& s, const CallOps& ops)
     return v;
 }
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 struct OtherCall {
     QString id;
@@ -102,4 +102,4 @@ QString personName(const api::RoomParticipant& p, const QList<api::Colleague>& p
 // A room's shown name from its own name, else its people's names (translated).
 QString roomName(const QString& ownName, const QStringList& peopleNames);
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

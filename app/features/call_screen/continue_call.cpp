@@ -8,7 +8,7 @@
 
 #include <QPointer>
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 std::optional<ContinueOffer> offerOf(const std::optional<sip::CallInfo>& current,
                                      const state::AsyncValue<QList<api::LiveCall>>& elsewhere,
@@ -98,4 +98,4 @@ QString continueButtonLabel(qreal width)
     return width >= 340 ? QStringLiteral("Continue here") : QStringLiteral("Continue");
 }
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 struct ContinueOffer {
     api::LiveCall call;
@@ -48,4 +48,4 @@ extern const state::NotifierProvider<ContinueCall> continueCallProvider;
 QString continueWhere(bool app);
 QString continueButtonLabel(qreal capsuleWidth);
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

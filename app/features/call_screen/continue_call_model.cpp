@@ -4,7 +4,7 @@
 #include "core/l10n/translation.h"
 #include "core/state/clock.h"
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 ContinueCallModel::ContinueCallModel(QObject* parent)
     : ContinueCallModel(state::Container::app(), parent)
@@ -76,4 +76,4 @@ void ContinueCallModel::continueHere()
     });
 }
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 class ContinueCallModel : public QObject {
     Q_OBJECT
@@ -51,4 +51,4 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

@@ -1,7 +1,7 @@
 #include "steady_digits.h"
 
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 namespace {
 
@@ -35,4 +35,4 @@ QList<SteadyRun> steadyRuns(const QString& text)
     return out;
 }
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 struct SteadyRun {
     QString text;
@@ -16,4 +16,4 @@ struct SteadyRun {
 // left to right on its own).
 QList<SteadyRun> steadyRuns(const QString& text);
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

@@ -2,7 +2,7 @@
 
 #include <QVariantMap>
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 QVariantList SteadyDigits::runs(const QString& text) const
 {
@@ -12,4 +12,4 @@ QVariantList SteadyDigits::runs(const QString& text) const
     return out;
 }
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

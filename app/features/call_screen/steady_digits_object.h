@@ -6,7 +6,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-namespace kivo::calls {
+namespace kivo::call_screen {
 
 class SteadyDigits : public QObject {
     Q_OBJECT
@@ -18,4 +18,4 @@ public:
     Q_INVOKABLE QVariantList runs(const QString& text) const;
 };
 
-} // namespace kivo::calls
+} // namespace kivo::call_screen

@@ -1,7 +1,7 @@
 import QtQuick
 import Kivo.Calls
 import Kivo.L10n
-import Kivo.Shell
+import Kivo.Navigation
 import Kivo.Theme
 
 // The number field. An invisible text input does the editing (keys, selection, clipboard,

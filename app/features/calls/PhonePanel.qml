@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kivo.Calls
-import Kivo.Shell
+import Kivo.Navigation
 import Kivo.Widgets
 
 // The keypad section's body: the line picker and the dial pad, or the current call's view

@@ -2,7 +2,7 @@
 
 #include "core/api/history_page.h"
 #include "core/audio/sound_providers.h"
-#include "features/shell/navigation.h"
+#include "core/navigation/navigation.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -84,7 +84,7 @@ void DialPadModel::setSource(DialSource* source)
             Q_EMIT readinessChanged();
         });
         if (const auto input = source->input()) {
-            m_inputConnection = connect(input.get(), &shell::DialerInput::input, this, [this](const QString& c) {
+            m_inputConnection = connect(input.get(), &navigation::DialerInput::input, this, [this](const QString& c) {
                 playKey(c);
                 append(c);
             });

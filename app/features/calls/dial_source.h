@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-namespace kivo::shell {
+namespace kivo::navigation {
 class DialerInput;
 }
 
@@ -39,7 +39,7 @@ public:
     // The shared text of the field; none: the pad keeps its own.
     virtual std::shared_ptr<DialController> controller() { return nullptr; }
     // Characters typed anywhere in the window; none: only the pad's own keys.
-    virtual std::shared_ptr<shell::DialerInput> input() { return nullptr; }
+    virtual std::shared_ptr<navigation::DialerInput> input() { return nullptr; }
 
 Q_SIGNALS:
     // Readiness, history or the candidates behind the suggestions changed.

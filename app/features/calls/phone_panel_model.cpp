@@ -6,7 +6,7 @@
 #include "core/session/session_providers.h"
 #include "core/sip/sip_providers.h"
 #include "core/state/clock.h"
-#include "features/shell/navigation.h"
+#include "core/navigation/navigation.h"
 #include "place_call.h"
 
 namespace kivo::calls {
@@ -80,9 +80,9 @@ std::shared_ptr<DialController> PhonePanelModel::controller()
     return m_container ? m_container->read(dialerNumberProvider) : nullptr;
 }
 
-std::shared_ptr<shell::DialerInput> PhonePanelModel::input()
+std::shared_ptr<navigation::DialerInput> PhonePanelModel::input()
 {
-    return m_container ? m_container->read(shell::dialerInputProvider) : nullptr;
+    return m_container ? m_container->read(navigation::dialerInputProvider) : nullptr;
 }
 
 } // namespace kivo::calls

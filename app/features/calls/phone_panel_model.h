@@ -30,7 +30,7 @@ public:
     void findCall(const QString& callId, std::function<void(CallLookup)> done) override;
     void call(const QString& number) override;
     std::shared_ptr<DialController> controller() override;
-    std::shared_ptr<shell::DialerInput> input() override;
+    std::shared_ptr<navigation::DialerInput> input() override;
 
     bool hasCall() const { return !m_callId.isEmpty(); }
     QString callId() const { return m_callId; }

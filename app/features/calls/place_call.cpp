@@ -5,7 +5,7 @@
 #include "core/session/session_providers.h"
 #include "core/sip/sip_providers.h"
 #include "dial_controller.h"
-#include "features/shell/navigation.h"
+#include "core/navigation/navigation.h"
 
 #include <QPointer>
 
@@ -59,7 +59,7 @@ void placeCall(state::Container& container, const QString& number, const std::op
 {
     const std::shared_ptr<sip::SipService> sip = container.read(sip::sipServiceProvider);
     if (const std::optional<sip::NewCallBlock> block = sip->newCallBlock()) {
-        container.notifier(shell::callMinimizedProvider).restore();
+        container.notifier(navigation::callMinimizedProvider).restore();
         container.notifier(sip::callNoticeProvider).show(l10n::tr(blockNotice(*block)));
         return;
     }
@@ -79,8 +79,8 @@ void placeCall(state::Container& container, const QString& number, const std::op
 void editBeforeCalling(state::Container& container, const QString& number)
 {
     container.read(dialerNumberProvider)->setText(number);
-    container.notifier(shell::sectionProvider).show(shell::AppSection::keypad);
-    container.read(shell::dialerFocusProvider)->requestFocus();
+    container.notifier(navigation::sectionProvider).show(navigation::AppSection::keypad);
+    container.read(navigation::dialerFocusProvider)->requestFocus();
 }
 
 } // namespace kivo::calls

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
+import Kivo.Navigation
 import Kivo.Shell
 import Kivo.Theme
 import Kivo.Widgets

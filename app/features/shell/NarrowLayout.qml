@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Kivo.Navigation
 import Kivo.Shell
 import Kivo.Theme
 import Kivo.Widgets

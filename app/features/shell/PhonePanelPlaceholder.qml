@@ -1,4 +1,5 @@
 import QtQuick
+import Kivo.Navigation
 import Kivo.Shell
 import Kivo.Theme
 import Kivo.Widgets

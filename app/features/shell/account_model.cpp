@@ -4,12 +4,15 @@
 #include "core/session/active_line.h"
 #include "core/session/session_providers.h"
 #include "core/sip/sip_providers.h"
-#include "navigation.h"
+#include "core/navigation/navigation.h"
 #include "presence.h"
 
 #include <QPointer>
 
 namespace kivo::shell {
+
+using navigation::AppSection;
+using navigation::sectionProvider;
 
 AccountModel::AccountModel(QObject* parent)
     : AccountModel(state::Container::app(), parent)

@@ -2,6 +2,8 @@
 
 namespace kivo::shell {
 
+using navigation::AppSection;
+
 namespace {
 
 using Action = std::function<void()>;

@@ -4,7 +4,7 @@
 // application-wide shortcuts, so a shortcut is enabled exactly when its menu item is. The Call
 // menu follows the current call; the menus are built again whenever it or the language changes.
 #include "core/sip/call_info.h"
-#include "navigation.h"
+#include "core/navigation/navigation.h"
 
 #include <QList>
 #include <QString>
@@ -12,6 +12,8 @@
 #include <optional>
 
 namespace kivo::shell {
+
+using navigation::AppSection;
 
 // One menu item: its English label (translated when shown), its key and whether Shift is part
 // of the shortcut. The shortcut is always Ctrl plus the key (the desktop's Command key); Alt is

@@ -8,6 +8,12 @@
 
 namespace kivo::shell {
 
+using navigation::AppSection;
+using navigation::sectionProvider;
+using navigation::searchRequestProvider;
+using navigation::dialerFocusProvider;
+using navigation::reloadSection;
+
 // The desktop coordinator and the window are reached only when a command runs.
 const state::Provider<WindowCommands> windowCommandsProvider("windowCommands", [](state::Ref& ref) {
     state::Container* c = &ref.container();

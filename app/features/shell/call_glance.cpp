@@ -1,9 +1,11 @@
 #include "call_glance.h"
 
 #include "core/sip/sip_providers.h"
-#include "inherited_values.h"
+#include "core/navigation/inherited_values.h"
 
 namespace kivo::shell {
+
+using navigation::CallShownElsewhere;
 
 QString callStatusText(const sip::CallInfo& call)
 {

@@ -10,6 +10,13 @@
 
 namespace kivo::shell {
 
+using navigation::AppSection;
+using navigation::kSectionCount;
+using navigation::sectionAt;
+using navigation::sectionProvider;
+using navigation::callMinimizedProvider;
+using navigation::searchRequestProvider;
+
 HomeModel::HomeModel(QObject* parent)
     : HomeModel(state::Container::app(), parent)
 {

@@ -14,6 +14,8 @@
 
 namespace kivo::shell {
 
+using navigation::AppSection;
+
 class HomeModel : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -3,13 +3,20 @@
 // the section actually shown, the badges, which call takes the front, the narrow layout's
 // settings panel and bottom bar, and what the scroll reports of a section's list do to the
 // bar and to the wide layout's bottom fade.
-#include "navigation.h"
+#include "core/navigation/navigation.h"
 
 #include <QList>
+#include <QLoggingCategory>
 #include <QString>
 #include <optional>
 
 namespace kivo::shell {
+
+using navigation::AppSection;
+
+// What the shell does for the user (the search), for reading along:
+// "QT_LOGGING_RULES=kivo.shell.debug=true".
+Q_DECLARE_LOGGING_CATEGORY(shellLog)
 
 // The one threshold of the shell, the header's Me button, type-to-dial and the search.
 constexpr double kWideFrom = 900;

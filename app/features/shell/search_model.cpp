@@ -1,9 +1,9 @@
 #include "search_model.h"
 
+#include "home_rules.h"
 #include "core/l10n/digits.h"
 #include "core/l10n/formatters.h"
 #include "core/l10n/translation.h"
-#include "navigation.h"
 
 namespace kivo::shell {
 

@@ -8,9 +8,12 @@
 #include "features/calls/number_key.h"
 #include "features/calls/place_call.h"
 #include "home_sources.h"
-#include "navigation.h"
+#include "core/navigation/navigation.h"
 
 namespace kivo::shell {
+
+using navigation::AppSection;
+using navigation::sectionProvider;
 
 const state::Provider<SearchActions> searchActionsProvider("searchActions", [](state::Ref& ref) {
     state::Container* c = &ref.container();

@@ -1,12 +1,16 @@
 #include "type_to_dial_item.h"
 
 #include "core/sip/sip_providers.h"
-#include "navigation.h"
+#include "core/navigation/navigation.h"
 
 #include <QKeyEvent>
 #include <QQuickWindow>
 
 namespace kivo::shell {
+
+using navigation::AppSection;
+using navigation::sectionProvider;
+using navigation::dialerInputProvider;
 
 TypeToDialItem::TypeToDialItem(QQuickItem* parent)
     : QQuickItem(parent)

@@ -30,6 +30,33 @@ TEST(NormalizeServer, MakesABaseAddress)
         EXPECT_EQ(KivoApi::normalizeServer(QString::fromUtf8(c.typed)), QString::fromUtf8(c.expected)) << c.typed;
 }
 
+TEST(KivoApiAddress, TheTokenGoesOnlyToTheOwnServer)
+{
+    struct Row {
+        const char* address;
+        const char* server;
+        bool own;
+    };
+    const Row rows[] = {
+        {"https://pbx.example.com/api/phone/avatars/a?v=1", "https://pbx.example.com", true},
+        {"https://PBX.example.com:443/api/phone/avatars/a?v=1", "https://pbx.example.com", true},
+        {"https://pbx.example.com:8443/x", "https://pbx.example.com", false},
+        {"https://evil.example.com/x", "https://pbx.example.com", false},
+        {"http://pbx.example.com/x", "https://pbx.example.com", false},
+        {"http://pbx.example.com/x", "http://pbx.example.com", false},
+        {"http://127.0.0.1:8080/x", "http://127.0.0.1:8080", true},
+        {"http://localhost:8080/x", "http://localhost:8080", true},
+        {"http://127.0.0.1:8081/x", "http://127.0.0.1:8080", false},
+        {"http://localhost:8080/x", "http://127.0.0.1:8080", false},
+        {"ftp://pbx.example.com/x", "ftp://pbx.example.com", false},
+        {"/api/phone/avatars/a", "https://pbx.example.com", false},
+    };
+    for (const Row& r : rows) {
+        const KivoApi api(QString::fromLatin1(r.server), u"token"_s);
+        EXPECT_EQ(api.isOwnAddress(QUrl(QString::fromLatin1(r.address))), r.own) << r.address << " on " << r.server;
+    }
+}
+
 TEST(NormalizeServer, RefusesAddressesItCannotUseSafely)
 {
     const char* const refused[] = {

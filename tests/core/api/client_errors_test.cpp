@@ -96,6 +96,10 @@ std::vector<RequestKind> requestKinds(const QString& audioFile)
          }},
         {"picture upload", u"/api/phone/profile/avatar"_s,
          [png](KivoApi& api) { return errorOf(await<qint64>([&](auto done) { api.uploadAvatar(png, done); })); }},
+        {"picture download", u"/api/phone/avatars/sara"_s,
+         [](KivoApi& api) {
+             return errorOf(await<QByteArray>([&](auto done) { api.picture(QUrl(api.avatarUrl(u"sara"_s, 1)), done); }));
+         }},
     };
 }
 
@@ -106,6 +110,7 @@ void smallSizes(KivoApi& api)
     limits.answerBytes = 2048;
     limits.listBytes = 4096;
     limits.audioBytes = 8192;
+    limits.pictureBytes = 8192;
     api.setLimits(limits);
 }
 
@@ -172,6 +177,9 @@ TEST_F(ClientErrors, EachRequestTakesRepliesUpToItsOwnSize)
     const auto audio = [file](KivoApi& api) {
         return errorOf(await<QString>([&](auto done) { api.downloadAudio(KivoApi::feedbackAudioPath(u"f1"_s), file, done); }));
     };
+    const auto picture = [](KivoApi& api) {
+        return errorOf(await<QByteArray>([&](auto done) { api.picture(QUrl(api.avatarUrl(u"sara"_s, 1)), done); }));
+    };
     const QString audioPath = KivoApi::feedbackAudioPath(u"f1"_s);
     const QJsonObject smallAudio{{"bodyBase64", b64(QByteArray(8000, 'a'))}};
     const QJsonObject largeAudio{{"bodyBase64", b64(QByteArray(8200, 'a'))}};
@@ -182,6 +190,8 @@ TEST_F(ClientErrors, EachRequestTakesRepliesUpToItsOwnSize)
         {"a list over its size", u"/api/phone/feedback"_s, padded(4100), feedback, false},
         {"audio may be longer still", audioPath, smallAudio, audio, true},
         {"audio over its size", audioPath, largeAudio, audio, false},
+        {"a picture may be as long", u"/api/phone/avatars/sara"_s, smallAudio, picture, true},
+        {"a picture over its size", u"/api/phone/avatars/sara"_s, largeAudio, picture, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,6 +338,41 @@ TEST_F(ClientErrors, PictureUpload)
         EXPECT_EQ(QByteArray::fromBase64(log[0].toObject()["bodyBase64"].toString().toLatin1()), png);
         server_->reset();
     }
+}
+
+TEST_F(ClientErrors, PicturesCarryTheTokenOnlyToTheServer)
+{
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(32, 'p');
+    server_->script({{"path", "/api/phone/avatars/sara"}, {"bodyBase64", b64(png)}, {"contentType", "image/png"}});
+    auto api = client(u"tok-1"_s);
+    struct Case {
+        const char* name;
+        QString address;
+        QString authorization;
+    } cases[] = {
+        {"the server's own address", api->avatarUrl(u"sara"_s, 3), u"Bearer tok-1"_s},
+        // Another origin on the same machine: the same port under another host name.
+        {"another server", u"http://localhost:%1/api/phone/avatars/sara?v=3"_s.arg(server_->port()), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_->clearRequests();
+        const auto r = await<QByteArray>([&](auto done) { api->picture(QUrl(c.address), done); });
+        ASSERT_TRUE(r && r->ok()) << (r ? r->error().message().toStdString() : "no answer");
+        EXPECT_EQ(r->value(), png);
+        const QJsonArray log = server_->requests(u"/api/phone/avatars/sara"_s);
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_EQ(KivoServerProcess::header(log[0].toObject(), u"Authorization"_s), c.authorization);
+    }
+
+    server_->clearRequests();
+    const auto missing = await<QByteArray>([&](auto done) { api->picture(QUrl(api->avatarUrl(u"reza"_s, 1)), done); });
+    ASSERT_TRUE(missing && !missing->ok());
+    EXPECT_EQ(missing->error().status(), 404);
+    const auto file = await<QByteArray>([&](auto done) { api->picture(QUrl(u"file:///etc/hostname"_s), done); });
+    ASSERT_TRUE(file && !file->ok());
+    EXPECT_EQ(file->error().kind(), ApiError::Kind::client);
+    EXPECT_EQ(server_->requests(u"/api/phone/avatars/reza"_s).size(), 1) << "only the missing picture was asked for";
 }
 
 TEST_F(ClientErrors, HeadersOfEveryRequest)

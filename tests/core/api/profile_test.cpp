@@ -50,17 +50,15 @@ TEST(PhoneProfile, ReadsEveryFieldAndKeepsTheObjectWithoutTheToken)
     EXPECT_FALSE(l.callerIds[1].label.has_value());
     ASSERT_TRUE(l.account.has_value());
     const auto& a = *l.account;
-    EXPECT_EQ(a.id, 1);
-    EXPECT_EQ(a.label, u"Office"_s);
-    EXPECT_EQ(a.number, u"0219100"_s);
+    EXPECT_EQ(a.wssUrl, u"wss://sip.example/ws"_s);
+    EXPECT_EQ(a.domain, u"example"_s);
+    EXPECT_EQ(a.username, u"101"_s);
+    EXPECT_EQ(a.password, u"pw"_s);
     EXPECT_EQ(a.displayName, u"Sara"_s);
-    ASSERT_EQ(a.iceServers.size(), 1);
     // A list keeps its first element; numbers and booleans become text.
-    EXPECT_EQ(kivo::sip::SipAccount::iceValue(a.iceServers[0], u"urls"_s), u"turn:a"_s);
-    EXPECT_EQ(kivo::sip::SipAccount::iceValue(a.iceServers[0], u"credential"_s), u"c"_s);
-    EXPECT_EQ(kivo::sip::SipAccount::iceValue(a.iceServers[0], u"port"_s), u"3478"_s);
-    EXPECT_EQ(kivo::sip::SipAccount::iceValue(a.iceServers[0], u"tcp"_s), u"true"_s);
-    EXPECT_TRUE(a.isComplete());
+    const IceServerEntry server{{u"credential"_s, u"c"_s}, {u"port"_s, u"3478"_s}, {u"tcp"_s, u"true"_s},
+                                {u"urls"_s, u"turn:a"_s}, {u"username"_s, u"u"_s}};
+    EXPECT_EQ(a.iceServers, QList<IceServerEntry>{server});
 
     // The second line has no account: listed, shown by its extension, not registrable.
     EXPECT_FALSE(p.lines[1].account.has_value());

@@ -30,8 +30,7 @@ api::PhoneLine line(int id, const QString& extension, QList<api::CallerId> ids, 
     l.number = number;
     l.callerIds = std::move(ids);
     if (registrable) {
-        sip::SipAccount a;
-        a.id = id;
+        api::LineAccount a;
         a.username = extension;
         a.password = u"pw"_s;
         l.account = a;
@@ -163,7 +162,7 @@ protected:
         PhoneSession s;
         s.profile = p;
         for (const api::PhoneLine& l : p.registrable())
-            s.accounts.append(*l.account);
+            s.accounts.append(*sipAccount(l));
         current = SessionState::data(s);
         container->invalidate(sessionProvider);
         container->flush();
@@ -248,7 +247,7 @@ TEST(PhoneSessionValues, ThreeLinesTwoRegistrable)
     PhoneSession s;
     s.profile = profileOf({line(1, u"101"_s, {}), line(2, u"150"_s, {}, false), line(3, u"102"_s, {})});
     for (const api::PhoneLine& l : s.profile->registrable())
-        s.accounts.append(*l.account);
+        s.accounts.append(*sipAccount(l));
     EXPECT_EQ(s.accounts.size(), 2);
     EXPECT_EQ(s.ownExtensions(), (QSet<QString>{u"101"_s, u"150"_s, u"102"_s}));
     EXPECT_EQ(s.extension(), u"101"_s);
@@ -257,6 +256,27 @@ TEST(PhoneSessionValues, ThreeLinesTwoRegistrable)
     bare.accounts = s.accounts;
     EXPECT_EQ(bare.ownExtensions(), QSet<QString>{u"101"_s});
     EXPECT_EQ(bare.displayName(), u"101"_s);
+}
+
+TEST(PhoneSessionValues, TheEnginesAccountOfALine)
+{
+    api::PhoneLine l = line(7, u"107"_s, {}, true, u"0219107"_s);
+    l.label = u"Office"_s;
+    l.account->wssUrl = u"wss://sip.example/ws"_s;
+    l.account->domain = u"example"_s;
+    l.account->displayName = u"Sara"_s;
+    l.account->iceServers = {{{u"urls"_s, u"turn:a"_s}}};
+    const std::optional<sip::SipAccount> a = sipAccount(l);
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ(a->id, 7);
+    EXPECT_EQ(a->label, u"Office"_s);
+    EXPECT_EQ(a->number, u"0219107"_s);
+    EXPECT_EQ(a->extension(), u"107"_s);
+    EXPECT_EQ(a->password, u"pw"_s);
+    EXPECT_EQ(a->displayName, u"Sara"_s);
+    EXPECT_EQ(sip::SipAccount::iceValue(a->iceServers.value(0), u"urls"_s), u"turn:a"_s);
+    EXPECT_TRUE(a->isComplete());
+    EXPECT_EQ(sipAccount(line(8, u"108"_s, {}, false)), std::nullopt) << "a line without SIP settings";
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 // The call engine's value types and its readers of outside text, as tables.
-#include "core/l10n/app_language.h"
 #include "core/sip/call_text.h"
 #include "core/sip/end_reason.h"
 
@@ -56,29 +55,26 @@ TEST(SipAccount, CompleteNeedsUrlDomainUserAndPassword)
     EXPECT_TRUE(a.isComplete());
 }
 
-TEST(EndReason, TextsByCauseWordInAnyCase)
+TEST(EndReason, ByCauseWordInAnyCase)
 {
-    kivo::l10n::currentLanguage = kivo::l10n::AppLanguage::en;
-    const std::vector<std::pair<std::optional<QString>, QString>> rows = {
-        {QStringLiteral("Busy"), QStringLiteral("Busy")},
-        {QStringLiteral("BUSY"), QStringLiteral("Busy")},
-        {QStringLiteral("Rejected"), QStringLiteral("Declined")},
-        {QStringLiteral("declined"), QStringLiteral("Declined")},
-        {QStringLiteral("Unavailable"), QStringLiteral("Not available")},
-        {QStringLiteral("Not Found"), QStringLiteral("Not available")},
-        {QStringLiteral("Address Incomplete"), QStringLiteral("Not available")},
-        {QStringLiteral("No Answer"), QStringLiteral("No answer")},
-        {QStringLiteral("Request Timeout"), QStringLiteral("No answer")},
-        {QStringLiteral("answered elsewhere"), QStringLiteral("Answered on another device")},
-        {QStringLiteral("486 Busy Here"), QStringLiteral("Call ended")},
-        {QStringLiteral("Canceled"), QStringLiteral("Call ended")},
-        {std::nullopt, QStringLiteral("Call ended")},
+    using R = EndReason;
+    const std::vector<std::pair<std::optional<QString>, R>> rows = {
+        {QStringLiteral("Busy"), R::busy},
+        {QStringLiteral("BUSY"), R::busy},
+        {QStringLiteral("Rejected"), R::declined},
+        {QStringLiteral("declined"), R::declined},
+        {QStringLiteral("Unavailable"), R::notAvailable},
+        {QStringLiteral("Not Found"), R::notAvailable},
+        {QStringLiteral("Address Incomplete"), R::notAvailable},
+        {QStringLiteral("No Answer"), R::noAnswer},
+        {QStringLiteral("Request Timeout"), R::noAnswer},
+        {QStringLiteral("answered elsewhere"), R::answeredElsewhere},
+        {QStringLiteral("486 Busy Here"), R::ended},
+        {QStringLiteral("Canceled"), R::ended},
+        {std::nullopt, R::ended},
     };
-    for (const auto& [reason, text] : rows)
-        EXPECT_EQ(endedText(reason), text) << reason.value_or(QStringLiteral("(none)")).toStdString();
-    kivo::l10n::currentLanguage = kivo::l10n::AppLanguage::fa;
-    EXPECT_EQ(endedText(QStringLiteral("busy")), QStringLiteral("مشغول"));
-    kivo::l10n::currentLanguage = kivo::l10n::AppLanguage::en;
+    for (const auto& [reason, code] : rows)
+        EXPECT_EQ(endReasonOf(reason), code) << reason.value_or(QStringLiteral("(none)")).toStdString();
 }
 
 TEST(CallText, CauseText)

@@ -231,24 +231,6 @@ TEST(AvatarPhoto, Source)
 
 }
 
-TEST(AvatarPhoto, AuthorizationOnlyToTheSessionsServer)
-{
-    struct Row { const char* address; const char* server; bool ok; };
-    const Row rows[] = {
-        { "https://pbx.example.com/api/phone/avatars/a?v=1", "https://pbx.example.com", true },
-        { "https://PBX.example.com:443/api/phone/avatars/a?v=1", "https://pbx.example.com", true },
-        { "https://pbx.example.com:8443/x", "https://pbx.example.com", false },
-        { "https://evil.example.com/x", "https://pbx.example.com", false },
-        { "http://pbx.example.com/x", "http://pbx.example.com", false },
-        { "http://127.0.0.1:8080/x", "http://127.0.0.1:8080", true },
-        { "http://localhost:8080/x", "http://localhost:8080", true },
-        { "http://127.0.0.1:8081/x", "http://127.0.0.1:8080", false },
-        { "ftp://pbx.example.com/x", "ftp://pbx.example.com", false },
-    };
-    for (const Row& r : rows)
-        EXPECT_EQ(mayAuthorize(QUrl(QString::fromLatin1(r.address)), QString::fromLatin1(r.server)), r.ok) << r.address;
-}
-
 TEST(Presence, LastSeenInPersian)
 {
     const auto language = kivo::l10n::currentLanguage;

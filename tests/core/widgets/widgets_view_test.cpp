@@ -3,6 +3,7 @@
 #include "core/session/session_providers.h"
 #include "core/widgets/kit_providers.h"
 #include "qml_fixture.h"
+#include "root/root_state.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -228,6 +229,8 @@ void useFakeSession(state::Container& c)
 {
     c.overrideWith(session::apiProvider, std::make_shared<state::Provider<std::shared_ptr<api::KivoApi>>>(
         QStringLiteral("api"), [](state::Ref& ref) { return ref.watch(fakeSession); }));
+    // The app's own binding of the session's pictures to the kit.
+    root::bindKitSeams(c);
 }
 
 // A one-shot HTTP server on 127.0.0.1 that records the request and answers a PNG.

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace kivo;
-using namespace kivo::calls;
+using namespace kivo::call_screen;
 using l10n::CallLook;
 
 TEST(Backdrop, LooksApplyOnlyToACallRingingIn)

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace kivo;
-using namespace kivo::calls;
+using namespace kivo::call_screen;
 
 namespace {
 

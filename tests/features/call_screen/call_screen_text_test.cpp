@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace kivo;
-using namespace kivo::calls;
+using namespace kivo::call_screen;
 using sip::CallDirection;
 using sip::CallInfo;
 using sip::CallPhase;
@@ -172,5 +172,25 @@ TEST(CallScreenText, PersianStatusKeepsTimesLeftToRight)
     Row held{"", CallDirection::outgoing, CallPhase::active, true, {}, 0, 10, {}, "", 0};
     const QString text = statusText(callOf(held), {at(60), std::nullopt, at(75)}, {});
     EXPECT_EQ(text, QStringLiteral("در انتظار  \u2066۰:۱۵\u2069"));
+    l10n::setCurrentLanguage(l10n::AppLanguage::en);
+}
+
+TEST(CallScreenText, EndReasonsInEnglishAndPersian)
+{
+    using R = sip::EndReason;
+    const std::vector<std::pair<R, QString>> rows = {
+        {R::busy, QStringLiteral("Busy")},
+        {R::declined, QStringLiteral("Declined")},
+        {R::notAvailable, QStringLiteral("Not available")},
+        {R::noAnswer, QStringLiteral("No answer")},
+        {R::answeredElsewhere, QStringLiteral("Answered on another device")},
+        {R::ended, QStringLiteral("Call ended")},
+    };
+    for (const auto& [reason, text] : rows)
+        EXPECT_EQ(endedText(reason), text) << text.toStdString();
+    l10n::setCurrentLanguage(l10n::AppLanguage::fa);
+    EXPECT_EQ(endedText(QStringLiteral("busy")), QStringLiteral("مشغول"));
+    for (const auto& [reason, text] : rows)
+        EXPECT_NE(endedText(reason), text) << "no Persian words for " << text.toStdString();
     l10n::setCurrentLanguage(l10n::AppLanguage::en);
 }

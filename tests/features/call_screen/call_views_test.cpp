@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace kivo;
-using namespace kivo::calls;
+using namespace kivo::call_screen;
 using sip::CallDirection;
 using sip::CallInfo;
 using sip::CallPhase;

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace kivo;
-using namespace kivo::calls;
+using namespace kivo::call_screen;
 using namespace kivo::testing;
 using sip::CallInfo;
 

@@ -14,6 +14,7 @@
 
 Q_IMPORT_QML_PLUGIN(Kivo_CallsPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_NavigationPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_ThemePlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_L10nPlugin)

@@ -2,7 +2,7 @@
 // action, the chips and the call-ID lookup's timing and cache.
 #include "core/state/fake_clock.h"
 #include "features/calls/dial_pad_model.h"
-#include "features/shell/navigation.h"
+#include "core/navigation/navigation.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -29,7 +29,7 @@ public:
         pending.append(std::move(done));
     }
     void call(const QString& number) override { called << number; }
-    std::shared_ptr<shell::DialerInput> input() override { return windowInput; }
+    std::shared_ptr<navigation::DialerInput> input() override { return windowInput; }
 
     void answer(CallLookup a)
     {
@@ -46,7 +46,7 @@ public:
     QStringList asked;
     QStringList called;
     QList<std::function<void(CallLookup)>> pending;
-    std::shared_ptr<shell::DialerInput> windowInput = std::make_shared<shell::DialerInput>();
+    std::shared_ptr<navigation::DialerInput> windowInput = std::make_shared<navigation::DialerInput>();
 };
 
 struct Pad {

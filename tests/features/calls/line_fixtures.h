@@ -25,8 +25,7 @@ inline api::PhoneLine line(int id, const QString& extension, QList<api::CallerId
     l.number = number;
     l.label = label;
     l.callerIds = std::move(callerIds);
-    sip::SipAccount a;
-    a.id = id;
+    api::LineAccount a;
     a.username = extension;
     l.account = a;
     return l;

@@ -4,7 +4,7 @@
 #include "fake_engine.h"
 #include "features/calls/dial_controller.h"
 #include "features/calls/place_call.h"
-#include "features/shell/navigation.h"
+#include "core/navigation/navigation.h"
 #include "line_fixtures.h"
 
 #include <QSignalSpy>
@@ -61,7 +61,7 @@ TEST(PlaceCall, RefusesWhileACallBlocksANewOne)
         placeCall(w.c, QStringLiteral("*91"));
         EXPECT_TRUE(w.engine->dialled.isEmpty());
         EXPECT_EQ(w.c.read(sip::callNoticeProvider), QString::fromUtf8(r.notice));
-        EXPECT_FALSE(w.c.read(shell::callMinimizedProvider));
+        EXPECT_FALSE(w.c.read(navigation::callMinimizedProvider));
     }
 }
 
@@ -113,12 +113,12 @@ TEST(EditBeforeCalling, FillsTheFieldShowsTheKeypadAndFocuses)
     controller->setText(QStringLiteral("123"));
     controller->setFocused(true);
     controller->select(0, 3);
-    QSignalSpy focus(w.c.read(shell::dialerFocusProvider).get(), &shell::FocusNode::focusRequested);
+    QSignalSpy focus(w.c.read(navigation::dialerFocusProvider).get(), &navigation::FocusNode::focusRequested);
     editBeforeCalling(w.c, QStringLiteral("09121234567"));
     EXPECT_EQ(controller->text(), "09121234567");
     EXPECT_EQ(controller->selectionStart(), 11);
     EXPECT_EQ(controller->selectionEnd(), 11);
-    EXPECT_EQ(w.c.read(shell::sectionProvider), shell::AppSection::keypad);
+    EXPECT_EQ(w.c.read(navigation::sectionProvider), navigation::AppSection::keypad);
     EXPECT_EQ(focus.count(), 1);
 }
 

@@ -3,7 +3,7 @@
 #include "core/theme/preference_folder.h"
 #include "fake_home.h"
 #include "features/shell/account_model.h"
-#include "features/shell/navigation.h"
+#include "core/navigation/navigation.h"
 #include "features/shell/presence.h"
 #include "wait.h"
 
@@ -175,14 +175,14 @@ TEST(AccountMenu, WhatEachChoiceDoes)
     EXPECT_EQ(model.choose("status-sheet"), "statusSheet");
     EXPECT_EQ(model.choose(""), "");
     EXPECT_EQ(model.choose("elsewhere"), "");
-    EXPECT_EQ(w.c.read(shell::sectionProvider), shell::AppSection::contacts) << "nothing chosen moves nothing";
+    EXPECT_EQ(w.c.read(navigation::sectionProvider), navigation::AppSection::contacts) << "nothing chosen moves nothing";
 
     EXPECT_EQ(model.choose("settings"), "");
-    EXPECT_EQ(w.c.read(shell::sectionProvider), shell::AppSection::settings);
+    EXPECT_EQ(w.c.read(navigation::sectionProvider), navigation::AppSection::settings);
     EXPECT_FALSE(w.c.read(shell::openSettingsAccountProvider)) << "the settings open on their first page";
-    w.c.notifier(shell::sectionProvider).back();
+    w.c.notifier(navigation::sectionProvider).back();
     EXPECT_EQ(model.choose("account"), "");
-    EXPECT_EQ(w.c.read(shell::sectionProvider), shell::AppSection::settings);
+    EXPECT_EQ(w.c.read(navigation::sectionProvider), navigation::AppSection::settings);
     EXPECT_TRUE(w.c.read(shell::openSettingsAccountProvider)) << "on the account page";
     EXPECT_EQ(w.presence->applied, (QStringList{"busy", "dnd"}));
 }

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace kivo;
-using shell::AppSection;
+using navigation::AppSection;
 using sip::CallPhase;
 
 namespace {
@@ -36,7 +36,7 @@ struct Recorder {
         t.minimize = note("minimize");
         t.zoom = note("zoom");
         t.about = note("about");
-        t.showSection = [this](AppSection s) { log << shell::toText(s); };
+        t.showSection = [this](AppSection s) { log << navigation::toText(s); };
         t.openSearch = note("search");
         t.focusDialer = note("focus");
         t.reloadCurrent = note("reload");
@@ -208,7 +208,7 @@ TEST(AppMenus, MissingTargetsDisableTheirItems)
     // still show their section when the window cannot be raised.
     shell::CommandTargets t;
     QStringList log;
-    t.showSection = [&](AppSection s) { log << shell::toText(s); };
+    t.showSection = [&](AppSection s) { log << navigation::toText(s); };
     t.openSearch = [&] { log << "search"; };
     const auto menus = shell::appMenus(call(sip::CallDirection::incoming, CallPhase::ringing), t);
     EXPECT_FALSE(find(menus, "Ctrl+Q")->enabled());

@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace kivo;
-using shell::AppSection;
+using navigation::AppSection;
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST(HomeModel, ShownSectionAndOfferedListFollowWidthAccountAndState)
         EXPECT_EQ(model.wide(), r.width >= 900) << name;
         EXPECT_EQ(model.offered(), r.offered) << name;
         EXPECT_EQ(model.shown(), int(r.shown)) << name;
-        EXPECT_EQ(world.c.read(shell::sectionProvider), r.state) << name << ": the state is never rewritten";
+        EXPECT_EQ(world.c.read(navigation::sectionProvider), r.state) << name << ": the state is never rewritten";
         EXPECT_EQ(model.account(), r.account) << name;
     }
 }
@@ -171,7 +171,7 @@ TEST(HomeModel, ACallTakesTheFrontWhenItStartsOrASecondOneRings)
         EXPECT_EQ(forward.size(), s.broughtForward) << s.name;
     }
     EXPECT_FALSE(world.c.read(shell::callerPaneProvider)) << "bringing a call forward closes the caller pane";
-    EXPECT_FALSE(world.c.read(shell::callMinimizedProvider));
+    EXPECT_FALSE(world.c.read(navigation::callMinimizedProvider));
     EXPECT_TRUE(model.callUp());
     EXPECT_FALSE(model.callerPaneDue()) << "the phone panel shows the call";
 }

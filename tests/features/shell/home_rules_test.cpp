@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace kivo::shell;
+using namespace kivo::navigation;
 using S = AppSection;
 
 TEST(HomeSections, OfferedAndShownByLayoutAccountAndState)

@@ -6,9 +6,11 @@ under "Contacts", Enter opens them and Escape closes the search. In the narrow l
 nothing has the keyboard on Contacts, a digit typed opens the Keypad section and shows in its
 number field.
 
-What the shell did is read from its debug lines (category kivo.shell), which say the sections
-shown, that a key went to the dial pad (never which one), the search's results and the row chosen."""
+What the shell did is read from the debug lines of the navigation (category kivo.navigation: the
+sections shown, and that a key went to the dial pad, never which one) and of the shell (kivo.shell: the search's results and
+the row chosen)."""
 import os
+import re
 import subprocess
 import sys
 import unittest
@@ -27,7 +29,7 @@ class ShortcutsInTheWindow(unittest.TestCase):
     def setUp(self):
         self.server = LocalServer()
         self.screen = Screen()
-        self.screen.env["QT_LOGGING_RULES"] = "kivo.shell.debug=true"
+        self.screen.env["QT_LOGGING_RULES"] = "kivo.shell.debug=true;kivo.navigation.debug=true"
         self.shots = os.path.join(self.screen.tmp, "gallery")
         os.mkdir(self.shots)
         self.kivo = None
@@ -53,8 +55,9 @@ class ShortcutsInTheWindow(unittest.TestCase):
         return kivo
 
     def lines(self, kivo, since=0):
-        return [line.split("kivo.shell: ", 1)[-1] for line in kivo.output().splitlines()[since:]
-                if "kivo.shell" in line or line.startswith(("show ", "dial ", "search"))]
+        return [re.split(r"kivo\.(?:shell|navigation): ", line, maxsplit=1)[-1]
+                for line in kivo.output().splitlines()[since:]
+                if "kivo.shell" in line or "kivo.navigation" in line or line.startswith(("show ", "dial ", "search"))]
 
     def said(self, kivo, text, timeout=10):
         return wait_for(lambda: any(text in line for line in self.lines(kivo)), timeout=timeout)

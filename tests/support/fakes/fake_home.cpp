@@ -9,7 +9,7 @@
 #include "core/sip/sip_providers.h"
 #include "fake_session.h"
 #include "features/shell/home_sources.h"
-#include "features/shell/navigation.h"
+#include "core/navigation/navigation.h"
 #include "features/shell/now_playing.h"
 
 #include <QEventLoop>
@@ -45,13 +45,13 @@ sip::RegistrationStatus registrationNamed(const QString& name)
     return R::unregistered;
 }
 
-shell::AppSection sectionNamed(const QString& name)
+navigation::AppSection sectionNamed(const QString& name)
 {
-    for (int i = 0; i < shell::kSectionCount; ++i) {
-        if (shell::toText(*shell::sectionAt(i)) == QLatin1String("AppSection.") + name)
-            return *shell::sectionAt(i);
+    for (int i = 0; i < navigation::kSectionCount; ++i) {
+        if (navigation::toText(*navigation::sectionAt(i)) == QLatin1String("AppSection.") + name)
+            return *navigation::sectionAt(i);
     }
-    return shell::AppSection::recents;
+    return navigation::AppSection::recents;
 }
 
 std::optional<session::PhoneSession> sessionOf(const QJsonObject& world)
@@ -244,7 +244,7 @@ void changeHomeWorld(state::Container& c, const QJsonObject& w)
         c.notifier(ownStatus).set(api::OwnStatus{w.value(QStringLiteral("presence")).toString(),
             qint64(w.value(QStringLiteral("until")).toDouble())});
     if (w.contains(QStringLiteral("section")))
-        c.notifier(shell::sectionProvider).show(sectionNamed(w.value(QStringLiteral("section")).toString()));
+        c.notifier(navigation::sectionProvider).show(sectionNamed(w.value(QStringLiteral("section")).toString()));
     if (w.contains(QStringLiteral("calls"))) {
         QList<sip::CallInfo> calls;
         for (const QJsonValue& v : w.value(QStringLiteral("calls")).toArray())

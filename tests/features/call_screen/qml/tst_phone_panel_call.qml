@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import Kivo.Calls
 import Kivo.CallScreen
-import Kivo.Shell
+import Kivo.Navigation
 import Kivo.Testing
 
 // The phone panel as the window places it: the dial pad, or the call screen while a call is

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import Kivo.Navigation
 import Kivo.Shell
 import Kivo.ShellTest
 import Kivo.L10n

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Kivo.Navigation
 import Kivo.Shell
 
 // What the shell places above the sections, seen from items at any depth below it.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Kivo.Navigation
 import Kivo.Shell
 
 // Navigation as screens call it from QML.

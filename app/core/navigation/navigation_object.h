@@ -13,7 +13,7 @@
 #include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>
 
-namespace kivo::shell {
+namespace kivo::navigation {
 
 // The sections for QML, in the same order as AppSection.
 namespace AppSectionQml {
@@ -68,4 +68,4 @@ private:
     std::vector<state::Subscription> m_subs;
 };
 
-} // namespace kivo::shell
+} // namespace kivo::navigation

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace kivo::shell {
+namespace kivo::navigation {
 
 class FloatingNavAttached;
 
@@ -82,4 +82,4 @@ private:
     mutable std::optional<bool> m_above;
 };
 
-} // namespace kivo::shell
+} // namespace kivo::navigation

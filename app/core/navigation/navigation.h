@@ -13,11 +13,11 @@
 #include <memory>
 #include <optional>
 
-namespace kivo::shell {
+namespace kivo::navigation {
 
-// Where the user moves in the shell (sections, dial characters, the search), for reading
-// along: "QT_LOGGING_RULES=kivo.shell.debug=true".
-Q_DECLARE_LOGGING_CATEGORY(shellLog)
+// Where the user moves in the shell (sections, dial characters), for reading along:
+// "QT_LOGGING_RULES=kivo.navigation.debug=true".
+Q_DECLARE_LOGGING_CATEGORY(navigationLog)
 
 // Declared in this order on purpose: views pick their labels and icons by the index.
 enum class AppSection { keypad, recents, contacts, voicemail, settings };
@@ -103,4 +103,4 @@ extern const state::Provider<std::shared_ptr<FocusNode>> dialerFocusProvider;
 using ReloadDone = std::function<void(std::exception_ptr)>;
 void reloadSection(state::Container& container, AppSection section, ReloadDone done = {});
 
-} // namespace kivo::shell
+} // namespace kivo::navigation

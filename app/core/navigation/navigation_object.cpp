@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-namespace kivo::shell {
+namespace kivo::navigation {
 
 NavigationObject::NavigationObject(QObject* parent)
     : NavigationObject(state::Container::app(), parent)
@@ -79,7 +79,7 @@ void NavigationObject::reloadSection(int section, const QJSValue& done)
     if (!s || !m_container)
         return;
     QPointer<NavigationObject> self(this);
-    shell::reloadSection(*m_container, *s, [self, done](std::exception_ptr error) mutable {
+    navigation::reloadSection(*m_container, *s, [self, done](std::exception_ptr error) mutable {
         if (!self || !done.isCallable())
             return;
         QJSValueList args;
@@ -103,4 +103,4 @@ QString NavigationObject::sectionText(int section) const
     return s ? toText(*s) : QString();
 }
 
-} // namespace kivo::shell
+} // namespace kivo::navigation

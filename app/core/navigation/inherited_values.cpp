@@ -1,6 +1,6 @@
 #include "inherited_values.h"
 
-namespace kivo::shell {
+namespace kivo::navigation {
 
 namespace {
 
@@ -85,4 +85,4 @@ bool CallShownElsewhereAttached::above() const
     return *m_above;
 }
 
-} // namespace kivo::shell
+} // namespace kivo::navigation

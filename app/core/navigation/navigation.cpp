@@ -3,11 +3,11 @@
 #include "core/data/data_providers.h"
 #include "core/data/history_providers.h"
 
-namespace kivo::shell {
+namespace kivo::navigation {
 
 using namespace Qt::Literals::StringLiterals;
 
-Q_LOGGING_CATEGORY(shellLog, "kivo.shell", QtWarningMsg)
+Q_LOGGING_CATEGORY(navigationLog, "kivo.navigation", QtWarningMsg)
 
 QString toText(AppSection section)
 {
@@ -37,7 +37,7 @@ void SectionController::show(AppSection section)
 {
     if (state() != AppSection::settings)
         m_back = state();
-    qCDebug(shellLog).noquote() << "show" << toText(section);
+    qCDebug(navigationLog).noquote() << "show" << toText(section);
     setState(section);
 }
 
@@ -46,7 +46,7 @@ void DialerInput::add(const QString& character)
     if (m_closed)
         return;
     // Which key it was stays out of the log: typed digits are numbers people call.
-    qCDebug(shellLog) << "dial key";
+    qCDebug(navigationLog) << "dial key";
     Q_EMIT input(character);
 }
 
@@ -109,4 +109,4 @@ void reloadSection(state::Container& container, AppSection section, ReloadDone d
     }
 }
 
-} // namespace kivo::shell
+} // namespace kivo::navigation

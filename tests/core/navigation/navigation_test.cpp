@@ -3,14 +3,14 @@
 #include "core/api/kivo_api.h"
 #include "core/data/data_providers.h"
 #include "core/data/history_providers.h"
-#include "features/shell/navigation.h"
+#include "core/navigation/navigation.h"
 
 #include <QLoggingCategory>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace kivo;
-using shell::AppSection;
+using navigation::AppSection;
 
 namespace {
 
@@ -50,14 +50,14 @@ TEST(SectionController, ShowAndBack)
     };
     for (const Row& r : rows) {
         state::Container c;
-        auto& nav = c.notifier(shell::sectionProvider);
+        auto& nav = c.notifier(navigation::sectionProvider);
         for (const Step& s : r.steps) {
             if (s.show)
                 nav.show(*s.show);
             else
                 nav.back();
         }
-        EXPECT_EQ(c.read(shell::sectionProvider), r.current) << r.name;
+        EXPECT_EQ(c.read(navigation::sectionProvider), r.current) << r.name;
         EXPECT_EQ(nav.backTarget(), r.backTarget) << r.name;
     }
 }
@@ -67,34 +67,34 @@ TEST(SectionController, SectionsKeepTheirOrderAndNames)
     const QStringList names{"AppSection.keypad", "AppSection.recents", "AppSection.contacts", "AppSection.voicemail",
         "AppSection.settings"};
     for (int i = 0; i < names.size(); ++i) {
-        ASSERT_TRUE(shell::sectionAt(i));
-        EXPECT_EQ(shell::toText(*shell::sectionAt(i)), names[i]);
+        ASSERT_TRUE(navigation::sectionAt(i));
+        EXPECT_EQ(navigation::toText(*navigation::sectionAt(i)), names[i]);
     }
-    EXPECT_FALSE(shell::sectionAt(-1));
-    EXPECT_FALSE(shell::sectionAt(5));
+    EXPECT_FALSE(navigation::sectionAt(-1));
+    EXPECT_FALSE(navigation::sectionAt(5));
 }
 
 TEST(NavigationRequests, SearchCountsUpAndTheCallStaysOpen)
 {
     state::Container c;
     std::vector<int> seen;
-    auto sub = c.listen(shell::searchRequestProvider, [&](const int& n) { seen.push_back(n); });
-    c.notifier(shell::searchRequestProvider).open();
-    c.notifier(shell::searchRequestProvider).open();
+    auto sub = c.listen(navigation::searchRequestProvider, [&](const int& n) { seen.push_back(n); });
+    c.notifier(navigation::searchRequestProvider).open();
+    c.notifier(navigation::searchRequestProvider).open();
     EXPECT_EQ(seen, (std::vector<int>{1, 2})) << "every request is a change the shell hears";
 
-    EXPECT_FALSE(c.read(shell::callMinimizedProvider));
-    c.notifier(shell::callMinimizedProvider).restore();
-    EXPECT_FALSE(c.read(shell::callMinimizedProvider));
+    EXPECT_FALSE(c.read(navigation::callMinimizedProvider));
+    c.notifier(navigation::callMinimizedProvider).restore();
+    EXPECT_FALSE(c.read(navigation::callMinimizedProvider));
 }
 
 TEST(NavigationRequests, DialCharactersReachEveryListenerInOrderUntilClosed)
 {
     auto c = std::make_unique<state::Container>();
-    const auto input = c->read(shell::dialerInputProvider);
-    EXPECT_EQ(c->read(shell::dialerInputProvider), input) << "one channel for the whole window";
-    QSignalSpy first(input.get(), &shell::DialerInput::input);
-    QSignalSpy second(input.get(), &shell::DialerInput::input);
+    const auto input = c->read(navigation::dialerInputProvider);
+    EXPECT_EQ(c->read(navigation::dialerInputProvider), input) << "one channel for the whole window";
+    QSignalSpy first(input.get(), &navigation::DialerInput::input);
+    QSignalSpy second(input.get(), &navigation::DialerInput::input);
     for (const char* ch : {"0", "9", "1", "#"})
         input->add(QString::fromLatin1(ch));
     ASSERT_EQ(first.size(), 4);
@@ -137,10 +137,10 @@ TEST(NavigationRequests, TypedDialCharactersNeverReachTheLog)
 TEST(NavigationRequests, DialerFocusIsOneNodeThatAnnouncesRequests)
 {
     state::Container c;
-    const auto node = c.read(shell::dialerFocusProvider);
+    const auto node = c.read(navigation::dialerFocusProvider);
     EXPECT_EQ(node->debugLabel(), "dialer");
-    EXPECT_EQ(c.read(shell::dialerFocusProvider), node);
-    QSignalSpy asked(node.get(), &shell::FocusNode::focusRequested);
+    EXPECT_EQ(c.read(navigation::dialerFocusProvider), node);
+    QSignalSpy asked(node.get(), &navigation::FocusNode::focusRequested);
     node->requestFocus();
     EXPECT_EQ(asked.size(), 1);
 }
@@ -206,7 +206,7 @@ struct Reloads {
 struct Outcome {
     bool done = false;
     std::exception_ptr error;
-    shell::ReloadDone callback()
+    navigation::ReloadDone callback()
     {
         return [this](std::exception_ptr e) {
             done = true;
@@ -235,8 +235,8 @@ TEST(ReloadSection, KeypadAndSettingsAreDoneAtOnceWithoutFetching)
     for (AppSection s : {AppSection::keypad, AppSection::settings}) {
         Reloads r;
         Outcome out;
-        shell::reloadSection(r.c, s, out.callback());
-        EXPECT_TRUE(out.done) << shell::toText(s).toStdString();
+        navigation::reloadSection(r.c, s, out.callback());
+        EXPECT_TRUE(out.done) << navigation::toText(s).toStdString();
         EXPECT_FALSE(out.error);
         EXPECT_EQ(r.builds(), 0);
     }
@@ -245,7 +245,7 @@ TEST(ReloadSection, KeypadAndSettingsAreDoneAtOnceWithoutFetching)
 TEST(ReloadSection, WaitsForTheNewFetchOfWhatTheSectionShows)
 {
     for (AppSection s : withData) {
-        SCOPED_TRACE(shell::toText(s).toStdString());
+        SCOPED_TRACE(navigation::toText(s).toStdString());
         Reloads r;
         Reloads::Fetch fetch = r.of(s);
         // A view shows the section: its data is loaded and watched.
@@ -256,7 +256,7 @@ TEST(ReloadSection, WaitsForTheNewFetchOfWhatTheSectionShows)
         ASSERT_EQ(fetch.builds(), 1);
 
         Outcome out;
-        shell::reloadSection(r.c, s, out.callback());
+        navigation::reloadSection(r.c, s, out.callback());
         EXPECT_EQ(fetch.builds(), 2) << "fetches again";
         EXPECT_EQ(r.builds(), 2) << "and nothing else";
         EXPECT_FALSE(out.done) << "the data on screen is not the new data";
@@ -269,10 +269,10 @@ TEST(ReloadSection, WaitsForTheNewFetchOfWhatTheSectionShows)
 TEST(ReloadSection, AFailedFetchFailsTheReloadWithTheSameError)
 {
     for (AppSection s : withData) {
-        SCOPED_TRACE(shell::toText(s).toStdString());
+        SCOPED_TRACE(navigation::toText(s).toStdString());
         Reloads r;
         Outcome out;
-        shell::reloadSection(r.c, s, out.callback());
+        navigation::reloadSection(r.c, s, out.callback());
         r.of(s).fail(QStringLiteral("The server is busy."));
         ASSERT_TRUE(out.done);
         EXPECT_EQ(messageOf(out.error), "The server is busy.");
@@ -283,8 +283,8 @@ TEST(ReloadSection, ASecondReloadWhileWaitingFetchesAgainAndBothEndWithIt)
 {
     Reloads r;
     Outcome first, second;
-    shell::reloadSection(r.c, AppSection::recents, first.callback());
-    shell::reloadSection(r.c, AppSection::recents, second.callback());
+    navigation::reloadSection(r.c, AppSection::recents, first.callback());
+    navigation::reloadSection(r.c, AppSection::recents, second.callback());
     EXPECT_EQ(r.history.builds, 2);
     r.history.pending.front()(api::HistoryPage{});
     EXPECT_FALSE(first.done) << "the first fetch was superseded";
@@ -299,6 +299,6 @@ TEST(ReloadSection, ASectionWhoseFetchAnswersAtOnceIsDoneAtOnce)
     c.overrideWith(data::directoryProvider, std::make_shared<state::AsyncProvider<api::DirectoryResult>>(
         "directory", [](state::Ref&, state::Resolver<api::DirectoryResult> done) { done({}); }));
     Outcome out;
-    shell::reloadSection(c, AppSection::contacts, out.callback());
+    navigation::reloadSection(c, AppSection::contacts, out.callback());
     EXPECT_TRUE(out.done) << "signed out, the directory is empty without asking anyone";
 }
