@@ -97,7 +97,11 @@ void Notifications::notify(const QVariantMap& request, const QStringList& capabi
     const QString icon = request.value(QStringLiteral("icon")).toString();
     const bool hasActions = capabilities.contains(QStringLiteral("actions"));
 
-    QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("kivo")}};
+    // Every notification comes with the desktop's default sound for a new message; servers
+    // that play none by themselves play it, and none is asked to stay quiet.
+    QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("kivo")},
+        {QStringLiteral("sound-name"), QStringLiteral("message-new-instant")},
+        {QStringLiteral("suppress-sound"), false}};
     const QFileInfo iconFile(icon);
     if (!icon.isEmpty() && iconFile.isAbsolute() && iconFile.isFile() && iconFile.isReadable())
         hints.insert(QStringLiteral("image-path"), QUrl::fromLocalFile(icon).toString());

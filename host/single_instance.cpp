@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <memory>
 
 namespace kivo::host {
 
@@ -45,9 +46,26 @@ bool SingleInstance::listen()
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, [this, socket] {
+            // Read as it comes and never past the bound: another program of this user could
+            // otherwise stream into our memory for ever.
+            socket->setReadBufferSize(kMaxHandOverBytes + 1);
+            auto received = std::make_shared<QByteArray>();
+            auto take = [socket, received] {
+                received->append(socket->read(kMaxHandOverBytes + 1 - received->size()));
+                if (received->size() <= kMaxHandOverBytes)
+                    return true;
+                log(QStringLiteral("Kivo: dropped a handover from another launch that was too long"));
+                QObject::disconnect(socket, nullptr, nullptr, nullptr);
+                socket->abort();
+                socket->deleteLater();
+                return false;
+            };
+            connect(socket, &QLocalSocket::readyRead, socket, take);
+            connect(socket, &QLocalSocket::disconnected, socket, [this, socket, received, take] {
+                if (!take())
+                    return;
                 QStringList links;
-                QDataStream in(socket->readAll());
+                QDataStream in(*received);
                 in >> links;
                 if (in.status() != QDataStream::Ok)
                     links.clear();

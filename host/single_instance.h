@@ -10,6 +10,10 @@ namespace kivo::host {
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
+    // The most a later launch may hand over (links are short; a few are many). A connection
+    // that sends more is cut and what it sent is dropped.
+    static constexpr qint64 kMaxHandOverBytes = 64 * 1024;
+
     explicit SingleInstance(QString name, QObject* parent = nullptr);
     // True when another instance took `links` (and should come forward); this one then ends.
     bool handOver(const QStringList& links);

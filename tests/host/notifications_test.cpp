@@ -149,6 +149,11 @@ TEST_F(NotificationsTest, ShowPostsTheTextsTheButtonAndTheIcon)
     EXPECT_EQ(p.actions, (QStringList{"default", "", "KIVO_CALL_BACK", "Call back"}));
     EXPECT_EQ(p.hints.value("image-path").toString(), QUrl::fromLocalFile(icon.fileName()).toString());
     EXPECT_EQ(p.hints.value("desktop-entry").toString(), "kivo");
+    // The default sound, named as the freedesktop sound theme names it.
+    EXPECT_EQ(p.hints.value("sound-name").toString(), "message-new-instant");
+    ASSERT_TRUE(p.hints.contains("suppress-sound"));
+    EXPECT_EQ(p.hints.value("suppress-sound").typeId(), QMetaType::Bool);
+    EXPECT_FALSE(p.hints.value("suppress-sound").toBool());
 }
 
 TEST_F(NotificationsTest, EachNotificationKeepsItsOwnButtonAndAnIconThatIsNoFileIsLeftOut)

@@ -329,6 +329,22 @@ class Kivoctl(ServerTest):
         self.assertEqual(self.ctl('me', '--server', server),
                          (2, {'error': 'No token: give it in KIVO_TOKEN or on the first line of stdin.', 'status': None}))
 
+    def test_the_data_folder_is_private_whatever_existed(self):
+        with tempfile.TemporaryDirectory() as parent:
+            os.chmod(parent, 0o755)
+            made = os.path.join(parent, 'new', 'kivo')
+            wide = os.path.join(parent, 'wide')
+            os.mkdir(wide)
+            os.chmod(wide, 0o755)
+            for folder in (made, wide):
+                with self.subTest(folder=os.path.basename(folder)):
+                    done = subprocess.run([KIVOCTL, '--data-dir', folder, 'normalize-server', 'kivo.example'],
+                                          capture_output=True, text=True, timeout=30)
+                    self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+                    self.assertEqual(os.stat(folder).st_mode & 0o7777, 0o700)
+            self.assertEqual(os.stat(os.path.join(parent, 'new')).st_mode & 0o7777, 0o700)
+            self.assertEqual(os.stat(parent).st_mode & 0o7777, 0o755, 'a folder above is not ours')
+
     def test_address_operations(self):
         self.assertEqual(self.ctl('normalize-server', ' kivo.example:8443/admin '), (0, {'server': 'https://kivo.example:8443'}))
         self.assertEqual(self.ctl('normalize-server', 'http://kivo.example'),

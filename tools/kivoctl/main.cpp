@@ -1,5 +1,7 @@
 #include "kivoctl.h"
 
+#include "core/state/private_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
@@ -183,7 +185,9 @@ int main(int argc, char** argv)
     inv.dataDir = inv.option(QStringLiteral("data-dir"),
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     inv.secretsService = inv.option(QStringLiteral("secrets-service"), QStringLiteral("Kivo"));
-    QDir().mkpath(inv.dataDir);
+    // Our folder holds the session: 0700, also when it existed with a wider mode.
+    if (const QString error = kivo::state::makePrivateFolder(inv.dataDir); !error.isEmpty())
+        inv.fail(error);
     auto op = it->second.op;
     QTimer::singleShot(0, &app, [&] { op(inv); });
     return app.exec();

@@ -75,6 +75,20 @@ QList<sip::SipAccount> SessionController::accounts(const std::optional<api::Phon
     return out;
 }
 
+bool SessionController::sameAccounts(const QList<sip::SipAccount>& fresh, const QList<sip::SipAccount>& old)
+{
+    if (fresh.size() != old.size())
+        return false;
+    for (qsizetype i = 0; i < fresh.size(); ++i) {
+        const sip::SipAccount& a = fresh[i];
+        const sip::SipAccount& b = old[i];
+        if (a.id != b.id || a.username != b.username || a.password != b.password || a.label != b.label
+            || a.number != b.number)
+            return false;
+    }
+    return true;
+}
+
 QString SessionController::deviceName(const std::optional<QString>& platformName, const QString& hostName)
 {
     if (platformName && !platformName->trimmed().isEmpty())
@@ -258,22 +272,29 @@ SessionState SessionController::start(PhoneSession session)
 {
     auto deps = m_deps;
     std::weak_ptr<bool> alive = this->alive();
-    // A refresh can take every line away: the engine then stays stopped until lines return.
-    if (!session.accounts.isEmpty()) {
-        platform::PhoneService::leaveIfLocked([deps, accs = session.accounts](bool locked) {
-            if (!locked)
-                deps->sip->connect(accs);
-        });
-    }
+    platform::PhoneService::leaveIfLocked([deps, accs = session.accounts](bool locked) {
+        if (!locked)
+            deps->sip->connect(accs);
+    });
     QObject::disconnect(m_resumeConnection);
     m_resumeConnection = QObject::connect(platform::AppLifecycle::instance(), &platform::AppLifecycle::resumed,
-        deps->sip.get(), [this, alive, deps, accs = session.accounts] {
+        deps->sip.get(), [this, alive, deps] {
             // Not while the session is ending (its status subscription is gone by then).
-            if (alive.expired() || !current() || !m_statusConnection || accs.isEmpty())
+            if (alive.expired() || !m_statusConnection)
+                return;
+            const std::optional<PhoneSession> s = current();
+            if (!s || s->accounts.isEmpty())
                 return;
             const sip::RegistrationStatus r = deps->sip->lastStatus().registration;
-            if (r != sip::RegistrationStatus::registered && r != sip::RegistrationStatus::registering)
-                deps->sip->connect(accs);
+            if (r == sip::RegistrationStatus::registered || r == sip::RegistrationStatus::registering)
+                return;
+            // Connecting stops the lines, and a stopped line ends its calls: under a call the
+            // engine recovers as it does after a network change (the lines register again and
+            // the calls' media moves) and the call goes on.
+            if (!deps->sip->currentCalls().isEmpty())
+                deps->sip->networkChanged();
+            else
+                deps->sip->connect(s->accounts);
         });
     QObject::disconnect(m_statusConnection);
     m_statusConnection = QObject::connect(deps->sip.get(), &sip::SipService::status, deps->sip.get(),
@@ -340,8 +361,16 @@ void SessionController::applyProfile(quint64 generation, const PhoneSession& cap
     Completion done)
 {
     const QList<sip::SipAccount> fresh = accounts(profile);
-    if (fresh == captured.accounts) {
-        setState(SessionState::data(captured.withProfile(profile)));
+    if (fresh.isEmpty() || sameAccounts(fresh, captured.accounts)) {
+        // The engine keeps running with the lines it has, and a session never goes without them.
+        PhoneSession next = captured.withProfile(profile);
+        if (!fresh.isEmpty() && fresh != captured.accounts) {
+            // Rotated TURN credentials, a new display name, a moved server: taken without a
+            // restart, which would end the calls.
+            next.accounts = fresh;
+            m_deps->sip->updateAccounts(fresh);
+        }
+        setState(SessionState::data(std::move(next)));
         return finish(done);
     }
     auto deps = m_deps;

@@ -49,6 +49,10 @@ public:
 
     // The SIP accounts of the profile's registrable lines, in order.
     static QList<sip::SipAccount> accounts(const std::optional<api::PhoneProfile>& profile);
+    // Whether the engine can go on with `old` after a refresh brought `fresh`: the same lines in
+    // the same order with the same id, user name, password, label and number. The domain, the
+    // WebSocket address, the display name and the ICE servers may differ.
+    static bool sameAccounts(const QList<sip::SipAccount>& fresh, const QList<sip::SipAccount>& old);
     // The platform's name, trimmed, when not blank; else the host name without ".local";
     // else "Kivo Phone".
     static QString deviceName(const std::optional<QString>& platformName, const QString& hostName);

@@ -64,6 +64,7 @@ public:
     void audioStats(const QString& id, std::function<void(std::optional<AudioBytes>)> done) override;
 
     void networkChanged() override;
+    void updateAccounts(const QList<SipAccount>& accounts) override;
     // One watchdog step (also run by its timer).
     void tick();
 

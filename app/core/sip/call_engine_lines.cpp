@@ -398,6 +398,17 @@ void CallEngine::networkChanged()
     }
 }
 
+void CallEngine::updateAccounts(const QList<SipAccount>& accounts)
+{
+    if (m_accounts.isEmpty() || m_running || m_disposed)
+        return;
+    m_accounts = accounts;
+    // A running user agent keeps what it registered with; only the media of later calls changes.
+    for (const SipAccount& a : accounts)
+        if (const auto line = lineById(a.id))
+            line->account.iceServers = a.iceServers;
+}
+
 void CallEngine::recoverCalls(Line* line)
 {
     if (!line->agent || !line->agent->isConnected()) {

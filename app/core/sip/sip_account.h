@@ -25,7 +25,7 @@ struct SipAccount {
 
     // Every field a registration needs is filled in.
     bool isComplete() const;
-    // Field by field: the engine uses every one of them, so any change means a restart.
+    // Field by field. Whether a change needs the engine started again is the session's rule.
     bool operator==(const SipAccount&) const = default;
     const QString& extension() const { return username; }
 

@@ -149,6 +149,13 @@ void IdleSipService::connect(const QList<SipAccount>& accounts)
     m_accounts = accounts;
 }
 
+void IdleSipService::updateAccounts(const QList<SipAccount>& accounts)
+{
+    ++updates;
+    if (!m_accounts.isEmpty())
+        m_accounts = accounts;
+}
+
 void IdleSipService::disconnect(std::function<void()> done)
 {
     ++disconnects;

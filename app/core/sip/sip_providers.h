@@ -80,6 +80,8 @@ public:
     using SipService::SipService;
     void connect(const QList<SipAccount>& accounts) override;
     void disconnect(std::function<void()> done) override;
+    void updateAccounts(const QList<SipAccount>& accounts) override;
+    void networkChanged() override { ++networkChanges; }
     SipStatus lastStatus() const override { return m_status; }
     const QList<SipAccount>& accounts() const { return m_accounts; }
 
@@ -106,6 +108,8 @@ public:
 
     int connects = 0;
     int disconnects = 0;
+    int updates = 0;
+    int networkChanges = 0;
 
 protected:
     void publish(const SipStatus& s);

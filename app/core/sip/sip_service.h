@@ -31,6 +31,9 @@ public:
     // The network came back or the machine woke: idle lines connect again, live calls move
     // their media.
     virtual void networkChanged() {}
+    // New settings for the lines that run now, taken without reconnecting: the next call uses
+    // their ICE servers, the next connect every setting. Ignored while nothing is connected.
+    virtual void updateAccounts(const QList<SipAccount>& accounts) { Q_UNUSED(accounts); }
 
     // ---- calls; an id the engine does not know (any more) is ignored
     // Every call, the one to show first.

@@ -35,7 +35,15 @@ bool makePath(const QString& dir)
 QString makePrivateFolder(const QString& path)
 {
     const QString dir = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return makePath(dir) ? QString() : u"Could not create %1: %2"_s.arg(dir, systemError());
+    if (!makePath(dir))
+        return u"Could not create %1: %2"_s.arg(dir, systemError());
+    // The folder itself is ours whoever made it: one that others may enter or read is closed.
+    struct stat st {};
+    if (::stat(QFile::encodeName(dir).constData(), &st) != 0)
+        return u"Could not create %1: %2"_s.arg(dir, systemError());
+    if ((st.st_mode & 07777) != 0700 && ::chmod(QFile::encodeName(dir).constData(), 0700) != 0)
+        return u"Could not make %1 private: %2"_s.arg(dir, systemError());
+    return {};
 }
 
 QString writeFileAtomically(const QString& path, const QByteArray& bytes)

@@ -3,6 +3,7 @@
 #include "core/api/api_result.h"
 #include "core/l10n/preference_providers.h"
 #include "core/data/profile_sync.h"
+#include "core/platform/device_hooks.h"
 #include "core/session/session_providers.h"
 #include "core/state/fake_clock.h"
 #include "server_fixture.h"
@@ -338,67 +339,130 @@ TEST_F(SessionControllerTest, KeepsTheEngineWhenOnlyTheProfileChanges)
     EXPECT_TRUE(sessionFile().contains("Sara A."));
 }
 
-TEST_F(SessionControllerTest, RestartsTheEngineWhenAnySipSettingChanges)
+TEST_F(SessionControllerTest, RestartsTheEngineOnlyWhenALinesAccountChanges)
 {
     using Read = std::function<QString(const sip::SipAccount&)>;
+    auto onLine = [](std::function<void(QJsonObject&)> change) {
+        return [change](QJsonObject& profile) {
+            QJsonArray lines = profile["lines"].toArray();
+            QJsonObject line = lines[0].toObject();
+            change(line);
+            lines[0] = line;
+            profile["lines"] = lines;
+        };
+    };
+    auto onSip = [](std::function<void(QJsonObject&)> change) {
+        return [change](QJsonObject& profile) { changeSip(profile, change); };
+    };
     struct Case {
         const char* name;
-        std::function<void(QJsonObject&)> change; // of the line's "sip" object
+        std::function<void(QJsonObject&)> change; // of the profile
         Read read;
         QString expected;
+        bool restarts;
     };
     const Case cases[] = {
-        {"password", [](QJsonObject& s) { s["password"] = "sip-101-new"; },
-            [](const sip::SipAccount& a) { return a.password; }, u"sip-101-new"_s},
-        {"moved SIP server", [](QJsonObject& s) { s["wssUrl"] = "ws://127.0.0.1:18090"; },
-            [](const sip::SipAccount& a) { return a.wssUrl; }, u"ws://127.0.0.1:18090"_s},
-        {"domain", [](QJsonObject& s) { s["domain"] = "kivo.example"; },
-            [](const sip::SipAccount& a) { return a.domain; }, u"kivo.example"_s},
-        {"display name", [](QJsonObject& s) { s["displayName"] = "Sara A."; },
-            [](const sip::SipAccount& a) { return a.displayName.value_or(QString()); }, u"Sara A."_s},
+        {"password", onSip([](QJsonObject& s) { s["password"] = "sip-101-new"; }),
+            [](const sip::SipAccount& a) { return a.password; }, u"sip-101-new"_s, true},
+        {"user name", onSip([](QJsonObject& s) { s["username"] = "101b"; }),
+            [](const sip::SipAccount& a) { return a.username; }, u"101b"_s, true},
+        {"line label", onLine([](QJsonObject& l) { l["label"] = "Front office"; }),
+            [](const sip::SipAccount& a) { return a.label; }, u"Front office"_s, true},
+        {"line number", onLine([](QJsonObject& l) { l["number"] = "02191001002"; }),
+            [](const sip::SipAccount& a) { return a.number; }, u"02191001002"_s, true},
+        {"moved SIP server", onSip([](QJsonObject& s) { s["wssUrl"] = "ws://127.0.0.1:18090"; }),
+            [](const sip::SipAccount& a) { return a.wssUrl; }, u"ws://127.0.0.1:18090"_s, false},
+        {"domain", onSip([](QJsonObject& s) { s["domain"] = "kivo.example"; }),
+            [](const sip::SipAccount& a) { return a.domain; }, u"kivo.example"_s, false},
+        {"display name", onSip([](QJsonObject& s) { s["displayName"] = "Sara A."; }),
+            [](const sip::SipAccount& a) { return a.displayName.value_or(QString()); }, u"Sara A."_s, false},
         {"rotated TURN credential",
-            [](QJsonObject& s) {
+            onSip([](QJsonObject& s) {
                 QJsonArray ice = s["iceServers"].toArray();
                 QJsonObject turn = ice.last().toObject();
                 turn["credential"] = "turn-cred-rotated";
                 ice[ice.size() - 1] = turn;
                 s["iceServers"] = ice;
-            },
+            }),
             [](const sip::SipAccount& a) { return sip::SipAccount::iceValue(a.iceServers.last(), u"credential"_s); },
-            u"turn-cred-rotated"_s},
+            u"turn-cred-rotated"_s, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         ASSERT_EQ(signInAsSara().first, QString());
-        server().script({{"path", "/api/phone/me"}, {"json", saraProfile([&](QJsonObject& p) { changeSip(p, c.change); })}});
+        server().script({{"path", "/api/phone/me"}, {"json", saraProfile(c.change)}});
         ASSERT_EQ(run([&](Completion cb) { controller().refreshProfile(cb); }).first, QString());
-        EXPECT_EQ(sip->disconnects, 1);
-        EXPECT_EQ(sip->connects, 2);
-        ASSERT_EQ(sip->connected.size(), 1);
-        EXPECT_EQ(c.read(sip->connected[0]), c.expected);
+        EXPECT_EQ(sip->disconnects, c.restarts ? 1 : 0);
+        EXPECT_EQ(sip->connects, c.restarts ? 2 : 1);
+        // Without a restart the running engine takes the new settings for its next call.
+        EXPECT_EQ(sip->updates, c.restarts ? 0 : 1);
+        ASSERT_EQ(sip->accounts().size(), 1);
+        EXPECT_EQ(c.read(sip->accounts()[0]), c.expected);
         EXPECT_EQ(c.read(session()->accounts[0]), c.expected);
     }
     EXPECT_FALSE(sessionFile().contains("turn-cred-rotated"));
 }
 
-TEST_F(SessionControllerTest, StopsTheEngineWhenTheProfileLosesItsLinesAndStartsItWhenTheyReturn)
+TEST_F(SessionControllerTest, ARefreshWithoutLinesKeepsTheEngineAndTheAccounts)
 {
     ASSERT_EQ(signInAsSara().first, QString());
-    const QJsonObject withoutLines = saraProfile(removeSip);
+    const QList<sip::SipAccount> before = session()->accounts;
 
-    server().script({{"path", "/api/phone/me"}, {"json", withoutLines}, {"times", 1}});
+    server().script({{"path", "/api/phone/me"}, {"json", saraProfile(removeSip)}, {"times", 1}});
     ASSERT_EQ(run([&](Completion cb) { controller().refreshProfile(cb); }).first, QString());
-    EXPECT_EQ(sip->disconnects, 1);
-    EXPECT_EQ(sip->connects, 1) << "no engine start without a line";
+    EXPECT_EQ(sip->disconnects, 0);
+    EXPECT_EQ(sip->connects, 1);
+    EXPECT_EQ(sip->updates, 0);
     ASSERT_TRUE(session());
-    EXPECT_TRUE(session()->accounts.isEmpty());
+    EXPECT_EQ(session()->accounts, before) << "a session never goes without its lines";
     EXPECT_TRUE(session()->profile->registrable().isEmpty());
 
+    // The lines come back as they were: still the same engine.
     ASSERT_EQ(run([&](Completion cb) { controller().refreshProfile(cb); }).first, QString());
+    EXPECT_EQ(sip->connects, 1);
+    EXPECT_EQ(sip->disconnects, 0);
+    EXPECT_FALSE(session()->profile->registrable().isEmpty());
+}
+
+TEST_F(SessionControllerTest, ComingBackToTheAppConnectsIdleLinesButNeverEndsACall)
+{
+    ASSERT_EQ(signInAsSara().first, QString());
+    sip::SipStatus unregistered;
+    unregistered.registration = sip::RegistrationStatus::unregistered;
+    sip->report(unregistered);
+
+    Q_EMIT platform::AppLifecycle::instance()->resumed();
+    EXPECT_EQ(sip->connects, 2) << "idle lines connect again";
+    EXPECT_EQ(sip->networkChanges, 0);
+
+    // Registered or registering: nothing to do.
+    for (auto r : {sip::RegistrationStatus::registered, sip::RegistrationStatus::registering}) {
+        sip::SipStatus s;
+        s.registration = r;
+        sip->report(s);
+        Q_EMIT platform::AppLifecycle::instance()->resumed();
+    }
     EXPECT_EQ(sip->connects, 2);
-    ASSERT_EQ(sip->connected.size(), 1);
-    EXPECT_EQ(sip->connected[0].password, u"sip-101-secret"_s);
+
+    // Under a call the lines register again and the media moves; connecting would end it.
+    sip->report(unregistered);
+    sip::CallInfo::Fields f;
+    f.id = u"c1"_s;
+    f.direction = sip::CallDirection::outgoing;
+    f.phase = sip::CallPhase::active;
+    f.remoteNumber = u"102"_s;
+    sip->setCalls({sip::CallInfo(f)});
+    Q_EMIT platform::AppLifecycle::instance()->resumed();
+    EXPECT_EQ(sip->connects, 2);
+    EXPECT_EQ(sip->networkChanges, 1);
+
+    // Signed out: the listener stays but does nothing.
+    ASSERT_EQ(run([&](Completion cb) { controller().signOut(cb); }).first, QString());
+    sip->setCalls({});
+    Q_EMIT platform::AppLifecycle::instance()->resumed();
+    EXPECT_EQ(sip->connects, 2);
+    EXPECT_EQ(sip->networkChanges, 1);
 }
 
 TEST_F(SessionControllerTest, DropsARefreshThatASignOutOrANewerRefreshOvertook)

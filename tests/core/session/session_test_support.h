@@ -57,6 +57,7 @@ public:
         connected = accounts;
     }
     void report(const sip::SipStatus& s) { publish(s); }
+    void setCalls(const QList<sip::CallInfo>& calls) { publishCalls(calls); }
     QList<sip::SipAccount> connected;
 };
 

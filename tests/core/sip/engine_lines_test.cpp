@@ -214,6 +214,41 @@ TEST(EngineLines, ConnectWaitsForARunningDisconnectAndRequestsJoin)
     EXPECT_EQ(bed.agents[1]->settings.authorizationUser, QStringLiteral("1202"));
 }
 
+TEST(EngineLines, NewSettingsReachTheNextCallWithoutAReconnect)
+{
+    EngineBed bed;
+    // Not connected: nothing to take them.
+    bed.engine->updateAccounts({EngineBed::account(1, QStringLiteral("1201"))});
+    bed.clock->advance(60s);
+    EXPECT_TRUE(bed.agents.isEmpty());
+
+    FakeAgent* line = bed.oneLine();
+    FakeCall* c = bed.talking(line, QStringLiteral("1203"));
+    SipAccount rotated = EngineBed::account(1, QStringLiteral("1201"));
+    rotated.iceServers = {{{QStringLiteral("urls"), QStringLiteral("turn:turn.example.test:3478")},
+        {QStringLiteral("username"), QStringLiteral("1201")}, {QStringLiteral("credential"), QStringLiteral("rotated")}}};
+    rotated.wssUrl = QStringLiteral("wss://sip2.example.test/ws");
+    bed.engine->updateAccounts({rotated});
+    EXPECT_EQ(bed.agents.size(), 1);
+    EXPECT_EQ(line->stops, 0);
+    EXPECT_TRUE(c->ends.isEmpty());
+    EXPECT_EQ(bed.find(c->id())->phase(), CallPhase::active);
+
+    line->report(c, CallEventKind::Ended, Originator::Remote);
+    FakeCall* next = bed.talking(line, QStringLiteral("1204"));
+    ASSERT_EQ(line->lastMedia.iceServers.size(), 1);
+    EXPECT_EQ(line->lastMedia.iceServers[0].credential, QStringLiteral("rotated"));
+    EXPECT_TRUE(line->lastMedia.relayOnly);
+
+    // The next connect, once the calls are over, registers with every new setting.
+    line->report(next, CallEventKind::Ended, Originator::Remote);
+    bed.clock->advance(5s);
+    line->registered = false;
+    bed.clock->advance(60s);
+    ASSERT_GE(bed.agents.size(), 2);
+    EXPECT_EQ(bed.agents.last()->settings.webSocketUrl, QUrl(QStringLiteral("wss://sip2.example.test/ws")));
+}
+
 TEST(EngineLines, StoppedLineEndsItsCallsHere)
 {
     EngineBed bed;

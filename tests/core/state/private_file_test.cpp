@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 using namespace kivo::state;
@@ -49,6 +51,30 @@ TEST(PrivateFile, NewFilesAndTheFoldersMadeForThemArePrivate)
     EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("cache"))), 0700u);
     EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("cache/kivo"))), 0700u);
     EXPECT_EQ(modeOf(dir.path()), parentMode) << "a folder that existed keeps its mode";
+}
+
+TEST(PrivateFile, OurFolderIsMadePrivateWhateverItWasBefore)
+{
+    struct Case {
+        const char* name;
+        std::function<QString(const QString& folder)> use;
+    };
+    const Case cases[] = {
+        {"made private", [](const QString& folder) { return makePrivateFolder(folder); }},
+        {"a file written into it", [](const QString& folder) { return writeFileAtomically(folder + "/session.json", "{}"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                          | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        const QString folder = dir.filePath(QStringLiteral("Kivo"));
+        ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        EXPECT_EQ(c.use(folder), QString());
+        EXPECT_EQ(modeOf(folder), 0700u);
+        EXPECT_EQ(modeOf(dir.path()), 0705u) << "the folder above is not ours";
+    }
 }
 
 TEST(PrivateFile, ReplacesAnOpenFileWholeAndLeavesNothingBeside)
