@@ -279,6 +279,25 @@ class Events(ServerTest):
         sock.close()
 
 
+class EndingCalls(ServerTest):
+    """A call on another device with an end: it leaves the list then, and the streams hear of it."""
+    extra_args = ['--data', os.path.join(os.path.dirname(os.path.abspath(__file__)), 'fixtures', 'ending_call.json')]
+    open_stream = Events.open_stream
+
+    def live_ids(self, token):
+        return [c['id'] for c in self.json_call('GET', '/api/phone/calls', token=token)[1]['calls']]
+
+    def test_a_call_with_an_end_leaves_the_list_and_the_streams_are_told(self):
+        token = self.sign_in()
+        stream = self.open_stream(token)
+        status, calls = self.json_call('GET', '/api/phone/calls', token=token)
+        self.assertEqual(status, 200)
+        self.assertNotIn('endsAt', calls['calls'][0])
+        self.assertEqual(self.live_ids(token), ['ends', 'stays'])
+        self.assertIn(b'event: calls\n', stream.read_until(b'event: calls\n', timeout=30))
+        self.assertEqual(self.live_ids(token), ['stays'])
+
+
 class Kivoctl(ServerTest):
     @classmethod
     def setUpClass(cls):

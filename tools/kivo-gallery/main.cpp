@@ -52,19 +52,43 @@ QString fileSafe(QString s)
     return s;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+void addOptions(QCommandLineParser& cli)
 {
-    QGuiApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("kivo-gallery"));
-    QCommandLineParser cli;
     cli.setApplicationDescription(QStringLiteral("Renders the glass control kit to PNG files."));
     cli.addHelpOption();
     cli.addOption({ QStringLiteral("out"), QStringLiteral("Folder for the PNG files."), QStringLiteral("dir"),
         QStringLiteral("gallery-out") });
     cli.addOption({ QStringLiteral("no-cells"), QStringLiteral("Write only the whole sheets, not one file per control.") });
     kivo::gallery::addViewOptions(cli);
+}
+
+bool asksForHelp(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-h" || arg == "-?" || arg == "--help" || arg == "--help-all")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (asksForHelp(argc, argv)) {
+        // Help needs no screen: a QGuiApplication would stop for want of a display first.
+        QCoreApplication core(argc, argv);
+        core.setApplicationName(QStringLiteral("kivo-gallery"));
+        QCommandLineParser cli;
+        addOptions(cli);
+        cli.process(core); // prints the help and exits
+        return 0;
+    }
+    QGuiApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("kivo-gallery"));
+    QCommandLineParser cli;
+    addOptions(cli);
     cli.process(app);
     if (kivo::gallery::wantsView(cli))
         return kivo::gallery::renderView(cli);

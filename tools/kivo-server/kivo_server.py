@@ -374,6 +374,19 @@ class KivoServer(ThreadingHTTPServer):
         return '%s://%s:%d' % (self.scheme, host, port)
 
 
+def watch_live_calls(server, every=0.5):
+    """Tells the event streams when the list of calls on other devices changes by itself (a
+    call reaching its `endsAt`), as a real server does when such a call ends."""
+    shown = None
+    while True:
+        with LOCK:
+            ids = [c.get('id') for c in server.org.live_call_list()['calls']]
+        if shown is not None and ids != shown:
+            server.events.emit('calls')
+        shown = ids
+        time.sleep(every)
+
+
 def main():
     parser = argparse.ArgumentParser(description='The local Kivo server.')
     parser.add_argument('--host', default='127.0.0.1')
@@ -394,6 +407,7 @@ def main():
         context.load_cert_chain(args.tls_cert, args.tls_key)
         server.socket = context.wrap_socket(server.socket, server_side=True)
         server.scheme = 'https'
+    threading.Thread(target=watch_live_calls, args=(server,), daemon=True).start()
     user, password, code = server.org.first_credentials()
     print('Kivo server at %s  user: %s  password: %s  code: %s' % (server.address(), user, password, code),
           flush=True)

@@ -198,6 +198,10 @@ class Organisation:
         calls = []
         for c in self.live_calls:
             c = dict(c)
+            # A call on another device ends by itself at `endsAt`: a sample call left to run
+            # for hours would be offered with an ever longer length.
+            if c.pop('endsAt', now + 1) <= now:
+                continue
             if 'startedAt' in c:
                 c['seconds'] = max(0, int(now - c.pop('startedAt')))
             calls.append(c)

@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDebug>
 #include <qt6keychain/keychain.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,14 +15,15 @@ namespace {
 
 // A failed job in words a user can act on. QtKeychain hands on the D-Bus error text as it is
 // ("The name org.freedesktop.secrets was not provided by any .service files"), so the usual
-// causes are told apart here; only an unknown one keeps the raw text.
+// causes are told apart here; an unknown one is logged with its raw text.
 void explain(const QKeychain::Job& job, std::function<void(QString)> done)
 {
     if (job.error() == QKeychain::AccessDenied || job.error() == QKeychain::AccessDeniedByUser)
         return done(u"The keyring refused access to Kivo's sign-in. Unlock the keyring and try again."_s);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return done(u"No D-Bus session is running, so the keyring (the Secret Service) cannot be reached."_s);
+        return done(u"No desktop session is running, so Kivo can't reach the keyring (Secret Service) where it keeps "
+                     "your sign-in. Start Kivo in a desktop session and try again."_s);
     QDBusMessage ask = QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
         u"org.freedesktop.DBus"_s, u"NameHasOwner"_s);
     ask << u"org.freedesktop.secrets"_s;
@@ -33,7 +35,9 @@ void explain(const QKeychain::Job& job, std::function<void(QString)> done)
             if (running.isValid() && !running.value())
                 return done(u"No Secret Service is running (such as GNOME Keyring or KWallet), and Kivo keeps its "
                              "sign-in only there. Start one and try again."_s);
-            done(u"The keyring failed: %1"_s.arg(detail));
+            // The raw text names D-Bus internals: it goes to the log, the user gets what to do.
+            qWarning().noquote() << "Kivo: the keyring failed:" << detail;
+            done(u"The keyring couldn't keep Kivo's sign-in. Unlock or restart the keyring and try again."_s);
         });
 }
 

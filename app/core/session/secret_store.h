@@ -7,8 +7,21 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace kivo::session {
+
+// The credential store could not be used, told in words the user can act on: the connect
+// screen shows it as it stands (and translated), since nothing else would say why signing in
+// did nothing.
+class SecretStoreError : public std::runtime_error {
+public:
+    explicit SecretStoreError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
 
 struct SecretResult {
     std::optional<QByteArray> value; // none when the entry does not exist

@@ -32,7 +32,7 @@ std::exception_ptr toException(const api::ApiError& e)
 
 std::exception_ptr storeFailure(const QString& message)
 {
-    return std::make_exception_ptr(std::runtime_error(message.toStdString()));
+    return std::make_exception_ptr(SecretStoreError(message));
 }
 
 void finish(const Completion& done, std::exception_ptr e = nullptr)

@@ -145,7 +145,10 @@ void CallEngine::initiate(const std::shared_ptr<Line>& line, AgentCall* call)
     if (record) {
         f.remoteNumber = record->number;
         f.remoteName = record->name;
-        f.answeredAt = record->startedAt;
+        // The call's length counts from its start on the other device, but only once it is
+        // connected here: a continued call that never connects had no length on this one.
+        if (record->startedAt.isValid())
+            m_talkingSince.insert(id, record->startedAt);
     } else {
         const QString number = identity.isEmpty() ? QStringLiteral("unknown") : identity;
         f.remoteNumber = incoming ? number : text::stripAliasPrefix(number);
@@ -156,6 +159,13 @@ void CallEngine::initiate(const std::shared_ptr<Line>& line, AgentCall* call)
 
     QObject::connect(call, &AgentCall::identityOffered, this,
         [this, id](const QStringList& asserted) { updateIdentity(id, asserted); });
+    QObject::connect(call, &AgentCall::deviceMissing, this, [this, id](const QString& kind) {
+        const CallInfo* i = info(id);
+        if (!i || i->isEnded())
+            return;
+        Q_EMIT notice(kind == QLatin1String("audioinput") ? QStringLiteral("No microphone found: the other side can't hear you.")
+                                                          : QStringLiteral("No speaker found: you can't hear the other side."));
+    });
     QObject::connect(call, &AgentCall::holdFailed, this, [this, id](bool hold) {
         const CallInfo* i = info(id);
         if (!i || i->isEnded() || !m_live.contains(id) || holdAgain(id))

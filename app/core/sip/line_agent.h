@@ -61,6 +61,8 @@ Q_SIGNALS:
     void identityOffered(const QStringList& assertedIdentity);
     // A hold or resume we asked for was refused (the call goes on as it was).
     void holdFailed(bool hold);
+    // The call has no microphone ("audioinput") or no speaker ("audiooutput"); it goes on.
+    void deviceMissing(const QString& kind);
 };
 
 // One line's user agent.

@@ -70,6 +70,19 @@ public:
         QObject::connect(sub, &ReferSubscription::requestFailed, watch, &TransferWatch::refused);
         return watch;
     }
+    // The devices the call's media goes without, told once each; a restarted media session
+    // tells again only what it newly misses.
+    void followMedia()
+    {
+        auto* pc = m_call ? dynamic_cast<media::PeerConnection*>(m_call->media()) : nullptr;
+        if (!pc || pc == m_followed)
+            return;
+        m_followed = pc;
+        QObject::connect(pc, &media::PeerConnection::deviceMissing, this, &UaAgentCall::tellMissing);
+        for (const QString& kind : pc->missingDevices())
+            tellMissing(kind);
+    }
+
     bool restartMedia() override { return m_call && m_call->restartMedia(); }
     bool hasMedia() const override { return m_call && m_call->media(); }
     void readStats(std::function<void(std::optional<MediaStats>)> done) override
@@ -93,7 +106,17 @@ private:
         Q_EMIT identityOffered(values);
     }
 
+    void tellMissing(const QString& kind)
+    {
+        if (m_told.contains(kind))
+            return;
+        m_told << kind;
+        Q_EMIT deviceMissing(kind);
+    }
+
     QPointer<Call> m_call;
+    QPointer<media::PeerConnection> m_followed;
+    QStringList m_told;
 };
 
 } // namespace
@@ -104,8 +127,12 @@ UaLineAgent::UaLineAgent(const UaSettings& settings, std::shared_ptr<MediaFactor
     QObject::connect(m_ua, &UserAgent::transportEvent, this, &LineAgent::transportEvent);
     QObject::connect(m_ua, &UserAgent::registrationEvent, this, &LineAgent::registrationEvent);
     QObject::connect(m_ua, &UserAgent::callEvent, this, [this](Call* call, const CallEvent& e) {
-        if (call)
-            Q_EMIT callEvent(wrap(call), e);
+        if (!call)
+            return;
+        AgentCall* wrapped = wrap(call);
+        Q_EMIT callEvent(wrapped, e);
+        if (auto* ua = dynamic_cast<UaAgentCall*>(wrapped))
+            ua->followMedia();
     });
 }
 

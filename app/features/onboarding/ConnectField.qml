@@ -61,7 +61,9 @@ Column {
             horizontalAlignment: TextInput.AlignLeft
             background: null
             text: field.value
-            placeholderText: { L10n.language; return L10n.tr(field.hint) }
+            // A left-to-right field's hint is an example of what to type, so it keeps its Latin
+            // digits: a code typed in Persian digits would not be the server's code.
+            placeholderText: { L10n.language; return field.leftToRight ? field.hint : L10n.tr(field.hint) }
             placeholderTextColor: Qt.rgba(KivoTheme.onSurfaceVariant.r, KivoTheme.onSurfaceVariant.g,
                                           KivoTheme.onSurfaceVariant.b, 0.6)
             color: KivoTheme.onSurface

@@ -59,7 +59,7 @@ Column {
         visible: form.codeMode
         width: form.width
         label: "Connection code"
-        hint: "XXXX-XXXX-XXXX-XXXX"
+        hint: "123456"
         value: form.model.code
         leftToRight: true
         capitals: true

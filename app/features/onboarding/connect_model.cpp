@@ -134,7 +134,7 @@ void ConnectModel::finished(std::exception_ptr error)
         if (const auto text = failureText(error)) {
             setError(*text);
         } else {
-            // Nothing the user could act on (the credential store, a refused certificate):
+            // Nothing the user could act on (a refused certificate, an interrupted sign-in):
             // reported for whoever reads the log, and the form is ready for another try.
             try {
                 std::rethrow_exception(error);

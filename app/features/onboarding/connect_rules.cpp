@@ -2,6 +2,7 @@
 
 #include "core/api/api_result.h"
 #include "core/api/kivo_api.h"
+#include "core/session/secret_store.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,8 @@ std::optional<QString> failureText(std::exception_ptr error)
         return e.error;
     } catch (const api::FormatError&) {
         return u"That server address is not valid."_s;
+    } catch (const session::SecretStoreError& e) {
+        return e.text();
     } catch (...) {
         return std::nullopt;
     }

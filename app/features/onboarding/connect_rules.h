@@ -35,7 +35,8 @@ struct ConnectGeometry {
 ConnectGeometry connectGeometry(double width, double safeTop = 0);
 
 // What the error box says after a sign-in failed: the server's own text of a
-// KivoApiException, the address text of a FormatError, or nothing for any other failure.
+// KivoApiException, the address text of a FormatError, what is wrong with the credential
+// store (without it no sign-in can be kept), or nothing for any other failure.
 std::optional<QString> failureText(std::exception_ptr error);
 
 // Before any request: nothing when the trimmed server text can be used, else what to show.

@@ -172,6 +172,23 @@ TEST(EngineOps, HoldIsShownAtOnceAndRevertedWhenRefused)
     EXPECT_EQ(bed.notices.last(), QStringLiteral("Couldn't resume the call. Try again."));
 }
 
+// A call without a microphone or a speaker goes on; the user is told which one is missing,
+// and nothing once the call has ended.
+TEST(EngineOps, AMissingDeviceIsToldAsANotice)
+{
+    EngineBed bed;
+    FakeAgent* line = bed.oneLine();
+    FakeCall* c = bed.talking(line, QStringLiteral("1203"));
+    Q_EMIT c->deviceMissing(QStringLiteral("audioinput"));
+    Q_EMIT c->deviceMissing(QStringLiteral("audiooutput"));
+    EXPECT_EQ(bed.notices, (QStringList{QStringLiteral("No microphone found: the other side can't hear you."),
+                               QStringLiteral("No speaker found: you can't hear the other side.")}));
+    EXPECT_EQ(bed.find(c->id())->phase(), CallPhase::active);
+    line->report(c, CallEventKind::Ended, Originator::Remote);
+    Q_EMIT c->deviceMissing(QStringLiteral("audioinput"));
+    EXPECT_EQ(bed.notices.size(), 2);
+}
+
 TEST(EngineOps, BlindTransfer)
 {
     struct Row {
@@ -243,9 +260,30 @@ TEST(EngineOps, ContinueCall)
     EXPECT_TRUE(info->continued());
     EXPECT_EQ(info->remoteNumber(), QStringLiteral("1203"));
     EXPECT_EQ(info->remoteName(), QStringLiteral("Sara"));
-    EXPECT_EQ(info->answeredAt(), started);
+    EXPECT_EQ(info->answeredAt(), std::nullopt) << "not connected here yet";
     line->report(line->lastCall(), CallEventKind::Confirmed, Originator::Local);
-    EXPECT_EQ(bed.find(line->lastCall()->id())->answeredAt(), started);
+    EXPECT_EQ(bed.find(line->lastCall()->id())->answeredAt(), started) << "talking time counts from the start elsewhere";
+}
+
+// The call taken over has ended meanwhile, or the take-over code is refused: the call never
+// connected here, so it has no length to show beside its end text.
+TEST(EngineOps, AContinuedCallThatNeverConnectsHasNoLength)
+{
+    EngineBed bed;
+    FakeAgent* line = bed.oneLine();
+    std::optional<bool> result;
+    bed.engine->continueCall(QStringLiteral("*91"), QStringLiteral("Customer"), QStringLiteral("09121234567"),
+        bed.clock->now().addSecs(-1231), [&](bool ok) { result = ok; });
+    KIVO_WAIT_FOR(result.has_value());
+    ASSERT_TRUE(*result);
+    FakeCall* c = line->lastCall();
+    line->report(c, CallEventKind::CallInitiation, Originator::Local);
+    line->report(c, CallEventKind::Failed, Originator::Remote);
+    const auto info = bed.find(c->id());
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->isEnded());
+    EXPECT_TRUE(info->continued());
+    EXPECT_EQ(info->answeredAt(), std::nullopt);
 }
 
 TEST(EngineOps, DismissEnded)

@@ -1,6 +1,7 @@
 // The connect screen's rules: its two layouts and their sizes, which sign-in failures it shows
 // and how, and the server text it refuses before asking anyone.
 #include "core/api/api_result.h"
+#include "core/session/secret_store.h"
 #include "features/onboarding/connect_rules.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ TEST(ConnectGeometry, BrandPanelFormsByLayout)
     EXPECT_EQ(connectGeometry(500, 44).brandTopMargin, 56) << "12 below the platform's top inset";
 }
 
-TEST(ConnectFailures, ServerTextsAsTheyCameAddressFailuresWordedAndTheRestSilent)
+TEST(ConnectFailures, ServerAndKeyringTextsAsTheyCameAddressFailuresWordedAndTheRestSilent)
 {
     struct Row {
         const char* name;
@@ -78,7 +79,9 @@ TEST(ConnectFailures, ServerTextsAsTheyCameAddressFailuresWordedAndTheRestSilent
             QStringLiteral("That server address is not valid.")},
         {"certificate", std::make_exception_ptr(api::ClientError(QStringLiteral("The certificate is self-signed"))),
             std::nullopt},
-        {"credential store", std::make_exception_ptr(std::runtime_error("locked")), std::nullopt},
+        {"credential store", std::make_exception_ptr(session::SecretStoreError(QStringLiteral("No Secret Service is running."))),
+            QStringLiteral("No Secret Service is running.")},
+        {"anything else", std::make_exception_ptr(std::runtime_error("interrupted")), std::nullopt},
         {"success", nullptr, std::nullopt},
     };
     for (const Row& r : rows)

@@ -112,11 +112,27 @@ class Screen:
         shutil.rmtree(self.tmp, ignore_errors=True)
 
 
+class BareBus:
+    """A session bus with nothing on it and nothing it could start: a desktop without a
+    keyring."""
+
+    def __init__(self):
+        self.proc = subprocess.Popen(["dbus-daemon", "--config-file", os.path.join(SOURCE, "tests/host/private-bus.conf"),
+                                      "--nofork", "--print-address=1"], stdout=subprocess.PIPE, text=True)
+        self.address = self.proc.stdout.readline().strip()
+        assert self.address, "dbus-daemon did not start"
+
+    def close(self):
+        self.proc.kill()
+        self.proc.wait()
+        self.proc.stdout.close()
+
+
 class Kivo:
-    def __init__(self, screen):
+    def __init__(self, screen, env=None):
         self.screen = screen
         self.log = open(os.path.join(screen.tmp, f"kivo-{time.time()}.log"), "w+")
-        self.proc = subprocess.Popen([f"{BIN}/kivo"], env=screen.env, stdout=self.log, stderr=self.log)
+        self.proc = subprocess.Popen([f"{BIN}/kivo"], env=env or screen.env, stdout=self.log, stderr=self.log)
         self.win = wait_for(self.find_window)
         assert self.win, "no Kivo window appeared:\n" + self.output()
         self.xwin = screen.dpy.create_resource_object("window", int(self.win))
@@ -221,8 +237,8 @@ class SignInThroughTheWindow(unittest.TestCase):
         self.screen.close()
         self.server.close()
 
-    def start(self):
-        self.kivo = Kivo(self.screen)
+    def start(self, env=None):
+        self.kivo = Kivo(self.screen, env)
         return self.kivo
 
     def test_wrong_password_then_a_good_code_then_a_restart(self):
@@ -280,6 +296,31 @@ class SignInThroughTheWindow(unittest.TestCase):
         self.assertFalse(kivo.brand_colour(), "the connect screen shows after the restart")
         self.assertFalse(self.server.asked("POST", "/api/phone/provision"))
         self.assertFalse(self.server.asked("POST", "/api/phone/login"))
+
+    def test_without_a_keyring_the_connect_screen_says_so(self):
+        bus = BareBus()
+        self.addCleanup(bus.close)
+        kivo = self.start(dict(self.screen.env, DBUS_SESSION_BUS_ADDRESS=bus.address))
+        self.assertTrue(wait_for(kivo.brand_colour), "the connect screen did not appear:\n" + kivo.output())
+        _, code_items = gallery("code-mode", kivo.size, self.shots)
+        told_png, told_items = gallery("no-keyring", kivo.size, self.shots)
+        other_png, _ = gallery("other-error", kivo.size, self.shots)
+
+        kivo.click(code_items["serverField"])
+        kivo.type(self.server.address)
+        kivo.click(code_items["codeField"])
+        kivo.type(self.server.code)
+        kivo.key("Return")
+        box = told_items["errorBox"]
+        expected = png_region(told_png, box)
+        shown = wait_for(lambda: difference(kivo.region(box), expected) < 0.005 and kivo.region(box), timeout=20)
+        self.assertTrue(shown, "the connect screen does not say that no keyring runs "
+                        f"({difference(kivo.region(box), expected):.1%} of the error line differs):\n" + kivo.output())
+        self.assertGreater(difference(shown, png_region(other_png, box)), 0.03,
+                           "the check cannot tell one error text from another")
+        self.assertTrue(kivo.brand_colour(), "the connect screen stays")
+        self.assertFalse(self.server.asked("POST", "/api/phone/provision"),
+                         "no device is signed in whose sign-in could not be kept")
 
 
 if __name__ == "__main__":

@@ -61,6 +61,8 @@ void FakeSessionController::answer(Answer answer, const QString& text, session::
         return finish(std::make_exception_ptr(api::KivoApiException(text, 401)));
     case Answer::badAddress:
         return finish(std::make_exception_ptr(api::FormatError(QStringLiteral("That server address is not valid."))));
+    case Answer::keyringError:
+        return finish(std::make_exception_ptr(session::SecretStoreError(text)));
     case Answer::otherFailure:
         return finish(std::make_exception_ptr(std::runtime_error("The credential store is locked.")));
     case Answer::signIn: {
@@ -88,6 +90,8 @@ FakeSessionController::Answer answerNamed(const QString& name)
         return A::serverError;
     if (name == QLatin1String("badAddress"))
         return A::badAddress;
+    if (name == QLatin1String("keyringError"))
+        return A::keyringError;
     if (name == QLatin1String("otherFailure"))
         return A::otherFailure;
     if (name == QLatin1String("signIn"))

@@ -2,7 +2,8 @@
 // A session controller that signs in as it is told, for view tests and the gallery's view
 // fixtures: it starts signed out, records every sign-in it is asked for, and answers each
 // one by holding it (busy until the test finishes it), failing with a server text, failing
-// with a bad address, failing with something else, or signing in.
+// with a bad address, failing with the credential store's text, failing with something else,
+// or signing in.
 #include "core/session/session_providers.h"
 
 #include <QString>
@@ -13,7 +14,7 @@ namespace kivo::fakes {
 
 class FakeSessionController : public session::SessionController {
 public:
-    enum class Answer { hold, serverError, badAddress, otherFailure, signIn };
+    enum class Answer { hold, serverError, badAddress, keyringError, otherFailure, signIn };
 
     struct Request {
         QString kind; // "code" or "password"
@@ -28,7 +29,8 @@ public:
         session::Completion done = {}) override;
     void signInWithCode(const QString& server, const QString& code, session::Completion done = {}) override;
 
-    // How the next requests are answered (hold by default); serverError answers with `text`.
+    // How the next requests are answered (hold by default); serverError and keyringError answer
+    // with `text`.
     void answerWith(Answer answer, const QString& text = {});
     // Finishes the oldest held request.
     void finishHeld(Answer answer, const QString& text = {});
@@ -54,7 +56,8 @@ private:
 // Makes `container` use `fake` as the session controller.
 void useFakeSession(state::Container& container, std::shared_ptr<FakeSessionController> fake);
 
-// "hold", "serverError", "badAddress", "otherFailure", "signIn"; hold for anything else.
+// "hold", "serverError", "badAddress", "keyringError", "otherFailure", "signIn"; hold for
+// anything else.
 FakeSessionController::Answer answerNamed(const QString& name);
 
 } // namespace kivo::fakes

@@ -4,6 +4,7 @@
 #include <malloc.h>
 #endif
 
+#include "audio_devices.h"
 #include "pipeline_util.h"
 
 #include "gst_runtime.h"
@@ -17,6 +18,7 @@
 namespace kivo::media {
 namespace {
 
+using detail::kLongBlocksMark;
 using detail::Weak;
 using detail::weakOf;
 
@@ -31,6 +33,10 @@ constexpr const char* kCodecPreferences =
 // Audio devices buffer 200 ms by default; a conversation cannot afford that.
 constexpr gint64 kDeviceBufferUs = 60000;
 constexpr gint64 kDeviceLatencyUs = 10000;
+// A source that delivers long blocks (2 s from a sound server's generated source) stalls a
+// capture buffer shorter than two blocks for good.
+constexpr gint64 kLongBlockBufferUs = 4000000;
+constexpr gint64 kLongBlockLatencyUs = 500000;
 
 void post(gpointer data, std::function<void(CallPipeline&)> fn)
 {
@@ -77,9 +83,21 @@ void setIfPresent(GstElement* e, const char* property, gint64 value)
         g_object_set(e, property, value, nullptr);
 }
 
+bool marked(GstElement* element, const char* mark)
+{
+    for (GstObject* o = GST_OBJECT(element); o; o = GST_OBJECT_PARENT(o))
+        if (g_object_get_data(G_OBJECT(o), mark))
+            return true;
+    return false;
+}
+
 void onDeepElementAdded(GstBin*, GstBin*, GstElement* element, gpointer)
 {
-    if (GST_IS_AUDIO_BASE_SINK(element) || GST_IS_AUDIO_BASE_SRC(element)) {
+    if (GST_IS_AUDIO_BASE_SRC(element) && marked(element, kLongBlocksMark)) {
+        // The server's blocks must fit whole, and the fragments it sends then are blocks too.
+        setIfPresent(element, "buffer-time", kLongBlockBufferUs);
+        setIfPresent(element, "latency-time", kLongBlockLatencyUs);
+    } else if (GST_IS_AUDIO_BASE_SINK(element) || GST_IS_AUDIO_BASE_SRC(element)) {
         setIfPresent(element, "buffer-time", kDeviceBufferUs);
         setIfPresent(element, "latency-time", kDeviceLatencyUs);
     }
@@ -397,6 +415,30 @@ void CallPipeline::onBusMessage(GstMessage* msg, qint64 postedNs)
 {
     switch (GST_MESSAGE_TYPE(msg)) {
     case GST_MESSAGE_ERROR: {
+        // A microphone or speaker that fails is replaced by silence: the call itself goes on.
+        const Origin origin = originOf(GST_MESSAGE_SRC(msg));
+        if (origin == Origin::Retired)
+            break;
+        if (origin != Origin::Other) {
+            const bool input = origin == Origin::Input;
+            GError* err = nullptr;
+            gst_message_parse_error(msg, &err, nullptr);
+            qWarning("Audio %s failed (%s); the call goes on without it", input ? "input" : "output",
+                     err ? err->message : "");
+            if (err)
+                g_error_free(err);
+            if (input && !inputMissing_) {
+                inputMissing_ = true;
+                reportMissing(kAudioInput);
+                if (codec_)
+                    attachSender(*codec_);
+            } else if (!input && !outputMissing_) {
+                outputMissing_ = true;
+                reportMissing(kAudioOutput);
+                setOutputDevice(config_.outputDevice);
+            }
+            break;
+        }
         GError* err = nullptr;
         gst_message_parse_error(msg, &err, nullptr);
         const QString text = QStringLiteral("%1: %2").arg(gst::toQString(GST_OBJECT_NAME(GST_MESSAGE_SRC(msg))),
@@ -435,6 +477,33 @@ void CallPipeline::onBusMessage(GstMessage* msg, qint64 postedNs)
     default:
         break;
     }
+}
+
+CallPipeline::Origin CallPipeline::originOf(GstObject* source) const
+{
+    auto within = [source](GstElement* e) {
+        return e && (source == GST_OBJECT(e) || gst_object_has_as_ancestor(source, GST_OBJECT(e)));
+    };
+    if (config_.input == InputMode::Device && within(input_))
+        return Origin::Input;
+    // A sending chain already replaced may still report on its way out.
+    for (GstObject* o = source; o; o = GST_OBJECT_PARENT(o))
+        if (GST_OBJECT_NAME(o) && g_str_has_prefix(GST_OBJECT_NAME(o), "sender") && o != GST_OBJECT_CAST(sender_))
+            return Origin::Retired;
+    if (!config_.record)
+        for (const auto& [pad, output] : outputs_)
+            if (within(output))
+                return Origin::Output;
+    return Origin::Other;
+}
+
+void CallPipeline::reportMissing(const QString& kind)
+{
+    if (reportedMissing_.contains(kind))
+        return;
+    reportedMissing_ << kind;
+    if (hooks_.deviceMissing)
+        hooks_.deviceMissing(kind);
 }
 
 void CallPipeline::getStats(std::function<void(StatsReports, const QString&)> done)

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,6 +51,9 @@ struct PipelineHooks {
     std::function<void(int event)> dtmf;
     // rms in dB of one level window; atNs: when it was measured (monotonic, gst_util_get_timestamp)
     std::function<void(bool outgoing, double rmsDb, qint64 atNs)> level;
+    // The system has no microphone ("audioinput") or no speaker ("audiooutput"), or the one in
+    // use failed: the call goes on with silence in its place. Once per kind.
+    std::function<void(const QString& kind)> deviceMissing;
 };
 
 class CallPipeline : public std::enable_shared_from_this<CallPipeline> {
@@ -74,6 +78,11 @@ public:
     void attachSender(const sdp::Codec& codec);
     const std::optional<sdp::Codec>& senderCodec() const { return codec_; }
     void setInput(InputMode mode, const QString& device);
+    // For a sound source that delivers its audio in long blocks (a sound server's generated
+    // source hands over seconds at a time): a capture buffer that holds whole blocks, at the
+    // price of latency. Takes effect with the next sending chain.
+    void setLongInputBlocks(bool on) { longInputBlocks_ = on; }
+    bool longInputBlocks() const { return longInputBlocks_; }
     void setOutputDevice(const QString& device);
     QString inputDevice() const { return config_.inputDevice; }
     QString outputDevice() const { return config_.outputDevice; }
@@ -94,8 +103,13 @@ private:
     void onPadAdded(GstPad* pad);
     void onBusMessage(GstMessage* msg, qint64 postedNs);
     void onStatsReply(const GstStructure* reply, std::function<void(StatsReports, const QString&)> done);
-    GstElement* makeInput() const;
-    GstElement* makeOutput() const;
+    GstElement* makeInput();
+    GstElement* makeOutput();
+    void reportMissing(const QString& kind);
+    // Where a bus message comes from: the microphone, a speaker, a sending chain already
+    // replaced, or anything else.
+    enum class Origin { Input, Output, Retired, Other };
+    Origin originOf(GstObject* source) const;
     void swapOutput(GstPad* levelSrc);
     void retire(GstElement* element, GstPad* upstreamSrc);
 
@@ -105,6 +119,7 @@ private:
     GstElement* webrtc_ = nullptr;
     GstPad* webrtcSink_ = nullptr;
     GstElement* sender_ = nullptr;
+    GstElement* input_ = nullptr; // the microphone's element in the current sender
     GstElement* volume_ = nullptr;
     GstElement* sendValve_ = nullptr;
     GstElement* dtmfSrc_ = nullptr;
@@ -117,6 +132,10 @@ private:
     bool receiving_ = true;
     bool toneOn_ = false;
     bool closed_ = false;
+    bool inputMissing_ = false;
+    bool outputMissing_ = false;
+    bool longInputBlocks_ = false;
+    QStringList reportedMissing_;
     std::optional<double> sendLevel_;
     std::optional<double> recvLevel_;
     int senders_ = 0;

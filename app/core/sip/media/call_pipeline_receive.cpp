@@ -11,10 +11,21 @@ namespace kivo::media {
 
 using namespace detail;
 
-GstElement* CallPipeline::makeOutput() const
+GstElement* CallPipeline::makeOutput()
 {
     if (config_.record)
         return makeRecordSink(48000, config_.record);
+    if (!outputMissing_ && config_.devices && config_.devices->isReady()
+        && !config_.devices->contains(kAudioOutput, kDefaultDevice)) {
+        outputMissing_ = true;
+        reportMissing(kAudioOutput);
+    }
+    if (outputMissing_) {
+        // Without a speaker what is heard is dropped, in real time like a device would.
+        GstElement* drop = gst::make("fakesink");
+        g_object_set(drop, "sync", TRUE, "async", FALSE, nullptr);
+        return drop;
+    }
     GstElement* sink = config_.devices ? config_.devices->createElement(kAudioOutput, config_.outputDevice)
                                        : gst::make("autoaudiosink");
     if (!sink)

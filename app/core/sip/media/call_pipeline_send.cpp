@@ -84,7 +84,7 @@ GstPadProbeReturn guardSenderOutput(GstPad* pad, GstPadProbeInfo* info, gpointer
 
 } // namespace
 
-GstElement* CallPipeline::makeInput() const
+GstElement* CallPipeline::makeInput()
 {
     switch (config_.input) {
     case InputMode::Tone:
@@ -96,7 +96,20 @@ GstElement* CallPipeline::makeInput() const
     case InputMode::Device:
         break;
     }
-    return config_.devices ? config_.devices->createElement(kAudioInput, config_.inputDevice) : gst::make("autoaudiosrc");
+    // Without a microphone the far end hears silence, and everything else about the call
+    // (hold, transfer, keys) works as usual.
+    if (!inputMissing_ && config_.devices && config_.devices->isReady()
+        && !config_.devices->contains(kAudioInput, kDefaultDevice)) {
+        inputMissing_ = true;
+        reportMissing(kAudioInput);
+    }
+    if (inputMissing_)
+        return makeToneSource(config_.toneHz, 0.0);
+    GstElement* device =
+        config_.devices ? config_.devices->createElement(kAudioInput, config_.inputDevice) : gst::make("autoaudiosrc");
+    if (device && longInputBlocks_)
+        g_object_set_data(G_OBJECT(device), kLongBlocksMark, GINT_TO_POINTER(1));
+    return device;
 }
 
 void CallPipeline::retire(GstElement* element, GstPad* upstreamSrc)
@@ -151,8 +164,9 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
     }
     g_object_set(pay, "pt", guint(codec.payloadType), nullptr);
     GstElement* mux = gst::make("rtpdtmfmux");
-    QList<GstElement*> chain{makeInput()};
-    if (config_.input == InputMode::Device) {
+    input_ = makeInput();
+    QList<GstElement*> chain{input_};
+    if (config_.input == InputMode::Device && !inputMissing_) {
         // A device source negotiates once, in the format we send (the sound server converts).
         // A reconfiguration reaching a running pulsesrc races with its ring buffer and can stop
         // it for good, and with the format fixed here it has nothing to renegotiate: those
@@ -204,6 +218,7 @@ void CallPipeline::setInput(InputMode mode, const QString& device)
 {
     config_.input = mode;
     config_.inputDevice = device;
+    inputMissing_ = false; // a device chosen again is tried again
     if (codec_)
         attachSender(*codec_);
 }

@@ -99,6 +99,12 @@ void PeerConnection::buildPipeline()
             lastInputLevel_ = QDateTime::currentMSecsSinceEpoch();
         Q_EMIT levelMeasured(outgoing, rms, clock);
     };
+    hooks.deviceMissing = [this](const QString& kind) {
+        if (missing_.contains(kind))
+            return;
+        missing_ << kind;
+        Q_EMIT deviceMissing(kind);
+    };
     candidates_.clear();
     failedReported_ = false;
     state_ = ConnectionState::New;
@@ -358,10 +364,16 @@ void PeerConnection::checkInput()
     if (closed_ || !pipeline_->senderCodec())
         return;
     const qint64 silentFor = QDateTime::currentMSecsSinceEpoch() - lastInputLevel_;
-    if (silentFor < 2000 || inputRestarts_ >= 5)
+    // Long blocks come seconds apart.
+    if (silentFor < (pipeline_->longInputBlocks() ? 5000 : 2000) || inputRestarts_ >= 5)
         return;
     ++inputRestarts_;
-    qWarning("Microphone %s stopped; restarting it", qPrintable(pipeline_->inputDevice()));
+    // A source that hands over long blocks stalls a short capture buffer at once; the
+    // microphone starts again with one that holds its blocks.
+    const bool longer = !pipeline_->longInputBlocks();
+    pipeline_->setLongInputBlocks(true);
+    qWarning("Microphone %s stopped; restarting it%s", qPrintable(pipeline_->inputDevice()),
+             longer ? " with a buffer for long blocks" : "");
     lastInputLevel_ = QDateTime::currentMSecsSinceEpoch();
     pipeline_->setInput(InputMode::Device, pipeline_->inputDevice());
 }

@@ -47,6 +47,7 @@ public:
     sip::MediaDirection direction() const { return negotiated_; } // as seen from this side
     std::optional<sdp::Codec> codec() const;
     bool isClosed() const { return closed_; }
+    QStringList missingDevices() const { return missing_; }
 
     // Device ids as listed by AudioDevices; "default" for the system default.
     QString inputDevice() const;
@@ -63,6 +64,9 @@ Q_SIGNALS:
     // Audio level of the microphone (outgoing) or of what is heard, every level interval;
     // atNs is when it was measured, on the monotonic clock (gst_util_get_timestamp).
     void levelMeasured(bool outgoing, double rmsDb, qint64 atNs);
+    // No microphone ("audioinput") or no speaker ("audiooutput") for this call: it goes on
+    // with silence in that device's place. Once per kind; missingDevices() keeps the list.
+    void deviceMissing(const QString& kind);
 
 private:
     using Op = std::function<void()>;
@@ -97,6 +101,7 @@ private:
     QString remoteTransport_;
     QString lastRemoteAnswer_;
     QStringList candidates_;
+    QStringList missing_;
     std::function<void()> gatherWaiter_;
     QTimer gatherCap_;
     void checkInput();

@@ -5,6 +5,7 @@
 #include "installed.h"
 #include "pulse_server.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -170,6 +171,115 @@ TEST_F(Devices, LiveCallSwitchesDevicesAndFallsBackToTheDefaultWhenOneDisappears
     EXPECT_NEAR(dominantFrequency(samples, 48000), 660, 10);
     pa->close();
     pb->close();
+}
+
+// The last `seconds` of a test-mode recording (16-bit mono at 48 kHz).
+QVector<qint16> lastOf(const QString& path, double seconds)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() <= 44)
+        return {};
+    const qint64 want = qint64(seconds * 48000) * 2;
+    const qint64 from = std::max<qint64>(44, f.size() - want) & ~qint64(1);
+    f.seek(from);
+    const QByteArray data = f.readAll();
+    QVector<qint16> samples(data.size() / 2);
+    memcpy(samples.data(), data.constData(), size_t(samples.size()) * 2);
+    return samples;
+}
+
+// Whatever the format the sound server captures in, the far end hears the microphone. The
+// server's own sine source hands over float samples in blocks of two seconds; the others are
+// the monitors of null sinks in each format with a sine playing into them.
+TEST_F(Devices, EveryCaptureFormatReachesTheFarEnd)
+{
+    struct Row {
+        const char* name;
+        QStringList source;  // the module that makes the microphone
+        QString microphone;  // the source Kivo takes as its default
+    };
+    const Row rows[] = {
+        {"float mono 44.1 kHz, in long blocks", {"module-sine-source", "source_name=sine441", "rate=44100", "frequency=700"},
+            "sine441"},
+        {"float mono 48 kHz, in long blocks", {"module-sine-source", "source_name=sine48", "rate=48000", "frequency=700"},
+            "sine48"},
+        {"float mono 44.1 kHz", {"module-null-sink", "sink_name=f1", "format=float32le", "channels=1", "rate=44100"}, "f1"},
+        {"16-bit stereo 48 kHz", {"module-null-sink", "sink_name=s2", "format=s16le", "channels=2", "rate=48000"}, "s2"},
+        {"16-bit mono 44.1 kHz", {"module-null-sink", "sink_name=s1", "format=s16le", "channels=1", "rate=44100"}, "s1"},
+        {"float stereo 48 kHz", {"module-null-sink", "sink_name=f2", "format=float32le", "channels=2", "rate=48000"}, "f2"},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(pulse->pactl(QStringList{"load-module"} + r.source)) << "the sound server made no such source";
+        QString source = r.microphone;
+        if (r.source.first() == "module-null-sink") {
+            ASSERT_TRUE(pulse->pactl({"load-module", "module-sine", "sink=" + r.microphone, "frequency=700"}));
+            source += ".monitor";
+        }
+        ASSERT_TRUE(pulse->pactl({"set-default-source", source}));
+
+        EngineOptions device;
+        device.loopbackIce = true;
+        const QString heard = dir.filePath(QStringLiteral("heard-%1.wav").arg(++n));
+        CallPair call(device, toneOptions(660, heard));
+        ASSERT_EQ(call.negotiate(), QString());
+        ASSERT_TRUE(call.waitConnected());
+        const auto hearsTheMicrophone = [&] {
+            const QVector<qint16> last = lastOf(heard, 1.0);
+            return last.size() >= 48000 && rms(last) > 0.05 && std::abs(dominantFrequency(last, 48000) - 700) < 15;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(hearsTheMicrophone, 20000))
+            << "rms " << rms(lastOf(heard, 1.0)) << " at " << dominantFrequency(lastOf(heard, 1.0), 48000) << " Hz";
+        EXPECT_TRUE(call.a.failures.isEmpty()) << call.a.failures.join("; ").toStdString();
+        call.close();
+    }
+}
+
+// With no sound server and no sound card the call runs as usual: silence goes out, what comes
+// in is dropped, and hold and resume are negotiated like any other call's. The call says which
+// devices it goes without.
+TEST(NoSoundDevice, HoldsAndResumesAndSaysWhichDevicesAreMissing)
+{
+    QTemporaryDir dir;
+    // No sound server answers here, whatever the machine has.
+    const QByteArray previous = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", ("unix:" + dir.filePath("no-server")).toUtf8());
+    EngineOptions device;
+    device.loopbackIce = true;
+    {
+        // The device monitor has looked (and found nothing) before the call starts.
+        MediaEngine probe(device);
+        std::optional<QList<AudioDevice>> listed;
+        probe.listDevices([&](const QList<AudioDevice>& d, const QString&) { listed = d; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listed.has_value(); }, 12000));
+        ASSERT_TRUE(listed->isEmpty()) << "this machine has a sound device";
+    }
+    const QString heard = dir.filePath("b.wav");
+    CallPair call(device, toneOptions(660, heard));
+    QSignalSpy missing(call.a.pc.get(), &PeerConnection::deviceMissing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return call.a.engine->devices().isReady(); }, 12000));
+    ASSERT_EQ(call.negotiate(), QString());
+    ASSERT_TRUE(call.waitConnected());
+    ASSERT_TRUE(recordingGrows(heard, 0.5)) << "the far end hears the call (silence)";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return call.a.pc->missingDevices().size() == 2; }, 10000))
+        << call.a.pc->missingDevices().join(',').toStdString();
+    EXPECT_EQ(missing.count(), 2) << "each device is told once";
+
+    // hold, then resume: each a new offer and answer
+    ASSERT_EQ(call.negotiate(kivo::sip::MediaDirection::SendOnly), QString());
+    EXPECT_EQ(call.a.pc->direction(), kivo::sip::MediaDirection::SendOnly);
+    ASSERT_EQ(call.negotiate(kivo::sip::MediaDirection::SendRecv), QString());
+    EXPECT_EQ(call.a.pc->direction(), kivo::sip::MediaDirection::SendRecv);
+    const double sent = sumOf(statsOf(*call.a.pc), "outbound-rtp", "packetsSent");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sumOf(statsOf(*call.a.pc), "outbound-rtp", "packetsSent") > sent + 25; }, 5000))
+        << "sending again after the resume";
+    EXPECT_TRUE(call.a.failures.isEmpty()) << call.a.failures.join("; ").toStdString();
+    EXPECT_EQ(missing.count(), 2);
+    call.close();
+    qputenv("PULSE_SERVER", previous);
+    if (previous.isEmpty())
+        qunsetenv("PULSE_SERVER");
 }
 
 } // namespace

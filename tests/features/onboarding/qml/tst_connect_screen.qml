@@ -116,6 +116,27 @@ TestCase {
         compare(requests().length, 3)
     }
 
+    // Without a keyring no sign-in can be kept: the screen says why and what to do, in the
+    // interface's language, instead of silently staying as it was.
+    function test_aKeyringFailureIsShownInEitherLanguage() {
+        const text = "No Secret Service is running (such as GNOME Keyring or KWallet), and Kivo keeps its sign-in only there. Start one and try again."
+        type("serverField", "127.0.0.1:8480")
+        FakeSession.answerWith("keyringError", text)
+        submit()
+        compare(errorShown(), text)
+        compare(part("errorBox").children[0].displayText, text)
+        compare(screen.model.busy, false)
+        mouseClick(part("language-fa"))
+        const persian = part("errorBox").children[0].displayText
+        verify(persian.indexOf("\u200c") >= 0 && persian.indexOf("\u2066Secret Service\u2069") >= 0, persian)
+    }
+
+    function test_theCodeHintShowsSixLatinDigitsInEitherLanguage() {
+        compare(part("codeField").input.placeholderText, "123456")
+        mouseClick(part("language-fa"))
+        compare(part("codeField").input.placeholderText, "123456", "a code is typed in Latin digits")
+    }
+
     function test_whileBusyASecondPressAndTheControlsDoNothing() {
         type("serverField", "127.0.0.1:8480")
         type("codeField", "ABCD")
