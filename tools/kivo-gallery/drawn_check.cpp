@@ -4,6 +4,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace kivo::gallery {
 
@@ -38,20 +39,61 @@ bool flat(const QImage& shot, const QRect& r)
     return true;
 }
 
-void check(QQuickItem* item, const QImage& shot, qreal dpr, QStringList& out)
+struct Shown {
+    QQuickItem* item;
+    QRect px;
+};
+
+// The items in the order they are painted: children after their parent, by z.
+void paintOrder(QQuickItem* item, QList<QQuickItem*>& out)
 {
     if (!item->isVisible())
         return;
-    if (item->inherits("QQuickText")) {
+    out << item;
+    QList<QQuickItem*> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+    for (QQuickItem* child : children)
+        paintOrder(child, out);
+}
+
+QRect pixels(QQuickItem* item, qreal dpr, const QImage& shot)
+{
+    const QRectF shown = shownRect(item);
+    return QRectF(shown.topLeft() * dpr, shown.size() * dpr).toAlignedRect() & shot.rect();
+}
+
+// An opaque rectangle painted later over the whole text (a page over the shell) hides it.
+bool coveredLater(const QList<QQuickItem*>& order, int at, const QRect& px, qreal dpr, const QImage& shot)
+{
+    for (int i = at + 1; i < order.size(); ++i) {
+        QQuickItem* r = order[i];
+        if (!r->inherits("QQuickRectangle") || r->property("color").value<QColor>().alphaF() < 1)
+            continue;
+        qreal opacity = 1;
+        for (QQuickItem* p = r; p; p = p->parentItem())
+            opacity *= p->opacity();
+        if (opacity >= 0.99 && pixels(r, dpr, shot).contains(px))
+            return true;
+    }
+    return false;
+}
+
+void check(QQuickItem* root, const QImage& shot, qreal dpr, QStringList& out)
+{
+    QList<QQuickItem*> order;
+    paintOrder(root, order);
+    for (int i = 0; i < order.size(); ++i) {
+        QQuickItem* item = order[i];
+        if (!item->inherits("QQuickText"))
+            continue;
         const QString text = item->property("text").toString().trimmed();
         const QColor colour = item->property("color").value<QColor>();
-        const QRectF shown = shownRect(item);
-        const QRect px = QRectF(shown.topLeft() * dpr, shown.size() * dpr).toAlignedRect() & shot.rect();
-        if (!text.isEmpty() && colour.alphaF() > 0.2 && px.width() >= 4 && px.height() >= 4 && flat(shot, px))
+        const QRect px = pixels(item, dpr, shot);
+        if (text.isEmpty() || colour.alphaF() <= 0.2 || px.width() < 4 || px.height() < 4 || !flat(shot, px))
+            continue;
+        if (!coveredLater(order, i, px, dpr, shot))
             out << QStringLiteral("\"%1\" at %2,%3").arg(text.left(40)).arg(px.x()).arg(px.y());
     }
-    for (QQuickItem* child : item->childItems())
-        check(child, shot, dpr, out);
 }
 
 } // namespace
