@@ -7,7 +7,9 @@
 #include "root/root_state.h"
 #include "core/data/profile_sync.h"
 #include "core/sip/sip_providers.h"
+#include "core/state/clock.h"
 #include "core/state/container.h"
+#include "core/widgets/caret_rest.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -40,6 +42,8 @@ extern "C" __attribute__((visibility("default"))) int kivo_app_main(const KivoHo
         kivo::state::overrideValue(kivo::platform::hostMessengerProvider, host->messenger));
 
     kivo::platform::MacUpdater::start(*container);
+    // Carets stop blinking once the user rests, so a window at rest draws nothing.
+    new kivo::widgets::CaretRest(container->read(kivo::state::clockProvider), QCoreApplication::instance());
 
     // Shown only once ready, so the first frame the user sees is already laid out.
     kivo::platform::WindowOptions options;

@@ -1,5 +1,7 @@
 #include "view_fixture.h"
 
+#include "drawn_check.h"
+
 #include "core/l10n/preference_providers.h"
 #include "core/state/container.h"
 #include "core/theme/preference_folder.h"
@@ -109,6 +111,7 @@ void addViewOptions(QCommandLineParser& cli)
         QStringLiteral("view.png")});
     cli.addOption({QStringLiteral("items"), QStringLiteral("Also write where each named item is, as JSON."),
         QStringLiteral("file")});
+    cli.addOption({QStringLiteral("check-drawn"), QStringLiteral("Fail when a shown text left nothing on the picture.")});
 }
 
 bool wantsView(const QCommandLineParser& cli) { return cli.isSet(QStringLiteral("view")); }
@@ -126,6 +129,7 @@ int renderView(const QCommandLineParser& cli)
     shot.glass = cli.value(QStringLiteral("form")) != QLatin1String("plain");
     shot.png = cli.value(QStringLiteral("png"));
     shot.items = cli.value(QStringLiteral("items"));
+    shot.checkDrawn = cli.isSet(QStringLiteral("check-drawn"));
     return renderView(shot);
 }
 
@@ -151,6 +155,7 @@ int renderView(const ViewShot& shot)
 
     int warnings = 0;
     int result = 0;
+    bool undrawn = false;
     {
         QQuickView view;
         QObject::connect(view.engine(), &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
@@ -201,8 +206,21 @@ int renderView(const ViewShot& shot)
         }
         if (view.rendererInterface()->graphicsApi() == QSGRendererInterface::Software && shot.glass)
             std::fprintf(stderr, "kivo-gallery: software rendering: glass will be missing (run under xvfb-run)\n");
-        if (!view.grabWindow().save(shot.png))
+        const QImage picture = view.grabWindow();
+        if (!picture.save(shot.png))
             result = fail(QStringLiteral("cannot write %1").arg(shot.png));
+        if (shot.checkDrawn) {
+            for (const QString& missing : undrawnTexts(view.contentItem(), picture)) {
+                std::fprintf(stderr, "kivo-gallery: %s: nothing drawn for %s\n", qPrintable(shot.png), qPrintable(missing));
+                undrawn = true;
+            }
+            if (view.rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+                for (const QString& lib : mappedGlDrivers()) {
+                    std::fprintf(stderr, "kivo-gallery: the software renderer loaded %s\n", qPrintable(lib));
+                    undrawn = true;
+                }
+            }
+        }
         if (!shot.items.isEmpty() && !writeItems(shown, shot.items))
             result = fail(QStringLiteral("cannot write %1").arg(shot.items));
         global.deleteProperty(QStringLiteral("view"));
@@ -210,7 +228,9 @@ int renderView(const ViewShot& shot)
     state::Container::setApp(nullptr);
     if (result == 0)
         std::printf("kivo-gallery: wrote %s\n", qPrintable(QFileInfo(shot.png).absoluteFilePath()));
-    return result != 0 ? result : (warnings > 0 ? 2 : 0);
+    if (result != 0)
+        return result;
+    return undrawn ? 3 : (warnings > 0 ? 2 : 0);
 }
 
 } // namespace kivo::gallery

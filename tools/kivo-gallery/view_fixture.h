@@ -27,13 +27,16 @@ struct ViewShot {
     // When set: where to write the scene rectangle of every visible item with an objectName,
     // as {"name": [x, y, width, height]}, for scripts that click on the real window.
     QString items;
+    // Fail (exit 3) when a shown text left nothing where it stands (drawn_check.h).
+    bool checkDrawn = false;
 };
 
 // --view FIXTURE [--size WxH] [--language en|fa] [--theme light|dark] [--form glass|plain] [--png FILE]
-//   [--items FILE]
+//   [--items FILE] [--check-drawn]
 void addViewOptions(QCommandLineParser& cli);
 bool wantsView(const QCommandLineParser& cli);
-// 0 when the PNG was written without a QML warning; 2 with warnings; 1 when it failed.
+// 0 when the PNG was written without a QML warning; 2 with warnings; 3 when a text was not
+// drawn (with --check-drawn); 1 when it failed.
 int renderView(const QCommandLineParser& cli);
 int renderView(const ViewShot& shot);
 

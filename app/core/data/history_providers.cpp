@@ -16,14 +16,30 @@ namespace {
 constexpr std::chrono::milliseconds kPageRetryPause = 5s;
 constexpr std::chrono::milliseconds kSearchPause = 350ms;
 
-// The signed-in session, watched; none while signed out or without a client.
-std::optional<session::PhoneSession> watchSession(state::Ref& ref)
-{
+// What the histories ask the server with: its client and the user's own extensions. A
+// refreshed profile is a new session, but as long as these stay the same the histories keep
+// what they fetched.
+struct HistorySource {
+    std::shared_ptr<api::KivoApi> api;
+    QSet<QString> own;
+    bool operator==(const HistorySource& o) const { return api == o.api && own == o.own; }
+};
+
+const state::Provider<HistorySource> historySourceProvider("historySource", [](state::Ref& ref) {
     const session::SessionState s = ref.watch(session::sessionProvider);
     const std::optional<session::PhoneSession>* session = s.settled();
     if (!session || !*session || !(*session)->api)
+        return HistorySource{};
+    return HistorySource{(*session)->api, (*session)->ownExtensions()};
+});
+
+// The signed-in source, watched; none while signed out or without a client.
+std::optional<HistorySource> watchSession(state::Ref& ref)
+{
+    HistorySource source = ref.watch(historySourceProvider);
+    if (!source.api)
         return std::nullopt;
-    return **session;
+    return source;
 }
 
 const QStringList kHistoryTopics{QStringLiteral("calls"), QStringLiteral("connected")};
@@ -47,13 +63,13 @@ HistoryValue PagedHistory::buildFrom(state::Ref& ref)
         before = state();
     m_hasState = true;
 
-    const std::optional<session::PhoneSession> session = watchSession(ref);
+    const std::optional<HistorySource> session = watchSession(ref);
     if (!session) {
         m_client.reset();
         return HistoryValue::data(api::HistoryPage::signedOut());
     }
     m_client = session->api;
-    m_own = session->ownExtensions();
+    m_own = session->own;
     const std::optional<QString> key = searchKey();
     if (key && key->isEmpty()) // an empty number may mean "every call" to a server
         return HistoryValue::data(api::HistoryPage::signedOut());
@@ -137,11 +153,11 @@ const state::Family<QString, state::NotifierProvider<CallerHistory>> callerHisto
 const state::Family<QString, state::AsyncProvider<QList<api::CallRecord>>> historySearchProvider =
     state::asyncFamily<QString, QList<api::CallRecord>>(
         "historySearch", [](state::Ref& ref, const QString& text, state::Resolver<QList<api::CallRecord>> done) {
-            const std::optional<session::PhoneSession> session = watchSession(ref);
+            const std::optional<HistorySource> session = watchSession(ref);
             if (!session || text.size() <= 2)
                 return done({});
             const std::shared_ptr<api::KivoApi> client = session->api;
-            const QSet<QString> own = session->ownExtensions();
+            const QSet<QString> own = session->own;
             // Released during the pause (the text changed): the timer goes with it, nothing is fetched.
             auto timer = ref.read(state::clockProvider)->after(kSearchPause, [done, client, own, text] {
                 if (done.stale())
@@ -158,10 +174,10 @@ const state::Family<QString, state::AsyncProvider<QList<api::CallRecord>>> histo
 const state::Family<QString, state::AsyncProvider<std::optional<api::CallRecord>>> callByIdProvider =
     state::asyncFamily<QString, std::optional<api::CallRecord>>(
         "callById", [](state::Ref& ref, const QString& callId, state::Resolver<std::optional<api::CallRecord>> done) {
-            const std::optional<session::PhoneSession> session = watchSession(ref);
+            const std::optional<HistorySource> session = watchSession(ref);
             if (!session)
                 return done(std::nullopt);
-            session->api->history(session->ownExtensions(), [done](api::ApiResult<api::HistoryPageResult> r) {
+            session->api->history(session->own, [done](api::ApiResult<api::HistoryPageResult> r) {
                 if (!r)
                     return done.fail(errorOf(r.error()));
                 done(r.value().calls.isEmpty() ? std::nullopt : std::optional(r.value().calls.first()));

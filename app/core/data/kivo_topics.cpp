@@ -27,7 +27,8 @@ TopicCounts KivoTopics::build(state::Ref& ref)
     m_clock = ref.read(state::clockProvider);
     ref.onDispose([this] { m_pending.clear(); });
     ref.listen(kivoEventsProvider, [this](const state::AsyncValue<KivoEvent>& v) {
-        if (v.isData())
+        // A connection that missed nothing gives the providers nothing to fetch again.
+        if (v.isData() && v.settled()->catchUp)
             onEvent(v.settled()->name);
     });
     return {};

@@ -24,9 +24,16 @@ const state::AsyncProvider<KivoEvent> kivoEventsProvider(
                                                 s->deleteLater();
                                             });
         auto seq = std::make_shared<quint64>(0);
-        QObject::connect(stream.get(), &api::EventStream::event, stream.get(), [done, seq](const QString& name) {
-            done(KivoEvent{name, ++*seq});
-        });
+        auto connections = std::make_shared<int>(0);
+        const std::shared_ptr<state::Clock> clock = ref.read(state::clockProvider);
+        const QDateTime started = clock->now();
+        QObject::connect(stream.get(), &api::EventStream::event, stream.get(),
+            [done, seq, connections, clock, started](const QString& name) {
+                bool catchUp = true;
+                if (name == QLatin1String("connected") && ++*connections == 1)
+                    catchUp = started.msecsTo(clock->now()) > kFreshConnectionMs;
+                done(KivoEvent{name, ++*seq, catchUp});
+            });
         QObject::connect(stream.get(), &api::EventStream::signedOut, stream.get(), [done] {
             done.fail(std::make_exception_ptr(api::KivoApiException(QStringLiteral("Signed out"), 401)));
         });

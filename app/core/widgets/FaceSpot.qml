@@ -25,7 +25,8 @@ Item {
     Item {
         id: holder
         anchors.fill: parent
-        layer.enabled: root.bitten
+        // The software renderer runs no mask: faces overlap whole there.
+        layer.enabled: root.bitten && !KivoKit.softwareRenderer
         layer.smooth: true
         layer.effect: OpacityMask { maskSource: root.mask }
     }
@@ -35,7 +36,7 @@ Item {
         anchors.fill: parent
         bites: root.place.bites
         visible: false
-        layer.enabled: root.bitten
+        layer.enabled: root.bitten && !KivoKit.softwareRenderer
     }
 
     function build() {

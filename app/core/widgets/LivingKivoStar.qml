@@ -2,14 +2,13 @@ import QtQuick
 import Kivo.Widgets
 
 // The six-armed star whose arms sway and turn slowly (a 630-second cycle). With `still`
-// the star freezes in its pose; turning it off again continues from there.
+// the star freezes in its pose; turning it off again continues from there. It moves on the
+// decorative clock, so it rests with the window and under reduced motion too.
 Item {
     id: root
     property real size: 240
     property color color: "white"
     property bool still: false
-    property bool started: !still
-    onStillChanged: if (!still) started = true
     width: size
     height: size
 
@@ -17,16 +16,11 @@ Item {
         id: painter
         anchors.fill: parent
         color: root.color
+        clock: (ticker.seconds % 630) / 630
     }
 
-    NumberAnimation {
-        target: painter
-        property: "clock"
-        from: 0
-        to: 1
-        duration: 630000
-        loops: Animation.Infinite
-        running: root.started
-        paused: root.started && root.still
+    DecorativeClock {
+        id: ticker
+        running: !root.still
     }
 }

@@ -81,7 +81,8 @@ Item {
         font.letterSpacing: face.letterSpacing
         lineHeight: 1.0
         maximumLineCount: 1
-        layer.enabled: visible
+        // The software renderer runs no effect and would draw no initials at all.
+        layer.enabled: visible && !KivoKit.softwareRenderer
         layer.effect: DropShadow {
             verticalOffset: 0.5
             radius: root.glass ? 3 : 2

@@ -2,6 +2,7 @@
 
 #include "core/theme/theme_inputs.h"
 #include "core/l10n/preference_providers.h"
+#include "render_path.h"
 
 #include <algorithm>
 
@@ -9,6 +10,7 @@ namespace kivo::widgets {
 
 KivoGlassObject::KivoGlassObject(QObject* parent)
     : QObject(parent)
+    , m_software(softwareRenderer())
 {
     m_sub = theme::appContainer().listen(l10n::liquidGlassProvider, [this](const bool& on) {
         if (on == m_on)

@@ -23,7 +23,8 @@ class KivoGlassObject : public QObject {
     // the window below every glass control. GlassBackdrop sets itself here.
     Q_PROPERTY(QQuickItem* backdrop READ backdrop WRITE setBackdrop NOTIFY backdropChanged)
     // Whether the backdrop must be rendered into its layer: with the glass look on, and while
-    // a plain view that blurs it (the plain sheet) is shown.
+    // a plain view that blurs it (the plain sheet) is shown; never under the software
+    // renderer, where no lens could sample it (lenses then show their glass colour alone).
     Q_PROPERTY(bool backdropLayered READ backdropLayered NOTIFY backdropLayeredChanged)
     // The shell's loupe tab bar, which the glass GlassSegmented draws with; until the shell
     // sets it, the segmented control keeps its plain look. The component's root takes
@@ -40,7 +41,7 @@ public:
     bool useLiquidGlass() const { return m_on; }
     QQuickItem* backdrop() const { return m_backdrop; }
     void setBackdrop(QQuickItem* item);
-    bool backdropLayered() const { return m_on || m_backdropUsers > 0; }
+    bool backdropLayered() const { return !m_software && (m_on || m_backdropUsers > 0); }
     // A plain view that samples the backdrop holds it while it is shown.
     Q_INVOKABLE void holdBackdrop();
     Q_INVOKABLE void releaseBackdrop();
@@ -57,6 +58,7 @@ private:
     QPointer<QQmlComponent> m_segmentedTabBar;
     int m_backdropUsers = 0;
     bool m_on = true;
+    const bool m_software;
     QPointer<QQuickItem> m_backdrop;
     state::Subscription m_sub;
 };

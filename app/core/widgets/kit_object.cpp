@@ -4,6 +4,7 @@
 #include "core/l10n/app_language.h"
 #include "monogram.h"
 #include "presence_text.h"
+#include "render_path.h"
 
 namespace kivo::widgets {
 
@@ -12,6 +13,8 @@ KivoKitObject::KivoKitObject(QObject* parent)
 {
     connect(l10n::LocaleNotifier::instance(), &l10n::LocaleNotifier::changed, this, &KivoKitObject::languageChanged);
 }
+
+bool KivoKitObject::softwareRenderer() const { return widgets::softwareRenderer(); }
 
 QString KivoKitObject::language() const { return l10n::code(l10n::currentLanguage); }
 

@@ -31,6 +31,9 @@ class KivoKitObject : public QObject {
     Q_PROPERTY(bool touchInput READ touchInput CONSTANT)
     Q_PROPERTY(bool isDesktop READ isDesktop CONSTANT)
     Q_PROPERTY(bool hasWindowGlass READ hasWindowGlass CONSTANT)
+    // Qt Quick's software renderer draws the windows: no shader runs, so views that draw
+    // through a layer effect or a shader take their plain form.
+    Q_PROPERTY(bool softwareRenderer READ softwareRenderer CONSTANT)
     // The interface language's code. Bindings that show a translated text of the kit
     // (presenceText) read it, so that they are redone when the language changes.
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
@@ -45,6 +48,7 @@ public:
     bool touchInput() const { return false; }
     bool isDesktop() const { return true; }
     bool hasWindowGlass() const { return true; }
+    bool softwareRenderer() const;
     QString language() const;
 
     Q_INVOKABLE QString monogram(const QString& name) const;

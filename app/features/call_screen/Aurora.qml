@@ -9,17 +9,13 @@ Item {
     id: aurora
     property string name
     property string shader: ""
-    property real seconds
+    readonly property real seconds: ticker.seconds % 600
 
     AuroraModel { id: colours; name: aurora.name }
 
-    NumberAnimation on seconds {
-        running: !KivoKit.reducedMotion
-        from: 0
-        to: 600
-        duration: 600000
-        loops: Animation.Infinite
-    }
+    // The light drifts slowly: a dozen steps a second look smooth, and between them the
+    // window only composes the finished layers below.
+    DecorativeClock { id: ticker; ticksPerSecond: 12 }
 
     // Soft light needs no full resolution: the shader draws half as wide and half as high
     // and is scaled up smoothly, which spares three quarters of its work on every frame.
@@ -32,7 +28,8 @@ Item {
         layer.textureSize: Qt.size(Math.ceil(width / 2), Math.ceil(height / 2))
         ShaderEffect {
             id: effect
-            readonly property bool ready: aurora.shader !== "" && status === ShaderEffect.Compiled
+            readonly property bool ready: aurora.shader !== "" && !KivoKit.softwareRenderer
+                && status === ShaderEffect.Compiled
             anchors.fill: parent
             fragmentShader: aurora.shader
             property size size: Qt.size(width, height)

@@ -26,7 +26,8 @@ Item {
         visible: backdrop.kind === 0
         property real grey: backdrop.held ? 1 : 0
         Behavior on grey { NumberAnimation { duration: 400 } }
-        layer.enabled: grey > 0
+        // The software renderer runs no shader; there the darkening below shows the hold alone.
+        layer.enabled: grey > 0 && !KivoKit.softwareRenderer
         layer.effect: GreyEffect { amount: layered.grey }
 
         Item {
@@ -35,26 +36,37 @@ Item {
             readonly property real side: 1.25 * backdrop.width
             width: side
             height: side
-            property real t
+            // There and back every 32 s, easing in and out at each end.
+            readonly property real t: (1 - Math.cos(Math.PI * drift.seconds / 16)) / 2
             x: (backdrop.width - side) / 2 + (t - 0.5) * 40
             y: -0.4375 * backdrop.width + 30 * t
             scale: 1 + 0.06 * t
             opacity: 0.7
-            layer.enabled: visible
-            layer.effect: GaussianBlur { radius: 60; samples: 121; deviation: 60 }
-            PersonAvatar {
+            DecorativeClock { id: drift; running: photo.visible }
+            // The blur is worked out once into a layer of its own; the drift only moves that
+            // picture. The software renderer runs no blur: it scales a tiny copy up instead.
+            Item {
                 anchors.fill: parent
-                size: photo.side
-                name: backdrop.name
-                number: backdrop.number
-                username: backdrop.username
-                version: backdrop.avatarVersion
+                layer.enabled: photo.visible && !KivoKit.softwareRenderer
+                Item {
+                    anchors.fill: parent
+                    layer.enabled: photo.visible
+                    layer.smooth: true
+                    layer.textureSize: KivoKit.softwareRenderer ? Qt.size(24, 24) : Qt.size(0, 0)
+                    layer.effect: KivoKit.softwareRenderer ? null : blur
+                    PersonAvatar {
+                        anchors.fill: parent
+                        size: photo.side
+                        name: backdrop.name
+                        number: backdrop.number
+                        username: backdrop.username
+                        version: backdrop.avatarVersion
+                    }
+                }
             }
-            SequentialAnimation on t {
-                running: photo.visible && !KivoKit.reducedMotion
-                loops: Animation.Infinite
-                NumberAnimation { from: 0; to: 1; duration: 16000; easing.type: Easing.InOutSine }
-                NumberAnimation { from: 1; to: 0; duration: 16000; easing.type: Easing.InOutSine }
+            Component {
+                id: blur
+                GaussianBlur { radius: 60; samples: 121; deviation: 60 }
             }
         }
         Loader {

@@ -17,7 +17,8 @@ Item {
     property real grey: held ? 1 : 0
     Behavior on grey { NumberAnimation { duration: 300 } }
     opacity: 1 - 0.45 * grey
-    layer.enabled: grey > 0
+    // The software renderer runs no shader: there the fading alone shows the hold.
+    layer.enabled: grey > 0 && !KivoKit.softwareRenderer
     layer.effect: GreyEffect { amount: root.grey }
 
     PersonAvatar {

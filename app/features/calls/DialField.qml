@@ -135,12 +135,13 @@ Item {
         selectionEnd: field.controller.selectionEnd
         cursorVisible: input.activeFocus && blink.shown
     }
+    // Blinks while the application's carets do (for a while after input), else stays lit.
     Timer {
         id: blink
         property bool shown: true
         interval: 530
         repeat: true
-        running: input.activeFocus
+        running: input.activeFocus && Qt.styleHints.cursorFlashTime > 0
         onTriggered: shown = !shown
         onRunningChanged: shown = true
     }

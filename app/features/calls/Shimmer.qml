@@ -1,8 +1,9 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Kivo.Widgets
 
 // Its content, with a bright band sweeping over it from left to right while `active`; the
-// band lies only where the content paints.
+// band lies only where the content paints. The software renderer runs no mask: no band there.
 Item {
     id: shimmer
     property bool active: false
@@ -31,7 +32,7 @@ Item {
     }
     OpacityMask {
         anchors.fill: parent
-        visible: shimmer.active
+        visible: shimmer.active && !KivoKit.softwareRenderer
         source: band
         maskSource: holder
     }
@@ -42,6 +43,6 @@ Item {
         to: 1
         duration: 1600
         loops: Animation.Infinite
-        running: shimmer.active && shimmer.visible
+        running: shimmer.active && shimmer.visible && !KivoKit.softwareRenderer
     }
 }

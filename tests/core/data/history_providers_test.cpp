@@ -118,6 +118,37 @@ TEST_F(HistoryProviders, PagesAppendUntilTheEndAndAReloadStartsOver)
     EXPECT_EQ(v.settled()->page, 1);
 }
 
+// The profile is refreshed at each start and on server events: a new session each time, but the
+// history stays as long as the user's own extensions do.
+TEST_F(HistoryProviders, ARefreshedProfileFetchesAgainOnlyWhenTheOwnExtensionsChange)
+{
+    auto sub = f.c.listen(historyProvider, [](const HistoryValue&) {});
+    ASSERT_TRUE(f.settled(historyProvider).isData());
+    ASSERT_EQ(historyRequests().size(), 1);
+
+    const session::PhoneSession signedIn = **f.c.read(session::sessionProvider).settled();
+    auto withLines = [&](const QStringList& extensions) {
+        api::PhoneProfile profile;
+        for (const QString& e : extensions) {
+            api::PhoneLine line;
+            line.extension = e;
+            profile.lines << line;
+        }
+        f.c.notifier(testSessionProvider).set(signedIn.withProfile(profile));
+        f.c.flush();
+    };
+    withLines({u"101"_s});
+    EXPECT_FALSE(f.c.read(historyProvider).isLoading());
+    // A later request through the same path shows that the refresh asked for nothing.
+    f.raise(u"calls"_s);
+    f.settled(historyProvider);
+    EXPECT_EQ(historyRequests().size(), 2);
+
+    withLines({u"101"_s, u"102"_s});
+    f.settled(historyProvider);
+    EXPECT_EQ(historyRequests().size(), 3) << "another line of the user's: fetched again";
+}
+
 TEST_F(HistoryProviders, APageThatRepeatsCallsAddsOnlyNewOnes)
 {
     auto sub = f.c.listen(historyProvider, [](const HistoryValue&) {});

@@ -84,6 +84,47 @@ TEST_F(ServerEvents, TwoCallsEventsRaiseTheCounterOnceAndReloadOnce)
     EXPECT_EQ(server().requests(u"/api/phone/history"_s).size(), before + 1);
 }
 
+// At sign-in the history is fetched once: the stream's first connection, at the same moment,
+// missed nothing; a reconnection, or a first connection that came late, may have.
+TEST_F(ServerEvents, OnlyAConnectionThatMayHaveMissedEventsFetchesAgain)
+{
+    QList<bool> catchUps;
+    auto seen = f.c.listen(kivoEventsProvider, [&](const state::AsyncValue<KivoEvent>& v) {
+        if (v.isData() && v.settled()->name == u"connected"_s)
+            catchUps << v.settled()->catchUp;
+    });
+    auto history = f.c.listen(historyProvider, [](const HistoryValue&) {});
+    auto topics = f.c.listen(kivoTopicsProvider, [](const TopicCounts&) {});
+    connect();
+    f.settled(historyProvider);
+    f.clock->advance(400ms);
+    f.c.flush();
+    EXPECT_EQ(f.c.read(kivoTopicsProvider).value(u"connected"_s), 0);
+    EXPECT_FALSE(f.c.read(historyProvider).isLoading());
+    EXPECT_EQ(server().requests(u"/api/phone/history"_s).size(), 1);
+
+    server().request("POST", u"/_control/close-streams"_s, "{}");
+    ASSERT_TRUE(waitFor([&] { return f.clock->pendingTimers() > 0; }));
+    f.clock->advance(2s);
+    ASSERT_TRUE(waitFor([&] { return names.count(u"connected"_s) == 2; }));
+    f.clock->advance(400ms);
+    f.c.flush();
+    f.settled(historyProvider);
+    EXPECT_EQ(f.c.read(kivoTopicsProvider).value(u"connected"_s), 1);
+    EXPECT_EQ(server().requests(u"/api/phone/history"_s).size(), 2) << "a reconnection catches up";
+    EXPECT_EQ(catchUps, (QList<bool>{false, true}));
+
+    // Signed in again while the server's stream is held: its first connection comes late.
+    server().request("POST", u"/_control/stream"_s, R"({"mode": "hold"})");
+    f.signIn(server().address(), server().signIn());
+    ASSERT_TRUE(waitFor([&] { return streamRequests().size() == 3; }));
+    f.clock->advance(std::chrono::milliseconds(kFreshConnectionMs + 1));
+    server().request("POST", u"/_control/stream"_s, R"({"mode": "normal"})");
+    server().request("POST", u"/_control/close-streams"_s, "{}");
+    ASSERT_TRUE(waitFor([&] { return catchUps.size() == 3; }, 20000));
+    EXPECT_TRUE(catchUps.last()) << "a late first connection catches up";
+}
+
 TEST_F(ServerEvents, AfterTheServerClosesTheNextRequestResumesFromTheLastId)
 {
     connect();

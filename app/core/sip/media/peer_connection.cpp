@@ -48,6 +48,13 @@ PeerConnection::PeerConnection(SessionConfig config, QObject* parent)
         if (auto w = std::exchange(gatherWaiter_, nullptr))
             w();
     });
+    serverGrace_.setSingleShot(true);
+    connect(&serverGrace_, &QTimer::timeout, this, [this] {
+        graceOver_ = true;
+        if (!candidates_.isEmpty())
+            if (auto w = std::exchange(gatherWaiter_, nullptr))
+                w();
+    });
     // A capture device can stop without an error (pulsesrc loses a start-up race with caps
     // renegotiation now and then); no level measurements then means no microphone.
     inputWatch_.setInterval(1000);
@@ -75,7 +82,12 @@ void PeerConnection::buildPipeline()
         };
     }
     PipelineHooks hooks;
-    hooks.candidate = [this](const QString& c) { candidates_.append(c); };
+    hooks.candidate = [this](const QString& c) {
+        candidates_.append(c);
+        if (graceOver_)
+            if (auto w = std::exchange(gatherWaiter_, nullptr))
+                w();
+    };
     hooks.gatheringComplete = [this] {
         if (auto w = std::exchange(gatherWaiter_, nullptr))
             w();
@@ -241,6 +253,7 @@ void PeerConnection::afterLocalDescription(const QString& munged, MediaDirection
 {
     auto finish = [this, munged, direction, done] {
         gatherCap_.stop();
+        serverGrace_.stop();
         finishLocal(munged, direction, done);
     };
     if (pipeline_->gatheringDone()) {
@@ -249,6 +262,9 @@ void PeerConnection::afterLocalDescription(const QString& munged, MediaDirection
     }
     gatherWaiter_ = finish;
     gatherCap_.start(config_.gatherCapMs);
+    graceOver_ = false;
+    if (!config_.options.relayOnly)
+        serverGrace_.start(config_.serverGraceMs);
 }
 
 void PeerConnection::finishLocal(const QString& munged, MediaDirection direction, SdpCallback done)
@@ -363,6 +379,13 @@ void PeerConnection::checkInput()
 {
     if (closed_ || !pipeline_->senderCodec())
         return;
+    // Until the transport is up, webrtcbin holds the sending stream back and no level is
+    // measured: that silence is no stopped microphone, and restarting it would only delay the
+    // call's audio.
+    if (state_ != ConnectionState::Connected) {
+        lastInputLevel_ = QDateTime::currentMSecsSinceEpoch();
+        return;
+    }
     const qint64 silentFor = QDateTime::currentMSecsSinceEpoch() - lastInputLevel_;
     // Long blocks come seconds apart.
     if (silentFor < (pipeline_->longInputBlocks() ? 5000 : 2000) || inputRestarts_ >= 5)
@@ -386,6 +409,7 @@ void PeerConnection::close()
     ops_.clear();
     gatherWaiter_ = nullptr;
     gatherCap_.stop();
+    serverGrace_.stop();
     inputWatch_.stop();
     toneTimer_.stop();
     tones_.clear();

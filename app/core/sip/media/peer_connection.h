@@ -19,6 +19,10 @@ struct SessionConfig {
     PipelineConfig pipeline;
     sip::MediaOptions options;
     int gatherCapMs = 3000;
+    // Once this long has passed and a candidate of our own exists, the description goes out
+    // without waiting for STUN or TURN servers that have not answered yet (a stalled server
+    // must not hold an answer for seconds). Relay-only calls wait for their relay.
+    int serverGraceMs = 150;
     QString recordPath; // test mode: what is heard is written here
 };
 
@@ -104,6 +108,8 @@ private:
     QStringList missing_;
     std::function<void()> gatherWaiter_;
     QTimer gatherCap_;
+    QTimer serverGrace_;
+    bool graceOver_ = false;
     void checkInput();
     QTimer inputWatch_;
     qint64 lastInputLevel_ = 0; // ms since epoch of the last outgoing level measurement
