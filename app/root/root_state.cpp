@@ -8,6 +8,7 @@
 #include "core/l10n/app_language.h"
 #include "core/platform/app_icon_manager.h"
 #include "core/platform/phone_link_dialer.h"
+#include "features/calls/place_call.h"
 #include "features/shell/navigation.h"
 #include "core/l10n/preference_providers.h"
 #include "core/session/profile_sync.h"
@@ -74,12 +75,9 @@ void bindShellSeams(state::Container& container)
     state::Container* c = &container;
     call_ui::ShellActions actions;
     actions.showRecents = [c] { c->notifier(shell::sectionProvider).show(shell::AppSection::recents); };
-    actions.editBeforeCalling = [c](const QString& number) {
-        c->notifier(shell::sectionProvider).show(shell::AppSection::keypad);
-        const std::shared_ptr<shell::DialerInput> input = c->read(shell::dialerInputProvider);
-        for (QChar ch : number)
-            input->add(QString(ch));
-    };
+    // A link's number replaces the field's text in one step: typing it key by key would append
+    // it to what the field held and sound a key for every character.
+    actions.editBeforeCalling = [c](const QString& number) { calls::editBeforeCalling(*c, number); };
     // Chats are not built yet: a chat's notification only has to be told from a missed call's.
     actions.openChatFromMac = [](const QString& reference) { return reference.startsWith(QLatin1String("chat:")); };
     container.overrideWith(call_ui::shellActionsProvider, state::overrideValue(call_ui::shellActionsProvider, actions));
