@@ -146,8 +146,9 @@ QString roomName(const QString& ownName, const QStringList& names)
         return l10n::tr(QStringLiteral("Conference"));
     if (names.size() <= 2)
         return names.join(QStringLiteral(" & "));
-    return names[0] + QStringLiteral(", ") + names[1] + QStringLiteral(" +")
-        + l10n::localDigits(QString::number(names.size() - 2));
+    // "+N" is one left-to-right run: in a Persian line its sign would otherwise land after the number.
+    return names[0] + l10n::tr(QStringLiteral(", ")) + names[1] + u' '
+        + ltrRun(u'+' + l10n::localDigits(QString::number(names.size() - 2)));
 }
 
 std::optional<RoomView> roomOf(const CallScene& s, const CallOps& ops)
@@ -168,7 +169,8 @@ std::optional<RoomView> roomOf(const CallScene& s, const CallOps& ops)
     v.id = room->id;
     QStringList names;
     for (const api::RoomParticipant& p : room->others()) {
-        RoomPerson person{p.id, personName(p, s.people), p.number, p.muted, p.talking, p.host, false};
+        RoomPerson person{p.id, personName(p, s.people), p.number, p.muted, p.talking, p.host, false, {}};
+        person.faceName = !p.number.isEmpty() && person.name == l10n::localDigits(p.number) ? p.number : person.name;
         names << person.name;
         v.people << person;
     }
