@@ -4,6 +4,7 @@
 #include "core/state/container.h"
 #include "core/theme/preference_folder.h"
 #include "core/theme/theme_object.h"
+#include "core/widgets/glass_object.h"
 #include "fake_calls.h"
 #include "fake_home.h"
 #include "fake_phone.h"
@@ -16,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -128,6 +130,14 @@ int renderView(const QCommandLineParser& cli)
     return renderView(shot);
 }
 
+void useSegmentedLoupe(QQmlEngine& engine)
+{
+    auto* glass = engine.singletonInstance<widgets::KivoGlassObject*>(qmlTypeId("Kivo.Widgets", 1, 0, "KivoGlass"));
+    if (glass)
+        glass->setSegmentedTabBar(new QQmlComponent(&engine,
+            QUrl(QStringLiteral("qrc:/qt/qml/Kivo/LiquidTabs/SegmentedLoupeBar.qml")), &engine));
+}
+
 int renderView(const ViewShot& shot)
 {
     QFile file(shot.fixture);
@@ -158,6 +168,7 @@ int renderView(const ViewShot& shot)
             warnings += list.size();
         });
         view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        useSegmentedLoupe(*view.engine());
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(shot.size);
         view.setInitialProperties({{QStringLiteral("persian"), shot.persian},

@@ -14,6 +14,7 @@
 #include <QString>
 
 class QCommandLineParser;
+class QQmlEngine;
 
 namespace kivo::gallery {
 
@@ -36,5 +37,7 @@ bool wantsView(const QCommandLineParser& cli);
 // 0 when the PNG was written without a QML warning; 2 with warnings; 1 when it failed.
 int renderView(const QCommandLineParser& cli);
 int renderView(const ViewShot& shot);
+// Glass segmented controls draw with the loupe tab bar, as in the app.
+void useSegmentedLoupe(QQmlEngine& engine);
 
 } // namespace kivo::gallery
