@@ -143,6 +143,7 @@ Item {
                 radius: 10
                 color: KivoTheme.palette.groupedCell
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     x: 14
                     text: "Sara Karimi · 0912 123 4567"
