@@ -226,8 +226,11 @@ TEST(Room, NamesForNoneOneTwoAndFivePeople)
     EXPECT_EQ(roomName(QStringLiteral("Weekly"), {"A", "B"}), QStringLiteral("Weekly"));
     l10n::setCurrentLanguage(l10n::AppLanguage::fa);
     EXPECT_EQ(roomName({}, {}), QStringLiteral("کنفرانس"));
-    EXPECT_EQ(roomName({}, {"سارا", "رضا", "C", "D", "E"}), QStringLiteral("سارا، رضا \u2066+۳\u2069"));
-    EXPECT_EQ(roomName({}, {"سارا", "رضا"}), QStringLiteral("سارا & رضا"));
+    // Right to left from the start, each name isolated, "+N" one left-to-right run.
+    EXPECT_EQ(roomName({}, {"Sara", "۰۹۱۲", "C", "D", "E"}),
+        QStringLiteral("\u200F\u2068Sara\u2069، \u2068۰۹۱۲\u2069 \u2066+۳\u2069"));
+    EXPECT_EQ(roomName({}, {"سارا", "Reza"}), QStringLiteral("\u200F\u2068سارا\u2069 & \u2068Reza\u2069"));
+    EXPECT_TRUE(roomName({}, {"Sara", "Reza", "Ali"}).isRightToLeft());
     l10n::setCurrentLanguage(l10n::AppLanguage::en);
 }
 
