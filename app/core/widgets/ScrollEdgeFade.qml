@@ -2,7 +2,8 @@ import QtQuick
 import Kivo.Theme
 
 // The fade under a floating header while the list below is scrolled: the page's colour,
-// thick at the top, melting away below the header. It never takes the pointer.
+// thick all across the header (a row passing under it must not show beside the title), melting
+// away below it. It never takes the pointer.
 Item {
     id: root
     property bool shown: false
@@ -18,7 +19,10 @@ Item {
         anchors.fill: parent
         gradient: Gradient {
             GradientStop { position: 0; color: Qt.rgba(KivoTheme.surface.r, KivoTheme.surface.g, KivoTheme.surface.b, 0.92) }
-            GradientStop { position: 0.3; color: Qt.rgba(KivoTheme.surface.r, KivoTheme.surface.g, KivoTheme.surface.b, 0.92) }
+            GradientStop {
+                position: root.height > 0 ? (root.topInset + root.headerHeight) / root.height : 0.3
+                color: Qt.rgba(KivoTheme.surface.r, KivoTheme.surface.g, KivoTheme.surface.b, 0.92)
+            }
             GradientStop { position: 1; color: Qt.rgba(KivoTheme.surface.r, KivoTheme.surface.g, KivoTheme.surface.b, 0) }
         }
     }
