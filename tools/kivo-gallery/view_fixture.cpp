@@ -132,10 +132,16 @@ int renderView(const QCommandLineParser& cli)
 
 void useSegmentedLoupe(QQmlEngine& engine)
 {
+    // Compiling the bar imports the modules, so that the singleton is known afterwards.
+    auto* bar = new QQmlComponent(&engine, &engine);
+    bar->setData("import Kivo.Widgets\nimport Kivo.LiquidTabs\nSegmentedLoupeBar {}\n", QUrl());
     auto* glass = engine.singletonInstance<widgets::KivoGlassObject*>(qmlTypeId("Kivo.Widgets", 1, 0, "KivoGlass"));
-    if (glass)
-        glass->setSegmentedTabBar(new QQmlComponent(&engine,
-            QUrl(QStringLiteral("qrc:/qt/qml/Kivo/LiquidTabs/SegmentedLoupeBar.qml")), &engine));
+    if (!bar->isReady() || !glass) {
+        std::fprintf(stderr, "kivo-gallery: the loupe bar of the segmented control is missing: %s\n",
+            qPrintable(bar->errorString()));
+        return;
+    }
+    glass->setSegmentedTabBar(bar);
 }
 
 int renderView(const ViewShot& shot)
