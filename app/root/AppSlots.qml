@@ -5,7 +5,14 @@ import Kivo.Shell
 
 // The shell's slots filled with the views built so far; the rest keep their stand-ins.
 ShellSlots {
-    phonePanel: Component { PhonePanel { callView: Component { MobileCallScreen {} } } }
+    // The dialling header ends in the header actions like every section (the Me button in a
+    // narrow window).
+    phonePanel: Component {
+        PhonePanel {
+            callView: Component { MobileCallScreen {} }
+            headerActions: Component { HeaderActions {} }
+        }
+    }
     continueCall: Component { ContinueCallBanner {} }
     continueCallCapsule: Component { ContinueCallCapsule {} }
 }

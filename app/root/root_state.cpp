@@ -9,6 +9,7 @@
 #include "core/platform/app_icon_manager.h"
 #include "core/call_ui/phone_link_dialer.h"
 #include "core/navigation/navigation.h"
+#include "features/calls/place_call.h"
 #include "core/l10n/preference_providers.h"
 #include "core/l10n/translation.h"
 #include "core/data/profile_sync.h"
@@ -77,12 +78,9 @@ void bindShellSeams(state::Container& container)
     state::Container* c = &container;
     call_ui::ShellActions actions;
     actions.showRecents = [c] { c->notifier(navigation::sectionProvider).show(navigation::AppSection::recents); };
-    actions.editBeforeCalling = [c](const QString& number) {
-        c->notifier(navigation::sectionProvider).show(navigation::AppSection::keypad);
-        const std::shared_ptr<navigation::DialerInput> input = c->read(navigation::dialerInputProvider);
-        for (QChar ch : number)
-            input->add(QString(ch));
-    };
+    // A link's number replaces the field's text in one step: typing it key by key would append
+    // it to what the field held and sound a key for every character.
+    actions.editBeforeCalling = [c](const QString& number) { calls::editBeforeCalling(*c, number); };
     // Chats are not built yet: a chat's notification only has to be told from a missed call's.
     actions.openChatFromMac = [](const QString& reference) { return reference.startsWith(QLatin1String("chat:")); };
     container.overrideWith(call_ui::shellActionsProvider, state::overrideValue(call_ui::shellActionsProvider, actions));

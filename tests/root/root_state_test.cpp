@@ -1,5 +1,7 @@
 #include "root/root_model.h"
 #include "root/root_state.h"
+#include "features/calls/dial_controller.h"
+#include "core/navigation/navigation.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -100,4 +102,18 @@ TEST(RootModel, InterfaceKeyChangesRebuildAndSetDirection)
     c.notifier(key).setState(root::InterfaceKey{QStringLiteral("fa"), QStringLiteral("latin"), true});
     c.flush();
     EXPECT_EQ(changed.count(), 2);
+}
+
+TEST(ShellSeams, ALinkReplacesTheDialFieldWithoutTypingIt)
+{
+    state::Container c;
+    root::bindShellSeams(c);
+    const auto field = c.read(calls::dialerNumberProvider);
+    field->setText(QStringLiteral("555"));
+    // Typing reaches the keypad sounds and the field through the dialer input.
+    QSignalSpy typed(c.read(navigation::dialerInputProvider).get(), &navigation::DialerInput::input);
+    c.read(call_ui::shellActionsProvider).editBeforeCalling(QStringLiteral("*12#34"));
+    EXPECT_EQ(field->text(), QStringLiteral("*12#34"));
+    EXPECT_EQ(typed.count(), 0);
+    EXPECT_EQ(c.read(navigation::sectionProvider), navigation::AppSection::keypad);
 }

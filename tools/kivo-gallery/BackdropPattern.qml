@@ -54,6 +54,7 @@ Item {
         }
     }
     Text {
+        textFormat: Text.PlainText
         x: 20
         y: root.height * 0.3
         text: "Kivo glass · کیوو"

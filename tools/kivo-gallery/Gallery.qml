@@ -222,6 +222,7 @@ Item {
                         border.width: 1
                         radius: 6
                         Text {
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: root.t("Drag here to move the window", "برای جابجایی پنجره بکشید")
                             font: KivoTheme.bodyMedium.font
@@ -275,6 +276,7 @@ Item {
                     height: 44
                     color: KivoTheme.surfaceContainerHigh
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: root.t("Floating header", "سربرگ شناور")
                         font: KivoTheme.titleMedium.font
@@ -327,6 +329,7 @@ Item {
                         model: ["headlineSmall", "titleMedium", "bodyMedium", "labelSmall"]
                         Text {
                             required property string modelData
+                            textFormat: Text.PlainText
                             text: modelData + " · " + root.t("Missed call from Sara", "تماس از دست رفته از سارا")
                             font: KivoTheme[modelData].font
                             color: KivoTheme[modelData].color
@@ -364,6 +367,7 @@ Item {
                                 color: KivoKit.presenceColor(modelData[0])
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: {
                                     KivoKit.language
                                     return modelData[0] + ": " + KivoKit.presenceText(modelData[0], modelData[1])
@@ -387,6 +391,7 @@ Item {
                     radius: 12
                     color: KivoTheme.surfaceContainerHigh
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: root.t("Home shell", "صفحه اصلی")
                         font: KivoTheme.titleLarge.font
@@ -398,6 +403,7 @@ Item {
     }
 
     component PanelLabel: Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         font: KivoTheme.labelLarge.font
         color: KivoTheme.onSurface

@@ -21,6 +21,7 @@ Item {
     }
     Text {
         id: label
+        textFormat: Text.PlainText
         x: 10
         y: 6
         text: root.title

@@ -143,6 +143,7 @@ Item {
                 radius: 10
                 color: KivoTheme.palette.groupedCell
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     x: 14
                     text: "Sara Karimi · 0912 123 4567"
@@ -233,13 +234,15 @@ Item {
                                     function onPersianChanged() { Qt.callLater(list.settle) }
                                 }
                             }
-                            // The fade a section draws under its floating header.
+                            // The fade a section draws under its floating header (ScrollEdgeFade).
                             Rectangle {
+                                id: fade
                                 visible: root.glass && scroll.scrolled
                                 width: parent.width
                                 height: header.height + 28
                                 gradient: Gradient {
-                                    GradientStop { position: 0.3; color: Qt.rgba(KivoTheme.surface.r, KivoTheme.surface.g, KivoTheme.surface.b, 0.92) }
+                                    GradientStop { position: 0; color: Qt.rgba(KivoTheme.surface.r, KivoTheme.surface.g, KivoTheme.surface.b, 1) }
+                                    GradientStop { position: header.height / fade.height; color: Qt.rgba(KivoTheme.surface.r, KivoTheme.surface.g, KivoTheme.surface.b, 1) }
                                     GradientStop { position: 1; color: Qt.rgba(KivoTheme.surface.r, KivoTheme.surface.g, KivoTheme.surface.b, 0) }
                                 }
                             }

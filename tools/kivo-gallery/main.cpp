@@ -111,6 +111,7 @@ int main(int argc, char** argv)
     });
     view.setResizeMode(QQuickView::SizeViewToRootObject);
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    kivo::gallery::useSegmentedLoupe(*view.engine());
     int written = 0;
     // One sheet per file: the glass and the avatars, the overlays, the settings pieces.
     const std::pair<const char*, const char*> sheets[] = { { "Gallery.qml", "base" }, { "GalleryKit.qml", "kit" },

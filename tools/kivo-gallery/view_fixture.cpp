@@ -6,6 +6,7 @@
 #include "core/state/container.h"
 #include "core/theme/preference_folder.h"
 #include "core/theme/theme_object.h"
+#include "core/widgets/glass_object.h"
 #include "fake_calls.h"
 #include "fake_home.h"
 #include "fake_phone.h"
@@ -18,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -133,6 +135,20 @@ int renderView(const QCommandLineParser& cli)
     return renderView(shot);
 }
 
+void useSegmentedLoupe(QQmlEngine& engine)
+{
+    // Compiling the bar imports the modules, so that the singleton is known afterwards.
+    auto* bar = new QQmlComponent(&engine, &engine);
+    bar->setData("import Kivo.Widgets\nimport Kivo.LiquidTabs\nSegmentedLoupeBar {}\n", QUrl());
+    auto* glass = engine.singletonInstance<widgets::KivoGlassObject*>(qmlTypeId("Kivo.Widgets", 1, 0, "KivoGlass"));
+    if (!bar->isReady() || !glass) {
+        std::fprintf(stderr, "kivo-gallery: the loupe bar of the segmented control is missing: %s\n",
+            qPrintable(bar->errorString()));
+        return;
+    }
+    glass->setSegmentedTabBar(bar);
+}
+
 int renderView(const ViewShot& shot)
 {
     QFile file(shot.fixture);
@@ -164,6 +180,7 @@ int renderView(const ViewShot& shot)
             warnings += list.size();
         });
         view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        useSegmentedLoupe(*view.engine());
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(shot.size);
         view.setInitialProperties({{QStringLiteral("persian"), shot.persian},

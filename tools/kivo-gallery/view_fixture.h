@@ -14,6 +14,7 @@
 #include <QString>
 
 class QCommandLineParser;
+class QQmlEngine;
 
 namespace kivo::gallery {
 
@@ -39,5 +40,7 @@ bool wantsView(const QCommandLineParser& cli);
 // drawn (with --check-drawn); 1 when it failed.
 int renderView(const QCommandLineParser& cli);
 int renderView(const ViewShot& shot);
+// Glass segmented controls draw with the loupe tab bar, as in the app.
+void useSegmentedLoupe(QQmlEngine& engine);
 
 } // namespace kivo::gallery

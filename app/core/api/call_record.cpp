@@ -44,7 +44,8 @@ CallRecord CallRecord::fromJson(const QJsonObject& o, const QSet<QString>& own)
         u"([*#][0-9]{1,3})((0|\\+?98)[1-9][0-9]{9})"_s));
 
     CallRecord r;
-    r.id = json::requiredTextForm(o, "id"_L1);
+    // A record without an id still belongs in the history; it is known as "null".
+    r.id = json::textForm(o.value("id"_L1), "id"_L1, u"null"_s);
     r.startedAt = json::localTime(json::truncated(o, "startedAt"_L1));
     r.duration = std::chrono::seconds(json::truncated(o, "duration"_L1, 0));
     r.active = json::boolean(o, "active"_L1, false);

@@ -23,7 +23,7 @@ std::optional<QDateTime> Room::time(const QJsonValue& value, QLatin1StringView k
 RoomParticipant RoomParticipant::fromJson(const QJsonObject& o)
 {
     RoomParticipant p;
-    p.id = json::requiredTextForm(o, "id"_L1);
+    p.id = json::textForm(o.value("id"_L1), "id"_L1, u"null"_s);
     p.number = json::text(o, "number"_L1, {});
     p.name = json::text(o, "name"_L1, {});
     p.extension = json::text(o, "extension"_L1, {});
@@ -77,7 +77,9 @@ std::optional<RoomTrack> RoomRecording::trackOf(const QString& participant) cons
 Room Room::fromJson(const QJsonObject& o)
 {
     Room r;
-    r.id = json::requiredTextForm(o, "id"_L1);
+    // Like a recording, a room or a person without an id is read as "null" rather than failing
+    // the whole list it came in.
+    r.id = json::textForm(o.value("id"_L1), "id"_L1, u"null"_s);
     r.name = json::text(o, "name"_L1, {});
     r.startedAt = time(o.value("startedAt"_L1), "startedAt"_L1);
     r.endedAt = time(o.value("endedAt"_L1), "endedAt"_L1);

@@ -7,7 +7,7 @@ import Kivo.Theme
 // with a floating header its track starts below the header.
 T.ScrollBar {
     id: control
-    property real floatingHeaderHeight: 0
+    property real floatingHeaderHeight: FloatingHeader.height
     readonly property bool isVertical: orientation === Qt.Vertical
     readonly property real headerInset: KivoKit.scrollBarTopInset(isVertical, floatingHeaderHeight)
 

@@ -1,8 +1,9 @@
 import QtQuick
 import Kivo.Theme
 
-// The fade under a floating header while the list below is scrolled: the page's colour,
-// thick at the top, melting away below the header. It never takes the pointer.
+// The fade under a floating header while the list below is scrolled: the page's colour, solid
+// all across the header (a row passing under it must not show beside the title), melting away
+// below it. It never takes the pointer.
 Item {
     id: root
     property bool shown: false
@@ -17,8 +18,11 @@ Item {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(KivoTheme.surface.r, KivoTheme.surface.g, KivoTheme.surface.b, 0.92) }
-            GradientStop { position: 0.3; color: Qt.rgba(KivoTheme.surface.r, KivoTheme.surface.g, KivoTheme.surface.b, 0.92) }
+            GradientStop { position: 0; color: Qt.rgba(KivoTheme.surface.r, KivoTheme.surface.g, KivoTheme.surface.b, 1) }
+            GradientStop {
+                position: root.height > 0 ? (root.topInset + root.headerHeight) / root.height : 0.3
+                color: Qt.rgba(KivoTheme.surface.r, KivoTheme.surface.g, KivoTheme.surface.b, 1)
+            }
             GradientStop { position: 1; color: Qt.rgba(KivoTheme.surface.r, KivoTheme.surface.g, KivoTheme.surface.b, 0) }
         }
     }

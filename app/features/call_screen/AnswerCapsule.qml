@@ -54,6 +54,7 @@ AbstractButton {
                 size: 22
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: { L10n.language; return L10n.tr(capsule.label) }
                 color: "white"

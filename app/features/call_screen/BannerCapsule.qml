@@ -30,6 +30,7 @@ AbstractButton {
             CallIcon { anchors.verticalCenter: parent.verticalCenter; name: capsule.glyph; size: 14; color: capsule.tint }
             Text {
                 id: text
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, capsule.width - 38)
                 text: { L10n.language; return L10n.tr(capsule.label) }

@@ -46,6 +46,7 @@ AbstractButton {
                 size: 16
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: { L10n.language; return L10n.tr(capsule.label) }
                 color: "white"

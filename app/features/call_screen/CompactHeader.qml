@@ -70,6 +70,7 @@ Column {
         height: 64
         clip: true
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width)
             horizontalAlignment: Text.AlignRight

@@ -79,6 +79,7 @@ Item {
             contentItem: Item {
                 Text {
                     id: label
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     visible: !capsule.model.moving
                     text: { L10n.language; return capsule.model.buttonLabel(capsule.width) }

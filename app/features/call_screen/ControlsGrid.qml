@@ -15,7 +15,6 @@ GridLayout {
     columnSpacing: 0
     readonly property bool live: model.active
     readonly property bool room: model.inRoom
-    readonly property bool canRecord: room && model.roomHost && (model.roomCanRecord || model.roomRecording)
 
     // first row
     Item {
@@ -81,7 +80,7 @@ GridLayout {
         }
         Disc {
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: grid.canRecord
+            visible: grid.model.canRecord
             glass: grid.glass
             glyph: "record"
             label: grid.model.roomRecording ? "Recording" : "Record"

@@ -83,6 +83,7 @@ AbstractButton {
         }
         Text {
             id: labelText
+            textFormat: Text.PlainText
             anchors.top: circle.bottom
             anchors.topMargin: 8
             anchors.horizontalCenter: parent.horizontalCenter

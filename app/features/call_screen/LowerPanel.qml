@@ -125,6 +125,7 @@ Item {
                     width: parent.width / 3
                     height: end.implicitHeight
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         anchors.verticalCenterOffset: -12
                         text: { L10n.language; return L10n.tr("Hide") }

@@ -226,63 +226,39 @@ DismissWhenEnded {
         PersonSheet { person: screen.sheetPerson }
     }
 
-    // The host of a room with more than one other person chooses to leave or to end it for
-    // everyone; anyone else leaves at once.
+    Component {
+        id: endRoomSheet
+        EndRoomSheet {}
+    }
+    // The screen only asks; what each answer does is the model's. Nothing is done once the
+    // screen has gone.
     function endRoom() {
-        if (!model.roomHost || model.roomPeople.length <= 1) {
-            model.hangUp()
+        if (!model.endRoom())
             return
-        }
         const m = model
-        KivoKit.showChoice(screen, [
-            { label: "Leave", value: "leave" },
-            { label: "End for everyone", value: "end", destructive: true }
-        ], "", "The others stay connected.").then(choice => {
-            if (!m)
-                return
-            if (choice === "leave")
-                m.hangUp()
-            else if (choice === "end")
-                m.roomEnd()
-        })
+        KivoKit.showGlassSheet(screen, endRoomSheet).then(choice => { if (m) m.endRoomChosen(choice) })
     }
 
     function openPerson(person) {
-        if (!model.roomHost)
+        if (!model.opensPerson)
             return
         const m = model
         sheetPerson = person
-        KivoKit.showGlassSheet(screen, personSheet).then(choice => {
-            if (!m)
-                return
-            if (choice === "mute")
-                m.roomMute(person.id, !person.muted)
-            else if (choice === "remove")
-                m.roomRemove(person.id)
-        })
+        KivoKit.showGlassSheet(screen, personSheet).then(choice => { if (m) m.personChosen(person.id, choice) })
     }
 
     function chooseMessage() {
-        const actions = []
-        if (quickReply) {
-            for (const text of ["Can't talk right now.", "I'll call you back.", "I'm in a meeting."])
-                actions.push({ label: text, value: text })
-        }
-        if (messageAction)
-            actions.push({ label: "Custom…", value: "custom" })
         const reply = quickReply
         const message = messageAction
         const m = model
-        KivoKit.showChoice(screen, actions).then(choice => {
-            if (!m || choice === undefined)
+        KivoKit.showChoice(screen, m.messageChoices(reply !== null, message !== null)).then(choice => {
+            if (!m)
                 return
-            if (choice === "custom") {
-                m.hangUp()
-                m.dismissOnceEnded()
+            const answer = m.messageChosen(choice)
+            if (answer.custom)
                 message()
-            } else {
-                reply(L10n.tr(choice))
-            }
+            else if (answer.reply !== undefined)
+                reply(answer.reply)
         })
     }
 }

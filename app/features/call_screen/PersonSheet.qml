@@ -18,7 +18,7 @@ Column {
     PersonAvatar {
         anchors.horizontalCenter: parent.horizontalCenter
         size: 64
-        name: content.person.name ?? ""
+        name: content.person.faceName ?? content.person.name ?? ""
         number: content.person.number ?? ""
         icon: (content.person.number ?? "") === "" ? "person" : ""
     }

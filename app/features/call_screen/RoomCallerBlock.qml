@@ -28,10 +28,11 @@ Column {
                 required property var modelData
                 size: block.faceSize
                 name: modelData.name
+                faceName: modelData.faceName
                 number: modelData.number
                 talking: modelData.talking
                 muted: modelData.muted
-                clickable: block.model.roomHost
+                clickable: block.model.opensPerson
                 onClicked: block.personClicked(modelData)
             }
         }

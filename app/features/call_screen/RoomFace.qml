@@ -10,6 +10,7 @@ Item {
     id: face
     property real size: 76
     property string name
+    property string faceName: name
     property string number
     property bool talking: false
     property bool muted: false
@@ -43,7 +44,7 @@ Item {
         PersonAvatar {
             anchors.centerIn: parent
             size: face.size
-            name: face.name
+            name: face.faceName
             number: face.number
             icon: face.number === "" ? "person" : ""
         }

@@ -46,6 +46,7 @@ Row {
                     model: run.modelData.number ? run.modelData.text.split("") : []
                     Text {
                         required property string modelData
+                        textFormat: Text.PlainText
                         readonly property bool isDigit: modelData !== ":" && modelData !== "."
                         width: isDigit ? Math.ceil(cell.advanceWidth) : implicitWidth
                         horizontalAlignment: Text.AlignHCenter

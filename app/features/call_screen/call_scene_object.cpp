@@ -89,7 +89,7 @@ QVariantList CallSceneObject::roomPeople() const
     if (!m_views.room)
         return out;
     for (const RoomPerson& p : m_views.room->people)
-        out << QVariantMap{{"id", p.id}, {"name", p.name}, {"number", p.number}, {"muted", p.muted},
+        out << QVariantMap{{"id", p.id}, {"name", p.name}, {"faceName", p.faceName}, {"number", p.number}, {"muted", p.muted},
                            {"talking", p.talking}, {"host", p.host}};
     return out;
 }

@@ -240,4 +240,66 @@ void CallScreenModel::callAgain()
     calls::placeCall(*container(), number, std::nullopt, line);
 }
 
+bool CallScreenModel::canRecord() const
+{
+    return offersRecord(views().room);
+}
+
+bool CallScreenModel::opensPerson() const
+{
+    return call_screen::opensPerson(views().room);
+}
+
+bool CallScreenModel::endRoom()
+{
+    if (endRoomAsks(views().room))
+        return true;
+    hangUp();
+    return false;
+}
+
+void CallScreenModel::endRoomChosen(const QVariant& choice)
+{
+    const QString c = choice.toString();
+    if (c == QLatin1String("leave"))
+        hangUp();
+    else if (c == QLatin1String("end"))
+        roomEnd();
+}
+
+void CallScreenModel::personChosen(const QString& personId, const QVariant& choice)
+{
+    if (!opensPerson())
+        return;
+    const QString c = choice.toString();
+    if (c == QLatin1String("remove"))
+        return roomRemove(personId);
+    if (c != QLatin1String("mute"))
+        return;
+    for (const RoomPerson& p : views().room->people)
+        if (p.id == personId)
+            return roomMute(personId, !p.muted);
+}
+
+QVariantList CallScreenModel::messageChoices(bool quickReply, bool custom) const
+{
+    QVariantList out;
+    for (const MessageChoice& m : call_screen::messageChoices(quickReply, custom))
+        out.append(QVariantMap{{QStringLiteral("label"), m.label}, {QStringLiteral("value"), m.value}});
+    return out;
+}
+
+QVariantMap CallScreenModel::messageChosen(const QVariant& choice)
+{
+    const QString c = choice.toString();
+    if (c == customMessage) {
+        hangUp();
+        dismissOnceEnded();
+        return {{QStringLiteral("custom"), true}};
+    }
+    if (quickReplies().contains(c))
+        return {{QStringLiteral("reply"), l10n::tr(c)}};
+    return {};
+}
+
 } // namespace kivo::call_screen

@@ -6,6 +6,7 @@
 #include "call_quality.h"
 #include "call_scene_object.h"
 #include "call_screen_text.h"
+#include "screen_choices.h"
 
 #include <QColor>
 
@@ -31,6 +32,8 @@ class CallScreenModel : public kivo::call_screen::CallSceneObject {
     Q_PROPERTY(QString lineNumber READ lineNumber NOTIFY changed)
     Q_PROPERTY(bool canAdd READ canAdd NOTIFY changed)
     Q_PROPERTY(bool statsRunning READ statsRunning NOTIFY changed)
+    Q_PROPERTY(bool canRecord READ canRecord NOTIFY changed)
+    Q_PROPERTY(bool opensPerson READ opensPerson NOTIFY changed)
     // The background: 0 layered (black, the picture), 1 plain black, 2 the animated look.
     Q_PROPERTY(int backdrop READ backdrop NOTIFY lookChanged)
     Q_PROPERTY(QString auroraShader READ auroraShader NOTIFY lookChanged)
@@ -62,6 +65,8 @@ public:
     QString lineNumber() const { return ended() ? QString() : m_lineNumber; }
     bool canAdd() const;
     bool statsRunning() const { return bool(m_stats); }
+    bool canRecord() const;
+    bool opensPerson() const;
     int backdrop() const { return int(choice().kind); }
     QString auroraShader() const;
     bool showStar() const { return choice().star; }
@@ -76,6 +81,21 @@ public:
     Q_INVOKABLE bool transferTo(const QString& number);
     Q_INVOKABLE bool addCall(const QString& number);
     Q_INVOKABLE void callAgain();
+    // The End button of a room: hangs up at once, or answers true when the user must choose
+    // first (the screen asks, then passes the answer to endRoomChosen).
+    Q_INVOKABLE bool endRoom();
+    // "leave" hangs up the user's own call, "end" ends the room for everyone; anything else
+    // (a dismissed sheet) does nothing.
+    Q_INVOKABLE void endRoomChosen(const QVariant& choice);
+    // The answer of a person's sheet, for the room's host: "mute" turns the person's mute
+    // over, "remove" takes them out of the room.
+    Q_INVOKABLE void personChosen(const QString& personId, const QVariant& choice);
+    // The entries ({label, value}) of the message choice offered to a ringing caller.
+    Q_INVOKABLE QVariantList messageChoices(bool quickReply, bool custom) const;
+    // The answer of the message choice: {reply: the translated text} to send; {custom: true}
+    // after hanging up (the call goes once ended) for the screen to open a conversation; an
+    // empty map for a dismissed choice.
+    Q_INVOKABLE QVariantMap messageChosen(const QVariant& choice);
 
 Q_SIGNALS:
     void panelChanged();

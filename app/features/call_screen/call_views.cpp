@@ -1,6 +1,7 @@
 #include "call_views.h"
 
 #include "call_screen_text.h"
+#include "core/l10n/app_language.h"
 #include "core/l10n/digits.h"
 #include "core/l10n/translation.h"
 
@@ -144,10 +145,20 @@ QString roomName(const QString& ownName, const QStringList& names)
         return l10n::tr(ownName);
     if (names.isEmpty())
         return l10n::tr(QStringLiteral("Conference"));
-    if (names.size() <= 2)
-        return names.join(QStringLiteral(" & "));
-    return names[0] + QStringLiteral(", ") + names[1] + QStringLiteral(" +")
-        + l10n::localDigits(QString::number(names.size() - 2));
+    // In Persian the line reads right to left whatever the names are written in: each name
+    // keeps its own direction inside (a Latin name or a number would otherwise carry its
+    // neighbours along), and "+N" is one left-to-right run whose sign stays before the number.
+    const bool persian = l10n::currentLanguage == l10n::AppLanguage::fa;
+    auto name = [persian](const QString& n) { return persian ? QChar(0x2068) + n + QChar(0x2069) : n; };
+    const QString start = persian ? QString(QChar(0x200F)) : QString();
+    if (names.size() <= 2) {
+        QStringList shown;
+        for (const QString& n : names)
+            shown << name(n);
+        return start + shown.join(QStringLiteral(" & "));
+    }
+    return start + name(names[0]) + l10n::tr(QStringLiteral(", ")) + name(names[1]) + u' '
+        + ltrRun(u'+' + l10n::localDigits(QString::number(names.size() - 2)));
 }
 
 std::optional<RoomView> roomOf(const CallScene& s, const CallOps& ops)
@@ -168,7 +179,8 @@ std::optional<RoomView> roomOf(const CallScene& s, const CallOps& ops)
     v.id = room->id;
     QStringList names;
     for (const api::RoomParticipant& p : room->others()) {
-        RoomPerson person{p.id, personName(p, s.people), p.number, p.muted, p.talking, p.host, false};
+        RoomPerson person{p.id, personName(p, s.people), p.number, p.muted, p.talking, p.host, false, {}};
+        person.faceName = !p.number.isEmpty() && person.name == l10n::localDigits(p.number) ? p.number : person.name;
         names << person.name;
         v.people << person;
     }

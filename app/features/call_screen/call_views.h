@@ -47,6 +47,9 @@ struct RoomPerson {
     bool talking = false;
     bool host = false;
     bool you = false;
+    // What the face is drawn from: the name, or for a person shown by number the number with
+    // its own digits, so the face takes the number look in Persian too.
+    QString faceName;
 };
 
 struct RoomView {

@@ -82,6 +82,7 @@ AbstractButton {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, 150)
                 text: { L10n.language; return L10n.localDigits(chip.label) }
@@ -92,6 +93,7 @@ AbstractButton {
                 font.weight: Font.DemiBold
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 visible: chip.detail !== ""
                 leftPadding: -1

@@ -96,7 +96,8 @@ Item {
         function onFocusWanted() { field.takeFocus() }
     }
     // The field takes the keyboard when shown; when focus later lands on a container that holds
-    // the pad (the screen that shows it, as it comes in), it passes on to the field again.
+    // the pad (the screen that shows it, as it comes in), it passes on to the field again. Focus
+    // that the field itself let go of (Escape) stays let go, so typed keys reach type-to-dial.
     function holds(item) {
         for (let p = field; p; p = p.parent) {
             if (p === item)
@@ -107,9 +108,12 @@ Item {
     Connections {
         target: field.Window.window
         ignoreUnknownSignals: true
+        property var lastFocus: null
         function onActiveFocusItemChanged() {
             const item = field.Window.window.activeFocusItem
-            if (item && item !== input && field.visible && field.holds(item))
+            const released = lastFocus === input
+            lastFocus = item
+            if (item && item !== input && !released && field.visible && field.holds(item))
                 input.forceActiveFocus()
         }
     }
@@ -150,6 +154,7 @@ Item {
         function onSelectionChanged() { blink.shown = true; if (blink.running) blink.restart() }
     }
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         visible: field.controller.text === ""
         text: { L10n.language; return L10n.tr("Enter a number") }

@@ -76,6 +76,7 @@ Item {
             height: 36
             Text {
                 id: digit
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 visible: key.character !== "*" && key.character !== "#"
                 text: L10n.keypadPersian ? L10n.toPersianDigits(key.character) : key.character
@@ -93,6 +94,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             visible: key.letters !== ""
             text: key.letters

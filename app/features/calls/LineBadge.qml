@@ -21,6 +21,7 @@ Rectangle {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         // Centred on its letters' middle, not on the font's line box: the Persian UI font has a
         // tall line box that would lift Latin labels; Persian digits move down a little more.
         anchors.horizontalCenter: parent.horizontalCenter

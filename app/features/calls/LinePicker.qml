@@ -64,6 +64,7 @@ AbstractButton {
                 color: picker.ink
                 Text {
                     id: sender
+                    textFormat: Text.PlainText
                     objectName: "linePickerText"
                     width: parent.width
                     text: picker.model.text

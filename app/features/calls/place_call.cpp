@@ -49,9 +49,14 @@ void takeOver(state::Container& container)
 
 std::optional<api::LiveCall> takeOverParty(const QList<api::LiveCall>& live)
 {
-    if (live.size() != 1)
+    // The newest call is the one the user just moved away from; on a tie the server's order wins.
+    const api::LiveCall* newest = nullptr;
+    for (const api::LiveCall& c : live)
+        if (!newest || c.startedAt > newest->startedAt)
+            newest = &c;
+    if (!newest)
         return std::nullopt;
-    return live.first();
+    return *newest;
 }
 
 void placeCall(state::Container& container, const QString& number, const std::optional<api::CallerId>& callerId,

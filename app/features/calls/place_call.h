@@ -20,8 +20,8 @@ inline const QString takeOverCode = QStringLiteral("*91");
 void placeCall(state::Container& container, const QString& number, const std::optional<api::CallerId>& callerId = {},
     std::optional<int> lineId = {});
 
-// Whose party a typed take-over shows: "*91" takes over the phone system's choice, so the
-// screen borrows the party only when there is just one call to take.
+// Whose party a typed take-over continues: the live call that started last (the first of those
+// that started together), or none when nothing is live.
 std::optional<api::LiveCall> takeOverParty(const QList<api::LiveCall>& live);
 
 // Puts the number into the dial pad's field, shows the keypad section and focuses the field.

@@ -26,14 +26,6 @@ Item {
         }
     }
 
-    // The glass segmented controls of the sections draw with the loupe tab bar.
-    Component {
-        id: segmentedLoupe
-        SegmentedLoupeBar {}
-    }
-    Component.onCompleted: KivoGlass.segmentedTabBar = segmentedLoupe
-    Component.onDestruction: if (KivoGlass.segmentedTabBar === segmentedLoupe) KivoGlass.segmentedTabBar = null
-
     // The window has no glass behind it here: the shell lays its own ground, which the glass
     // controls bend, and tints it as the window glass would be.
     GlassBackdrop {

@@ -10,6 +10,8 @@
 #include "home_sources.h"
 #include "core/navigation/navigation.h"
 
+#include <QRegularExpression>
+
 namespace kivo::shell {
 
 using navigation::AppSection;
@@ -19,9 +21,15 @@ const state::Provider<SearchActions> searchActionsProvider("searchActions", [](s
     state::Container* c = &ref.container();
     SearchActions a;
     a.placeCall = [c](const QString& number) { calls::placeCall(*c, number); };
-    // The caller pane stands in for the caller's page until the call history opens callers.
-    a.openCaller = [c](const QString&, const QString&, bool) { c->notifier(callerPaneProvider).open(); };
-    a.showCallDetails = [c](const api::CallRecord&, const QString&, bool) { c->notifier(callerPaneProvider).open(); };
+    // Until callers and calls have screens of their own, choosing one opens what exists: the
+    // dial pad with the number, under the search, which closes.
+    auto editNumber = [c](const QString& number) {
+        static const QRegularExpression digit(QStringLiteral("[0-9]"));
+        calls::editBeforeCalling(*c, number.contains(digit) ? number : QString());
+    };
+    a.openCaller = [editNumber](const QString& number, const QString&, bool) { editNumber(number); };
+    a.showCallDetails = [editNumber](const api::CallRecord& call, const QString&, bool) { editNumber(call.number); };
+    a.callerUnderSearch = true;
     auto showInbox = [c](const QString&) { c->notifier(sectionProvider).show(AppSection::voicemail); };
     a.openChat = showInbox;
     a.openVoicemail = showInbox;
@@ -206,7 +214,7 @@ bool SearchSession::choose(int index, bool paneByForm)
     switch (chosen.kind) {
     case search::RowKind::contact:
     case search::RowKind::call: {
-        const bool mounted = a.mountedCallerPanes ? a.mountedCallerPanes() > 0 : paneByForm;
+        const bool mounted = a.callerUnderSearch || (a.mountedCallerPanes ? a.mountedCallerPanes() > 0 : paneByForm);
         if (chosen.kind == search::RowKind::contact)
             run(a.openCaller, chosen.callNumber, chosen.title, true);
         else if (chosen.call)

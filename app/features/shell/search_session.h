@@ -22,6 +22,9 @@ struct SearchActions {
     // closes; without, the caller's page covers the search. Left empty, the search's own form
     // tells (the wide layout, where the dialog opens, keeps its pane mounted).
     std::function<int()> mountedCallerPanes;
+    // The caller and call targets show under the search (the dial pad stands in for them until
+    // they have screens of their own): a chosen caller or call always closes the search.
+    bool callerUnderSearch = false;
     std::function<void(const QString& id)> openChat;
     std::function<void(const QString& id)> openVoicemail;
     std::function<void(const QString& id)> openFeedback;

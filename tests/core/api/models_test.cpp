@@ -103,11 +103,18 @@ TEST(Room, ReadsPeopleRecordingsAndTimes)
     EXPECT_TRUE(bare.callIds.isEmpty());
 }
 
+TEST(Room, AMissingIdReadsAsNull)
+{
+    const Room r = Room::fromJson(obj(R"({"name": "no id", "participants": [{"name": "no id either"}, {"id": null}]})"));
+    EXPECT_EQ(r.id, u"null"_s);
+    ASSERT_EQ(r.participants.size(), 2);
+    EXPECT_EQ(r.participants[0].id, u"null"_s);
+    EXPECT_EQ(r.participants[1].id, u"null"_s);
+}
+
 TEST(Room, BrokenRoomsFailTheRead)
 {
     const char* const broken[] = {
-        R"({"name": "no id"})",
-        R"({"id": "r", "participants": [{"name": "no id"}]})",
         R"({"id": "r", "participants": ["p"]})",
         R"({"id": "r", "recordings": [1]})",
         R"({"id": "r", "participants": [{"id": "p", "talk": [["a", 2]]}]})",

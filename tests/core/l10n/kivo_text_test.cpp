@@ -69,6 +69,16 @@ TEST_F(KivoTextTest, TranslatesTableRowsAndShowsMarkupAsText)
     EXPECT_EQ(text->textLayout().textLayout()->text(), fromServer);
 }
 
+TEST_F(KivoTextTest, ALatinLabelStartsWhereTheInterfaceStarts)
+{
+    LocaleGuard guard(AppLanguage::fa);
+    auto object = create("KivoText { text: \"Mina Karimi\"; width: 300 }");
+    auto* text = qobject_cast<KivoTextItem*>(object.get());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->textLayout().direction(), Qt::LeftToRight) << "its own order stays left to right";
+    EXPECT_GT(text->textLayout().textLayout()->lineAt(0).naturalTextRect().x(), 100) << "on the right, as the row";
+}
+
 TEST_F(KivoTextTest, ElidesWithinItsWidth)
 {
     LocaleGuard guard(AppLanguage::en);
@@ -133,19 +143,26 @@ TEST(DigitRunLayout, TextTakesItsNaturalSideUnlessASideIsGiven)
     struct Case {
         QString text;
         Qt::Alignment alignment;
+        Qt::LayoutDirection naturalSide;
         bool atLeftEdge;
     };
+    const auto own = Qt::LayoutDirectionAuto;
     const Case cases[] = {
-        {QStringLiteral("دیروز"), {}, false},
-        {QStringLiteral("دیروز"), Qt::AlignLeft, true},
-        {QStringLiteral("Yesterday"), {}, true},
-        {QStringLiteral("Yesterday"), Qt::AlignRight, false},
+        {QStringLiteral("دیروز"), {}, own, false},
+        {QStringLiteral("دیروز"), Qt::AlignLeft, own, true},
+        {QStringLiteral("Yesterday"), {}, own, true},
+        {QStringLiteral("Yesterday"), Qt::AlignRight, own, false},
+        // In a Persian interface a Latin label starts on the right like every other row.
+        {QStringLiteral("Line 1"), {}, Qt::RightToLeft, false},
+        {QStringLiteral("دیروز"), {}, Qt::LeftToRight, true},
+        {QStringLiteral("Line 1"), Qt::AlignLeft, Qt::RightToLeft, true},
     };
     for (const Case& c : cases) {
         DigitRunLayoutOptions options;
         options.font = QFont(QStringLiteral("DejaVu Sans"), 12);
         options.width = 300;
         options.alignment = c.alignment;
+        options.naturalSide = c.naturalSide;
         DigitRunLayout layout;
         layout.layout(c.text, options);
         const qreal x = layout.textLayout()->lineAt(0).naturalTextRect().x();

@@ -120,7 +120,7 @@ TEST(NavigationRequests, TypedDialCharactersNeverReachTheLog)
     g_logged.clear();
     const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
     auto c = std::make_unique<state::Container>();
-    const auto input = c->read(shell::dialerInputProvider);
+    const auto input = c->read(navigation::dialerInputProvider);
     const QStringList typed{QStringLiteral("7"), QStringLiteral("*"), QStringLiteral("#"), QStringLiteral("+"),
                             QStringLiteral("\u06F5")};
     for (const QString& ch : typed)

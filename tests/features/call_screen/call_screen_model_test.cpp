@@ -7,6 +7,7 @@
 #include "fake_calls.h"
 #include "fake_engine.h"
 
+#include <QJsonArray>
 #include <gtest/gtest.h>
 
 using namespace kivo;
@@ -22,10 +23,10 @@ struct ScreenFixture {
     state::Container c;
     const QDateTime answered = clock->now().addSecs(-10);
 
-    ScreenFixture()
+    explicit ScreenFixture(const QJsonObject& serverData = {})
     {
         l10n::setCurrentLanguage(l10n::AppLanguage::en);
-        fakes::useFakeCalls(c, QJsonObject{});
+        fakes::useFakeCalls(c, serverData);
         c.overrideWith(state::clockProvider, state::overrideValue(state::clockProvider, std::shared_ptr<state::Clock>(clock)));
         c.overrideWith(sip::sipServiceProvider,
                        state::overrideValue(sip::sipServiceProvider, std::shared_ptr<sip::SipService>(engine)));
@@ -34,6 +35,7 @@ struct ScreenFixture {
     {
         CallInfo::Fields f;
         f.id = QString::fromUtf8(id);
+        f.sipCallId = QStringLiteral("sip-") + f.id;
         f.phase = phase;
         f.held = held;
         f.remoteNumber = QStringLiteral("1203");
@@ -118,4 +120,82 @@ TEST(CallScreenModel, HoldCountsFromTheScreenAndTheEndFreezesTheLength)
     f.show({f.call(CallPhase::active, false, "c2")});
     EXPECT_EQ(screen.typedDigits(), QString()) << "a new call starts a fresh screen";
     EXPECT_FALSE(screen.back()) << "on the controls a back request is refused";
+}
+
+namespace {
+
+// A room the call c1 is in, hosted by the user or not, with the given others.
+QJsonObject roomData(bool host, int others)
+{
+    QJsonArray people{QJsonObject{{"id", "p0"}, {"name", "You"}, {"you", true}, {"host", host}}};
+    for (int i = 1; i <= others; ++i)
+        people.append(QJsonObject{{"id", QStringLiteral("p%1").arg(i)}, {"name", QStringLiteral("P%1").arg(i)},
+            {"number", QStringLiteral("120%1").arg(i)}, {"muted", i == 1}});
+    const QJsonObject you{{"host", host}, {"callIds", QJsonArray{"sip-c1"}}, {"canRecord", true}};
+    return {{"rooms", QJsonArray{QJsonObject{{"id", "r1"}, {"name", ""}, {"you", you}, {"participants", people}}}}};
+}
+
+} // namespace
+
+TEST(CallScreenModel, EndingARoomAsksOnlyItsHostWithOthersStaying)
+{
+    struct Row {
+        const char* name;
+        bool host;
+        int others;
+        bool asks;
+    };
+    const Row rows[] = {
+        {"host with two others", true, 2, true},
+        {"host with one other", true, 1, false},
+        {"guest", false, 3, false},
+    };
+    for (const Row& r : rows) {
+        ScreenFixture f(roomData(r.host, r.others));
+        f.show({f.call(CallPhase::active)});
+        CallScreenModel screen(&f.c);
+        ASSERT_TRUE(screen.inRoom()) << r.name;
+        EXPECT_EQ(screen.opensPerson(), r.host) << r.name;
+        EXPECT_EQ(screen.canRecord(), r.host) << r.name;
+        EXPECT_EQ(screen.endRoom(), r.asks) << r.name;
+        EXPECT_EQ(f.engine->ops, r.asks ? QStringList{} : QStringList{"hangup c1"}) << r.name;
+        if (!r.asks)
+            continue;
+        screen.endRoomChosen(QVariant());
+        EXPECT_EQ(f.engine->ops, QStringList{}) << "a dismissed sheet does nothing";
+        screen.endRoomChosen(QStringLiteral("leave"));
+        EXPECT_EQ(f.engine->ops, QStringList{"hangup c1"}) << "leaving hangs up only the user's own call";
+    }
+}
+
+TEST(CallScreenModel, MessageChoicesSendATranslatedReplyOrHangUpForAConversation)
+{
+    ScreenFixture f;
+    f.show({f.call(CallPhase::ringing)});
+    CallScreenModel screen(&f.c);
+    const auto values = [](const QVariantList& entries) {
+        QStringList out;
+        for (const QVariant& e : entries)
+            out << e.toMap().value("value").toString();
+        return out;
+    };
+    EXPECT_EQ(values(screen.messageChoices(true, true)),
+        (QStringList{"Can't talk right now.", "I'll call you back.", "I'm in a meeting.", "custom"}));
+    EXPECT_EQ(values(screen.messageChoices(false, true)), QStringList{"custom"});
+    EXPECT_EQ(values(screen.messageChoices(true, false)).size(), 3);
+    EXPECT_TRUE(screen.messageChoices(false, false).isEmpty());
+
+    EXPECT_TRUE(screen.messageChosen(QVariant()).isEmpty());
+    EXPECT_TRUE(screen.messageChosen(QStringLiteral("Anything else")).isEmpty());
+    l10n::setCurrentLanguage(l10n::AppLanguage::fa);
+    const QVariantMap reply = screen.messageChosen(QStringLiteral("I'll call you back."));
+    l10n::setCurrentLanguage(l10n::AppLanguage::en);
+    EXPECT_NE(reply.value("reply").toString(), QString());
+    EXPECT_NE(reply.value("reply").toString(), QStringLiteral("I'll call you back.")) << "sent in the user's language";
+    EXPECT_TRUE(f.engine->ops.isEmpty());
+
+    EXPECT_TRUE(screen.messageChosen(QStringLiteral("custom")).value("custom").toBool());
+    EXPECT_EQ(f.engine->ops, QStringList{"hangup c1"});
+    f.show({f.call(CallPhase::ended)});
+    EXPECT_TRUE(f.engine->ops.contains(QStringLiteral("dismiss c1"))) << "the call goes once it has ended";
 }

@@ -226,7 +226,11 @@ TEST(Room, NamesForNoneOneTwoAndFivePeople)
     EXPECT_EQ(roomName(QStringLiteral("Weekly"), {"A", "B"}), QStringLiteral("Weekly"));
     l10n::setCurrentLanguage(l10n::AppLanguage::fa);
     EXPECT_EQ(roomName({}, {}), QStringLiteral("کنفرانس"));
-    EXPECT_EQ(roomName({}, {"A", "B", "C", "D", "E"}), QStringLiteral("A, B +۳"));
+    // Right to left from the start, each name isolated, "+N" one left-to-right run.
+    EXPECT_EQ(roomName({}, {"Sara", "۰۹۱۲", "C", "D", "E"}),
+        QStringLiteral("\u200F\u2068Sara\u2069، \u2068۰۹۱۲\u2069 \u2066+۳\u2069"));
+    EXPECT_EQ(roomName({}, {"سارا", "Reza"}), QStringLiteral("\u200F\u2068سارا\u2069 & \u2068Reza\u2069"));
+    EXPECT_TRUE(roomName({}, {"Sara", "Reza", "Ali"}).isRightToLeft());
     l10n::setCurrentLanguage(l10n::AppLanguage::en);
 }
 
@@ -286,3 +290,26 @@ TEST(Room, OfTheCurrentCallWithItsPeopleFlagsAndActions)
     s.current = call("c", CallDirection::outgoing, CallPhase::active, false, "1", QStringLiteral("q@x"));
     EXPECT_FALSE(roomOf(s, {}));
 }
+
+namespace {
+
+TEST(Room, FacesOfPeopleShownByNumberKeepTheirOwnDigits)
+{
+    l10n::setCurrentLanguage(l10n::AppLanguage::fa);
+    api::Room room;
+    room.id = QStringLiteral("r1");
+    room.callIds = {QStringLiteral("a@x")};
+    room.participants = {person("p1", "", "09121234567"), person("p2", "Sara", "1204")};
+    CallScene s;
+    s.current = call("c", CallDirection::outgoing, CallPhase::active, false, "1", QStringLiteral("a@x"));
+    s.rooms = {room};
+    const auto v = roomOf(s, {});
+    l10n::setCurrentLanguage(l10n::AppLanguage::en);
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->people.size(), 2);
+    EXPECT_EQ(v->people[0].name, QStringLiteral("۰۹۱۲۱۲۳۴۵۶۷"));
+    EXPECT_EQ(v->people[0].faceName, QStringLiteral("09121234567")) << "a Persian digit would be drawn as a monogram";
+    EXPECT_EQ(v->people[1].faceName, QStringLiteral("Sara"));
+}
+
+} // namespace

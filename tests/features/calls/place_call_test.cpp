@@ -126,15 +126,27 @@ TEST(EditBeforeCalling, FillsTheFieldShowsTheKeypadAndFocuses)
 
 namespace {
 
-TEST(TakeOver, BorrowsThePartyOnlyOfTheOneCall)
+TEST(TakeOver, ContinuesTheNewestLiveCall)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const api::LiveCall older{"a", "09121111111", "Mina", now.addSecs(-30), false};
     const api::LiveCall newer{"b", "09122222222", "", now.addSecs(-5), true};
-    EXPECT_EQ(takeOverParty({older})->id, "a");
-    // With two, which one "*91" takes is the phone system's choice: no party is shown.
-    EXPECT_FALSE(takeOverParty({older, newer}));
-    EXPECT_FALSE(takeOverParty({}));
+    const api::LiveCall tied{"c", "09123333333", "Reza", now.addSecs(-5), false};
+    const struct {
+        const char* name;
+        QList<api::LiveCall> live;
+        std::optional<QString> chosen;
+    } cases[] = {
+        {"none", {}, std::nullopt},
+        {"one", {older}, "a"},
+        {"newest last", {older, newer}, "b"},
+        {"newest first", {newer, older}, "b"},
+        {"tie keeps the server's order", {older, tied, newer}, "c"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<api::LiveCall> party = takeOverParty(c.live);
+        EXPECT_EQ(party ? std::optional(party->id) : std::nullopt, c.chosen) << c.name;
+    }
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "core/platform/device_contacts.h"
 #include "core/session/active_line.h"
 #include "core/session/session_providers.h"
+#include "features/calls/dial_controller.h"
+#include "features/shell/home_sources.h"
+#include "core/navigation/navigation.h"
 #include "features/shell/search_session.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +193,30 @@ TEST(SearchSession, RowActions)
     s.call(0);
     EXPECT_EQ(f.did, (QStringList{"caller 215 Ali Yazdi 1", "caller 215 Ali Yazdi 1", "call 215",
                          "details h1 09125550000 0", "call 09125550000"}));
+}
+
+TEST(SearchSession, TheAppOpensTheDialPadWithTheNumberUntilCallersHaveScreens)
+{
+    Fixture f(Actions::app);
+    SearchSession s(f.c, [] {});
+    f.directory.resolve({true, {person("Ali Yazdi", "215")}});
+    f.c.flush();
+    const auto field = f.c.read(calls::dialerNumberProvider);
+    for (const bool wide : {false, true}) {
+        field->setText(QStringLiteral("7"));
+        f.c.notifier(navigation::sectionProvider).show(navigation::AppSection::recents);
+        s.setText("ali");
+        ASSERT_EQ(s.rowCount(), 1);
+        EXPECT_TRUE(s.choose(0, wide)) << "the search closes over the dial pad";
+        EXPECT_EQ(field->text(), QStringLiteral("215"));
+        EXPECT_EQ(f.c.read(navigation::sectionProvider), navigation::AppSection::keypad);
+
+        s.setText("0912");
+        ASSERT_EQ(s.rowCount(), 1);
+        EXPECT_TRUE(s.choose(0, wide));
+        EXPECT_EQ(field->text(), QStringLiteral("09125550000"));
+        EXPECT_FALSE(f.c.read(shell::callerPaneProvider)) << "never the blank stand-in";
+    }
 }
 
 TEST(SearchSession, WithoutAPaneCountTheFormTells)

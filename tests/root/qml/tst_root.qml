@@ -2,6 +2,8 @@ import QtQuick
 import QtTest
 import Kivo.App
 import Kivo.Theme
+import Kivo.Widgets
+import Kivo.Shell
 import Kivo.Testing
 
 // The root as the app shows it: signed out it is the connect screen, always dark; signing in
@@ -18,6 +20,10 @@ TestCase {
         id: appComponent
         KivoApp {}
     }
+    Component {
+        id: segmentedComponent
+        GlassSegmented { width: 240; labels: ["Colleagues", "Phone"] }
+    }
 
     function init() {
         FakeSession.forget()
@@ -33,6 +39,14 @@ TestCase {
         return findChild(app, name)
     }
 
+    function test_glassSegmentedControlsDrawTheLoupeOnEveryScreen() {
+        const app = createTemporaryObject(appComponent, test)
+        settledOn(app, "connectScreen")
+        verify(KivoGlass.segmentedTabBar !== null, "set by the app, not by the home shell")
+        const segmented = createTemporaryObject(segmentedComponent, app)
+        tryVerify(() => findChild(segmented, "segmentedLoupeBar") !== null, 2000, "the glass form on the connect screen")
+    }
+
     function test_signingInOnTheConnectScreenLeavesIt() {
         const app = createTemporaryObject(appComponent, test)
         const screen = settledOn(app, "connectScreen")
@@ -46,6 +60,26 @@ TestCase {
         settledOn(app, "homeShell")
         verify(!shown(app, "connectScreen"))
         verify(!KivoTheme.dark, "the home shell follows the desktop again")
+    }
+
+    function test_theNarrowKeypadHeaderEndsInTheMeButton() {
+        const app = createTemporaryObject(appComponent, test)
+        const screen = settledOn(app, "connectScreen")
+        FakeSession.answerWith("signIn")
+        screen.model.server = "127.0.0.1:8480"
+        screen.model.code = "739184"
+        mouseClick(findChild(screen, "submitButton"))
+        settledOn(app, "homeShell")
+        const window = test.Window.window
+        const wide = window.width
+        window.width = 500
+        Navigation.show(AppSection.Keypad)
+        tryVerify(() => {
+            const panel = findChild(app, "phonePanel")
+            const me = panel ? findChild(panel, "meButton") : null
+            return me !== null && me.visible
+        }, 5000, "the dialling header has the header actions")
+        window.width = wide
     }
 
     function test_switchingTheLanguageKeepsTheSameConnectScreen() {

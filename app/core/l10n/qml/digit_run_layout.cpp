@@ -45,10 +45,13 @@ bool DigitRunLayout::build(const QString& text, qreal width, QTextOption::WrapMo
     option.setWrapMode(width < 0 ? QTextOption::NoWrap : wrap);
     option.setTextDirection(m_direction);
     // QTextLayout aligns by the side it is given, on the screen. An explicit side is kept; without
-    // one the text takes its natural side (right for right-to-left text).
+    // one the text takes the natural side (the interface's start, else the text's own).
     Qt::Alignment align = m_options.alignment & Qt::AlignHorizontal_Mask;
-    if (!align)
-        align = m_direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    if (!align) {
+        const Qt::LayoutDirection side =
+            m_options.naturalSide != Qt::LayoutDirectionAuto ? m_options.naturalSide : m_direction;
+        align = side == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    }
     option.setAlignment(align);
     m_layout->setTextOption(option);
     m_layout->setFormats(digitFormats(text, m_options.digitFontFamily));

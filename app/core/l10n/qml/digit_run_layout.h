@@ -23,7 +23,10 @@ struct DigitRunLayoutOptions {
     int maximumLineCount = 0;               // 0: no limit
     qreal lineHeight = 1.0;                 // a multiple of the font's line height
     Qt::LayoutDirection direction = Qt::LayoutDirectionAuto; // Auto: from the text
-    Qt::Alignment alignment = {};           // empty: the text's natural side
+    Qt::Alignment alignment = {};           // empty: the natural side
+    // The side a text without an alignment of its own starts at: the interface's direction, so
+    // a Latin label in a Persian row sits where the row starts. Auto: the text's own direction.
+    Qt::LayoutDirection naturalSide = Qt::LayoutDirectionAuto;
 };
 
 class DigitRunLayout {

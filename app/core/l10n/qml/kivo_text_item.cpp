@@ -137,6 +137,8 @@ void KivoTextItem::relayout()
     if (m_laying)
         return;
     m_laying = true;
+    // Rows follow the interface's direction; the text's own direction only orders it inside.
+    m_options.naturalSide = direction(currentLanguage);
     DigitRunLayoutOptions unconstrained = m_options;
     unconstrained.width = -1;
     m_layout.layout(m_display, unconstrained);

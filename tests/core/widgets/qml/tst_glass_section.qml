@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Kivo.Widgets
 import Kivo.Test
@@ -60,6 +61,7 @@ Item {
                     topMargin: FloatingHeader.height
                     model: 50
                     delegate: Rectangle { width: 400; height: 40 }
+                    ScrollBar.vertical: KivoScrollBar { objectName: "sectionScrollBar" }
                 }
             }
         }
@@ -134,6 +136,16 @@ Item {
             tryVerify(() => fade.shown)
             list.contentY = -list.topMargin
             tryVerify(() => !fade.shown)
+        }
+
+        function test_theScrollBarStartsBelowTheHeader() {
+            const scroller = createTemporaryObject(scrolledSection, test)
+            const s = findChild(scroller, "scrolledSection")
+            tryVerify(() => s.shown)
+            const bar = findChild(s, "sectionScrollBar")
+            tryCompare(bar, "headerInset", 56)
+            KivoTest.setGlass(false)
+            tryCompare(bar, "headerInset", 0, 2000, "a plain header is no floating one")
         }
 
         function test_withoutASectionScrollTheFadeNeverShows() {

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Kivo.Calls
 import Kivo.CallsTesting
+import Kivo.Shell
 
 // The dial pad driven like a user: keys on the pad, the keyboard in the field, the Paste chip.
 Item {
@@ -16,11 +17,15 @@ Item {
             property alias owner: owner
             anchors.fill: parent
             FakeDialOwner { id: owner }
-            DialPad {
-                id: pad
-                width: 380
-                height: implicitHeight
-                source: owner
+            // Type-to-dial around the pad, as in the window: Escape in a field lets go of it.
+            TypeToDial {
+                anchors.fill: parent
+                DialPad {
+                    id: pad
+                    width: 380
+                    height: implicitHeight
+                    source: owner
+                }
             }
         }
     }
@@ -72,6 +77,14 @@ Item {
             typeKeys("!")
             keyClick(Qt.Key_Space)
             compare(text(), "19523")
+        }
+
+        function test_escapeLetsGoOfTheField() {
+            typeKeys("7")
+            keyClick(Qt.Key_Escape)
+            verify(!pad.field.input.activeFocus, "the field keeps no hold on the keyboard")
+            keyClick(Qt.Key_A)
+            compare(text(), "7")
         }
 
         function test_holdingZeroGivesPlus() {
