@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Kivo.App
 import Kivo.Theme
+import Kivo.Widgets
 
 // The root application view: the direction and text scale of the whole interface.
 Item {
@@ -22,4 +23,7 @@ Item {
         anchors.fill: parent
         model: model
     }
+
+    FocusFrame {}
+    ThemedToolTips {}
 }

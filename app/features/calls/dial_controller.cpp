@@ -2,8 +2,12 @@
 
 #include "core/l10n/digits.h"
 
+#include <QLoggingCategory>
 #include <QQmlEngine>
 #include <algorithm>
+
+// The number as it changes, for tests of the real window (off unless asked for).
+Q_LOGGING_CATEGORY(dialLog, "kivo.dial", QtWarningMsg)
 
 namespace kivo::calls {
 
@@ -79,8 +83,10 @@ void DialController::apply(const QString& text, int start, int end)
     m_text = text;
     m_start = start;
     m_end = end;
-    if (textChanged_)
+    if (textChanged_) {
+        qCDebug(dialLog).noquote() << "number" << m_text;
         Q_EMIT textChanged();
+    }
     if (selectionChanged_ || textChanged_)
         Q_EMIT selectionChanged();
 }
