@@ -32,4 +32,7 @@ Item {
         anchors.fill: parent
         model: model
     }
+
+    FocusFrame {}
+    ThemedToolTips {}
 }

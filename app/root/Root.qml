@@ -55,8 +55,10 @@ Item {
     Component {
         id: homeShell
         AppShortcuts {
+            // The narrow call page covers the window with its dark ground.
+            menuOnDark: !home.model.wide && home.model.callCoversApp
             menuShown: true
-            GlassWarmUp { anchors.fill: parent; HomeShell { anchors.fill: parent; slots: AppSlots {} } }
+            GlassWarmUp { anchors.fill: parent; HomeShell { id: home; anchors.fill: parent; slots: AppSlots {} } }
         }
     }
     Component {

@@ -6,6 +6,7 @@
 #include "core/state/container.h"
 #include "core/theme/preference_folder.h"
 #include "core/theme/system_accent.h"
+#include "core/widgets/window_buttons.h"
 
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -23,6 +24,9 @@ inline state::Container* prepareQuickEngine(QQmlEngine* engine,
     container->overrideWith(theme::systemAccentReaderProvider,
         state::overrideValue(theme::systemAccentReaderProvider,
             theme::SystemAccentReader([](theme::AccentCallback done) { done(std::nullopt); })));
+    container->overrideWith(widgets::buttonLayoutReaderProvider,
+        state::overrideValue(widgets::buttonLayoutReaderProvider,
+            widgets::ButtonLayoutReader([](std::function<void(std::optional<QString>)> done) { done(std::nullopt); })));
     if (setUp)
         setUp(*container);
     state::Container::setApp(container);

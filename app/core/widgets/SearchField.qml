@@ -47,6 +47,7 @@ Item {
     TextInput {
         id: input
         objectName: "searchInput"
+        activeFocusOnTab: true
         anchors.left: lead.right
         anchors.right: trail.left
         anchors.verticalCenter: parent.verticalCenter

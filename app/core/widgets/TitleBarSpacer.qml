@@ -2,17 +2,19 @@ import QtQuick
 import Kivo.Widgets
 
 // A strip across the top of a screen from which the window can be dragged; with `buttons`
-// it keeps the window buttons' place at its top right.
+// it holds the window buttons, on the sides `buttonSides` names (WindowButtons.sides).
 WindowDragArea {
     id: root
     property bool buttons: false
+    property string buttonSides: "both"
+    property alias buttonInk: windowButtons.ink
     width: parent ? parent.width : 0
     implicitHeight: 52
     height: implicitHeight
 
     WindowButtons {
+        id: windowButtons
         visible: root.buttons
-        anchors.top: parent.top
-        anchors.right: parent.right
+        sides: root.buttonSides
     }
 }

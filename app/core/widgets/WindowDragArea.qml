@@ -1,11 +1,13 @@
 import QtQuick
 import Kivo.Widgets
 
-// Pressing on the content and dragging moves the window (it has no title bar of its own).
+// Pressing on the content and dragging moves the window (it has no title bar of its own); a
+// double click zooms it, as a title bar's would, unless `zooms` is off (a window of fixed size).
 Item {
     id: root
     default property alias content: body.data
     readonly property bool dragging: drag.active
+    property bool zooms: true
     implicitWidth: body.childrenRect.width
     implicitHeight: body.childrenRect.height
 
@@ -21,6 +23,16 @@ Item {
         onActiveChanged: {
             if (active && root.Window.window)
                 root.Window.window.startSystemMove()
+        }
+    }
+    TapHandler {
+        enabled: root.zooms
+        acceptedButtons: Qt.LeftButton
+        // Each second tap of a quick run: two double clicks in a row zoom and restore.
+        onTapped: {
+            const w = root.Window.window
+            if (w && tapCount % 2 === 0)
+                w.visibility === Window.Maximized ? w.showNormal() : w.showMaximized()
         }
     }
 }

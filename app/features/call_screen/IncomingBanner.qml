@@ -38,6 +38,7 @@ DismissWhenEnded {
     }
     WindowDragArea {
         anchors.fill: parent
+        zooms: false
     }
 
     property real pulse: 1

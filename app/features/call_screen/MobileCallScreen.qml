@@ -53,6 +53,8 @@ DismissWhenEnded {
             AbstractButton {
                 objectName: "transferBack"
                 visible: screen.model.panel === CallScreenModel.Transfer
+                // The start edge: the right in a right-to-left interface.
+                anchors.left: parent.left
                 width: 44
                 height: 44
                 focusPolicy: Qt.NoFocus

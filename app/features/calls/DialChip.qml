@@ -59,7 +59,8 @@ AbstractButton {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: chip.hasPicture
                     size: 28
-                    glass: chip.glass
+                    // A glass avatar greys the monogram out against the glass chip.
+                    glass: false
                     name: chip.hasPicture ? chip.avatar.name : ""
                     username: chip.hasPicture ? chip.avatar.username : ""
                     version: chip.hasPicture ? chip.avatar.avatarVersion : 0

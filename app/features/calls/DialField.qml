@@ -42,6 +42,9 @@ Item {
         clip: true
         selectByMouse: false
         inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase | Qt.ImhPreferNumbers
+        // The field draws nothing itself (DialFieldText does): it still is the number field.
+        Accessible.role: Accessible.EditableText
+        Accessible.name: { L10n.language; return L10n.tr("Enter a number") }
         property bool syncing: false
         // Set while the field reports to the controller: its answer is not played back, as
         // the field's selection properties may not have caught up with the cursor yet.
@@ -137,7 +140,8 @@ Item {
         selectionColor: Qt.rgba(0.204, 0.78, 0.349, 0.3)
         selectionStart: field.controller.selectionStart
         selectionEnd: field.controller.selectionEnd
-        cursorVisible: input.activeFocus && blink.shown
+        // Not over the centred hint of an empty field.
+        cursorVisible: input.activeFocus && blink.shown && field.controller.text !== ""
     }
     // Blinks while the application's carets do (for a while after input), else stays lit.
     Timer {

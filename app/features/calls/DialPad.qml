@@ -86,7 +86,7 @@ Item {
                         anchors.centerIn: parent
                         width: 30
                         height: 30
-                        color: Qt.rgba(KivoTheme.onSurface.r, KivoTheme.onSurface.g, KivoTheme.onSurface.b, 0.8)
+                        color: KivoTheme.onSurface
                         source: "qrc:/qt/qml/Kivo/Calls/icons/delete-left.svg"
                     }
                 }

@@ -2,8 +2,21 @@
 
 #include "core/l10n/digits.h"
 
+#include <QLoggingCategory>
 #include <QQmlEngine>
 #include <algorithm>
+
+// The number as it changes, for tests of the real window. Numbers are what people call, so the
+// debug category alone does not turn it on: the test asks for it by KIVO_TEST_DIAL_LOG as well.
+Q_LOGGING_CATEGORY(dialLog, "kivo.dial", QtWarningMsg)
+
+namespace {
+bool dialLogAsked()
+{
+    static const bool asked = qEnvironmentVariableIsSet("KIVO_TEST_DIAL_LOG");
+    return asked;
+}
+} // namespace
 
 namespace kivo::calls {
 
@@ -79,8 +92,11 @@ void DialController::apply(const QString& text, int start, int end)
     m_text = text;
     m_start = start;
     m_end = end;
-    if (textChanged_)
+    if (textChanged_) {
+        if (dialLogAsked())
+            qCDebug(dialLog).noquote() << "number" << m_text;
         Q_EMIT textChanged();
+    }
     if (selectionChanged_ || textChanged_)
         Q_EMIT selectionChanged();
 }

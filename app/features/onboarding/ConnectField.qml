@@ -27,6 +27,10 @@ Column {
     spacing: 7
 
     KivoText {
+        // At the interface's start edge, even over a field that reads left to right.
+        width: field.width
+        LayoutMirroring.enabled: L10n.rightToLeft
+        horizontalAlignment: Text.AlignLeft
         text: field.label
         color: KivoTheme.onSurfaceVariant
         font.family: KivoTheme.bodyFamily
@@ -81,6 +85,7 @@ Column {
             opacity: field.editable ? 1 : 0.6
             onTextEdited: field.edited(text)
             onAccepted: field.accepted()
+            Accessible.role: Accessible.EditableText
             Accessible.name: { L10n.language; return L10n.tr(field.label) }
         }
 

@@ -48,7 +48,9 @@ Item {
         id: formColumn
         objectName: "wideLayout"
         visible: screen.wide
-        x: screenGeometry.contentX + screenGeometry.brandWidth + 16
+        readonly property real startX: screenGeometry.contentX + screenGeometry.brandWidth + 16
+        // Beside the brand panel, after it in reading order: on its left in Persian.
+        x: screen.LayoutMirroring.enabled ? screen.width - startX - width : startX
         width: screenGeometry.formColumnWidth
         height: screen.height
         contentWidth: width
@@ -74,7 +76,8 @@ Item {
     ConnectBrandPanel {
         id: brand
         parent: screen.wide ? screen : page.contentItem
-        x: screen.wide ? screenGeometry.contentX : 0
+        x: !screen.wide ? 0
+            : screen.LayoutMirroring.enabled ? screen.width - screenGeometry.contentX - width : screenGeometry.contentX
         y: screen.wide ? 16 : 0
         width: screenGeometry.brandWidth
         height: screen.wide ? screen.height - 32 : implicitHeight
@@ -101,13 +104,9 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 150 } }
     }
 
-    // The window is dragged from the strip across its top.
-    Row {
+    // The window is dragged from the strip across its top, which holds its buttons.
+    TitleBarSpacer {
         width: screen.width
-        TitleBarSpacer {
-            width: screen.width
-            buttons: false
-        }
-        WindowButtons {}
+        buttons: true
     }
 }

@@ -82,6 +82,8 @@ T.AbstractButton {
             KivoText {
                 visible: entry.kind === "line" && entry.modelData.numbers !== ""
                 width: parent.width
+                // Digits read left to right, but the line keeps to the start side with the rest.
+                horizontalAlignment: entry.mirrored !== LayoutMirroring.enabled ? Text.AlignRight : Text.AlignLeft
                 text: entry.modelData.numbers
                 font: KivoTheme.bodySmall.font
                 color: KivoTheme.onSurfaceVariant

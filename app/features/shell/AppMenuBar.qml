@@ -10,6 +10,7 @@ Row {
     id: bar
     objectName: "appMenuBar"
     required property AppMenuModel model
+    property color ink: KivoTheme.onSurface
     spacing: 2
     LayoutMirroring.enabled: L10n.rightToLeft
     LayoutMirroring.childrenInherit: true
@@ -30,14 +31,14 @@ Row {
             onClicked: menu.opened ? menu.close() : menu.open()
             background: Rectangle {
                 radius: 6
-                color: KivoTheme.onSurface
+                color: bar.ink
                 opacity: menu.opened ? 0.12 : title.hovered ? 0.07 : 0
             }
             contentItem: Text {
                 text: title.modelData.title
                 textFormat: Text.PlainText
                 font: KivoTheme.bodySmall.font
-                color: KivoTheme.onSurface
+                color: bar.ink
                 verticalAlignment: Text.AlignVCenter
             }
             AppMenuPopup {

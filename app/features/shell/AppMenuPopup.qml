@@ -49,6 +49,9 @@ T.Menu {
             required property int index
             enabled: modelData.enabled
             hoverEnabled: true
+            Accessible.role: Accessible.MenuItem
+            Accessible.name: modelData.label
+            Accessible.description: modelData.shortcut
             topPadding: modelData.groupStart ? 9 : 0
             implicitHeight: 28 + topPadding
             readonly property string shortcutText: "\u2066" + modelData.shortcut + "\u2069"

@@ -3,6 +3,8 @@ import QtQuick
 import Kivo.Navigation
 import Kivo.Shell
 import Kivo.L10n
+import Kivo.Widgets
+import Kivo.Theme
 
 // Wraps what a signed-in user sees (the home shell or the banner): the menus' shortcuts work
 // wherever the window has the keyboard, and dial characters typed outside text fields go to
@@ -13,6 +15,8 @@ TypeToDial {
     objectName: "appShortcuts"
     readonly property AppMenuModel menus: menuModel
     property bool menuShown: false
+    // The menus' titles stand on a dark ground, whatever the theme.
+    property bool menuOnDark: false
 
     AppMenuModel { id: menuModel }
 
@@ -30,7 +34,10 @@ TypeToDial {
         z: 1
         visible: root.menuShown
         model: menuModel
-        x: L10n.rightToLeft ? root.width - width - 12 : 12
+        ink: root.menuOnDark ? "white" : KivoTheme.onSurface
+        // After the window buttons the desktop puts at the start, if any.
+        readonly property real start: 12 + (KivoWindowButtons.start.length > 0 ? KivoWindowButtons.start.length * 30 + 8 : 0)
+        x: L10n.rightToLeft ? root.width - width - start : start
         y: 14
     }
 

@@ -216,4 +216,11 @@ Item {
         properties: ({ open: true, content: narrow.slots.phonePanel })
         onLoaded: (item as CallPageMorph).reported.connect(open => narrow.model.callPageOpen = open)
     }
+    // The call page covers the app's title strip: the window keeps its buttons over the call.
+    TitleBarSpacer {
+        height: 32
+        visible: narrow.model.callCoversApp
+        buttons: true
+        buttonInk: "white"
+    }
 }

@@ -14,6 +14,10 @@ Item {
     signal callTapped()
 
     implicitHeight: 56
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.entry.subtitle ? row.entry.title + ", " + row.entry.subtitle : row.entry.title
+    Accessible.selected: row.highlighted
+    Accessible.onPressAction: row.tapped()
     LayoutMirroring.enabled: L10n.rightToLeft
     LayoutMirroring.childrenInherit: true
 

@@ -100,5 +100,6 @@ Item {
     TitleBarSpacer {
         height: 36
         buttons: true
+        buttonSides: "end"
     }
 }

@@ -23,6 +23,8 @@ Item {
         spacing: 0
 
         TitleBarSpacer {
+            buttons: true
+            buttonSides: "start"
             Layout.fillWidth: true
             Layout.preferredHeight: 52
             Layout.leftMargin: -12

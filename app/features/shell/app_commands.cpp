@@ -53,7 +53,7 @@ Menu fileMenu(const CommandTargets& t)
                 t.focusDialer();
         });
     }
-    return Menu{QStringLiteral("File"), false,
+    return Menu{QStringLiteral("File"), true,
         {
             item("New Call", "N", false, newCall),
             item("Search", "K", false, both(t.showWindow, t.openSearch)),
@@ -64,7 +64,7 @@ Menu fileMenu(const CommandTargets& t)
 
 Menu goMenu(const CommandTargets& t)
 {
-    return Menu{QStringLiteral("Go"), false,
+    return Menu{QStringLiteral("Go"), true,
         {
             item("Keypad", "0", false, showing(t, AppSection::keypad)),
             item("Calls", "1", false, showing(t, AppSection::recents)),
@@ -111,7 +111,7 @@ Menu callMenu(const std::optional<sip::CallInfo>& call, const CommandTargets& t)
 
     using IdFn = std::function<void(const QString&)>;
     using FlagFn = std::function<void(const QString&, bool)>;
-    return Menu{QStringLiteral("Call"), false,
+    return Menu{QStringLiteral("Call"), true,
         {
             item("Answer", "Return", false, onCall<IdFn>(ringingIn, t.answer, [id](const IdFn& f) { f(id); })),
             item(ringingIn ? "Decline" : "Hang Up", ".", false,

@@ -33,7 +33,7 @@ struct Command {
 
 struct Menu {
     QString title;
-    // "File", "Call" and "Go" stand in English in both languages.
+    // Every title is shown in the interface's language.
     bool translated = true;
     QList<Command> items;
 };

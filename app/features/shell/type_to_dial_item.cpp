@@ -3,6 +3,7 @@
 #include "core/sip/sip_providers.h"
 #include "core/navigation/navigation.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QQuickWindow>
 
@@ -65,6 +66,12 @@ bool TypeToDialItem::handle(QKeyEvent* e)
 {
     if (!isVisible() || !m_window || !m_container)
         return false;
+    if (m_waiting) {
+        // The dial field takes the focus before the first character reaches it: keys typed
+        // meanwhile would land in it ahead of that character.
+        m_held.push_back(std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(e->clone())));
+        return true;
+    }
     const QQuickItem* focused = m_window->activeFocusItem();
     DialKey key;
     key.press = !e->isAutoRepeat();
@@ -104,14 +111,37 @@ bool TypeToDialItem::handle(QKeyEvent* e)
 void TypeToDialItem::dialLater(const QString& character)
 {
     // The dial pad exists and listens once the next frame is drawn.
+    m_waiting = true;
     auto once = std::make_shared<QMetaObject::Connection>();
     QPointer<TypeToDialItem> self(this);
     *once = connect(m_window, &QQuickWindow::frameSwapped, this, [self, once, character] {
         QObject::disconnect(*once);
-        if (self && self->m_container)
+        if (!self)
+            return;
+        if (self->m_container)
             self->m_container->read(dialerInputProvider)->add(character);
+        self->release();
     }, Qt::QueuedConnection);
     m_window->update();
+}
+
+void TypeToDialItem::release()
+{
+    m_waiting = false;
+    // Each held key goes through the window as if typed now, this handler included: a digit
+    // lands in the dial field that has the keyboard, or waits again for the next frame.
+    std::vector<std::unique_ptr<QKeyEvent>> held = std::move(m_held);
+    m_held.clear();
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        if (!m_window)
+            return;
+        if (m_waiting) {
+            for (; i < held.size(); ++i)
+                m_held.push_back(std::move(held[i]));
+            return;
+        }
+        QCoreApplication::sendEvent(m_window, held[i].get());
+    }
 }
 
 } // namespace kivo::shell

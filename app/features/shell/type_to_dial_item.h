@@ -7,11 +7,12 @@
 
 #include "core/state/container.h"
 
+#include <QKeyEvent>
 #include <QPointer>
 #include <QQuickItem>
+#include <memory>
+#include <vector>
 #include <QtQml/qqmlregistration.h>
-
-class QKeyEvent;
 
 namespace kivo::shell {
 
@@ -34,9 +35,14 @@ private:
     void watch(QQuickWindow* window);
     bool handle(QKeyEvent* event);
     void dialLater(const QString& character);
+    void release();
 
     state::Container* m_container;
     QPointer<QQuickWindow> m_window;
+    // Key presses that came while a dial character waited for the dial pad, in the order
+    // typed; they go to the window once that character is in.
+    std::vector<std::unique_ptr<QKeyEvent>> m_held;
+    bool m_waiting = false;
 };
 
 } // namespace kivo::shell

@@ -93,7 +93,7 @@ TEST(CallMenu, FollowsTheCurrentCallInBothLanguages)
         const shell::Menu m = shell::callMenu(r.call, rec.targets());
         ASSERT_EQ(m.items.size(), 4) << r.name;
         EXPECT_EQ(m.title, "Call");
-        EXPECT_FALSE(m.translated);
+        EXPECT_TRUE(m.translated);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(m.items[i].label, r.en[i]) << r.name;
             EXPECT_EQ(l10n::translate(m.items[i].label, l10n::AppLanguage::fa), r.fa[i]) << r.name;
@@ -136,7 +136,7 @@ TEST(AppMenus, MenusItemsAndWhatTheyDo)
     QStringList titles;
     for (const auto& m : menus)
         titles << m.title + (m.translated ? "*" : "");
-    EXPECT_EQ(titles, (QStringList{"Kivo*", "File", "Call", "Go", "Window*"}));
+    EXPECT_EQ(titles, (QStringList{"Kivo*", "File*", "Call*", "Go*", "Window*"}));
     // Dividers: between About, Settings, the hide group and Quit.
     QStringList groups;
     for (const auto& c : menus[0].items)
@@ -182,7 +182,7 @@ TEST(AppMenus, MenusItemsAndWhatTheyDo)
 
 TEST(AppMenus, TitlesInPersian)
 {
-    // The application and Window menus are translated; every item is.
+    // Every menu's title is translated, and every item.
     struct Row {
         QString english;
         QString persian;
@@ -190,6 +190,9 @@ TEST(AppMenus, TitlesInPersian)
     const Row rows[] = {
         {"Kivo", u"کیوو"_qs},
         {"Window", u"پنجره"_qs},
+        {"File", u"فایل"_qs},
+        {"Call", u"تماس"_qs},
+        {"Go", u"برو"_qs},
         {"About Kivo", u"دربارهٔ کیوو"_qs},
         {"Hide Kivo", u"پنهان کردن کیوو"_qs},
         {"Quit Kivo", u"خروج از کیوو"_qs},

@@ -4,7 +4,8 @@ to the local Kivo server, with real key events (xdotool) on an Xvfb screen with 
 manager: Ctrl+2 shows Contacts, Ctrl+K opens the search, a colleague's name finds them first
 under "Contacts", Enter opens them and Escape closes the search. In the narrow layout, where
 nothing has the keyboard on Contacts, a digit typed opens the Keypad section and shows in its
-number field.
+number field. Digits typed fast there reach the number in the order typed, from a Latin and
+from a Persian keyboard layout.
 
 What the shell did is read from the debug lines of the navigation (category kivo.navigation: the
 sections shown, and that a key went to the dial pad, never which one) and of the shell (kivo.shell: the search's results and
@@ -29,7 +30,8 @@ class ShortcutsInTheWindow(unittest.TestCase):
     def setUp(self):
         self.server = LocalServer()
         self.screen = Screen()
-        self.screen.env["QT_LOGGING_RULES"] = "kivo.shell.debug=true;kivo.navigation.debug=true"
+        self.screen.env["QT_LOGGING_RULES"] = "kivo.shell.debug=true;kivo.navigation.debug=true;kivo.dial.debug=true"
+        self.screen.env["KIVO_TEST_DIAL_LOG"] = "1"
         self.shots = os.path.join(self.screen.tmp, "gallery")
         os.mkdir(self.shots)
         self.kivo = None
@@ -137,6 +139,53 @@ class ShortcutsInTheWindow(unittest.TestCase):
         shot = self.keep_shot(kivo, "typed")
         self.assertTrue(self.redraws(kivo, "BackSpace"),
                         f"the 5 did not show in the number field (the window: {shot}):\n" + log())
+
+    def numbers(self, kivo):
+        """The dial pad's number after each change, from its debug lines."""
+        return [line.split("kivo.dial: number", 1)[1].strip() for line in kivo.output().splitlines()
+                if "kivo.dial: number" in line]
+
+    def use_layout(self, layout):
+        """The digit keys give Latin digits, or Persian ones as a Persian keyboard layout's do
+        (xdotool's own remapping of a spare key is too slow for fast typing)."""
+        digits = "1234567890"
+        names = [f"Farsi_{d}" if layout == "Persian" else d for d in digits]
+        expressions = [f"keycode {10 + i} = {name} {name}" for i, name in enumerate(names)]
+        done = subprocess.run(["xmodmap", *sum((["-e", e] for e in expressions), [])],
+                              env=self.screen.env, capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, f"xmodmap: {done.stderr}")
+
+    def test_digits_typed_fast_keep_their_order(self):
+        kivo = self.sign_in()
+        self.screen.xdotool("windowactivate", "--sync", kivo.win)
+        self.resize(kivo, 720)
+        log = lambda: "\n".join(self.lines(kivo))  # noqa: E731
+        kivo.key("ctrl+0")
+        self.assertTrue(self.said(kivo, "show AppSection.keypad"), "Ctrl+0 did not show the Keypad:\n" + log())
+
+        for layout, typed in (("Latin", "102"), ("Persian", "\u06f1\u06f0\u06f2"), ("Latin", "4321"),
+                              ("Persian", "\u06f9\u06f0\u06f0\u06f1")):
+            expected = typed.translate({0x06f0 + d: str(d) for d in range(10)})
+            for attempt in range(3):
+                self.use_layout("Latin")
+                shown = self.count(kivo, "show AppSection.contacts")
+                kivo.key("ctrl+2")
+                self.assertTrue(wait_for(lambda: self.count(kivo, "show AppSection.contacts") > shown),
+                                "Ctrl+2 did not show Contacts:\n" + log())
+                since = len(self.numbers(kivo))
+                self.use_layout(layout)
+                # Faster than the window draws: the keys after the first come before the
+                # Keypad section has drawn its first frame.
+                self.screen.xdotool("type", "--delay", "1", typed)
+                reached = wait_for(lambda: len(self.numbers(kivo)[since:]) >= len(expected), timeout=10)
+                steps = self.numbers(kivo)[since:]
+                self.assertTrue(reached and steps[-1] == expected,
+                                f"{layout} {expected!r} typed fast (try {attempt + 1}) gave {steps}:\n" + log())
+                self.assertEqual(steps, [expected[:n] for n in range(1, len(expected) + 1)],
+                                 f"{layout} {expected!r}: the number did not grow one digit at a time")
+                self.use_layout("Latin")
+                kivo.key("ctrl+a", "BackSpace")
+                self.assertTrue(wait_for(lambda: self.numbers(kivo)[-1] == ""), "the field did not empty")
 
 
 if __name__ == "__main__":

@@ -56,6 +56,12 @@ Item {
                 keyClick(ch)
         }
 
+        function test_theFieldIsNamedForScreenReaders() {
+            const input = pad.field.input
+            compare(input.Accessible.role, Accessible.EditableText)
+            compare(input.Accessible.name, "Enter a number")
+        }
+
         function test_aKeyActsWhenItGoesDown() {
             mousePress(key("5"))
             compare(text(), "5", "typed before the button comes up")

@@ -225,4 +225,25 @@ TestCase {
         mouseClick(part("language-en"))
         compare(screen.model.language, "en")
     }
+
+    // What a screen reader hears of each field: an editable text with the field's label, in
+    // either language.
+    function test_fieldsAreNamedForScreenReaders_data() {
+        return [{ tag: "English", language: "en", names: ["Kivo server", "Connection code", "Username", "Password"] },
+                { tag: "Persian", language: "fa" }]
+    }
+    function test_fieldsAreNamedForScreenReaders(row) {
+        screen.model.chooseLanguage(row.language)
+        const fields = ["serverField", "codeField", "usernameField", "passwordField"]
+        for (let i = 0; i < fields.length; ++i) {
+            const input = part(fields[i]).input
+            compare(input.Accessible.role, Accessible.EditableText, fields[i])
+            verify(input.Accessible.name !== "", fields[i] + " has no name")
+            if (row.names)
+                compare(input.Accessible.name, row.names[i])
+            else
+                verify(/[\u0600-\u06FF]/.test(input.Accessible.name), fields[i] + ": " + input.Accessible.name)
+        }
+        screen.model.chooseLanguage("en")
+    }
 }

@@ -62,7 +62,7 @@ Item {
             const call = shortcuts.menus.menus[2]
             compare(call.title, "Call")
             KivoTest.setLanguage("fa")
-            compare(shortcuts.menus.menus[2].title, "Call", "File, Call and Go stay in English")
+            compare(shortcuts.menus.menus[2].title, "تماس", "every menu's title is in the interface's language")
             compare(shortcuts.menus.menus[0].title, "کیوو")
             compare(shortcuts.menus.menus[2].items[0].label, "پاسخ")
             KivoTest.setLanguage("en")

@@ -82,6 +82,13 @@ Item {
             const menu = findChild(titles[3], "appMenu")
             tryCompare(menu, "opened", true)
             compare(menu.count, 5)
+            // What a screen reader hears of each item: its label, as a menu item.
+            const names = []
+            for (let i = 0; i < menu.count; ++i) {
+                compare(menu.itemAt(i).Accessible.role, Accessible.MenuItem)
+                names.push(menu.itemAt(i).Accessible.name)
+            }
+            compare(names, ["Keypad", "Calls", "Contacts", "Voicemail", "Settings"])
             mouseClick(menu.itemAt(2))  // Contacts
             compare(Navigation.section, AppSection.Contacts)
             tryCompare(menu, "opened", false)

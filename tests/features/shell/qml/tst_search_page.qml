@@ -43,6 +43,12 @@ Item {
             compare(page.model.highlighted, 0)
             const rows = findChild(page, "searchResults")
             verify(rows.visible)
+            // A screen reader hears each row as a list item with its title, and which is highlighted.
+            const row = findChild(rows, "searchRow")
+            verify(row)
+            compare(row.Accessible.role, Accessible.ListItem)
+            verify(row.Accessible.name.startsWith(row.entry.title), row.Accessible.name)
+            compare(row.Accessible.selected, row.highlighted)
         }
 
         function test_arrowsStayOnTheRowsAndTypingResets() {
