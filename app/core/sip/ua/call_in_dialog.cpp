@@ -59,6 +59,12 @@ void Call::handleOffer(const SipMessage& request, bool isInvite)
         m_core->respond(request, 491, reasonPhraseFor(491));
         return;
     }
+    // A body we cannot read is no "no offer": answering as if there were none would agree to
+    // something we never saw.
+    if (const int refusal = bodyRefusal(request)) {
+        m_core->refuseBody(request, refusal);
+        return;
+    }
     m_dialog.refreshTarget(request);
     if (isInvite)
         emit reinviteReceived(request);
@@ -167,6 +173,7 @@ void Call::onReofferAnswer(bool hold, OfferMethod method, const SipMessage& sent
     }
     const bool change = hold != m_localHold;
     if (r.error != TransactionResult::None) {
+        m_media->cancelOffer();
         if (change)
             emit holdFailed(hold);
         return;
@@ -181,6 +188,8 @@ void Call::onReofferAnswer(bool hold, OfferMethod method, const SipMessage& sent
         m_dialog.refreshTarget(answer);
         if (hasSdp(answer))
             applyAnswer(answer.body);
+        else
+            m_media->cancelOffer();
         m_localHold = hold;
         m_glareRetries = 0;
         if (change)
@@ -200,6 +209,8 @@ void Call::onReofferAnswer(bool hold, OfferMethod method, const SipMessage& sent
             return;
         }
     }
+    // Refused: what was agreed before holds, and a retry offers anew.
+    m_media->cancelOffer();
     if (code == 491 && m_glareRetries < 3) {
         // Both sides offered at once: try again after a random pause (RFC 3261 14.1).
         ++m_glareRetries;
