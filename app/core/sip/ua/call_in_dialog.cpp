@@ -65,7 +65,6 @@ void Call::handleOffer(const SipMessage& request, bool isInvite)
         m_core->refuseBody(request, refusal);
         return;
     }
-    m_dialog.refreshTarget(request);
     if (isInvite)
         emit reinviteReceived(request);
     else
@@ -79,9 +78,12 @@ void Call::handleOffer(const SipMessage& request, bool isInvite)
         if (self->m_state == State::Terminated)
             return;
         if (!sdp.ok()) {
+            // Refused: the dialog and its media stay exactly as they were (RFC 3261 14.2).
+            self->m_awaitAckAnswer = false;
             self->m_core->respond(request, 488, reasonPhraseFor(488));
             return;
         }
+        self->m_dialog.refreshTarget(request);
         SipMessage ok = self->m_core->makeResponse(request, 200, "OK");
         ok.addHeader("Content-Type", "application/sdp");
         ok.body = sdp.sdp.toUtf8();
@@ -91,6 +93,7 @@ void Call::handleOffer(const SipMessage& request, bool isInvite)
     };
     if (!hasSdp(request)) {
         if (!isInvite) {
+            m_dialog.refreshTarget(request);
             m_core->respond(request, 200, "OK");
             return;
         }

@@ -527,10 +527,20 @@ TEST_F(Protocol, ReoffersWeCannotReadOrThatGoUnansweredLeaveTheSessionAsItWas)
     }
     EXPECT_EQ(media.log.remoteSdps.size(), offersRead) << "no refused body reached the media";
 
+    // A re-INVITE we answer 488 does not move the dialog's target either.
+    SipMessage moved = inDialog(*ok, "INVITE", cseq++);
+    moved.addHeader("Contact", "<sip:moved@elsewhere.test;transport=ws>");
+    media.log.failNextOffer = true;
+    int from = server.received.size();
+    server.send(moved);
+    const auto refused = answerTo("INVITE", from);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->statusCode, 488);
+
     // A re-INVITE without an offer gets ours; an ACK without the answer leaves the session as it
     // was, so the next offer from the far end is taken.
     SipMessage ask = inDialog(*ok, "INVITE", cseq++);
-    int from = server.received.size();
+    from = server.received.size();
     server.send(ask);
     auto offered = server.waitResponse(200, from);
     ASSERT_TRUE(offered);
@@ -555,6 +565,7 @@ TEST_F(Protocol, ReoffersWeCannotReadOrThatGoUnansweredLeaveTheSessionAsItWas)
     ASSERT_TRUE(call->hold());
     auto ours = server.waitRequest("INVITE", from);
     ASSERT_TRUE(ours);
+    EXPECT_EQ(ours->requestUri, "sip:far@far.test;transport=ws") << "the refused re-INVITE's Contact was not taken";
     server.reply(*ours, 488, "Not Acceptable Here");
     ASSERT_TRUE(QTest::qWaitFor([&] { return failed.has_value(); }, 3000));
     EXPECT_EQ(media.log.cancelledOffers, 2);
