@@ -22,14 +22,6 @@ using detail::kLongBlocksMark;
 using detail::Weak;
 using detail::weakOf;
 
-// Every codec we can send, each with its telephone-event twin. The offer lists them in this order.
-constexpr const char* kCodecPreferences =
-    "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000,encoding-params=(string)2;"
-    "application/x-rtp,media=audio,encoding-name=PCMU,payload=0,clock-rate=8000;"
-    "application/x-rtp,media=audio,encoding-name=PCMA,payload=8,clock-rate=8000;"
-    "application/x-rtp,media=audio,encoding-name=TELEPHONE-EVENT,payload=101,clock-rate=48000;"
-    "application/x-rtp,media=audio,encoding-name=TELEPHONE-EVENT,payload=100,clock-rate=8000";
-
 // Audio devices buffer 200 ms by default; a conversation cannot afford that.
 constexpr gint64 kDeviceBufferUs = 60000;
 constexpr gint64 kDeviceLatencyUs = 10000;
@@ -193,10 +185,9 @@ QString CallPipeline::start()
         g_object_get(webrtcSink_, "transceiver", &trans, nullptr);
     if (!trans)
         return QStringLiteral("webrtcbin gave no audio transceiver");
-    GstCaps* prefs = gst_caps_from_string(kCodecPreferences);
-    g_object_set(trans, "codec-preferences", prefs, "direction", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV, nullptr);
-    gst_caps_unref(prefs);
+    g_object_set(trans, "direction", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV, nullptr);
     gst_object_unref(trans);
+    setCodecPreferences(config_.codecPreferences);
 
     connectSignal(webrtc_, "on-ice-candidate", G_CALLBACK(+[](GstElement*, guint, gchar* candidate, gpointer data) {
         const QString c = QString::fromUtf8(candidate);
@@ -261,6 +252,22 @@ QString CallPipeline::start()
     if (gst_element_set_state(pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
         return QStringLiteral("the media pipeline did not start");
     return {};
+}
+
+void CallPipeline::setCodecPreferences(const QString& caps)
+{
+    config_.codecPreferences = caps;
+    GstWebRTCRTPTransceiver* trans = nullptr;
+    if (webrtcSink_)
+        g_object_get(webrtcSink_, "transceiver", &trans, nullptr);
+    if (!trans)
+        return;
+    GstCaps* prefs = gst_caps_from_string((caps.isEmpty() ? sdp::codecPreferences({}) : caps).toUtf8().constData());
+    if (!prefs)
+        prefs = gst_caps_from_string(sdp::codecPreferences({}).toUtf8().constData());
+    g_object_set(trans, "codec-preferences", prefs, nullptr);
+    gst_caps_unref(prefs);
+    gst_object_unref(trans);
 }
 
 void CallPipeline::shutdown()

@@ -41,6 +41,9 @@ struct PipelineConfig {
     int levelIntervalMs = 100;
     IceUris ice;
     bool relayOnly = false;
+    // The codecs with the payload types webrtcbin offers and answers with (caps, ";" between);
+    // empty for ours.
+    QString codecPreferences;
 };
 
 struct PipelineHooks {
@@ -73,6 +76,8 @@ public:
     void setRemoteDescription(bool offer, const QString& sdp, DoneFn done);
     QString localDescription() const;
     bool gatheringDone() const;
+    // Takes effect at the next offer or answer.
+    void setCodecPreferences(const QString& caps);
 
     // Builds the sending chain for the codec (again, when the codec or the input changed).
     void attachSender(const sdp::Codec& codec);

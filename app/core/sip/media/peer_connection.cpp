@@ -71,7 +71,12 @@ PeerConnection::~PeerConnection()
 
 void PeerConnection::buildPipeline()
 {
+    // Hooks act only for the pipeline that carries the call: one on stand-by, or one being
+    // tried out, says nothing.
+    const quint64 gen = ++pipelineGen_;
+    currentGen_ = gen;
     PipelineConfig pc = config_.pipeline;
+    pc.codecPreferences = preferences_;
     pc.ice = iceUris(config_.options.iceServers);
     pc.relayOnly = config_.options.relayOnly;
     if (recorder_) {
@@ -82,31 +87,42 @@ void PeerConnection::buildPipeline()
         };
     }
     PipelineHooks hooks;
-    hooks.candidate = [this](const QString& c) {
+    hooks.candidate = [this, gen](const QString& c) {
+        if (gen != currentGen_)
+            return;
         candidates_.append(c);
         if (graceOver_)
             if (auto w = std::exchange(gatherWaiter_, nullptr))
                 w();
     };
-    hooks.gatheringComplete = [this] {
+    hooks.gatheringComplete = [this, gen] {
+        if (gen != currentGen_)
+            return;
         if (auto w = std::exchange(gatherWaiter_, nullptr))
             w();
     };
-    hooks.connectionState = [this](ConnectionState s) {
-        if (s == state_)
+    hooks.connectionState = [this, gen](ConnectionState s) {
+        if (gen != currentGen_ || s == state_)
             return;
         state_ = s;
         Q_EMIT connectionStateChanged(s);
         if (s == ConnectionState::Failed)
             fail(QStringLiteral("The media connection failed (ICE/DTLS)"));
     };
-    hooks.error = [this](const QString& e) { fail(e); };
-    hooks.dtmf = [this](int event) {
+    hooks.error = [this, gen](const QString& e) {
+        if (gen == currentGen_)
+            fail(e);
+    };
+    hooks.dtmf = [this, gen](int event) {
+        if (gen != currentGen_)
+            return;
         const QString d = dtmfDigit(event);
         if (!d.isEmpty())
             Q_EMIT dtmfReceived(d);
     };
-    hooks.level = [this](bool outgoing, double rms, qint64 clock) {
+    hooks.level = [this, gen](bool outgoing, double rms, qint64 clock) {
+        if (gen != currentGen_)
+            return;
         if (outgoing)
             lastInputLevel_ = QDateTime::currentMSecsSinceEpoch();
         Q_EMIT levelMeasured(outgoing, rms, clock);
@@ -123,7 +139,32 @@ void PeerConnection::buildPipeline()
     pipeline_ = CallPipeline::create(std::move(pc), std::move(hooks));
     const QString error = pipeline_->start();
     if (!error.isEmpty())
-        QMetaObject::invokeMethod(this, [this, error] { fail(error); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, error, gen] {
+            if (gen == currentGen_)
+                fail(error);
+        }, Qt::QueuedConnection);
+}
+
+void PeerConnection::standBy()
+{
+    standby_ = Standby{pipeline_, candidates_, state_, currentGen_};
+    buildPipeline();
+}
+
+void PeerConnection::settleStandby(bool keepNew)
+{
+    if (!standby_)
+        return;
+    Standby old = *std::exchange(standby_, std::nullopt);
+    if (keepNew) {
+        old.pipeline->shutdown();
+        return;
+    }
+    pipeline_->shutdown();
+    pipeline_ = old.pipeline;
+    candidates_ = old.candidates;
+    state_ = old.state;
+    currentGen_ = old.gen;
 }
 
 void PeerConnection::enqueue(Op op)
@@ -174,6 +215,8 @@ void PeerConnection::makeOffer(MediaDirection direction, SdpCallback done, bool 
         pipeline_->shutdown();
         buildPipeline();
     }
+    if (!offerPending_)
+        agreedRequest_ = requested_;
     requested_ = direction;
     pipeline_->createOffer([this, direction, done](const QString& sdp, const QString& error) {
         if (!error.isEmpty()) {
@@ -199,48 +242,53 @@ void PeerConnection::makeOffer(MediaDirection direction, SdpCallback done, bool 
 void PeerConnection::createAnswer(const QString& remoteOffer, MediaDirection direction, SdpCallback done)
 {
     enqueue([this, remoteOffer, direction, done] {
-        const auto codec = sdp::firstSupportedCodec(remoteOffer);
-        if (!codec) {
+        // Every failure leaves the call's media as it was: an offer we refuse changes nothing.
+        auto refuse = [this, done, preferences = preferences_](const QString& error) {
+            settleStandby(false);
+            preferences_ = preferences;
+            if (!closed_)
+                pipeline_->setCodecPreferences(preferences_);
             busy_ = false;
-            done(SdpResult{{}, QStringLiteral("No common audio codec (Opus, PCMU or PCMA) in the offer")});
+            done(SdpResult{{}, error});
             next();
-            return;
-        }
+        };
+        const auto codec = sdp::firstSupportedCodec(remoteOffer);
+        if (!codec)
+            return refuse(QStringLiteral("No common audio codec (Opus, PCMU or PCMA) in the offer"));
+        if (const QString problem = sdp::transportProblem(remoteOffer); !problem.isEmpty())
+            return refuse(problem);
         const QString key = sdp::transportKey(remoteOffer);
         if (!remoteTransport_.isEmpty() && key != remoteTransport_) {
-            // The far end moved the media elsewhere (a transfer, a new device): new ICE and DTLS.
-            pipeline_->shutdown();
-            buildPipeline();
+            // The far end moved the media elsewhere (a transfer, a new device): new ICE and DTLS
+            // on a new pipeline, while the running one carries the call until the new one agreed.
+            standBy();
         }
-        requested_ = direction;
+        // The answer numbers every codec as the offer does (webrtcbin would drop a codec whose
+        // number differs from its preferences), and so do our offers after it.
+        preferences_ = sdp::codecPreferences(remoteOffer);
+        pipeline_->setCodecPreferences(preferences_);
         const MediaDirection answerDir = sip::agreedDirection(direction, sip::sdpDirection(remoteOffer.toUtf8()));
         QString forWebrtcbin = sdp::withDirection(remoteOffer, MediaDirection::SendRecv);
         if (pipeline_->senderCodec())
             forWebrtcbin = sdp::withCodecAdded(forWebrtcbin, *pipeline_->senderCodec());
-        pipeline_->setRemoteDescription(true, forWebrtcbin, [this, key, codec, answerDir, done](const QString& error) {
-            if (!error.isEmpty()) {
-                busy_ = false;
-                done(SdpResult{{}, error});
-                next();
-                return;
-            }
-            remoteTransport_ = key;
-            offerPending_ = false;
-            pipeline_->createAnswer([this, codec, answerDir, done](const QString& sdp, const QString& error) {
-                if (!error.isEmpty()) {
-                    busy_ = false;
-                    done(SdpResult{{}, error});
-                    next();
-                    return;
-                }
+        pipeline_->setRemoteDescription(true, forWebrtcbin, [this, remoteOffer, key, codec, direction, answerDir, refuse,
+                                                             done](const QString& error) {
+            if (!error.isEmpty())
+                return refuse(error);
+            pipeline_->createAnswer([this, remoteOffer, key, codec, direction, answerDir, refuse,
+                                     done](const QString& sdp, const QString& error) {
+                if (!error.isEmpty())
+                    return refuse(error);
                 const QString munged = sdp::withDirection(sdp::withOnlyCodec(sdp, *codec), MediaDirection::SendRecv);
-                pipeline_->setLocalDescription(false, munged, [this, munged, codec, answerDir, done](const QString& error) {
-                    if (!error.isEmpty()) {
-                        busy_ = false;
-                        done(SdpResult{{}, error});
-                        next();
-                        return;
-                    }
+                pipeline_->setLocalDescription(false, munged, [this, remoteOffer, munged, key, codec, direction, answerDir,
+                                                               refuse, done](const QString& error) {
+                    if (!error.isEmpty())
+                        return refuse(error);
+                    settleStandby(true);
+                    agreedRemote_ = sdp::asTheirAnswer(remoteOffer, munged, *codec);
+                    remoteTransport_ = key;
+                    offerPending_ = false;
+                    requested_ = direction;
                     applyNegotiated(*codec, answerDir);
                     afterLocalDescription(munged, answerDir, done);
                 });
@@ -332,6 +380,31 @@ void PeerConnection::setRemoteAnswer(const QString& remoteAnswer, DoneCallback d
     });
 }
 
+void PeerConnection::cancelOffer()
+{
+    enqueue([this] {
+        if (!offerPending_ || agreedRemote_.isEmpty()) {
+            busy_ = false;
+            next();
+            return;
+        }
+        // webrtcbin 1.22 cannot roll a local offer back; the far end's side of what was agreed,
+        // taken as the answer to it, brings the same state back.
+        QString forWebrtcbin = sdp::withDirection(agreedRemote_, MediaDirection::SendRecv);
+        if (pipeline_->senderCodec())
+            forWebrtcbin = sdp::withCodecAdded(forWebrtcbin, *pipeline_->senderCodec());
+        pipeline_->setRemoteDescription(false, forWebrtcbin, [this](const QString& error) {
+            if (!error.isEmpty())
+                qWarning("An unanswered offer could not be withdrawn: %s", qPrintable(error));
+            else
+                offerPending_ = false;
+            requested_ = agreedRequest_;
+            busy_ = false;
+            next();
+        });
+    });
+}
+
 void PeerConnection::applyAnswer(const QString& answer, DoneCallback done)
 {
     const auto codec = sdp::firstSupportedCodec(answer);
@@ -353,6 +426,12 @@ void PeerConnection::applyAnswer(const QString& answer, DoneCallback done)
         }
         offerPending_ = false;
         lastRemoteAnswer_ = answer;
+        agreedRemote_ = answer;
+        // A far end may answer in numbers of its own; from here on they are the call's.
+        if (const QString agreed = sdp::codecPreferences(answer); agreed != preferences_) {
+            preferences_ = agreed;
+            pipeline_->setCodecPreferences(preferences_);
+        }
         remoteTransport_ = sdp::transportKey(answer);
         applyNegotiated(*codec, sip::agreedDirection(requested_, sip::sdpDirection(answer.toUtf8())));
         done(QString());
@@ -413,6 +492,8 @@ void PeerConnection::close()
     inputWatch_.stop();
     toneTimer_.stop();
     tones_.clear();
+    if (standby_)
+        std::exchange(standby_, std::nullopt)->pipeline->shutdown();
     if (pipeline_)
         pipeline_->shutdown();
 }

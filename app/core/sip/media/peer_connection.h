@@ -37,6 +37,7 @@ public:
     void createRestartOffer(sip::MediaDirection direction, SdpCallback done) override;
     void createAnswer(const QString& remoteOffer, sip::MediaDirection direction, SdpCallback done) override;
     void setRemoteAnswer(const QString& remoteAnswer, DoneCallback done) override;
+    void cancelOffer() override;
     void close() override;
 
     // Mute keeps RTP flowing, with silence.
@@ -77,6 +78,10 @@ private:
     void enqueue(Op op);
     void next();
     void buildPipeline();
+    // A new pipeline to negotiate on while the running one waits on stand-by; settled by keeping
+    // the new one, or by going back to the old one as if nothing happened.
+    void standBy();
+    void settleStandby(bool keepNew);
     void offer(sip::MediaDirection direction, SdpCallback done, bool restart);
     void makeOffer(sip::MediaDirection direction, SdpCallback done, bool restart);
     void afterLocalDescription(const QString& munged, sip::MediaDirection direction, SdpCallback done);
@@ -98,12 +103,24 @@ private:
     bool muted_ = false;
     bool failedReported_ = false;
     ConnectionState state_ = ConnectionState::New;
+    struct Standby {
+        std::shared_ptr<CallPipeline> pipeline;
+        QStringList candidates;
+        ConnectionState state;
+        quint64 gen;
+    };
+    std::optional<Standby> standby_;
+    quint64 pipelineGen_ = 0;
+    quint64 currentGen_ = 0;
     sip::MediaDirection requested_ = sip::MediaDirection::SendRecv;
+    sip::MediaDirection agreedRequest_ = sip::MediaDirection::SendRecv; // before our open offer
     sip::MediaDirection negotiated_ = sip::MediaDirection::Inactive;
     quint64 sessionId_ = 0;
     quint64 sdpVersion_ = 1;
     QString remoteTransport_;
     QString lastRemoteAnswer_;
+    QString agreedRemote_; // the far end's side of the last agreement, as an answer to us
+    QString preferences_;  // codecs by the payload types agreed for this call; empty: ours
     QStringList candidates_;
     QStringList missing_;
     std::function<void()> gatherWaiter_;

@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace kivo::media::sdp {
 namespace {
 
@@ -227,6 +229,51 @@ std::optional<Codec> firstSupportedCodec(const QString& sdp)
             return std::nullopt;
         },
         std::optional<Codec>());
+}
+
+QString codecPreferences(const QString& sdp)
+{
+    QList<RtpMap> maps = sdp.isEmpty() ? QList<RtpMap>()
+                                       : readAudio(
+                                             sdp, [](GstSDPMessage*, GstSDPMedia* audio) { return mapsOf(audio); },
+                                             QList<RtpMap>());
+    QSet<int> used; // every number the SDP gave, to codecs of ours or not
+    for (const RtpMap& m : maps)
+        used.insert(m.pt);
+    maps.removeIf([](const RtpMap& m) {
+        return !supportedCodecs().contains(m.name) && m.name != QLatin1String("TELEPHONE-EVENT");
+    });
+    auto has = [&maps](const QString& name, int rate) {
+        return std::any_of(maps.begin(), maps.end(), [&](const RtpMap& m) { return m.name == name && m.clockRate == rate; });
+    };
+    // Ours follow, each on its usual number unless the SDP gave that number to something else.
+    auto add = [&](const QString& name, int pt, int rate) {
+        if (has(name, rate))
+            return;
+        for (int free = 96; used.contains(pt) && free < 128; ++free)
+            pt = free;
+        if (used.contains(pt))
+            return;
+        used.insert(pt);
+        maps.append(RtpMap{pt, name, rate});
+    };
+    add(QStringLiteral("OPUS"), 111, 48000);
+    add(QStringLiteral("PCMU"), 0, 8000);
+    add(QStringLiteral("PCMA"), 8, 8000);
+    add(QStringLiteral("TELEPHONE-EVENT"), 101, 48000);
+    add(QStringLiteral("TELEPHONE-EVENT"), 100, 8000);
+    QStringList caps;
+    for (const bool events : {false, true})
+        for (const RtpMap& m : maps) {
+            if ((m.name == QLatin1String("TELEPHONE-EVENT")) != events)
+                continue;
+            caps << QStringLiteral("application/x-rtp,media=audio,encoding-name=%1,payload=%2,clock-rate=%3%4")
+                        .arg(m.name)
+                        .arg(m.pt)
+                        .arg(m.clockRate)
+                        .arg(m.name == QLatin1String("OPUS") ? QStringLiteral(",encoding-params=(string)2") : QString());
+        }
+    return caps.join(QLatin1Char(';'));
 }
 
 QString withDirection(const QString& sdp, MediaDirection direction)
@@ -462,6 +509,47 @@ QString withoutOrigin(const QString& sdp)
         return sdp;
     gst_sdp_message_set_origin(message.get(), "-", "0", "0", "IN", "IP4", "0.0.0.0");
     return sdpText(message.get());
+}
+
+QString transportProblem(const QString& sdp)
+{
+    SdpMessage message = parseSdp(sdp);
+    GstSDPMedia* audio = message ? audioOf(message.get()) : nullptr;
+    if (!audio)
+        return QStringLiteral("The offer has no audio");
+    const QString proto = QString::fromUtf8(gst_sdp_media_get_proto(audio)).toUpper();
+    // "RTP/SAVPF" with a fingerprint is how older gateways wrote DTLS-SRTP.
+    if (!proto.endsWith(QLatin1String("RTP/SAVPF")) && !proto.endsWith(QLatin1String("RTP/SAVP")))
+        return QStringLiteral("The offer's audio is %1, not DTLS-SRTP").arg(proto.isEmpty() ? QStringLiteral("unnamed") : proto);
+    auto has = [&](const char* key) {
+        return gst_sdp_media_get_attribute_val(audio, key) || gst_sdp_message_get_attribute_val(message.get(), key);
+    };
+    if (!has("ice-ufrag") || !has("ice-pwd"))
+        return QStringLiteral("The offer has no ICE credentials");
+    if (!has("fingerprint"))
+        return QStringLiteral("The offer has no DTLS fingerprint");
+    return {};
+}
+
+QString asTheirAnswer(const QString& theirOffer, const QString& ourAnswer, const Codec& agreed)
+{
+    const QString ours = readAudio(
+        ourAnswer,
+        [](GstSDPMessage* message, GstSDPMedia* audio) {
+            const gchar* v = gst_sdp_media_get_attribute_val(audio, "setup");
+            if (!v)
+                v = gst_sdp_message_get_attribute_val(message, "setup");
+            return QString::fromUtf8(v ? v : "");
+        },
+        QString());
+    const char* theirs = ours == QLatin1String("passive") ? "active" : "passive";
+    return edited(withOnlyCodec(theirOffer, agreed), [theirs](GstSDPMessage* message, GstSDPMedia* audio) {
+        auto isSetup = [](const GstSDPAttribute* a) { return keyOf(a) == "setup"; };
+        removeAttributes(message, isSetup);
+        removeAttributes(audio, isSetup);
+        gst_sdp_media_add_attribute(audio, "setup", theirs);
+        return true;
+    });
 }
 
 QString transportKey(const QString& sdp)

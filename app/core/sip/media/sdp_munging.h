@@ -38,6 +38,13 @@ QString withDirection(const QString& sdp, sip::MediaDirection direction);
 // are taken from 101 upwards, skipping types in use.
 QString withTelephoneEvents(const QString& sdp, const std::optional<Codec>& agreed = std::nullopt);
 
+// webrtcbin's codec preferences: the codecs of the audio m-line that we support, each with the
+// payload type the SDP gave it, and their telephone events, in the SDP's order; then the rest of
+// ours, on our usual numbers where the SDP left them free. A payload type, once agreed, names
+// the same codec for the rest of the call (RFC 3264 8.3.2), whoever numbered it. An empty SDP
+// gives ours: Opus 111, PCMU 0, PCMA 8, telephone events 101 (48 kHz) and 100 (8 kHz).
+QString codecPreferences(const QString& sdp);
+
 // Restricts the audio m-line to one codec and its telephone-event format (-1: none), adding
 // the rtpmap and fmtp lines that are missing.
 QString withOnlyCodec(const QString& sdp, const Codec& codec);
@@ -68,6 +75,16 @@ QString withOrigin(const QString& sdp, quint64 sessionId, quint64 version);
 // The SDP with its o= line blanked (its version changes with every description), for telling
 // whether two descriptions say the same.
 QString withoutOrigin(const QString& sdp);
+
+// Why an offer's audio cannot be carried here, or empty: calls run over ICE with DTLS-SRTP only,
+// so plain RTP (RTP/AVP, SDES keys) or an offer without ICE credentials or a fingerprint is
+// refused before any media is touched.
+QString transportProblem(const QString& sdp);
+
+// The far end's offer that we answered, restated as their answer to an offer of ours: only the
+// codec we agreed on, and the DTLS role they took (the other one than ours in `ourAnswer`).
+// Applying it brings the media back to that agreement when a later offer of ours goes unanswered.
+QString asTheirAnswer(const QString& theirOffer, const QString& ourAnswer, const Codec& agreed);
 
 // ICE credentials and DTLS fingerprint: when these change, the far end started a new transport.
 QString transportKey(const QString& sdp);

@@ -299,9 +299,11 @@ void Call::onAck(const SipMessage& ack)
         if (m_lateOffer && hasSdp(ack))
             applyAnswer(ack.body);
         report(CallEventKind::Confirmed, Originator::Remote, {}, ack);
-    } else if (m_awaitAckAnswer && hasSdp(ack)) {
-        m_awaitAckAnswer = false;
-        applyAnswer(ack.body);
+    } else if (std::exchange(m_awaitAckAnswer, false)) {
+        if (hasSdp(ack))
+            applyAnswer(ack.body);
+        else if (m_media)
+            m_media->cancelOffer(); // the session stays as it was before that re-INVITE
     }
 }
 

@@ -59,7 +59,12 @@ void Call::handleOffer(const SipMessage& request, bool isInvite)
         m_core->respond(request, 491, reasonPhraseFor(491));
         return;
     }
-    m_dialog.refreshTarget(request);
+    // A body we cannot read is no "no offer": answering as if there were none would agree to
+    // something we never saw.
+    if (const int refusal = bodyRefusal(request)) {
+        m_core->refuseBody(request, refusal);
+        return;
+    }
     if (isInvite)
         emit reinviteReceived(request);
     else
@@ -73,9 +78,12 @@ void Call::handleOffer(const SipMessage& request, bool isInvite)
         if (self->m_state == State::Terminated)
             return;
         if (!sdp.ok()) {
+            // Refused: the dialog and its media stay exactly as they were (RFC 3261 14.2).
+            self->m_awaitAckAnswer = false;
             self->m_core->respond(request, 488, reasonPhraseFor(488));
             return;
         }
+        self->m_dialog.refreshTarget(request);
         SipMessage ok = self->m_core->makeResponse(request, 200, "OK");
         ok.addHeader("Content-Type", "application/sdp");
         ok.body = sdp.sdp.toUtf8();
@@ -85,6 +93,7 @@ void Call::handleOffer(const SipMessage& request, bool isInvite)
     };
     if (!hasSdp(request)) {
         if (!isInvite) {
+            m_dialog.refreshTarget(request);
             m_core->respond(request, 200, "OK");
             return;
         }
@@ -167,6 +176,7 @@ void Call::onReofferAnswer(bool hold, OfferMethod method, const SipMessage& sent
     }
     const bool change = hold != m_localHold;
     if (r.error != TransactionResult::None) {
+        m_media->cancelOffer();
         if (change)
             emit holdFailed(hold);
         return;
@@ -181,6 +191,8 @@ void Call::onReofferAnswer(bool hold, OfferMethod method, const SipMessage& sent
         m_dialog.refreshTarget(answer);
         if (hasSdp(answer))
             applyAnswer(answer.body);
+        else
+            m_media->cancelOffer();
         m_localHold = hold;
         m_glareRetries = 0;
         if (change)
@@ -200,6 +212,8 @@ void Call::onReofferAnswer(bool hold, OfferMethod method, const SipMessage& sent
             return;
         }
     }
+    // Refused: what was agreed before holds, and a retry offers anew.
+    m_media->cancelOffer();
     if (code == 491 && m_glareRetries < 3) {
         // Both sides offered at once: try again after a random pause (RFC 3261 14.1).
         ++m_glareRetries;

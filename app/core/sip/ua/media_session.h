@@ -47,6 +47,10 @@ public:
     virtual void createAnswer(const QString& remoteOffer, MediaDirection direction, SdpCallback done) = 0;
     // The far end answered our offer; also used for the provisional answer of early media (183).
     virtual void setRemoteAnswer(const QString& remoteAnswer, DoneCallback done) = 0;
+    // Our last offer will never be answered (the far end refused it, or the ACK after the 200
+    // that carried it brought no answer): the media goes back to what was agreed before, ready
+    // for the next offer from either side. Nothing when no offer of ours is open.
+    virtual void cancelOffer() {}
     // Stops or resumes sending the microphone's audio; the call and its negotiation stay as
     // they are.
     virtual void setMuted(bool muted) = 0;

@@ -197,4 +197,13 @@ bool hasSdp(const SipMessage& m)
     return !m.body.isEmpty() && m.header("Content-Type").trimmed().toLower().startsWith("application/sdp");
 }
 
+int bodyRefusal(const SipMessage& request)
+{
+    if (request.body.isEmpty())
+        return 0;
+    if (!request.hasHeader("Content-Type"))
+        return 400;
+    return hasSdp(request) ? 0 : 415;
+}
+
 } // namespace kivo::sip

@@ -59,6 +59,10 @@ public:
 
 // Whether a message carries an SDP body.
 bool hasSdp(const SipMessage& m);
+// What a request's body makes us answer instead of reading it: 0 when it has none or an SDP
+// one; 400 for a body without a Content-Type, which no one can read (RFC 3261 20.15); 415 for a
+// body of another type.
+int bodyRefusal(const SipMessage& request);
 
 // Long form of a compact header name ("v" -> "Via"); other names unchanged.
 QByteArray expandCompactName(const QByteArray& name);

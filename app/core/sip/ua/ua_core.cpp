@@ -256,6 +256,17 @@ void UaCore::respond(const SipMessage& request, int code, const QByteArray& reas
     sendResponse(request, r);
 }
 
+void UaCore::refuseBody(const SipMessage& request, int code)
+{
+    if (code != 415) {
+        respond(request, 400, "Missing Content-Type");
+        return;
+    }
+    SipMessage r = makeResponse(request, 415, "Unsupported Media Type");
+    r.addHeader("Accept", "application/sdp");
+    sendResponse(request, r);
+}
+
 bool UaCore::answerRepeat(const SipMessage& request)
 {
     auto it = m_answered.find(request.topViaBranch() + ' ' + request.method);

@@ -67,6 +67,8 @@ public:
         const QByteArray& toTag = {}) const;
     void sendResponse(const SipMessage& request, const SipMessage& response);
     void respond(const SipMessage& request, int code, const QByteArray& reason, const QByteArray& toTag = {});
+    // The answer to a body we do not read (bodyRefusal): 400, or 415 saying what we accept.
+    void refuseBody(const SipMessage& request, int code);
     // True (and the earlier answer sent again) when this request was already answered.
     bool answerRepeat(const SipMessage& request);
 

@@ -243,10 +243,8 @@ void UserAgent::onRequest(const SipMessage& request)
         m_core->sendResponse(request, r);
         return;
     }
-    if (!request.body.isEmpty() && !request.header("Content-Type").trimmed().toLower().startsWith("application/sdp")) {
-        SipMessage r = m_core->makeResponse(request, 415, "Unsupported Media Type");
-        r.addHeader("Accept", "application/sdp");
-        m_core->sendResponse(request, r);
+    if (const int refusal = bodyRefusal(request)) {
+        m_core->refuseBody(request, refusal);
         return;
     }
     auto* c = adopt(new Call(m_core, m_media, Call::Direction::Incoming, this));

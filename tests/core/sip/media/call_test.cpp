@@ -296,6 +296,73 @@ TEST_F(MediaCall, DigitsUseTheEventPayloadTypeTheAnswerAgreed)
     }
 }
 
+// The SDP with its audio formats numbered anew (old number -> new one), as another phone would
+// have numbered them in its offer.
+QString renumbered(const QString& sdp, const QMap<int, int>& numbers)
+{
+    QStringList lines = sdp.split(QStringLiteral("\r\n"));
+    static const QRegularExpression attribute(QStringLiteral("^a=(rtpmap|fmtp|rtcp-fb):(\\d+)(.*)$"));
+    for (QString& line : lines) {
+        if (line.startsWith(QLatin1String("m=audio "))) {
+            QStringList parts = line.split(QLatin1Char(' '));
+            for (qsizetype i = 3; i < parts.size(); ++i)
+                parts[i] = QString::number(numbers.value(parts[i].toInt(), parts[i].toInt()));
+            line = parts.join(QLatin1Char(' '));
+        } else if (const auto m = attribute.match(line); m.hasMatch()) {
+            const int pt = m.captured(2).toInt();
+            line = QStringLiteral("a=%1:%2%3").arg(m.captured(1)).arg(numbers.value(pt, pt)).arg(m.captured(3));
+        }
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// Classic phones offer Opus and telephone events under dynamic numbers of their own: the answer
+// keeps the offer's numbers, and audio and digits go both ways on them.
+TEST_F(MediaCall, AnOfferKeepsItsOwnPayloadTypes)
+{
+    const struct {
+        int opus;
+        int events;
+    } numberings[] = {{96, 97}, {109, 101}, {101, 110}, {120, 126}};
+    for (const auto& n : numberings) {
+        SCOPED_TRACE(testing::Message() << "opus " << n.opus << ", events " << n.events);
+        CallPair call(toneOptions(440, path("a.wav")), toneOptions(660, path("b.wav")));
+        const auto offer = offerFrom(*call.a.pc, MediaDirection::SendRecv);
+        ASSERT_TRUE(offer.ok()) << offer.error.toStdString();
+        const auto ours = sdp::firstSupportedCodec(offer.sdp);
+        ASSERT_TRUE(ours && ours->name == QLatin1String("OPUS"));
+        // A speaks as the other phone: its offer, and the answer it reads, in that phone's numbers.
+        const QMap<int, int> theirs{{ours->payloadType, n.opus}, {ours->eventPayloadType, n.events}};
+        const auto answer = answerFrom(*call.b.pc, renumbered(offer.sdp, theirs), MediaDirection::SendRecv);
+        ASSERT_TRUE(answer.ok()) << answer.error.toStdString();
+        const sdp::Codec agreed{QStringLiteral("OPUS"), n.opus, 48000, n.events};
+        EXPECT_EQ(sdp::firstSupportedCodec(answer.sdp), agreed) << answer.sdp.toStdString();
+        EXPECT_TRUE(answer.sdp.contains(QStringLiteral("m=audio ")) && answer.sdp.contains(QStringLiteral(" %1 %2\r\n").arg(n.opus).arg(n.events)))
+            << answer.sdp.toStdString();
+        ASSERT_TRUE(applyAnswer(*call.a.pc, answer.sdp).isEmpty());
+        ASSERT_TRUE(call.waitConnected());
+        EXPECT_EQ(call.b.pc->codec(), agreed);
+        EXPECT_TRUE(flowing(*call.a.pc)) << "B sends";
+        EXPECT_TRUE(flowing(*call.b.pc)) << "B hears";
+        ASSERT_TRUE(call.a.pc->sendDtmf(QStringLiteral("4")));
+        ASSERT_TRUE(call.b.pc->sendDtmf(QStringLiteral("7")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !call.b.digits.isEmpty() && !call.a.digits.isEmpty(); }, 5000));
+        EXPECT_EQ(call.b.digits, QStringList{"4"});
+        EXPECT_EQ(call.a.digits, QStringList{"7"});
+        EXPECT_TRUE(recordingGrows(path("a.wav"), 1.0) && recordingGrows(path("b.wav"), 1.0));
+        call.close();
+        for (const auto& [file, tone] : {std::pair{path("a.wav"), 660.0}, std::pair{path("b.wav"), 440.0}}) {
+            const PcmAudio heard = readWav(file);
+            const qsizetype tail = heard.samples.size() - heard.rate;
+            ASSERT_GT(tail, 0) << file.toStdString();
+            EXPECT_GT(rms(heard.samples, tail), 0.05) << file.toStdString();
+            EXPECT_NEAR(dominantFrequency(heard.samples, heard.rate, tail), tone, 10) << file.toStdString();
+        }
+        EXPECT_TRUE(call.a.failures.isEmpty() && call.b.failures.isEmpty()) << call.a.failures.join(' ').toStdString()
+                                                                             << call.b.failures.join(' ').toStdString();
+    }
+}
+
 TEST_F(MediaCall, CodecChangeMidCallRebuildsBothDirections)
 {
     CallPair call(toneOptions(440, path("a.wav")), toneOptions(660, path("b.wav")));
@@ -391,6 +458,81 @@ TEST_F(MediaCall, FarEndMovingItsMediaGetsANewAnswer)
     const PcmAudio heard = readWav(path("a.wav")); // A keeps one recording across the move
     ASSERT_GT(heard.samples.size(), heard.rate);
     EXPECT_NEAR(dominantFrequency(heard.samples, heard.rate, heard.samples.size() - heard.rate / 2), 880, 10);
+}
+
+// An offer the call cannot take is answered with an error and changes nothing: the media that
+// runs keeps running, in both directions, on the same transport.
+TEST_F(MediaCall, ARefusedOfferLeavesTheCallAsItWas)
+{
+    CallPair call(toneOptions(440, path("a.wav")), toneOptions(660, path("b.wav")));
+    ASSERT_TRUE(call.negotiate().isEmpty());
+    ASSERT_TRUE(call.waitConnected());
+    ASSERT_TRUE(flowing(*call.a.pc) && flowing(*call.b.pc));
+    const auto codec = call.a.pc->codec();
+    const QList<ConnectionState> states = call.a.states;
+
+    const QString head = QStringLiteral("v=0\r\no=- 7 2 IN IP4 192.0.2.50\r\ns=-\r\nc=IN IP4 192.0.2.50\r\nt=0 0\r\n");
+    const QString dtls = QStringLiteral("a=fingerprint:sha-256 "
+                                        "AA:BB:CC:DD:EE:FF:00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:00:11:22:33:44:55:66:77:88:99\r\n"
+                                        "a=setup:actpass\r\n");
+    const QString ice = QStringLiteral("a=ice-ufrag:moved\r\na=ice-pwd:movedmovedmovedmovedmoved\r\n");
+    const struct {
+        const char* name;
+        QString offer;
+        const char* why;
+    } offers[] = {
+        {"plain RTP elsewhere",
+         head + QStringLiteral("m=audio 30000 RTP/AVP 0 101\r\na=rtpmap:0 PCMU/8000\r\na=rtpmap:101 telephone-event/8000\r\n"
+                               "a=sendrecv\r\n"),
+         "RTP/AVP"},
+        {"no ICE", head + QStringLiteral("m=audio 30000 UDP/TLS/RTP/SAVPF 0\r\na=rtpmap:0 PCMU/8000\r\n") + dtls, "ICE"},
+        {"no fingerprint", head + QStringLiteral("m=audio 30000 UDP/TLS/RTP/SAVPF 0\r\na=rtpmap:0 PCMU/8000\r\n") + ice,
+         "fingerprint"},
+        {"no codec of ours", head + QStringLiteral("m=audio 30000 UDP/TLS/RTP/SAVPF 18\r\na=rtpmap:18 G729/8000\r\n") + ice + dtls,
+         "codec"},
+    };
+    for (const auto& o : offers) {
+        const auto answer = answerFrom(*call.a.pc, o.offer, MediaDirection::SendRecv);
+        EXPECT_FALSE(answer.ok()) << o.name;
+        EXPECT_TRUE(answer.error.contains(QLatin1String(o.why))) << o.name << ": " << answer.error.toStdString();
+    }
+    EXPECT_EQ(call.a.states, states) << "the transport was never touched";
+    EXPECT_EQ(call.a.pc->codec(), codec);
+    EXPECT_TRUE(flowing(*call.a.pc)) << "A still hears";
+    EXPECT_TRUE(flowing(*call.b.pc)) << "B still hears";
+    EXPECT_TRUE(call.a.failures.isEmpty()) << call.a.failures.join(' ').toStdString();
+
+    // An offer it can carry still goes through afterwards.
+    const auto again = offerFrom(*call.b.pc, MediaDirection::SendRecv);
+    ASSERT_TRUE(again.ok()) << again.error.toStdString();
+    const auto answer = answerFrom(*call.a.pc, again.sdp, MediaDirection::SendRecv);
+    ASSERT_TRUE(answer.ok()) << answer.error.toStdString();
+    ASSERT_TRUE(applyAnswer(*call.b.pc, answer.sdp).isEmpty());
+    EXPECT_TRUE(flowing(*call.a.pc) && flowing(*call.b.pc));
+}
+
+// An offer of ours that the far end refused, or never answered, is withdrawn: the far end's next
+// offer finds the session as it was agreed.
+TEST_F(MediaCall, AWithdrawnOfferMakesRoomForTheFarEndsOffer)
+{
+    CallPair call(toneOptions(440, path("a.wav")), toneOptions(660, path("b.wav")));
+    ASSERT_TRUE(call.negotiate().isEmpty());
+    ASSERT_TRUE(call.waitConnected());
+    for (const MediaDirection ours : {MediaDirection::SendRecv, MediaDirection::SendOnly}) {
+        ASSERT_TRUE(offerFrom(*call.a.pc, ours).ok());
+        call.a.pc->cancelOffer();
+        const auto theirs = offerFrom(*call.b.pc, MediaDirection::SendRecv);
+        ASSERT_TRUE(theirs.ok()) << theirs.error.toStdString();
+        const auto answer = answerFrom(*call.a.pc, theirs.sdp, MediaDirection::SendRecv);
+        ASSERT_TRUE(answer.ok()) << answer.error.toStdString();
+        ASSERT_TRUE(applyAnswer(*call.b.pc, answer.sdp).isEmpty());
+        EXPECT_EQ(call.a.pc->direction(), MediaDirection::SendRecv);
+        EXPECT_TRUE(flowing(*call.a.pc));
+        EXPECT_TRUE(flowing(*call.b.pc)) << "the withdrawn hold never silenced A";
+    }
+    call.a.pc->cancelOffer(); // nothing open: nothing happens
+    EXPECT_TRUE(flowing(*call.b.pc));
+    EXPECT_TRUE(call.a.failures.isEmpty() && call.b.failures.isEmpty());
 }
 
 TEST_F(MediaCall, WavFileServesAsTheMicrophone)

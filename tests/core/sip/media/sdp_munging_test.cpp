@@ -258,3 +258,48 @@ TEST(SdpMunging, MediaAttributesComeAfterTheConnectionLine)
     ASSERT_GE(m, 0);
     EXPECT_EQ(lines.value(m + 1), QStringLiteral("c=IN IP4 127.0.0.1"));
 }
+
+TEST(SdpMunging, CodecPreferencesKeepTheNumbersTheSdpGave)
+{
+    const QString opus = QStringLiteral("application/x-rtp,media=audio,encoding-name=OPUS,payload=%1,clock-rate=48000,"
+                                        "encoding-params=(string)2");
+    const QString pcmu = QStringLiteral("application/x-rtp,media=audio,encoding-name=PCMU,payload=0,clock-rate=8000");
+    const QString pcma = QStringLiteral("application/x-rtp,media=audio,encoding-name=PCMA,payload=8,clock-rate=8000");
+    const QString events = QStringLiteral("application/x-rtp,media=audio,encoding-name=TELEPHONE-EVENT,payload=%1,clock-rate=%2");
+    const QString head = QStringLiteral("v=0\r\no=- 1 1 IN IP4 0.0.0.0\r\ns=-\r\nt=0 0\r\n");
+    const struct {
+        const char* name;
+        QString sdp;
+        QStringList caps;
+    } rows[] = {
+        {"ours", {}, {opus.arg(111), pcmu, pcma, events.arg(101).arg(48000), events.arg(100).arg(8000)}},
+        {"a phone's own numbers",
+         head + QStringLiteral("m=audio 9 UDP/TLS/RTP/SAVPF 96 0 97\r\na=rtpmap:96 opus/48000/2\r\na=rtpmap:97 telephone-event/48000\r\n"),
+         {opus.arg(96), pcmu, pcma, events.arg(97).arg(48000), events.arg(100).arg(8000)}},
+        {"our numbers taken by others",
+         head + QStringLiteral("m=audio 9 UDP/TLS/RTP/SAVPF 8 111 100\r\na=rtpmap:111 G722/8000\r\n"
+                               "a=rtpmap:100 telephone-event/8000\r\n"),
+         {pcma, opus.arg(96), pcmu, events.arg(100).arg(8000), events.arg(101).arg(48000)}},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(sdp::codecPreferences(r.sdp).toStdString(), r.caps.join(QLatin1Char(';')).toStdString()) << r.name;
+}
+
+TEST(SdpMunging, OnlyIceWithDtlsSrtpCanCarryACall)
+{
+    EXPECT_EQ(sdp::transportProblem(kOffer), QString());
+    const struct {
+        const char* from;
+        const char* to;
+        const char* why;
+    } broken[] = {
+        {"UDP/TLS/RTP/SAVPF", "RTP/AVP", "RTP/AVP"},
+        {"a=ice-ufrag:nU6g2ftm\r\n", "", "ICE"},
+        {"a=fingerprint:sha-256 04:6C:F1\r\n", "", "fingerprint"},
+        {"m=audio", "m=video", "no audio"},
+    };
+    for (const auto& b : broken) {
+        const QString sdp = QString(kOffer).replace(QString::fromLatin1(b.from), QString::fromLatin1(b.to));
+        EXPECT_TRUE(sdp::transportProblem(sdp).contains(QLatin1String(b.why))) << b.from << ": " << sdp::transportProblem(sdp).toStdString();
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 // A media side for user agent tests: answers every offer/answer step later on the event loop
-// with small, valid SDP that states the direction it was asked for.
+// with small, valid SDP that states the direction it was asked for. Like the real media, it
+// cannot take the far end's offer while one of ours waits for its answer.
 #include "core/sip/ua/media_session.h"
 
 #include <QObject>
@@ -34,6 +35,7 @@ struct FakeMediaLog {
     QStringList remoteSdps;
     QStringList dtmf;
     QList<bool> mutes;
+    int cancelledOffers = 0;
     bool failNextOffer = false;
 };
 
@@ -45,17 +47,25 @@ public:
     void createOffer(MediaDirection d, SdpCallback done) override
     {
         const bool fail = std::exchange(m_log->failNextOffer, false);
+        m_offerOpen = m_offerOpen || !fail;
         later([=, this] { done(fail ? SdpResult{{}, QStringLiteral("no audio device")} : SdpResult{fakeSdp(d, ++m_version), {}}); });
     }
     void createAnswer(const QString& offer, MediaDirection d, SdpCallback done) override
     {
         m_log->remoteSdps << offer;
-        later([=, this] { done(SdpResult{fakeSdp(d, ++m_version), {}}); });
+        const bool open = m_offerOpen;
+        later([=, this] { done(open ? SdpResult{{}, QStringLiteral("an offer of ours waits for its answer")} : SdpResult{fakeSdp(d, ++m_version), {}}); });
     }
     void setRemoteAnswer(const QString& answer, DoneCallback done) override
     {
         m_log->remoteSdps << answer;
+        m_offerOpen = false;
         later([=] { done({}); });
+    }
+    void cancelOffer() override
+    {
+        if (std::exchange(m_offerOpen, false))
+            ++m_log->cancelledOffers;
     }
     void setMuted(bool muted) override { m_log->mutes << muted; }
     bool sendDtmf(const QString& tones, int, int) override
@@ -81,6 +91,7 @@ private:
     FakeMediaLog* m_log;
     QObject* m_guard;
     bool m_closed = false;
+    bool m_offerOpen = false;
     int m_version = 0;
 };
 

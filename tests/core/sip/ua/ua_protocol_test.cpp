@@ -488,6 +488,97 @@ TEST_F(Protocol, CrossingReofferGetsRequestPendingAndRemoteHoldIsReported)
     EXPECT_TRUE(call->isRemotelyHeld());
 }
 
+TEST_F(Protocol, ReoffersWeCannotReadOrThatGoUnansweredLeaveTheSessionAsItWas)
+{
+    start();
+    auto ok = establishIncoming();
+    ASSERT_TRUE(ok);
+    Call* call = probe->find(CallEventKind::CallInitiation)->call;
+    int cseq = 11;
+    auto answerTo = [&](const QByteArray& method, int from) {
+        return server.waitFor([&](const SipMessage& m) { return m.statusCode >= 200 && m.cseq()->method == method; }, from, 5000);
+    };
+
+    // A body without a Content-Type is no "no offer", and one of another type is not read.
+    const struct {
+        QByteArray method;
+        QByteArray contentType; // empty: none
+        QByteArray body;
+        int code;
+    } bodies[] = {
+        {"INVITE", {}, kSdp, 400},
+        {"UPDATE", {}, kSdp, 400},
+        {"INVITE", "text/plain", "hello", 415},
+    };
+    const qsizetype offersRead = media.log.remoteSdps.size();
+    for (const auto& b : bodies) {
+        SipMessage r = inDialog(*ok, b.method, cseq++);
+        if (!b.contentType.isEmpty())
+            r.addHeader("Content-Type", b.contentType);
+        r.body = b.body;
+        const int from = server.received.size();
+        server.send(r);
+        const auto answer = answerTo(b.method, from);
+        ASSERT_TRUE(answer) << b.method.constData();
+        EXPECT_EQ(answer->statusCode, b.code) << b.method.constData() << " " << b.contentType.constData();
+        if (b.code == 415) {
+            EXPECT_EQ(answer->header("Accept"), "application/sdp");
+        }
+    }
+    EXPECT_EQ(media.log.remoteSdps.size(), offersRead) << "no refused body reached the media";
+
+    // A re-INVITE we answer 488 does not move the dialog's target either.
+    SipMessage moved = inDialog(*ok, "INVITE", cseq++);
+    moved.addHeader("Contact", "<sip:moved@elsewhere.test;transport=ws>");
+    media.log.failNextOffer = true;
+    int from = server.received.size();
+    server.send(moved);
+    const auto refused = answerTo("INVITE", from);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->statusCode, 488);
+
+    // A re-INVITE without an offer gets ours; an ACK without the answer leaves the session as it
+    // was, so the next offer from the far end is taken.
+    SipMessage ask = inDialog(*ok, "INVITE", cseq++);
+    from = server.received.size();
+    server.send(ask);
+    auto offered = server.waitResponse(200, from);
+    ASSERT_TRUE(offered);
+    EXPECT_TRUE(hasSdp(*offered));
+    server.send(inDialog(*ok, "ACK", cseq - 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return media.log.cancelledOffers == 1; }, 2000));
+    SipMessage hold = inDialog(*ok, "INVITE", cseq++);
+    hold.addHeader("Content-Type", "application/sdp");
+    hold.body = fakeSdp(MediaDirection::SendOnly, 3).toUtf8();
+    from = server.received.size();
+    server.send(hold);
+    auto held = answerTo("INVITE", from);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->statusCode, 200);
+    server.send(inDialog(*ok, "ACK", cseq - 1));
+    ASSERT_TRUE(probe->waitFor(CallEventKind::Hold));
+
+    // Ours refused: the same. The far end's next offer is answered.
+    std::optional<bool> failed;
+    QObject::connect(call, &Call::holdFailed, [&](bool h) { failed = h; });
+    from = server.received.size();
+    ASSERT_TRUE(call->hold());
+    auto ours = server.waitRequest("INVITE", from);
+    ASSERT_TRUE(ours);
+    EXPECT_EQ(ours->requestUri, "sip:far@far.test;transport=ws") << "the refused re-INVITE's Contact was not taken";
+    server.reply(*ours, 488, "Not Acceptable Here");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.has_value(); }, 3000));
+    EXPECT_EQ(media.log.cancelledOffers, 2);
+    SipMessage resume = inDialog(*ok, "INVITE", cseq++);
+    resume.addHeader("Content-Type", "application/sdp");
+    resume.body = kSdp;
+    from = server.received.size();
+    server.send(resume);
+    auto resumed = answerTo("INVITE", from);
+    ASSERT_TRUE(resumed);
+    EXPECT_EQ(resumed->statusCode, 200);
+}
+
 TEST_F(Protocol, RefusedTransfersAreReportedBothWays)
 {
     start([](UaSettings& s) { s.acceptTransfers = false; });
