@@ -99,7 +99,7 @@ TEST(FaPatterns, ThirtySixRecordsAnchoredAndValid)
 TEST(FaTable, HoldsEveryRowOnce)
 {
     const auto& table = faTable();
-    EXPECT_EQ(table.size(), 696);
+    EXPECT_EQ(table.size(), 702);
     for (auto it = table.begin(); it != table.end(); ++it) {
         EXPECT_FALSE(it.value().trimmed().isEmpty()) << it.key().toStdString();
         EXPECT_NE(it.key(), it.value()) << it.key().toStdString();
@@ -139,7 +139,8 @@ TEST(FaTable, CountsInKeysArePersianInValues)
 // (a lost non-joiner) reads wrongly. Words that only look like such forms are listed.
 TEST(FaTable, PrefixesAndSuffixesKeepTheirNonJoiners)
 {
-    static const QSet<QString> plainWords{QStringLiteral("میزبان"), QStringLiteral("میکروفون")};
+    static const QSet<QString> plainWords{QStringLiteral("میزبان"), QStringLiteral("میکروفون"), QStringLiteral("میکروفونی"),
+        QStringLiteral("میزکار"), QStringLiteral("میزکاری")};
     static const QRegularExpression word(QStringLiteral("[\\x{0600}-\\x{06FF}\\x{200C}]+"));
     static const QRegularExpression joinedPrefix(QStringLiteral("^(می|نمی)[\\x{0622}-\\x{06CC}]"));
     // A plural or adjective suffix glued to a letter that joins forward.
