@@ -66,6 +66,8 @@ int main(int argc, char** argv)
     cli.addOption({ QStringLiteral("no-cells"), QStringLiteral("Write only the whole sheets, not one file per control.") });
     kivo::gallery::addViewOptions(cli);
     cli.process(app);
+    if (kivo::gallery::wantsCheck(cli))
+        return kivo::gallery::renderChecks(cli);
     if (kivo::gallery::wantsView(cli))
         return kivo::gallery::renderView(cli);
 

@@ -77,6 +77,7 @@ class ShortcutsInTheWindow(unittest.TestCase):
         self.screen.xdotool("windowsize", kivo.win, str(width), str(height))
         self.assertTrue(wait_for(lambda: size() == (width, height), timeout=10),
                         f"the window did not take the width {width}: {size()}")
+        self.assertTrue(kivo.wait_for_layout(width), f"the shell did not lay itself out at {width}: {kivo.layout()}")
         kivo.size = (width, height)
 
     def redraws(self, kivo, key):
@@ -128,7 +129,8 @@ class ShortcutsInTheWindow(unittest.TestCase):
                         "Ctrl+2 did not show Contacts:\n" + log())
         kivo.key("5")
         self.assertTrue(self.said(kivo, "dial 5"), "the 5 did not go to the dial pad:\n" + log())
-        self.assertIn("show AppSection.keypad", self.lines(kivo)[-2:], "the Keypad section did not open first")
+        shell = [line for line in self.lines(kivo) if line.startswith(("show ", "dial "))]
+        self.assertIn("show AppSection.keypad", shell[-2:], "the Keypad section did not open with the 5")
         shot = self.keep_shot(kivo, "typed")
         self.assertTrue(self.redraws(kivo, "BackSpace"),
                         f"the 5 did not show in the number field (the window: {shot}):\n" + log())
