@@ -242,16 +242,19 @@ class DesktopCalls(unittest.TestCase):
     def ring(self, here=None):
         """Reza calls Sara (101) and waits for Kivo's line to ring (it has registered: see
         World.kivo); with `here`, also for that to hold."""
-        before = len(self.reza.lines)
+        known = {c["id"] for line in list(self.reza.lines) for c in calls_of(line)}
+
+        def new_call(line):
+            """Reza's new call once it rings or ends (the calls before it are listed too)."""
+            return next((c for c in calls_of(line) if c["id"] not in known and c["direction"] == "outgoing"
+                         and c["phase"] in ("ringing", "ended")), None)
+
         self.reza.send("call 101")
-        line = wait_for(lambda: next((l for l in self.reza.lines[before:]
-                                      if a_call("outgoing", "ringing")(l) or a_call("outgoing", "ended")(l)), None))
-        self.assertTrue(line and a_call("outgoing", "ringing")(line), f"Kivo's line did not ring: {line}\n"
-                        + self.kivo.output())
-        call = a_call("outgoing", "ringing")(line)["id"]
+        call = wait_for(lambda: next((c for l in list(self.reza.lines) if (c := new_call(l))), None))
+        self.assertTrue(call and call["phase"] == "ringing", f"Kivo's line did not ring: {call}\n" + self.kivo.output())
         if here is not None:
             self.assertTrue(wait_for(here, 10), "the ringing call did not show in Kivo")
-        return call
+        return call["id"]
 
     def call_state(self, phone, call_id):
         for line in reversed(list(phone.lines)):
