@@ -36,12 +36,15 @@ function(kivo_qml_module target)
   set_property(GLOBAL APPEND PROPERTY KIVO_QML_PLUGIN_CLASSES "${plugin_class}Plugin")
 endfunction()
 
-# kivo_gtest(<name> [GUI] SOURCES ... LIBS ... [LABELS ...] [ENV ...] [TOOLS ...] [TIMEOUT s])
-# One GoogleTest executable run inside a Qt application object (QGuiApplication with GUI);
-# each TEST becomes its own ctest entry. Each of TOOLS (our own programs the tests run, such
+# kivo_gtest(<name> [GUI] SOURCES ... LIBS ... [LABELS ...] [ENV ...] [TOOLS ...] [SEPARATE suite...] [TIMEOUT s])
+# One GoogleTest executable run inside a Qt application object (QGuiApplication with GUI), as
+# one ctest entry named after it: all its cases in one process (starting a process per case
+# cost more than most cases). Only failures are printed in full, each under its case's name.
+# TIMEOUT is for the whole executable (default 300 s). SEPARATE names test suites that get a
+# process (and ctest entry) of their own. Each of TOOLS (our own programs the tests run, such
 # as kivoctl) is built before the tests, which find it at KIVO_<TOOL>_PATH.
 function(kivo_gtest name)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV;TOOLS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV;TOOLS;SEPARATE" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   foreach(tool ${ARG_TOOLS})
     add_dependencies(${name} ${tool})
@@ -59,16 +62,27 @@ function(kivo_gtest name)
   target_compile_definitions(${name} PRIVATE KIVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KIVO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}" KIVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
+    set(ARG_TIMEOUT 300)
   endif()
-  set(props TIMEOUT ${ARG_TIMEOUT})
-  if(ARG_LABELS)
-    list(APPEND props LABELS "${ARG_LABELS}")
+  # SEPARATE suites run in a process of their own (one that changes what the process holds
+  # for good, such as its session bus), the others together.
+  set(entries ${name})
+  if(ARG_SEPARATE)
+    list(JOIN ARG_SEPARATE ".*:" others)
+    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${others}.*)
+    foreach(suite ${ARG_SEPARATE})
+      add_test(NAME ${name}.${suite} COMMAND ${name} --gtest_filter=${suite}.*)
+      list(APPEND entries ${name}.${suite})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
   endif()
-  if(ARG_ENV)
-    list(APPEND props ENVIRONMENT "${ARG_ENV}")
-  endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+  foreach(entry ${entries})
+    set_tests_properties(${entry} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "GTEST_BRIEF=1;${ARG_ENV}")
+    if(ARG_LABELS)
+      set_tests_properties(${entry} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+  endforeach()
 endfunction()
 
 # kivo_fuzz_test(<name> SOURCES ... [SEEDS dir...] [SECONDS n])
@@ -137,5 +151,32 @@ function(kivo_quick_test name)
       list(APPEND props LABELS "${ARG_LABELS}")
     endif()
     set_tests_properties(${name}.${base} PROPERTIES ${props})
+  endforeach()
+endfunction()
+
+# kivo_gallery_check(<name> FIXTURES ... [SIZES WxH...] [THEMES ...] [FORMS ...] [TIMEOUT s])
+# The gallery fixtures of an area rendered in every combination of the lists (default: 1200x780
+# and 420x780, dark, glass), each shot failing on a QML warning, a blank view or a text that
+# overflows its box (kivo-gallery --check). One ctest entry per language, each one process
+# for all of its shots; the pictures stay in the build folder for a look at a failure.
+function(kivo_gallery_check name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "FIXTURES;SIZES;THEMES;FORMS" ${ARGN})
+  foreach(list_name SIZES THEMES FORMS)
+    if(NOT ARG_${list_name})
+      set(defaults_SIZES 1200x780 420x780)
+      set(defaults_THEMES dark)
+      set(defaults_FORMS glass)
+      set(ARG_${list_name} ${defaults_${list_name}})
+    endif()
+    list(JOIN ARG_${list_name} "," ${list_name}_joined)
+  endforeach()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  foreach(language en fa)
+    add_test(NAME ${name}.${language}
+      COMMAND $<TARGET_FILE:kivo-gallery> --check --size ${SIZES_joined} --language ${language}
+        --theme ${THEMES_joined} --form ${FORMS_joined} --out ${CMAKE_CURRENT_BINARY_DIR}/${name} ${ARG_FIXTURES})
+    set_tests_properties(${name}.${language} PROPERTIES LABELS gui TIMEOUT ${ARG_TIMEOUT})
   endforeach()
 endfunction()

@@ -17,41 +17,8 @@ from Xlib import X, Xatom, display, protocol
 
 BIN = os.environ["KIVO_BIN_DIR"]
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def wait_for(pred, timeout=20.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        value = pred()
-        if value:
-            return value
-        time.sleep(0.05)
-    return None
-
-
-def start_xvfb(width, height):
-    """An Xvfb on a display number no other server holds. The number is chosen by the lock
-    files in /tmp, never by -displayfd's own search: that search binds the socket first, and in
-    a network namespace of its own (where the other servers' abstract sockets are not seen) it
-    took over a number in use, cutting that server's clients off."""
-    for number in range(500, 1000):
-        if os.path.exists(f"/tmp/.X{number}-lock"):
-            continue
-        r, w = os.pipe()
-        proc = subprocess.Popen(["Xvfb", f":{number}", "-displayfd", str(w), "-screen", "0", f"{width}x{height}x24",
-                                 "-nolisten", "tcp"], pass_fds=[w], stderr=subprocess.DEVNULL)
-        os.close(w)
-        ready = b""
-        while not ready.endswith(b"\n"):
-            chunk = os.read(r, 16)
-            if not chunk:
-                break
-            ready += chunk
-        os.close(r)
-        if ready.strip() == str(number).encode():
-            return proc, f":{number}"
-        proc.wait()  # another server took the number first
-    raise AssertionError("no free X display number")
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+from harness import Process, start_xvfb, wait_for  # noqa: E402,F401 (wait_for: for the tests)
 
 
 class Desktop:
@@ -72,7 +39,7 @@ class Desktop:
                         KIVO_INSTANCE="kivo-test", HOME=self.tmp)
         for var in ("QT_QPA_PLATFORM", "XDG_CURRENT_DESKTOP", "WAYLAND_DISPLAY"):
             self.env.pop(var, None)
-        bus = subprocess.Popen(["dbus-daemon", f"--config-file={HERE}/private-bus.conf", "--nofork",
+        bus = Process(["dbus-daemon", f"--config-file={HERE}/private-bus.conf", "--nofork",
                                 "--print-address=1"], stdout=subprocess.PIPE, env=self.env)
         self.procs.append(bus)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
@@ -85,7 +52,7 @@ class Desktop:
                 raise AssertionError("openbox did not start")
 
     def start(self, argv, env=None):
-        proc = subprocess.Popen(argv, env=env or self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        proc = Process(argv, env=env or self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.procs.append(proc)
         return proc
 
@@ -96,16 +63,12 @@ class Desktop:
         assert owned, "trayer did not start"
 
     def close(self):
-        for proc in self.procs:
-            if proc.stdout:
-                proc.stdout.close()
         try:
             self.dpy.close()
         except Exception:
             pass
         for proc in reversed(self.procs):
-            proc.kill()
-            proc.wait()
+            proc.end(grace=0)
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     # --- X helpers -------------------------------------------------------------------------
@@ -215,8 +178,8 @@ class Kivo:
             self.env["QT_QPA_PLATFORM"] = platform
         self.log_path = os.path.join(desktop.tmp, f"kivo-{time.time_ns()}.log")
         self.log = open(self.log_path, "w+")
-        self.proc = subprocess.Popen([os.path.join(BIN, "kivo"), *args], env=self.env, stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, stderr=self.log)
+        self.proc = Process([os.path.join(BIN, "kivo"), *args], env=self.env, stdin=subprocess.PIPE,
+                            stdout=subprocess.PIPE, stderr=self.log)
         self.lines = queue.Queue()
         self.events = []
         self.replies = {}
@@ -280,7 +243,5 @@ class Kivo:
         self.closed = True
         if self.proc.poll() is not None:
             sys.stderr.write("kivo ended early:\n" + self.output())
-        self.proc.kill()
-        self.proc.wait()
-        for stream in (self.proc.stdin, self.proc.stdout, self.log):
-            stream.close()
+        self.proc.end(grace=0)
+        self.log.close()

@@ -6,37 +6,13 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 from Xlib import X, display, protocol
 
 BIN = os.environ["KIVO_BIN_DIR"]
-
-
-def start_xvfb(width, height):
-    r, w = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", f"{width}x{height}x24",
-                             "-nolisten", "tcp"], pass_fds=[w], stderr=subprocess.DEVNULL)
-    os.close(w)
-    num = b""
-    while not num.endswith(b"\n"):
-        chunk = os.read(r, 16)
-        if not chunk:
-            break
-        num += chunk
-    os.close(r)
-    return proc, f":{num.decode().strip()}"
-
-
-def wait_for(pred, timeout=30.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        value = pred()
-        if value:
-            return value
-        time.sleep(0.05)
-    return None
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from harness import Process, start_xvfb, wait_for  # noqa: E402
 
 
 def kivo_window(dpy):
@@ -77,14 +53,13 @@ class KivoOnScreen:
         self.tray = None
         if tray:
             # Closing hides the window only where a tray can bring it back.
-            self.tray = subprocess.Popen(["trayer", "--edge", "top", "--align", "right"],
-                                         env=dict(os.environ, DISPLAY=self.name),
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.tray = Process(["trayer", "--edge", "top", "--align", "right"], env=dict(os.environ, DISPLAY=self.name),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.home = tempfile.mkdtemp()
         self.env = dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=self.home,
                         XDG_CONFIG_HOME=self.home, KIVO_INSTANCE=f"kivo-test-{os.getpid()}-{width}")
         self.log = open(os.path.join(self.home, "kivo.log"), "w+")
-        self.proc = subprocess.Popen([f"{BIN}/kivo"], env=self.env, stdout=self.log, stderr=self.log)
+        self.proc = Process([f"{BIN}/kivo"], env=self.env, stdout=self.log, stderr=self.log)
         self.dpy = None
         self.win = None
         try:
@@ -105,15 +80,12 @@ class KivoOnScreen:
     def close(self):
         if self.proc.poll() is not None or not self.win:
             sys.stderr.write("kivo said:\n" + self.output())
-        self.proc.kill()
-        self.proc.wait()
+        self.proc.end(grace=0)
         if self.tray:
-            self.tray.kill()
-            self.tray.wait()
+            self.tray.end(grace=0)
         if self.dpy:
             self.dpy.close()
-        self.xvfb.kill()
-        self.xvfb.wait()
+        self.xvfb.end()
         self.log.close()
 
 

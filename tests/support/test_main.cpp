@@ -1,5 +1,7 @@
 // Runs GoogleTest inside a Qt application object, so tests can use the event loop,
-// timers, sockets and QSignalSpy::wait.
+// timers, sockets and QSignalSpy::wait. The whole executable is one ctest entry, so a skipped
+// case fails it: it would otherwise pass unseen among the others.
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #ifdef KIVO_TEST_GUI
@@ -18,5 +20,11 @@ int main(int argc, char** argv)
 #endif
     TestApp app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    const int skipped = ::testing::UnitTest::GetInstance()->skipped_test_count();
+    if (skipped > 0) {
+        std::fprintf(stderr, "%d case(s) skipped: a test that cannot run fails\n", skipped);
+        return 1;
+    }
+    return result;
 }

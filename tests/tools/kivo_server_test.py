@@ -176,6 +176,15 @@ class Controls(ServerTest):
         self.call('POST', '/_control/reset')
         self.assertEqual(self.call('GET', '/api/phone/status')[0], 401)
 
+    def test_scripts_chosen_by_their_query(self):
+        self.json_call('POST', '/_control/script', {'path': '/api/phone/history', 'query': {'offset': 2}, 'json': {'page': 2}})
+        for query, status, reply in [('offset=2', 200, {'page': 2}), ('offset=2&number=5', 200, {'page': 2}),
+                                     ('offset=0', 401, None), ('', 401, None)]:
+            answer = self.json_call('GET', '/api/phone/history?' + query)
+            self.assertEqual(answer[0], status, query)
+            if reply:
+                self.assertEqual(answer[1], reply, query)
+
     def test_delays_stalls_and_closes(self):
         self.json_call('POST', '/_control/script', {'path': '/api/phone/a', 'delay': 0.5, 'json': {}})
         self.json_call('POST', '/_control/script', {'path': '/api/phone/b', 'stall': 0.5, 'body': '{"k": "value"}'})
@@ -194,6 +203,34 @@ class Controls(ServerTest):
         conn.close()
         with self.assertRaises((http.client.RemoteDisconnected, ConnectionError)):
             self.call('GET', '/api/phone/c')
+
+
+class FixedClock(ServerTest):
+    """--clock: what the server stamps and gives counts from the given moment, not from the
+    hour the test runs at."""
+    extra_args = ['--clock', '2026-03-10T08:30:00Z']
+    START = 1773131400
+
+    def test_times_count_from_the_given_moment(self):
+        token = self.sign_in()
+        _, first = self.json_call('GET', '/api/phone/history?offset=0', token=token)
+        # "now-600", counted from the moment given (the clock has run on since, well under an hour).
+        self.assertTrue(self.START - 600 <= first['calls'][0]['startedAt'] < self.START + 3000, first['calls'][0])
+        _, sent = self.json_call('POST', '/api/phone/inbox/messages', {'conversation': 'conv-1', 'body': 'hi'}, token)
+        _, page = self.json_call('GET', '/api/phone/inbox/messages?conversation=conv-1', token=token)
+        at = [m['at'] for m in page['messages'] if m['id'] == sent['id']]
+        self.assertEqual(len(at), 1, page)
+        self.assertTrue(self.START <= at[0] < self.START + 3600, at)
+        _, days = self.json_call('GET', '/api/phone/inbox/days?conversation=conv-1&from=0&to=4000000000&offset=210',
+                                 token=token)
+        self.assertEqual(len(days['days']), 2, days)
+
+    def test_bad_clocks_are_refused(self):
+        for value in ['yesterday', '2026-03-10T08:30:00']:
+            run = subprocess.run(['/usr/bin/python3', SERVER, '--port', '0', '--clock', value],
+                                 capture_output=True, text=True, timeout=30)
+            self.assertEqual(run.returncode, 2, value)
+            self.assertIn('--clock', run.stderr)
 
 
 class Stream:

@@ -90,6 +90,8 @@ int main(int argc, char** argv)
     QCommandLineParser cli;
     addOptions(cli);
     cli.process(app);
+    if (kivo::gallery::wantsCheck(cli))
+        return kivo::gallery::renderChecks(cli);
     if (kivo::gallery::wantsView(cli))
         return kivo::gallery::renderView(cli);
 

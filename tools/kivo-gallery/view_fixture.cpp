@@ -11,8 +11,10 @@
 #include "fake_home.h"
 #include "fake_phone.h"
 #include "fake_session.h"
+#include "view_check.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 #include <cstdio>
 
 // The screens a fixture can show.
@@ -114,9 +117,50 @@ void addViewOptions(QCommandLineParser& cli)
     cli.addOption({QStringLiteral("items"), QStringLiteral("Also write where each named item is, as JSON."),
         QStringLiteral("file")});
     cli.addOption({QStringLiteral("check-drawn"), QStringLiteral("Fail when a shown text left nothing on the picture.")});
+    cli.addOption({QStringLiteral("check"), QStringLiteral("Render the fixtures given as arguments in every combination "
+        "of the comma-separated --size, --language, --theme and --form lists, into --out, and fail on a QML warning, "
+        "a blank view or a text that overflows its box.")});
 }
 
 bool wantsView(const QCommandLineParser& cli) { return cli.isSet(QStringLiteral("view")); }
+bool wantsCheck(const QCommandLineParser& cli) { return cli.isSet(QStringLiteral("check")); }
+
+int renderChecks(const QCommandLineParser& cli)
+{
+    const auto list = [&](const char* name) { return cli.value(QLatin1String(name)).split(QLatin1Char(','), Qt::SkipEmptyParts); };
+    const QDir out(cli.value(QStringLiteral("out")));
+    QDir().mkpath(out.absolutePath());
+    if (cli.positionalArguments().isEmpty())
+        return fail(QStringLiteral("--check wants fixtures"));
+    int result = 0, shots = 0;
+    for (const QString& fixture : cli.positionalArguments()) {
+        for (const QString& size : list("size")) {
+            for (const QString& language : list("language")) {
+                for (const QString& theme : list("theme")) {
+                    for (const QString& form : list("form")) {
+                        ViewShot shot;
+                        shot.fixture = fixture;
+                        const QStringList wh = size.split(QLatin1Char('x'));
+                        if (wh.size() != 2 || wh[0].toInt() <= 0 || wh[1].toInt() <= 0)
+                            return fail(QStringLiteral("--size wants WxH, such as 420x780"));
+                        shot.size = QSize(wh[0].toInt(), wh[1].toInt());
+                        shot.persian = language == QLatin1String("fa");
+                        shot.dark = theme == QLatin1String("dark");
+                        shot.glass = form != QLatin1String("plain");
+                        shot.png = out.filePath(QStringLiteral("%1-%2-%3-%4-%5.png")
+                                .arg(QFileInfo(fixture).completeBaseName(), size, language, theme, form));
+                        shot.check = true;
+                        const int r = renderView(shot);
+                        result = r == 1 || result == 1 ? 1 : std::max(result, r);
+                        ++shots;
+                    }
+                }
+            }
+        }
+    }
+    std::printf("kivo-gallery: checked %d shots: %s\n", shots, result == 0 ? "clean" : "problems above");
+    return result;
+}
 
 int renderView(const QCommandLineParser& cli)
 {
@@ -238,12 +282,20 @@ int renderView(const ViewShot& shot)
                 }
             }
         }
+        if (shot.check) {
+            QStringList problems = overflowingTexts(shown);
+            if (looksBlank(picture))
+                problems.prepend(QStringLiteral("the view is blank"));
+            for (const QString& p : problems)
+                std::fprintf(stderr, "kivo-gallery: %s: %s\n", qPrintable(QFileInfo(shot.png).fileName()), qPrintable(p));
+            warnings += int(problems.size());
+        }
         if (!shot.items.isEmpty() && !writeItems(shown, shot.items))
             result = fail(QStringLiteral("cannot write %1").arg(shot.items));
         global.deleteProperty(QStringLiteral("view"));
     }
     state::Container::setApp(nullptr);
-    if (result == 0)
+    if (result == 0 && !shot.check)
         std::printf("kivo-gallery: wrote %s\n", qPrintable(QFileInfo(shot.png).absoluteFilePath()));
     if (result != 0)
         return result;

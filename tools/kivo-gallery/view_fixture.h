@@ -30,12 +30,20 @@ struct ViewShot {
     QString items;
     // Fail (exit 3) when a shown text left nothing where it stands (drawn_check.h).
     bool checkDrawn = false;
+    // Also fail a view that shows nothing or has text spilling out of its box (view_check.h).
+    bool check = false;
 };
 
 // --view FIXTURE [--size WxH] [--language en|fa] [--theme light|dark] [--form glass|plain] [--png FILE]
 //   [--items FILE] [--check-drawn]
+// --check [--size WxH,...] [--language en,fa] [--theme ...] [--form ...] [--out DIR] FIXTURE...:
+//   every fixture in every combination of the lists, in this one process, each shot checked.
 void addViewOptions(QCommandLineParser& cli);
 bool wantsView(const QCommandLineParser& cli);
+bool wantsCheck(const QCommandLineParser& cli);
+// 0 when every shot rendered cleanly; otherwise each problem is printed and the result is 2
+// (1 when a shot could not be rendered at all).
+int renderChecks(const QCommandLineParser& cli);
 // 0 when the PNG was written without a QML warning; 2 with warnings; 3 when a text was not
 // drawn (with --check-drawn); 1 when it failed.
 int renderView(const QCommandLineParser& cli);

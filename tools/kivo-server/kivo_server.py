@@ -3,6 +3,7 @@
 event stream, and control endpoints for tests under /_control/ (see README.md).
 
 Usage: python3 kivo_server.py [--host 127.0.0.1] [--port 0] [--data FILE] [--heartbeat SECONDS]
+                              [--clock TIME]
 On start it prints one line with the address and credentials to sign in with."""
 import argparse
 import base64
@@ -17,6 +18,7 @@ import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
+import clock
 import organisation
 import routes
 import wav_audio
@@ -70,11 +72,13 @@ class Control:
         self.log = []
         self.scripts = []
 
-    def script_for(self, method, raw_path, path):
+    def script_for(self, method, raw_path, path, query):
         for s in self.scripts:
             if s.get('path') not in (raw_path, path):
                 continue
             if s.get('method') and s['method'].upper() != method:
+                continue
+            if any(query.get(k, [None])[0] != str(v) for k, v in s.get('query', {}).items()):
                 continue
             times = s.get('times')
             if times is not None:
@@ -143,8 +147,8 @@ class Handler(BaseHTTPRequestHandler):
                 'method': method, 'path': raw_path, 'query': split.query,
                 'params': query, 'headers': [[k, v] for k, v in self.headers.items()],
                 'body': body.decode('utf-8', 'replace'), 'bodyBase64': base64.b64encode(body).decode('ascii'),
-                'time': time.time()})
-            script = server.control.script_for(method, raw_path, path)
+                'time': clock.now()})
+            script = server.control.script_for(method, raw_path, path, query)
         if script is not None:
             return self.scripted(script)
         try:
@@ -396,7 +400,13 @@ def main():
     parser.add_argument('--verbose', action='store_true', help='log every request to stderr')
     parser.add_argument('--tls-cert', help='serve https with this certificate (PEM)')
     parser.add_argument('--tls-key', help='the private key of --tls-cert (PEM)')
+    parser.add_argument('--clock', help='start the clock at this time (seconds since 1970 or ISO 8601 with a zone)')
     args = parser.parse_args()
+    if args.clock:
+        try:
+            clock.start_at(args.clock)
+        except ValueError as e:
+            parser.error('--clock: %s' % e)
     # Plain http with sample passwords: never reachable from other machines.
     if args.host not in ('127.0.0.1', '::1', 'localhost') and not args.host.startswith('127.'):
         parser.error('--host must be a loopback address')

@@ -6,8 +6,8 @@ import copy
 import json
 import re
 import secrets
-import time
 
+import clock
 import wav_audio
 
 NOW_PATTERN = re.compile(r'^now(ms)?([+-]\d+)?$')
@@ -63,7 +63,7 @@ class Organisation:
     # ------------------------------------------------------------------ state
 
     def reset(self):
-        now = time.time()
+        now = clock.now()
         d = resolve_times(copy.deepcopy(self.raw), now)
         self.started = now
         self.tenant = d.get('tenant')
@@ -119,7 +119,7 @@ class Organisation:
 
     def sign_in(self, username, body, client_ip):
         device_id = self.new_id('dev-')
-        now = int(time.time())
+        now = int(clock.now())
         self.devices.setdefault(username, []).append({
             'id': device_id, 'name': str(body.get('deviceName') or 'Kivo device'),
             'platform': str(body.get('platform') or ''), 'appVersion': '1.0.0', 'ip': client_ip,
@@ -141,7 +141,7 @@ class Organisation:
         username = self.connection_codes.get(code)
         if username is None and code in self.device_codes:
             username, expires = self.device_codes.pop(code)  # one-time
-            if expires < time.time():
+            if expires < clock.now():
                 username = None
         if username is None or username not in self.users:
             raise ApiError(401, 'That connection code is not valid.')
@@ -156,7 +156,7 @@ class Organisation:
         username, device_id = found
         for d in self.devices.get(username, []):
             if d['id'] == device_id:
-                d['lastSeenAt'] = int(time.time())
+                d['lastSeenAt'] = int(clock.now())
         return username, device_id
 
     def revoke_device(self, username, device_id):
@@ -185,16 +185,16 @@ class Organisation:
 
     def add_history(self, call):
         """A call that just ended: it goes to the top of the history."""
-        call = resolve_times(dict(call), time.time())
+        call = resolve_times(dict(call), clock.now())
         if 'startedAt' not in call:
-            call['startedAt'] = int(time.time())
+            call['startedAt'] = int(clock.now())
         if 'id' not in call:
-            call['id'] = self.new_id('%d.' % int(time.time()))
+            call['id'] = self.new_id('%d.' % int(clock.now()))
         self.history.append(call)
         return call
 
     def live_call_list(self):
-        now = time.time()
+        now = clock.now()
         calls = []
         for c in self.live_calls:
             c = dict(c)
@@ -216,19 +216,19 @@ class Organisation:
     def merge(self, body, username):
         room_id = self.new_id('room-')
         user = self.users[username]
-        room = {'id': room_id, 'name': 'Conference', 'startedAt': int(time.time()), 'recording': False,
+        room = {'id': room_id, 'name': 'Conference', 'startedAt': int(clock.now()), 'recording': False,
                 'you': {'host': True, 'callIds': [str(body.get('keepCallId', ''))], 'canRecord': True,
                         'mustRecord': False},
                 'participants': [{'id': self.new_id('p-'), 'name': user.get('displayName', username),
                                   'extension': user.get('extension', ''), 'you': True, 'host': True,
-                                  'joinedAt': int(time.time())}],
+                                  'joinedAt': int(clock.now())}],
                 'recordings': []}
         self.rooms[room_id] = room
         return room
 
     def add_participant(self, room, number):
         room.setdefault('participants', []).append(
-            {'id': self.new_id('p-'), 'number': str(number), 'joinedAt': int(time.time())})
+            {'id': self.new_id('p-'), 'number': str(number), 'joinedAt': int(clock.now())})
 
     def participant(self, room, participant_id):
         for p in room.get('participants', []):
@@ -273,7 +273,7 @@ class Organisation:
 
     def own_status(self, username):
         s = self.status.get(username, {'status': 'available', 'until': 0})
-        if s['until'] and s['until'] < time.time():
+        if s['until'] and s['until'] < clock.now():
             s = {'status': 'available', 'until': 0}
             self.status[username] = s
         return s
@@ -282,7 +282,7 @@ class Organisation:
         minutes = body.get('minutes', 0)
         if not isinstance(minutes, int):
             raise ApiError(400, 'minutes must be a whole number.')
-        until = int(time.time()) + minutes * 60 if minutes > 0 else 0
+        until = int(clock.now()) + minutes * 60 if minutes > 0 else 0
         self.status[username] = {'status': str(body.get('status', 'available')), 'until': until}
         for person in self.directory:
             if person.get('username') == username:
@@ -298,14 +298,14 @@ class Organisation:
             devices.append(d)
         reply = {'devices': devices, 'canAdd': rules.get('canAdd', True),
                  'canSignOut': rules.get('canSignOut', True), 'limit': rules.get('limit', 0),
-                 'now': int(time.time())}
+                 'now': int(clock.now())}
         if 'signOutOthersAfter' in rules:
             reply['signOutOthersAt'] = int(self.started) + int(rules['signOutOthersAfter'])
         return reply
 
     def add_device_code(self, username):
         code = '%06d' % secrets.randbelow(1000000)
-        now = int(time.time())
+        now = int(clock.now())
         self.device_codes[code] = (username, now + 600)
         return {'code': code, 'expiresAt': now + 600, 'now': now, 'server': self.server_address()}
 
@@ -352,7 +352,7 @@ class Organisation:
         conv_id = str(body.get('conversation', ''))
         messages = self.conversation_messages(conv_id)
         message = {'id': self.next_message_id, 'sender': username, 'body': str(body.get('body', '')),
-                   'at': int(time.time()), 'state': 'sent', 'outgoing': True}
+                   'at': int(clock.now()), 'state': 'sent', 'outgoing': True}
         self.next_message_id += 1
         messages.append(message)
         return {'id': message['id']}

@@ -1,5 +1,5 @@
 """The authorised endpoints of the local Kivo server: each request path to its answer."""
-import time
+import clock
 
 from organisation import ApiError
 
@@ -91,7 +91,7 @@ def answer(org, events, method, seg, query, body, raw_body, username, device_id)
             room = org.room(seg[1])
             action = seg[2]
             if action == 'end':
-                room['endedAt'] = int(time.time())
+                room['endedAt'] = int(clock.now())
                 return {}
             if action == 'record':
                 room['recording'] = bool(body.get('on'))
@@ -109,7 +109,7 @@ def answer(org, events, method, seg, query, body, raw_body, username, device_id)
             room = org.room(seg[1])
             person = org.participant(room, seg[3])
             if seg[4] == 'remove':
-                person['leftAt'] = int(time.time())
+                person['leftAt'] = int(clock.now())
                 return {}
             if seg[4] == 'mute':
                 person['muted'] = bool(body.get('muted'))

@@ -15,12 +15,19 @@ Row {
     // Left to right, which the window's mirroring turns round in Persian; a number's own cells
     // are never mirrored.
     layoutDirection: Qt.LeftToRight
-    TextMetrics {
+    FontMetrics {
         id: cell
         font.family: KivoTheme.bodyFamily
         font.pixelSize: line.pixelSize
         font.weight: line.weight
-        text: L10n.rightToLeft ? "۰" : "0"
+    }
+    // The widest digit of either script sets the cell: a Persian zero is far narrower than
+    // a three, and Latin digits show in Persian text too.
+    readonly property real cellWidth: {
+        let widest = 0
+        for (const d of "0123456789۰۱۲۳۴۵۶۷۸۹")
+            widest = Math.max(widest, cell.advanceWidth(d))
+        return Math.ceil(widest)
     }
 
     Repeater {
@@ -48,7 +55,7 @@ Row {
                         required property string modelData
                         textFormat: Text.PlainText
                         readonly property bool isDigit: modelData !== ":" && modelData !== "."
-                        width: isDigit ? Math.ceil(cell.advanceWidth) : implicitWidth
+                        width: isDigit ? line.cellWidth : implicitWidth
                         horizontalAlignment: Text.AlignHCenter
                         text: modelData
                         color: line.color

@@ -1,4 +1,5 @@
 #include "home_model.h"
+#include "navigation.h"
 
 #include "core/data/data_providers.h"
 #include "core/data/history_providers.h"
@@ -135,6 +136,8 @@ void HomeModel::setWidth(double width)
         Q_EMIT changed();
     }
     Q_EMIT layoutChanged();
+    // Window tests wait for this line, not for the X window's size, before they look or type.
+    qCDebug(shellLog).noquote() << "layout" << (wide() ? "wide" : "narrow") << int(width);
 }
 
 QVariantList HomeModel::offered() const

@@ -36,7 +36,15 @@ bool KivoServerProcess::start(int timeoutMs)
     QStringList args{serverScript(), u"--host"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s};
     if (!dataFile_.isEmpty())
         args << u"--data"_s << dataFile_;
+    const qsizetype clockAt = extraArgs_.indexOf(u"--clock"_s);
+    const QString clock = clockAt >= 0 && clockAt + 1 < extraArgs_.size() ? extraArgs_[clockAt + 1] : QString::fromLatin1(kServerClock);
+    if (clockAt < 0)
+        args << u"--clock"_s << clock;
     args << extraArgs_;
+    clockStart_ = QDateTime::fromString(clock, Qt::ISODate);
+    if (!clockStart_.isValid())
+        clockStart_ = QDateTime::fromSecsSinceEpoch(clock.toLongLong());
+    sinceStart_.start();
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.start(u"/usr/bin/python3"_s, args);
     if (!process_.waitForStarted(timeoutMs)) {
@@ -69,6 +77,8 @@ bool KivoServerProcess::start(int timeoutMs)
     code_ = m.captured(5);
     return true;
 }
+
+QDateTime KivoServerProcess::now() const { return clockStart_.addMSecs(sinceStart_.elapsed()); }
 
 void KivoServerProcess::stop()
 {

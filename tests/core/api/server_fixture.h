@@ -1,6 +1,8 @@
 #pragma once
 // Starts the local Kivo server (tools/kivo-server) for a test: on a free loopback port, with
-// the sample data or a given data file; stopped by its PID when the object goes.
+// the sample data or a given data file; stopped by its PID when the object goes. Its clock
+// starts at kServerClock (unless `extraArgs` give their own --clock), so the sample data's
+// "now-90000" falls on the same day and hour in Tehran whenever the test runs.
 //
 //   KivoServerProcess server;
 //   ASSERT_TRUE(server.start()) << server.failure();
@@ -9,6 +11,8 @@
 //   QJsonArray log = server.requests("/api/phone/me");
 //
 // The control calls wait for their answer in a local event loop (tests only).
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -19,6 +23,9 @@
 class QNetworkAccessManager;
 
 namespace kivo::testing {
+
+// Noon in Tehran (08:30 UTC) on a Tuesday: far from midnight both there and in UTC.
+inline constexpr const char* kServerClock = "2026-03-10T08:30:00Z";
 
 class KivoServerProcess {
 public:
@@ -31,6 +38,9 @@ public:
     bool start(int timeoutMs = 15000);
     void stop();
     QString failure() const { return failure_; }
+
+    // The server's clock now (it runs on from where it started), for times compared with its own.
+    QDateTime now() const;
 
     QString address() const { return address_; } // "http://127.0.0.1:PORT" (https with --tls-cert)
     int port() const { return port_; }
@@ -69,6 +79,8 @@ private:
     QProcess process_;
     QString failure_, address_, user_, password_, code_;
     int port_ = 0;
+    QDateTime clockStart_;
+    QElapsedTimer sinceStart_;
     std::unique_ptr<QNetworkAccessManager> client_;
 };
 

@@ -18,7 +18,6 @@ import json
 import os
 import re
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
@@ -32,23 +31,18 @@ BIN = os.environ["KIVO_BIN_DIR"]
 SOURCE = os.environ["KIVO_SOURCE_DIR"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "host"))
-from desktop_session import Desktop, wait_for  # noqa: E402
+from desktop_session import Desktop  # noqa: E402
+from harness import Process, free_port, port_open, wait_for  # noqa: E402
 
 BANNER_STATES = {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 class Lines:
     """A child process whose stdout is read as JSON lines in the background."""
 
     def __init__(self, argv, env, stdin=True):
-        self.proc = subprocess.Popen(argv, env=env, stdin=subprocess.PIPE if stdin else subprocess.DEVNULL,
-                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.proc = Process(argv, env=env, stdin=subprocess.PIPE if stdin else subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.lines = []
         threading.Thread(target=self._read, daemon=True).start()
 
@@ -70,12 +64,7 @@ class Lines:
         return wait_for(lambda: self.find(pred), timeout)
 
     def stop(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-        self.proc.wait()
-        for stream in (self.proc.stdin, self.proc.stdout):
-            if stream:
-                stream.close()
+        self.proc.end(grace=0)
 
 
 class World:
@@ -105,7 +94,7 @@ class World:
             raise
 
     def _keyring(self):
-        keyring = subprocess.Popen(["gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"],
+        keyring = Process(["gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"],
                                    env=self.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         keyring.stdin.write(b"kivo-test")
@@ -129,26 +118,19 @@ class World:
         env = dict(self.env, WSS_PORT=str(free_port()), UDP_PORT=str(free_port()))
         self.kamailio_log = open(os.path.join(self.tmp, "kamailio.log"), "w")
         self.files.append(self.kamailio_log)
-        self.kamailio = subprocess.Popen([os.path.join(SOURCE, "tools", "test", "kamailio", "start-kamailio.sh"),
-                                          "--users-from", self.data, "--dir", os.path.join(self.tmp, "kamailio")],
-                                         env=env, stdout=self.kamailio_log, stderr=subprocess.STDOUT)
+        self.kamailio = Process([os.path.join(SOURCE, "tools", "test", "kamailio", "start-kamailio.sh"),
+                                 "--users-from", self.data, "--dir", os.path.join(self.tmp, "kamailio")],
+                                env=env, stdout=self.kamailio_log, stderr=subprocess.STDOUT)
         self.procs.append(self.kamailio)
 
-        def listening():
-            with socket.socket() as s:
-                return s.connect_ex(("127.0.0.1", self.ws)) == 0
-        assert wait_for(listening, 30), "the registrar did not start"
+        assert wait_for(lambda: port_open(self.ws), 30), "the registrar did not start"
 
     def stop_registrar(self):
-        self.kamailio.terminate()
-        try:
-            self.kamailio.wait(10)
-        except subprocess.TimeoutExpired:
-            self.kamailio.kill()
-            self.kamailio.wait()
+        # Asked to stop, Kamailio ends its workers too; killed, it would leave them running.
+        self.kamailio.end(grace=10)
 
     def _server(self):
-        self.server = subprocess.Popen(["/usr/bin/python3", os.path.join(SOURCE, "tools", "kivo-server", "kivo_server.py"),
+        self.server = Process(["/usr/bin/python3", os.path.join(SOURCE, "tools", "kivo-server", "kivo_server.py"),
                                         "--port", "0", "--data", self.data],
                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.procs.append(self.server)
@@ -170,23 +152,29 @@ class World:
             f"{uri} did not register"
         return p
 
+    def registrations(self, user):
+        """How often the registrar has logged a registration (not a removal) of `user`."""
+        self.kamailio_log.flush()
+        with open(self.kamailio_log.name) as f:
+            return len(re.findall(rf"REGISTERED {user} expires [1-9]\d* by ", f.read()))
+
     def kivo(self):
-        return Kivo(self)
+        """Kivo, signed in as Sara, once its window shows and its line (101) has registered."""
+        before = self.registrations(101)
+        kivo = Kivo(self)
+        assert wait_for(lambda: self.registrations(101) > before, 30), \
+            "Kivo's line did not register:\n" + kivo.output()
+        return kivo
 
     def close(self):
         for k in self.kivos:
             k.close()
         for line in reversed(self.lines):
             line.stop()
-        # Kamailio's main process ends its workers only when asked: killed, it would leave them.
         if self.kamailio:
             self.stop_registrar()
         for p in reversed(self.procs):
-            if p.poll() is None:
-                p.kill()
-            p.wait()
-            if p.stdout:
-                p.stdout.close()
+            p.end(grace=0)
         for f in self.files:
             f.close()
         if self.desktop:
@@ -199,16 +187,14 @@ class Kivo:
         self.world = world
         self.log_path = os.path.join(world.tmp, f"kivo-{time.time_ns()}.log")
         self.log = open(self.log_path, "w")
-        self.proc = subprocess.Popen([os.path.join(BIN, "kivo")], env=world.env, stdout=self.log, stderr=self.log)
+        self.proc = Process([os.path.join(BIN, "kivo")], env=world.env, stdout=self.log, stderr=self.log)
         world.kivos.append(self)
         d = world.desktop
         self.win = wait_for(lambda: (w := d.find_kivo()) and d.viewable(w) and w, 30)
         assert self.win, "the Kivo window did not show:\n" + self.output()
 
     def close(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-        self.proc.wait()
+        self.proc.end(grace=0)
         self.log.close()
 
     def output(self):
@@ -254,22 +240,21 @@ class DesktopCalls(unittest.TestCase):
         self.d = self.world.desktop
 
     def ring(self, here=None):
-        """Reza calls Sara (101) until Kivo's line rings (it registers after Kivo starts). With
-        another of Sara's phones registered, a call may ring only there while Kivo is still
-        registering: unless `here` holds soon, that call is given up and made again."""
-        for _ in range(40):
-            before = len(self.reza.lines)
-            self.reza.send("call 101")
-            line = wait_for(lambda: next((l for l in self.reza.lines[before:]
-                                          if a_call("outgoing", "ringing")(l) or a_call("outgoing", "ended")(l)), None))
-            if line and a_call("outgoing", "ringing")(line):
-                call = a_call("outgoing", "ringing")(line)["id"]
-                if here is None or wait_for(here, 10):
-                    return call
-                self.reza.send(f"hangup {call}")
-                wait_for(lambda: (self.call_state(self.reza, call) or {}).get("phase") == "ended")
-            time.sleep(0.5)
-        self.fail("Kivo's line never rang:\n" + self.kivo.output())
+        """Reza calls Sara (101) and waits for Kivo's line to ring (it has registered: see
+        World.kivo); with `here`, also for that to hold."""
+        known = {c["id"] for line in list(self.reza.lines) for c in calls_of(line)}
+
+        def new_call(line):
+            """Reza's new call once it rings or ends (the calls before it are listed too)."""
+            return next((c for c in calls_of(line) if c["id"] not in known and c["direction"] == "outgoing"
+                         and c["phase"] in ("ringing", "ended")), None)
+
+        self.reza.send("call 101")
+        call = wait_for(lambda: next((c for l in list(self.reza.lines) if (c := new_call(l))), None))
+        self.assertTrue(call and call["phase"] == "ringing", f"Kivo's line did not ring: {call}\n" + self.kivo.output())
+        if here is not None:
+            self.assertTrue(wait_for(here, 10), "the ringing call did not show in Kivo")
+        return call["id"]
 
     def call_state(self, phone, call_id):
         for line in reversed(list(phone.lines)):

@@ -188,7 +188,8 @@ TEST_F(HistoryProviders, APageThatArrivesAfterAReloadIsDropped)
     auto sub = f.c.listen(historyProvider, [](const HistoryValue&) {});
     f.settled(historyProvider);
     auto& history = f.c.notifier(historyProvider);
-    server().script({{"path", "/api/phone/history"}, {"delay", 1.0}, {"times", 1},
+    // Only the page after the first is slow: the reload's request may reach the server first.
+    server().script({{"path", "/api/phone/history"}, {"query", QJsonObject{{"offset", "2"}}}, {"delay", 1.0}, {"times", 1},
         {"json", QJsonObject{{"calls", QJsonArray{QJsonObject{{"id", "1765000077.77"}, {"startedAt", 1}}}}, {"nextOffset", 99}}}});
     bool finished = false;
     history.loadMore([&] { finished = true; });
@@ -315,7 +316,7 @@ TEST_F(HistoryProviders, OnlyMissedCallsAfterTheRecentsWereSeenCount)
         {"id", "1765000061.61"}, {"startedAt", "now-5"}, {"direction", "inbound"}, {"callerNumber", "0215552222"},
         {"destinationNumber", "101"}, {"rungExtensions", QJsonArray{"101", "102"}}, {"disposition", "ANSWERED"},
         {"answeredBy", QJsonArray{QJsonObject{{"extension", "102"}, {"name", "Reza"}}}}}).toJson());
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = server().now().toMSecsSinceEpoch();
     struct Row {
         const char* name;
         qint64 seenAt;

@@ -8,6 +8,7 @@
 
 #include "core/sip/media/wav_file.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -21,6 +22,20 @@ using kivo::media::test::rms;
 namespace {
 
 bool waitFor(std::function<bool()> f, int ms = 15000) { return QTest::qWaitFor(f, ms); }
+
+// Seconds of audio in a recording so far: a phone writes what it hears (48 kHz, mono, 16 bit)
+// as it comes, so tests wait for enough of it rather than for a time.
+double heardSeconds(const QString& file) { return double(std::max<qint64>(0, QFileInfo(file).size() - 44)) / 96000; }
+
+// The bytes a call has received so far, or nullopt when the engine gave no answer.
+std::optional<qint64> receivedBytes(CallEngine& engine, const QString& callId)
+{
+    std::optional<std::optional<AudioBytes>> answer;
+    engine.audioStats(callId, [&](std::optional<AudioBytes> b) { answer = b; });
+    if (!QTest::qWaitFor([&] { return answer.has_value(); }, 2000) || !*answer)
+        return std::nullopt;
+    return (*answer)->received;
+}
 
 class EnginePhones : public testing::Test {
 protected:
@@ -79,8 +94,9 @@ TEST_F(EnginePhones, TalkHoldDtmfAndHangUp)
     bob.engine->answer(incoming.id());
     ASSERT_TRUE(waitFor([&] { return alice.call(out)->phase() == CallPhase::active && bob.call(incoming.id())->phase() == CallPhase::active; }));
 
-    // Both hear each other: wait for a few seconds of audio on each recording.
-    QTest::qWait(3000);
+    // Both hear each other: a few seconds of audio on each recording.
+    const QString aliceHeard = dir.filePath(QStringLiteral("alice0.wav")), bobHeard = dir.filePath(QStringLiteral("bob1.wav"));
+    ASSERT_TRUE(waitFor([&] { return heardSeconds(aliceHeard) >= 2 && heardSeconds(bobHeard) >= 2; }));
     bob.engine->setHeld(incoming.id(), true);
     ASSERT_TRUE(waitFor([&] { return alice.log.contains(QStringLiteral("Call bob: HOLD")); })) << "alice sees the hold";
     ASSERT_TRUE(waitFor([&] { return bob.log.contains(QStringLiteral("Call alice: HOLD")); })) << "bob's hold is through";
@@ -92,7 +108,9 @@ TEST_F(EnginePhones, TalkHoldDtmfAndHangUp)
     ASSERT_TRUE(waitFor([&] { return bob.digits.size() >= 4; }));
     EXPECT_EQ(bob.digits, (QStringList{QStringLiteral("1"), QStringLiteral("*"), QStringLiteral("9"), QStringLiteral("#")}));
 
-    QTest::qWait(2000); // audio again after the resume
+    // Audio again after the resume: the recordings' last second is the other's tone again.
+    const double aliceBefore = heardSeconds(aliceHeard), bobBefore = heardSeconds(bobHeard);
+    ASSERT_TRUE(waitFor([&] { return heardSeconds(aliceHeard) >= aliceBefore + 1.5 && heardSeconds(bobHeard) >= bobBefore + 1.5; }));
     alice.engine->hangup(out);
     ASSERT_TRUE(waitFor([&] { return bob.call(incoming.id())->isEnded(); }));
     EXPECT_EQ(alice.phases[out], (QList<CallPhase>{CallPhase::dialing, CallPhase::ringing, CallPhase::connecting, CallPhase::active, CallPhase::ended}));
@@ -109,7 +127,7 @@ TEST_F(EnginePhones, TalkHoldDtmfAndHangUp)
     bob.clock->advance(1ms);
     EXPECT_FALSE(bob.call(incoming.id()));
 
-    for (const auto& [file, tone] : {std::pair{dir.filePath(QStringLiteral("alice0.wav")), 880.0}, {dir.filePath(QStringLiteral("bob1.wav")), 440.0}}) {
+    for (const auto& [file, tone] : {std::pair{aliceHeard, 880.0}, {bobHeard, 440.0}}) {
         const media::PcmAudio heard = media::readWav(file);
         ASSERT_TRUE(heard.error.isEmpty()) << file.toStdString();
         ASSERT_GT(heard.samples.size(), heard.rate * 2) << file.toStdString();
@@ -233,23 +251,20 @@ TEST_F(EnginePhones, MediaMovesWhenTheNetworkChanges)
     const QString in = bob.inPhase(CallPhase::ringing)->id();
     bob.engine->answer(in);
     ASSERT_TRUE(waitFor([&] { return alice.call(out)->phase() == CallPhase::active; }));
-    QTest::qWait(1500);
+    const QString aliceHeard = dir.filePath(QStringLiteral("alice0.wav"));
+    ASSERT_TRUE(waitFor([&] { return heardSeconds(aliceHeard) >= 1; })) << "audio flows before the network changes";
 
     alice.engine->networkChanged();
     ASSERT_TRUE(waitFor([&] { return bob.reinvites == 1; }));
     // A new offer with fresh ICE and DTLS reaches bob as a re-INVITE; the call goes on.
-    ASSERT_TRUE(waitFor([&] {
-        std::optional<AudioBytes> bytes;
-        alice.engine->audioStats(out, [&](std::optional<AudioBytes> b) { bytes = b; });
-        (void)QTest::qWaitFor([&] { return bytes.has_value(); }, 2000);
-        return bytes && bytes->received > 16000;
-    }));
-    QTest::qWait(3000);
+    ASSERT_TRUE(waitFor([&] { return receivedBytes(*alice.engine, out).value_or(0) > 16000; }));
+    const double heardBefore = heardSeconds(aliceHeard);
+    ASSERT_TRUE(waitFor([&] { return heardSeconds(aliceHeard) >= heardBefore + 2; })) << "the call goes on being heard";
     EXPECT_EQ(alice.call(out)->phase(), CallPhase::active);
     EXPECT_EQ(bob.call(in)->phase(), CallPhase::active);
     alice.engine->hangup(out);
     ASSERT_TRUE(waitFor([&] { return bob.call(in)->isEnded(); }));
-    const media::PcmAudio heard = media::readWav(dir.filePath(QStringLiteral("alice0.wav")));
+    const media::PcmAudio heard = media::readWav(aliceHeard);
     const qsizetype tail = heard.samples.size() - heard.rate;
     EXPECT_GT(rms(heard.samples, tail), 0.05) << "audio arrives after the restart";
     EXPECT_NEAR(dominantFrequency(heard.samples, heard.rate, tail), 880, 10);

@@ -241,11 +241,11 @@ TEST(EngineCalls, ExpectedRoomIsAnsweredOnce)
     bed.engine->expectRoom(QStringLiteral("room-8"));
     bed.clock->advance(46s);
     FakeCall* late = line->rings(QStringLiteral("room-8"));
-    QTest::qWait(10);
+    ASSERT_TRUE(bed.queuedWorkDone());
     EXPECT_EQ(late->answers, 0) << "too late";
     line->report(late, CallEventKind::Failed, Originator::Remote);
     FakeCall* again = line->rings(QStringLiteral("room-8"));
-    QTest::qWait(10);
+    ASSERT_TRUE(bed.queuedWorkDone());
     EXPECT_EQ(again->answers, 0) << "the entry went with the late call";
 }
 

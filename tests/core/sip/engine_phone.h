@@ -81,7 +81,8 @@ public:
         engine->call(target, std::nullopt, [&](bool r) { ok = r; });
         if (!QTest::qWaitFor([&] { return ok.has_value(); }, 5000) || !*ok)
             return {};
-        (void)QTest::qWaitFor([&] { return !engine->currentCalls().isEmpty(); }, 5000);
+        if (!QTest::qWaitFor([&] { return !engine->currentCalls().isEmpty(); }, 5000))
+            return {};
         for (const CallInfo& c : engine->currentCalls())
             if (c.direction() == CallDirection::outgoing && !c.isEnded())
                 return c.id();

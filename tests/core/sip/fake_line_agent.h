@@ -222,6 +222,14 @@ struct EngineBed {
         return std::nullopt;
     }
     QStringList logSince(qsizetype from) const { return log.mid(from); }
+    // Runs the engine's queued work up to now: a marker queued behind it comes back only after
+    // it, so a test can tell that a queued step did not happen.
+    bool queuedWorkDone()
+    {
+        bool marker = false;
+        QMetaObject::invokeMethod(engine.get(), [&marker] { marker = true; }, Qt::QueuedConnection);
+        return QTest::qWaitFor([&marker] { return marker; }, 10000);
+    }
 
     std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
     std::optional<QString> signature = QStringLiteral("192.0.2.10");

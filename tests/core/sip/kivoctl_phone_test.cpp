@@ -7,6 +7,7 @@
 
 #include "core/sip/media/wav_file.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -127,7 +128,10 @@ TEST(KivoctlPhone, TwoPhonesTalk)
     ASSERT_FALSE(id.isEmpty());
     EXPECT_TRUE(alice.find([](const QJsonObject& l) { return l.value("event") == QLatin1String("log") && l.value("line") == QLatin1String("Calling sip:bob@kivo.test on alice"); }));
 
-    QTest::qWait(2500); // talk
+    // Talk: each phone writes what it hears (48 kHz, mono, 16 bit) as it comes.
+    const auto heardSeconds = [&](const char* file) { return double(std::max<qint64>(0, QFileInfo(dir.filePath(QLatin1String(file))).size() - 44)) / 96000; };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heardSeconds("a.wav") >= 2 && heardSeconds("b.wav") >= 2; }, 15000))
+        << "heard: " << heardSeconds("a.wav") << " s and " << heardSeconds("b.wav") << " s";
     alice.send(QStringLiteral("stats %1").arg(id));
     ASSERT_TRUE(alice.waitFor(event("stats")));
     const QJsonObject stats = *alice.find(event("stats"));

@@ -287,7 +287,8 @@ std::optional<std::optional<QColor>> readVia(const QDBusConnection& bus)
 {
     std::optional<std::optional<QColor>> got;
     readPortalAccent(bus, [&](std::optional<QColor> c) { got = c; });
-    (void)QTest::qWaitFor([&] { return got.has_value(); }, 5000);
+    if (!QTest::qWaitFor([&] { return got.has_value(); }, 5000))
+        ADD_FAILURE() << "no answer from the portal";
     return got;
 }
 

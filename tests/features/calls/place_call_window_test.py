@@ -13,35 +13,20 @@ private session bus with its own keyring (the session's secrets go there)."""
 import json
 import math
 import os
-import socket
 import struct
 import subprocess
 import sys
 import threading
-import time
 import unittest
 import wave
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "onboarding"))
-from sign_in_window_test import BIN, SOURCE, Kivo, LocalServer, Screen, wait_for  # noqa: E402
+from sign_in_window_test import BIN, SOURCE, Kivo, LocalServer, Screen  # noqa: E402
+from harness import Process, free_port, port_open, wait_for  # noqa: E402
 
 APP_TONE = 660.0
 PEER_TONE = 880.0
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def port_open(port):
-    try:
-        with socket.create_connection(("127.0.0.1", port), timeout=0.2):
-            return True
-    except OSError:
-        return False
 
 
 def tone_power(samples, rate, hz):
@@ -59,9 +44,8 @@ class Registrar:
     def __init__(self, data, folder, ws_port):
         env = dict(os.environ, WSS_PORT=str(free_port()), UDP_PORT=str(free_port()))
         self.log = open(os.path.join(folder, "kamailio.log"), "w+")
-        self.proc = subprocess.Popen([f"{SOURCE}/tools/test/kamailio/start-kamailio.sh", "--users-from", data,
-                                      "--dir", os.path.join(folder, "kamailio")],
-                                     env=env, stdout=self.log, stderr=self.log)
+        self.proc = Process([f"{SOURCE}/tools/test/kamailio/start-kamailio.sh", "--users-from", data,
+                             "--dir", os.path.join(folder, "kamailio")], env=env, stdout=self.log, stderr=self.log)
         assert wait_for(lambda: port_open(ws_port), timeout=20), "the registrar did not start:\n" + self.output()
 
     def output(self):
@@ -69,8 +53,8 @@ class Registrar:
         return self.log.read()[-3000:]
 
     def close(self):
-        self.proc.kill()
-        self.proc.wait()
+        # Asked to stop, Kamailio ends its workers too; killed, it would leave them running.
+        self.proc.end()
         self.log.close()
 
 
@@ -80,7 +64,7 @@ class Peer:
 
     def __init__(self, env, ws_url, password, record):
         self.lines = []
-        self.proc = subprocess.Popen(
+        self.proc = Process(
             [f"{BIN}/kivoctl", "phone", "--sip-uri", "sip:102@kivo.test", "--ws-url", ws_url,
              "--display-name", "Reza Karimi", "--auto-answer", "0.5", "--mic", f"tone:{PEER_TONE:g}",
              "--record", record, "--loopback-ice"],
@@ -121,9 +105,7 @@ class Peer:
         return None
 
     def close(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-        self.proc.wait()
+        self.proc.end(grace=0)
 
 
 # The call screen's red End button: where its circle sits, in the window.
@@ -187,7 +169,7 @@ class PlaceACallFromTheWindow(unittest.TestCase):
         self.cleanups.insert(0, registrar.close)
         self.registrar = registrar
         server = LocalServer.__new__(LocalServer)
-        server.proc = subprocess.Popen(["/usr/bin/python3", f"{SOURCE}/tools/kivo-server/kivo_server.py", "--port", "0",
+        server.proc = Process(["/usr/bin/python3", f"{SOURCE}/tools/kivo-server/kivo_server.py", "--port", "0",
                                         "--data", self.data], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                        text=True)
         line = server.proc.stdout.readline()
@@ -257,10 +239,7 @@ class PlaceACallFromTheWindow(unittest.TestCase):
         call_id = answered["id"]
 
         def enough():
-            peer.send(f"stats {call_id}")
-            time.sleep(0.2)
-            stats = [l for l in list(peer.lines) if l.get("event") == "stats"]
-            return stats and stats[-1].get("stats", {}).get("packetsReceived", 0) > 150
+            return peer.stats(call_id).get("packetsReceived", 0) > 150
         self.assertTrue(wait_for(enough, timeout=30, step=0.3), "the peer received no audio")
 
         # The call screen, dark, where the dial pad was.

@@ -12,6 +12,7 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -23,37 +24,14 @@ BIN = os.environ["KIVO_BIN_DIR"]
 SOURCE = os.environ["KIVO_SOURCE_DIR"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = os.path.join(HERE, "window")
-
-
-def wait_for(pred, timeout=30.0, step=0.05):
-    end = time.time() + timeout
-    while time.time() < end:
-        value = pred()
-        if value:
-            return value
-        time.sleep(step)
-    return None
-
-
-def start_xvfb(width, height):
-    r, w = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", f"{width}x{height}x24",
-                             "-nolisten", "tcp"], pass_fds=[w], stderr=subprocess.DEVNULL)
-    os.close(w)
-    num = b""
-    while not num.endswith(b"\n"):
-        chunk = os.read(r, 16)
-        if not chunk:
-            break
-        num += chunk
-    os.close(r)
-    return proc, f":{num.decode().strip()}"
+sys.path.insert(0, os.path.join(SOURCE, "tests", "support"))
+from harness import Process, start_xvfb, wait_for  # noqa: E402
 
 
 class LocalServer:
     def __init__(self):
-        self.proc = subprocess.Popen(["/usr/bin/python3", f"{SOURCE}/tools/kivo-server/kivo_server.py", "--port", "0"],
-                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.proc = Process(["/usr/bin/python3", f"{SOURCE}/tools/kivo-server/kivo_server.py", "--port", "0"],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         line = self.proc.stdout.readline()
         m = re.search(r"at (\S+)\s+user: (\S+)\s+password: (\S+)\s+code: (\S+)", line)
         assert m, f"the local server said: {line!r}"
@@ -71,9 +49,7 @@ class LocalServer:
         return any(r["method"] == method and r["path"] == path for r in self.requests())
 
     def close(self):
-        self.proc.kill()
-        self.proc.wait()
-        self.proc.stdout.close()
+        self.proc.end()
 
 
 class Screen:
@@ -92,8 +68,7 @@ class Screen:
         for var in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP"):
             self.env.pop(var, None)
         system = dict(self.env)
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=system,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wm = Process(["openbox", "--sm-disable"], env=system, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         check = self.dpy.intern_atom("_NET_SUPPORTING_WM_CHECK")
         assert wait_for(lambda: self.dpy.screen().root.get_full_property(check, X.AnyPropertyType)), \
             "openbox did not start"
@@ -107,8 +82,7 @@ class Screen:
     def close(self):
         self.dpy.close()
         for proc in (self.wm, self.xvfb):
-            proc.kill()
-            proc.wait()
+            proc.end()
         shutil.rmtree(self.tmp, ignore_errors=True)
 
 
@@ -132,7 +106,7 @@ class Kivo:
     def __init__(self, screen, env=None):
         self.screen = screen
         self.log = open(os.path.join(screen.tmp, f"kivo-{time.time()}.log"), "w+")
-        self.proc = subprocess.Popen([f"{BIN}/kivo"], env=env or screen.env, stdout=self.log, stderr=self.log)
+        self.proc = Process([f"{BIN}/kivo"], env=env or screen.env, stdout=self.log, stderr=self.log)
         self.win = wait_for(self.find_window)
         assert self.win, "no Kivo window appeared:\n" + self.output()
         self.xwin = screen.dpy.create_resource_object("window", int(self.win))
@@ -155,6 +129,16 @@ class Kivo:
     def output(self):
         self.log.seek(0)
         return self.log.read()
+
+    def layout(self):
+        """The shell's layout and width as it last logged them (QT_LOGGING_RULES=kivo.shell.debug=true),
+        e.g. ("narrow", 899), or None before the shell is up."""
+        found = re.findall(r"kivo\.shell: layout (wide|narrow) (\d+)", self.output())
+        return (found[-1][0], int(found[-1][1])) if found else None
+
+    def wait_for_layout(self, width, timeout=30):
+        """Waits until the shell has laid itself out at `width`; returns whether it did."""
+        return wait_for(lambda: self.layout() == ("wide" if width >= 900 else "narrow", width), timeout=timeout)
 
     def click(self, rect):
         """Clicks the middle of an item's box (for a field: its input, below the label)."""
@@ -190,9 +174,7 @@ class Kivo:
             return None
 
     def close(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
+        self.proc.end()
         self.log.close()
 
 

@@ -71,6 +71,9 @@ class Window:
         self.screen.xdotool("windowsize", self.kivo.win, str(width), str(height))
         self.test.assertTrue(wait_for(lambda: self.size() == (width, height), timeout=10),
                              f"the window did not take the width {width}: {self.size()}")
+        # The X window's size comes first; the pictures mean something once the shell took it.
+        self.test.assertTrue(self.kivo.wait_for_layout(width),
+                             f"the shell did not lay itself out at {width}: {self.kivo.layout()}")
 
     def closest(self, candidates, region=None, timeout=15):
         """The name of the gallery picture the window comes closest to, once that has held for
@@ -96,6 +99,7 @@ class HomeShellInTheWindow(unittest.TestCase):
     def setUp(self):
         self.server = LocalServer()
         self.screen = Screen()
+        self.screen.env["QT_LOGGING_RULES"] = "kivo.shell.debug=true"
         self.shots = os.path.join(self.screen.tmp, "shots")
         os.mkdir(self.shots)
         self.kivo = None
@@ -121,6 +125,8 @@ class HomeShellInTheWindow(unittest.TestCase):
 
     def check_layouts(self, window, language, form, tag):
         start = window.size()
+        self.assertTrue(self.kivo.wait_for_layout(start[0]),
+                        f"the shell did not lay itself out at {start[0]}: {self.kivo.layout()}")
         pictures = {}
 
         def picture(section):

@@ -82,6 +82,7 @@ class ShortcutsInTheWindow(unittest.TestCase):
         self.screen.xdotool("windowsize", kivo.win, str(width), str(height))
         self.assertTrue(wait_for(lambda: size() == (width, height), timeout=10),
                         f"the window did not take the width {width}: {size()}")
+        self.assertTrue(kivo.wait_for_layout(width), f"the shell did not lay itself out at {width}: {kivo.layout()}")
         kivo.size = (width, height)
 
     def redraws(self, kivo, key):
@@ -135,7 +136,8 @@ class ShortcutsInTheWindow(unittest.TestCase):
         self.assertTrue(self.said(kivo, "dial key"), "the 5 did not go to the dial pad:\n" + log())
         self.assertFalse(any("5" in line for line in self.lines(kivo) if line.startswith("dial")),
                          "the typed digit was written to the log:\n" + log())
-        self.assertIn("show AppSection.keypad", self.lines(kivo)[-2:], "the Keypad section did not open first")
+        shell = [line for line in self.lines(kivo) if line.startswith(("show ", "dial "))]
+        self.assertIn("show AppSection.keypad", shell[-2:], "the Keypad section did not open with the 5")
         shot = self.keep_shot(kivo, "typed")
         self.assertTrue(self.redraws(kivo, "BackSpace"),
                         f"the 5 did not show in the number field (the window: {shot}):\n" + log())

@@ -31,7 +31,9 @@ protected:
     {
         std::optional<QList<AudioDevice>> result;
         engine.listDevices([&](const QList<AudioDevice>& d, const QString&) { result = d; });
-        (void)QTest::qWaitFor([&] { return result.has_value(); }, 12000);
+        // An empty list on a time-out would pass every check that a device is gone.
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, 12000))
+            ADD_FAILURE() << "the engine did not list the devices";
         return result.value_or(QList<AudioDevice>{});
     }
 
@@ -39,7 +41,8 @@ protected:
     {
         std::optional<QString> result;
         engine.selectDevice(kind, id, [&](const QString& e) { result = e; });
-        (void)QTest::qWaitFor([&] { return result.has_value(); }, 3000);
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, 3000))
+            ADD_FAILURE() << "the engine did not answer the choice of a device";
         return result.value_or(QStringLiteral("no answer"));
     }
 

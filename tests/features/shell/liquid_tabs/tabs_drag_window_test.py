@@ -7,44 +7,21 @@ import os
 import queue
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
-import time
 import unittest
 
 WINDOW = os.environ["KIVO_TABS_WINDOW"]
-
-
-def wait_for(pred, timeout=30.0, step=0.05):
-    end = time.time() + timeout
-    while time.time() < end:
-        value = pred()
-        if value:
-            return value
-        time.sleep(step)
-    return None
-
-
-def start_xvfb():
-    r, w = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "800x600x24", "-nolisten", "tcp"],
-                            pass_fds=[w], stderr=subprocess.DEVNULL)
-    os.close(w)
-    num = b""
-    while not num.endswith(b"\n"):
-        chunk = os.read(r, 16)
-        if not chunk:
-            break
-        num += chunk
-    os.close(r)
-    return proc, f":{num.decode().strip()}"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "support"))
+from harness import Process, start_xvfb, wait_for  # noqa: E402
 
 
 class TabsWindow:
     def __init__(self, env, rtl):
         self.env = env
-        self.proc = subprocess.Popen([WINDOW] + (["--rtl"] if rtl else []), env=env, stdout=subprocess.PIPE,
-                                     stderr=subprocess.STDOUT, text=True)
+        self.proc = Process([WINDOW] + (["--rtl"] if rtl else []), env=env, stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, text=True)
         self.lines = queue.Queue()
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
@@ -107,29 +84,26 @@ class TabsWindow:
         self.xdotool("mousemove", "--window", self.win, at[0], at[1], "click", "1")
 
     def close(self):
-        self.proc.kill()
-        self.proc.wait()
-        self.proc.stdout.close()
+        self.proc.end(grace=0)
 
 
 class TabsDragWindowTest(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.mkdtemp(prefix="kivo-tabs-")
-        self.xvfb, name = start_xvfb()
+        self.xvfb, name = start_xvfb(800, 600)
         self.env = dict(os.environ, DISPLAY=name, HOME=self.tmp, XDG_CONFIG_HOME=os.path.join(self.tmp, "config"),
                         XDG_RUNTIME_DIR=self.tmp)
         for var in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_QUICK_BACKEND"):
             self.env.pop(var, None)
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        self.wm = Process(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
         self.windows = []
 
     def tearDown(self):
         for w in self.windows:
             w.close()
         for proc in (self.wm, self.xvfb):
-            proc.kill()
-            proc.wait()
+            proc.end()
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     def open(self, rtl):

@@ -99,23 +99,38 @@ Item {
             const b = make({ accessory: { child: accessoryContent, label: "Now playing" } })
             compare(b.bar.height, 112)
             verify(findChild(b.bar, "accessoryContent"))
+            // Every step of the shrinking is seen, however fast the frames come.
+            const steps = []
+            const note = () => steps.push({ show: b.bar.show, height: b.bar.height,
+                                            visible: findChild(b.bar, "navAccessory").visible })
+            b.bar.showChanged.connect(note)
+            b.bar.heightChanged.connect(note)
             b.bar.accessory = null
-            wait(100)
-            compare(b.bar.height, 112)
-            verify(findChild(b.bar, "navAccessory").visible)
             tryCompare(b.bar, "height", 56)
+            b.bar.showChanged.disconnect(note)
+            b.bar.heightChanged.disconnect(note)
+            // The accessory shrinks first; the bar gives up its room only in the last half.
+            for (const step of steps.filter(s => s.show > 0)) {
+                verify(step.visible, "the accessory went before it had shrunk away")
+                if (step.show > 0.5)
+                    compare(step.height, 112, "the room went while the accessory was still half shown")
+            }
+            verify(steps.length > 0, "the shrinking was not seen")
             verify(!findChild(b.bar, "navAccessory").visible)
             compare(b.bar.kept, null)
             // Back again while shrinking: it turns round from where it was.
             b.bar.accessory = { child: accessoryContent, label: "Call on your other device" }
             tryCompare(b.bar, "show", 1)
             b.bar.accessory = null
-            wait(150)
+            tryVerify(() => b.bar.show < 1)
             const at = b.bar.show
+            let lowest = at
+            const low = () => { lowest = Math.min(lowest, b.bar.show) }
+            b.bar.showChanged.connect(low)
             b.bar.accessory = { child: accessoryContent, label: "Now playing" }
-            wait(0)
-            verify(b.bar.show >= at - 0.1)
             tryCompare(b.bar, "show", 1)
+            b.bar.showChanged.disconnect(low)
+            verify(lowest >= at - 0.1, `it went down to ${lowest} from ${at}`)
             compare(findChild(b.bar, "navAccessory").Accessible.name, "Now playing")
         }
 

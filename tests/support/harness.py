@@ -1,0 +1,105 @@
+"""What the Python tests that start processes share: waiting on a condition, an X server of the
+test's own, free ports, and processes that end with everything they started.
+
+    sys.path.insert(0, os.path.join(SOURCE, "tests", "support"))
+    from harness import Process, free_port, start_xvfb, wait_for
+
+A process started through `Process` leads a process group of its own; `end()` stops the whole
+group (a registrar's workers, a shell script's children), also when the leader has gone
+already. Tests end every process they start in tearDown or a `finally`, so a failing or
+interrupted test leaves nothing behind (tools/test/run-tests.sh fails a run that does)."""
+import os
+import signal
+import socket
+import subprocess
+import time
+
+
+def wait_for(pred, timeout=30.0, step=0.05):
+    """The first true value of `pred()` within `timeout` seconds, else None."""
+    end = time.monotonic() + timeout
+    while True:
+        value = pred()
+        if value:
+            return value
+        if time.monotonic() >= end:
+            return None
+        time.sleep(step)
+
+
+def free_port():
+    """A loopback port nothing listened on a moment ago."""
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def port_open(port, host="127.0.0.1"):
+    try:
+        with socket.create_connection((host, port), timeout=0.2):
+            return True
+    except OSError:
+        return False
+
+
+class Process(subprocess.Popen):
+    """subprocess.Popen in a process group of its own, ended as a group."""
+
+    def __init__(self, args, **kwargs):
+        kwargs.setdefault("start_new_session", True)
+        super().__init__(args, **kwargs)
+
+    def end(self, grace=5.0):
+        """Asks the group to stop, kills what is left of it after `grace` seconds (at once with
+        0), and returns the leader's exit status."""
+        if grace > 0:
+            signal_group(self.pid, signal.SIGTERM)
+        if grace <= 0 or not wait_for(lambda: self.poll() is not None and not group_alive(self.pid), timeout=grace):
+            signal_group(self.pid, signal.SIGKILL)
+        self.wait()
+        for stream in (self.stdin, self.stdout, self.stderr):
+            if stream:
+                stream.close()
+        return self.returncode
+
+
+def signal_group(pgid, sig):
+    try:
+        os.killpg(pgid, sig)
+    except ProcessLookupError:
+        pass
+
+
+def group_alive(pgid):
+    try:
+        os.killpg(pgid, 0)
+        return True
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        return True
+
+
+def start_xvfb(width, height):
+    """An Xvfb of the test's own as a Process, and its display name. The number is chosen by
+    the lock files in /tmp, never by -displayfd's own search: that search binds the socket
+    first, and in a network namespace of its own (where the other servers' abstract sockets
+    are not seen) it took over a number in use, cutting that server's clients off."""
+    for number in range(500, 1000):
+        if os.path.exists(f"/tmp/.X{number}-lock"):
+            continue
+        r, w = os.pipe()
+        proc = Process(["Xvfb", f":{number}", "-displayfd", str(w), "-screen", "0", f"{width}x{height}x24",
+                        "-nolisten", "tcp"], pass_fds=[w], stderr=subprocess.DEVNULL)
+        os.close(w)
+        ready = b""
+        while not ready.endswith(b"\n"):
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            ready += chunk
+        os.close(r)
+        if ready.strip() == str(number).encode():
+            return proc, f":{number}"
+        proc.end()  # another server took the number first
+    raise AssertionError("no free X display number")
