@@ -25,6 +25,7 @@ MainWindow::MainWindow(PhoneLinks& links)
 MainWindow::~MainWindow()
 {
     // App's objects live in the engine and the window: end them before the library goes.
+    m_bannerChannel = nullptr;
     m_channels.clear();
     m_links.detach();
     m_banner.reset();
@@ -81,6 +82,7 @@ void MainWindow::openChannels()
     m_bannerSurface = makeBannerSurface(m_window.get());
     m_banner = std::make_unique<Banner>(*m_bannerSurface);
     m_channels.push_back(serveBanner(messenger, *m_banner));
+    m_bannerChannel = m_channels.back().get();
     m_channels.push_back(serveLoginItem(messenger, m_loginItem));
 }
 
@@ -94,6 +96,8 @@ void MainWindow::reopen()
     m_window->showNormal();
     m_window->raise();
     m_window->requestActivate();
+    if (m_bannerChannel)
+        m_bannerChannel->invoke(QStringLiteral("windowShown"));
 }
 
 } // namespace kivo::host

@@ -29,7 +29,8 @@ public:
     bool setUp(const QString& appLibraryPath);
     QQuickWindow* window() const { return m_window.get(); }
     channel::BinaryMessenger* hostMessenger() { return m_messenger.host(); }
-    // Brings the window back when Kivo is launched again, unless it is on screen already.
+    // Brings the window back when Kivo is launched again, unless it is on screen already, and
+    // tells App so ("windowShown" on kivo/banner): App must know its window is out of the tray.
     void reopen();
 
 private:
@@ -42,6 +43,7 @@ private:
     std::vector<std::unique_ptr<HostChannel>> m_channels;
     std::unique_ptr<BannerSurface> m_bannerSurface;
     std::unique_ptr<Banner> m_banner;
+    HostChannel* m_bannerChannel = nullptr;
     std::unique_ptr<Notifications> m_notifications;
     LoginItem m_loginItem;
     WindowGuard* m_guard = nullptr;

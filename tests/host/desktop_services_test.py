@@ -104,15 +104,18 @@ class DesktopServices(unittest.TestCase):
     def test_links_from_other_launches_reach_the_first_kivo(self):
         k = self.kivo("tel:100", "mailto:someone@example.org")
         self.assertEqual(k.call("kivo/links", "ready"), ["tel:100"])
+        # (The window was not on screen: the first launch after it also shows it.)
+        def opened():
+            return [e for e in k.events if e["channel"] == "kivo/links"]
         self.assertEqual(k.launch_again("tel:+98%20912"), 0)
-        self.assertTrue(wait_for(lambda: k.events), "the link did not arrive:\n" + k.output())
-        self.assertEqual(k.events, [{"channel": "kivo/links", "method": "open", "argument": "tel:+98%20912"}])
+        self.assertTrue(wait_for(opened), "the link did not arrive:\n" + k.output())
+        self.assertEqual(opened(), [{"channel": "kivo/links", "method": "open", "argument": "tel:+98%20912"}])
 
         self.assertEqual(k.launch_again("https://a@b"), 0)
         self.assertTrue(wait_for(lambda: k.output().count("not a phone link (https)") == 1), k.output())
         self.assertEqual(k.launch_again("SIP:bob@example.org"), 0)
-        self.assertTrue(wait_for(lambda: len(k.events) == 2))
-        self.assertEqual(k.events[1]["argument"], "SIP:bob@example.org")
+        self.assertTrue(wait_for(lambda: len(opened()) == 2))
+        self.assertEqual(opened()[1]["argument"], "SIP:bob@example.org")
         self.assertIn("not a phone link (mailto)", k.output())
 
         # Quitting takes the host's channels down before what they talk through.
@@ -170,12 +173,20 @@ class DesktopServices(unittest.TestCase):
         d = self.desktop
         d.start_tray()
         k = self.kivo()
+        self.assertEqual(k.call("kivo/links", "ready"), [])
         win = k.show()
+        # On screen already: a link changes nothing about the window.
+        self.assertEqual(k.launch_again("tel:101"), 0)
         d.close_window(win)
         self.assertTrue(wait_for(lambda: not d.viewable(win) and d.wm_state(win) != 3))
-        self.assertEqual(k.launch_again(), 0)
+        self.assertEqual(k.launch_again("tel:102"), 0)
         # Closing may destroy the X window; showing again makes a new one.
         self.assertTrue(wait_for(lambda: (w := d.find_kivo()) and d.viewable(w)), "the window did not come back")
+        # App is told, after the link, that its window is out of the tray.
+        self.assertTrue(wait_for(lambda: len(k.events) == 3), k.events)
+        self.assertEqual([(e["channel"], e["method"], e["argument"]) for e in k.events],
+                         [("kivo/links", "open", "tel:101"), ("kivo/links", "open", "tel:102"),
+                          ("kivo/banner", "windowShown", None)])
 
     def test_without_a_compositor_the_window_is_opaque_in_the_palettes_colour(self):
         d = self.desktop

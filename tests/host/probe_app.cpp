@@ -7,6 +7,7 @@
 //        {"quit": true}      ends the application, as App's Quit does
 //   out: {"id": 1, "reply": ...}                          the host's answer
 //        {"channel": "kivo/links", "method": "open", "argument": ...}   a call from the host
+//        (on kivo/links, kivo/notifications and kivo/banner)
 #include "core/channel/app_entry.h"
 #include "core/channel/method_channel.h"
 
@@ -75,6 +76,7 @@ extern "C" __attribute__((visibility("default"))) int kivo_app_main(const KivoHo
     const KivoHostContext* host = &context;
     listen(host->messenger, QStringLiteral("kivo/links"));
     listen(host->messenger, QStringLiteral("kivo/notifications"));
+    listen(host->messenger, QStringLiteral("kivo/banner"));
     host->window->resize(480, 360);
 
     auto* buffer = new QByteArray;

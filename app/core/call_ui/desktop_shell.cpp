@@ -69,6 +69,14 @@ DesktopMode DesktopShell::build(state::Ref& ref)
         reply({});
     });
 
+    // The host shows the window by itself when Kivo is started again or a link is opened.
+    channel::MethodChannel banner(kBanner, ref.read(platform::hostMessengerProvider));
+    banner.setMethodHandler([this, alive = alive()](const channel::MethodCall& call, channel::ReplyCallback reply) {
+        if (!alive.expired() && call.method == QLatin1String("windowShown"))
+            onShownByHost();
+        reply({});
+    });
+
     const QString icon = trayIconAsset();
     if (m_trayIconAsset != icon) {
         m_trayIconAsset = icon;
@@ -179,6 +187,15 @@ void DesktopShell::showWindow()
 }
 
 void DesktopShell::openFromBanner() { leaveBanner(false); }
+
+void DesktopShell::onShownByHost()
+{
+    // The banner is ours to end; a window shown by the host is simply out of the tray.
+    if (state() != DesktopMode::full || m_entering || m_leaving || !m_window)
+        return;
+    m_inTray = false;
+    m_window->setSkipTaskbar(false);
+}
 
 void DesktopShell::hideToTray()
 {
@@ -294,8 +311,10 @@ void DesktopShell::finishLeaving(bool hide, bool toTray, bool sendBack)
         showWindow();
     else if (toTray)
         hideToTray();
-    // A call that began ringing while the banner was going gets its banner now.
-    if (m_shownCall && !m_shownCall->isEnded() && !userIsLooking())
+    // A call that began ringing while the banner was going away gets its banner now. Not when
+    // the user asked for the window: its focus lands only after this, so the user would seem
+    // to look elsewhere and the window would snap back into the banner.
+    if (hide && m_shownCall && !m_shownCall->isEnded() && !userIsLooking())
         showBanner();
 }
 

@@ -81,6 +81,7 @@ private:
     void onCall(const std::optional<sip::CallInfo>& previous, const std::optional<sip::CallInfo>& next);
     void onSecondRinging(const QString& id);
     void onMinimized(bool minimized);
+    void onShownByHost();
     bool userIsLooking() const;
     void showBanner();
     void enterBanner();

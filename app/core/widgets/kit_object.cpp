@@ -2,6 +2,7 @@
 
 #include "brand_marks.h"
 #include "core/l10n/app_language.h"
+#include "core/theme/desktop_motion.h"
 #include "monogram.h"
 #include "presence_text.h"
 #include "render_path.h"
@@ -12,6 +13,14 @@ KivoKitObject::KivoKitObject(QObject* parent)
     : QObject(parent)
 {
     connect(l10n::LocaleNotifier::instance(), &l10n::LocaleNotifier::changed, this, &KivoKitObject::languageChanged);
+    follow(theme::DesktopMotion::instance());
+}
+
+void KivoKitObject::follow(theme::DesktopMotion* desktop)
+{
+    if (const std::optional<bool> reduced = desktop->reduced())
+        setReducedMotion(*reduced);
+    connect(desktop, &theme::DesktopMotion::changed, this, &KivoKitObject::setReducedMotion);
 }
 
 bool KivoKitObject::softwareRenderer() const { return widgets::softwareRenderer(); }

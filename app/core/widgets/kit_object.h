@@ -19,13 +19,17 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+namespace kivo::theme {
+class DesktopMotion;
+}
+
 namespace kivo::widgets {
 
 class KivoKitObject : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(KivoKit)
     QML_SINGLETON
-    // The platform asks for reduced motion; until a platform reading is wired in, set by the app.
+    // The desktop asks for reduced motion: it follows the desktop's setting (tests set it too).
     Q_PROPERTY(bool reducedMotion READ reducedMotion WRITE setReducedMotion NOTIFY reducedMotionChanged)
     // Larger controls for touch input: never on the desktop.
     Q_PROPERTY(bool touchInput READ touchInput CONSTANT)
@@ -45,6 +49,8 @@ public:
 
     bool reducedMotion() const { return m_reducedMotion; }
     void setReducedMotion(bool on);
+    // Takes the desktop's setting now, when it has said, and each change of it.
+    void follow(theme::DesktopMotion* desktop);
     bool touchInput() const { return false; }
     bool isDesktop() const { return true; }
     bool hasWindowGlass() const { return true; }

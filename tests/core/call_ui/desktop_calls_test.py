@@ -9,8 +9,9 @@ server of the test's own:
 - a call the caller cancels raises one "Missed call" notification about 2 s later, and its
   "Call back" button calls the caller; a call answered on another device of the same account
   raises none;
-- a phone link dials (the banner shows the call going out while the window is in the tray),
-  but one holding a service code only brings the window forward and is never dialled;
+- a phone link dials (from the tray it brings the window back, with the call going out in
+  it), but one holding a service code only brings the window forward and is never dialled; one
+  that comes while a call rings brings the window, which stays;
 - the tray menu's Quit (and SIGTERM) during a call ends the call and Kivo within 5 s, also with
   the registrar gone.
 The test runs itself in a network namespace of its own (see own_network)."""
@@ -347,7 +348,8 @@ class DesktopCalls(unittest.TestCase):
         self.open_link("tel:*102")
         self.assertTrue(wait_for(lambda: d.active() == self.kivo.window().id), "the window did not come forward")
 
-        # In the tray, a link that dials shows the banner for the call going out.
+        # In the tray, a link that dials brings the window back (the host shows it and tells
+        # App so), and the call goes out in the window rather than in a banner.
         d.close_window(self.kivo.window())
         self.assertTrue(wait_for(lambda: not d.viewable(self.kivo.window())), "the window did not go to the tray")
         d.activate(other)
@@ -355,12 +357,35 @@ class DesktopCalls(unittest.TestCase):
         ringing = self.reza.wait(a_call("incoming", "ringing"), 30)
         self.assertTrue(ringing, "the link did not dial:\n" + self.kivo.output())
         self.assertEqual(a_call("incoming", "ringing")(ringing)["remoteNumber"], "101")
-        self.assertTrue(wait_for(lambda: self.kivo.frame() == self.banner_frame()), f"{self.kivo.frame()}")
+        self.assertTrue(wait_for(lambda: d.viewable(self.kivo.window()) and d.active() == self.kivo.window().id),
+                        "the window did not come back")
+        self.assertNotEqual(self.kivo.frame(), self.banner_frame())
+        self.assertNotIn("_NET_WM_STATE_ABOVE", d.states(self.kivo.window()))
         # Links are taken in order: the service code, opened first, never went out.
         self.assertEqual(set(self.invites()), {"sip:102@kivo.test"})
-
         self.reza.send(f"hangup {a_call('incoming', 'ringing')(ringing)['id']}")
-        self.assertTrue(wait_for(lambda: not d.viewable(self.kivo.window())), "the window did not go back to the tray")
+
+    def test_a_link_during_a_ring_brings_the_window_for_good(self):
+        d = self.d
+        d.other_window()
+        call = self.ring()
+        self.assertTrue(wait_for(lambda: self.kivo.frame() == self.banner_frame()), f"{self.kivo.frame()}")
+        # A link while the call rings brings the window (as Show Kivo and a notification do).
+        self.open_link("tel:103")
+        self.assertTrue(wait_for(lambda: d.active() == self.kivo.window().id), "the window did not come forward")
+        # From then on it stays the window: watched until the caller gives up and the missed
+        # call is told, which comes through the same app after everything before it.
+        frames = []
+
+        def told():
+            frames.append(self.kivo.frame())
+            return self.notifications()
+        self.reza.send(f"hangup {call}")
+        self.assertTrue(wait_for(told, 15), "no notification:\n" + self.kivo.output())
+        self.assertNotIn(self.banner_frame(), frames, "the window went back into the banner")
+        self.assertNotIn("_NET_WM_STATE_ABOVE", d.states(self.kivo.window()))
+        self.assertEqual(d.active(), self.kivo.window().id)
+        self.assertEqual(self.invites(), [], "the link dialled during the call")
 
     def quit_from_tray(self):
         """Opens the tray's menu with a click on the icon and clicks its last item, Quit; gives

@@ -33,10 +33,12 @@ public:
         focused = false;
         log << QStringLiteral("hide");
     }
+    // Like a real window manager, the focus lands later than it was asked for, and not on a
+    // window that has gone from the screen in the meantime.
     void focus() override
     {
-        focused = true;
         log << QStringLiteral("focus");
+        QMetaObject::invokeMethod(this, [this] { focused = isVisible(); }, Qt::QueuedConnection);
     }
     void minimize() override
     {

@@ -145,7 +145,7 @@ TEST_F(DesktopShellTest, TrayPressesAndMenuItems)
     EXPECT_FALSE(window.visible);
     tray->click(QStringLiteral("Show Kivo"));
     EXPECT_TRUE(window.visible);
-    EXPECT_TRUE(window.focused);
+    KIVO_WAIT_FOR(window.focused);
     EXPECT_FALSE(window.skipTaskbar);
 
     tray->click(QStringLiteral("Quit Kivo"));
@@ -224,6 +224,7 @@ TEST_F(DesktopShellTest, AMinimisedWindowIsMinimisedAgainAfterTheCall)
     // Minimising during a live call: the banner, and minimised again after.
     window.show();
     window.focus();
+    KIVO_WAIT_FOR(window.focused);
     setCalls({active("c3")});
     EXPECT_EQ(modeNow(), DesktopMode::full);
     window.userMinimizes();
@@ -235,16 +236,54 @@ TEST_F(DesktopShellTest, AMinimisedWindowIsMinimisedAgainAfterTheCall)
 
 TEST_F(DesktopShellTest, OpeningFromTheBannerShowsAndFocusesTheWindow)
 {
-    ringIntoBanner();
-    shell().showWindow();
-    KIVO_WAIT_EQ(modeNow(), DesktopMode::full);
-    EXPECT_EQ(hostCalls(kBanner)[1].argument.toMap().value(QStringLiteral("hide")), QVariant(false));
-    EXPECT_TRUE(window.visible);
-    EXPECT_TRUE(window.focused);
-    expectFullWindowBack();
-    // The call goes on in the window; when it ends nothing more happens.
+    // Show Kivo in the tray, a notification's click or a phone link, while the call rings or
+    // runs: the window stays, although its focus lands only after the banner has gone.
+    for (const sip::CallInfo& call : {ringing(), active()}) {
+        SCOPED_TRACE(call.phase() == sip::CallPhase::ringing ? "ringing" : "active");
+        window.otherAppInFront();
+        setCalls({call});
+        if (call.isIncomingRinging()) {
+            ASSERT_EQ(modeNow(), DesktopMode::incomingBanner);
+        } else {
+            window.userMinimizes();
+            ASSERT_EQ(modeNow(), DesktopMode::incomingBanner);
+        }
+        ASSERT_EQ(methods(kBanner), QStringList{QStringLiteral("enter")});
+        host.calls.clear();
+        shell().showWindow();
+        KIVO_WAIT_FOR(window.focused);
+        EXPECT_EQ(modeNow(), DesktopMode::full);
+        EXPECT_EQ(methods(kBanner), QStringList{QStringLiteral("leave")});
+        EXPECT_EQ(hostCalls(kBanner)[0].argument.toMap().value(QStringLiteral("hide")), QVariant(false));
+        EXPECT_TRUE(window.visible);
+        expectFullWindowBack();
+        setCalls({});
+        host.calls.clear();
+    }
+    host.calls.clear();
+    // The calls went on in the window; when they ended nothing more happened.
+    EXPECT_EQ(methods(kBanner), QStringList());
+}
+
+TEST_F(DesktopShellTest, AWindowTheHostShowsIsOutOfTheTray)
+{
+    window.userCloses();
+    ASSERT_FALSE(window.visible);
+    ASSERT_TRUE(window.skipTaskbar);
+    // Kivo started again or a link opened: the host shows the window and tells App.
+    window.show();
+    window.focus();
+    bool told = false;
+    host.invoke(kBanner, QStringLiteral("windowShown"), {}, [&](const QVariant&) { told = true; });
+    KIVO_WAIT_FOR(told && window.focused);
+    EXPECT_FALSE(window.skipTaskbar);
+
+    // The user looks at it: a ring stays in the window, which stays on screen afterwards.
+    setCalls({ringing()});
+    EXPECT_EQ(modeNow(), DesktopMode::full);
     setCalls({});
-    EXPECT_EQ(methods(kBanner).size(), 2);
+    EXPECT_EQ(methods(kBanner), QStringList());
+    EXPECT_TRUE(window.visible);
 }
 
 TEST_F(DesktopShellTest, TheBannerGrowsAndShrinksFromItsTopEdge)
@@ -353,7 +392,7 @@ TEST_F(MissedCallTest, ClickOpensTheRecentsCallBackCallsOnTheSameLine)
     userAnswers("clicked", reference);
     EXPECT_EQ(log, (QStringList{QStringLiteral("offered ") + reference, "recents"}));
     EXPECT_TRUE(window.visible);
-    EXPECT_TRUE(window.focused);
+    KIVO_WAIT_FOR(window.focused);
     userAnswers("callBack", reference);
     EXPECT_EQ(engine->placed, (QList<FakeEngine::Placed>{{QStringLiteral("102"), 2}}));
 }

@@ -96,7 +96,7 @@ TEST_F(LinkDialerTest, ALinkDuringACallBringsTheWindowInstead)
     open(QStringLiteral("tel:0912"));
     EXPECT_TRUE(placed().isEmpty());
     EXPECT_TRUE(window.visible);
-    EXPECT_TRUE(window.focused);
+    KIVO_WAIT_FOR(window.focused);
     // Forgotten, not kept for later.
     engine->setCalls({});
     registerLine();
