@@ -5,6 +5,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstdlib>
 
 namespace kivo::gallery {
 
@@ -62,12 +63,17 @@ QRect pixels(QQuickItem* item, qreal dpr, const QImage& shot)
     return QRectF(shown.topLeft() * dpr, shown.size() * dpr).toAlignedRect() & shot.rect();
 }
 
-// An opaque rectangle painted later over the whole text (a page over the shell) hides it.
+// An opaque rectangle painted later over the whole text (a page over the shell) hides it, when
+// its colour is what the picture shows there (a mask's rectangle is in the tree too, unseen).
 bool coveredLater(const QList<QQuickItem*>& order, int at, const QRect& px, qreal dpr, const QImage& shot)
 {
+    const QColor shown = QColor::fromRgb(shot.pixel(px.topLeft()));
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
     for (int i = at + 1; i < order.size(); ++i) {
         QQuickItem* r = order[i];
-        if (!r->inherits("QQuickRectangle") || r->property("color").value<QColor>().alphaF() < 1)
+        const QColor fill = r->property("color").value<QColor>();
+        if (!r->inherits("QQuickRectangle") || fill.alphaF() < 1 || !near(fill.red(), shown.red())
+            || !near(fill.green(), shown.green()) || !near(fill.blue(), shown.blue()))
             continue;
         qreal opacity = 1;
         for (QQuickItem* p = r; p; p = p->parentItem())
@@ -84,9 +90,12 @@ void check(QQuickItem* root, const QImage& shot, qreal dpr, QStringList& out)
     paintOrder(root, order);
     for (int i = 0; i < order.size(); ++i) {
         QQuickItem* item = order[i];
-        if (!item->inherits("QQuickText"))
+        // Qt's text and the app's own (KivoText), which shows its translation.
+        const bool kivoText = QByteArray(item->metaObject()->className()).contains("KivoTextItem")
+            || item->inherits("kivo::l10n::KivoTextItem");
+        if (!item->inherits("QQuickText") && !kivoText)
             continue;
-        const QString text = item->property("text").toString().trimmed();
+        const QString text = item->property(kivoText ? "displayText" : "text").toString().trimmed();
         const QColor colour = item->property("color").value<QColor>();
         const QRect px = pixels(item, dpr, shot);
         if (text.isEmpty() || colour.alphaF() <= 0.2 || px.width() < 4 || px.height() < 4 || !flat(shot, px))

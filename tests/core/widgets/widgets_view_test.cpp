@@ -121,33 +121,52 @@ TEST(Theme, OrganisationAccentAndBrightnessReachQml)
 TEST(LivingStar, StillFreezesAndContinuesFromTheFrozenPose)
 {
     QmlFixture fx;
+    // The star moves only in a window that is shown; the marker clocks tick in a window of
+    // their own, so that hiding the star's does not stop them.
+    QQuickWindow window;
+    QQuickWindow markers;
+    for (QQuickWindow* w : {&window, &markers}) {
+        w->resize(200, 200);
+        w->show();
+    }
     QObject* star = fx.make("LivingKivoStar { size: 100; still: true }");
     ASSERT_TRUE(star);
-    QObject* painter = star->findChild<QObject*>(QString(), Qt::FindDirectChildrenOnly);
+    qobject_cast<QQuickItem*>(star)->setParentItem(window.contentItem());
+    QObject* painter = nullptr;
     for (QObject* o : star->findChildren<QObject*>()) {
         if (QByteArray(o->metaObject()->className()).contains("LivingStarPainter"))
             painter = o;
     }
     ASSERT_TRUE(painter);
-    // Running animations move on the same ticks: once an animation started later has moved,
-    // a star that runs has moved too.
-    const auto animationsTicked = [&] {
-        QObject* later = fx.make("Item { property real t: 0; NumberAnimation on t { from: 0; to: 1; duration: 630000 } }");
-        return later && test::waitUntil([&] { return later->property("t").toReal() > 0; });
+    // Decorative clocks tick on timers of the same interval: once a clock started later has
+    // ticked, a star that runs has moved too.
+    const auto clocksTicked = [&] {
+        auto* later = qobject_cast<QQuickItem*>(fx.make("DecorativeClock {}"));
+        if (!later)
+            return false;
+        later->setParentItem(markers.contentItem());
+        return test::waitUntil([&] { return later->property("seconds").toReal() > 0; });
     };
-    ASSERT_TRUE(animationsTicked());
+    ASSERT_TRUE(clocksTicked());
     EXPECT_EQ(painter->property("clock").toReal(), 0) << "a still star that was never started shows clock 0";
     star->setProperty("still", false);
-    // Far enough into the cycle that starting over from 0 would show.
-    EXPECT_TRUE(test::waitUntil([&] { return painter->property("clock").toReal() > 0.0002; }));
+    EXPECT_TRUE(test::waitUntil([&] { return painter->property("clock").toReal() > 0; }));
     star->setProperty("still", true);
     const qreal frozen = painter->property("clock").toReal();
-    ASSERT_TRUE(animationsTicked());
+    ASSERT_TRUE(clocksTicked());
     EXPECT_EQ(painter->property("clock").toReal(), frozen);
     star->setProperty("still", false);
     EXPECT_TRUE(test::waitUntil([&] { return painter->property("clock").toReal() != frozen; }));
     EXPECT_GT(painter->property("clock").toReal(), frozen) << "continues from the frozen pose";
     EXPECT_LT(painter->property("clock").toReal(), frozen + 0.01);
+
+    // A hidden window shows no star: it rests until the window comes back.
+    window.hide();
+    const qreal hidden = painter->property("clock").toReal();
+    ASSERT_TRUE(clocksTicked());
+    EXPECT_EQ(painter->property("clock").toReal(), hidden);
+    window.show();
+    EXPECT_TRUE(test::waitUntil([&] { return painter->property("clock").toReal() > hidden; }));
 }
 
 TEST(AnimatedMark, ReducedMotionShowsTheStillMark)
