@@ -450,11 +450,8 @@ class Kivoctl(ServerTest):
                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
             first = [json.loads(run.stdout.readline())]
             self.assertEqual(first, [{'event': 'connected'}])
-            # Only once "connected" has been raised can "devices" be told apart from it.
-            while first[-1] != {'raised': 'connected', 'count': 1}:
-                line = run.stdout.readline()
-                self.assertTrue(line, 'the stream ended before "connected" was raised')
-                first.append(json.loads(line))
+            # A first connection made right at the start missed nothing: it raises no topic, so
+            # "devices" is raised on its own.
             self.json_call('POST', '/_control/event', {'event': 'devices'})
             out, _ = run.communicate(timeout=30)
         lines = first + [json.loads(line) for line in out.strip().splitlines()]
@@ -463,6 +460,7 @@ class Kivoctl(ServerTest):
         self.assertIn({'raised': 'devices', 'count': 1}, lines)
         self.assertIn({'reload': 'signedInDevices', 'after': ['devices']}, lines)
         self.assertNotIn({'reload': 'history', 'after': ['devices']}, lines)
+        self.assertFalse([l for l in lines if l.get('raised') == 'connected'], lines)
         self.assertEqual(lines[-1]['events'], 2)
 
 

@@ -163,8 +163,10 @@ void CallEngine::initiate(const std::shared_ptr<Line>& line, AgentCall* call)
         const CallInfo* i = info(id);
         if (!i || i->isEnded())
             return;
-        Q_EMIT notice(kind == QLatin1String("audioinput") ? QStringLiteral("No microphone found: the other side can't hear you.")
-                                                          : QStringLiteral("No speaker found: you can't hear the other side."));
+        if (kind == QLatin1String("audioinput"))
+            Q_EMIT notice(QStringLiteral("No microphone found: the other side can't hear you."));
+        else
+            Q_EMIT notice(QStringLiteral("No speaker found: you can't hear the other side."));
     });
     QObject::connect(call, &AgentCall::holdFailed, this, [this, id](bool hold) {
         const CallInfo* i = info(id);

@@ -14,6 +14,7 @@ WindowDragArea {
 
     WindowButtons {
         id: windowButtons
+        objectName: "windowButtons"
         visible: root.buttons
         sides: root.buttonSides
     }

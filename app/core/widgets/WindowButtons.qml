@@ -46,7 +46,7 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: {
                 L10n.language
-                return L10n.tr(control.closes ? "Close" : control.modelData === "minimize" ? "Minimize" : "Zoom")
+                return control.closes ? L10n.tr("Close") : control.modelData === "minimize" ? L10n.tr("Minimize") : L10n.tr("Zoom")
             }
             onClicked: root.act(modelData)
             background: Rectangle {

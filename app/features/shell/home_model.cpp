@@ -1,5 +1,5 @@
 #include "home_model.h"
-#include "navigation.h"
+#include "core/navigation/navigation.h"
 
 #include "core/data/data_providers.h"
 #include "core/data/history_providers.h"

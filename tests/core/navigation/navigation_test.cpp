@@ -115,8 +115,8 @@ void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
 
 TEST(NavigationRequests, TypedDialCharactersNeverReachTheLog)
 {
-    // The shell's debug lines are on here, as window tests switch them on.
-    QLoggingCategory::setFilterRules(QStringLiteral("kivo.shell.debug=true"));
+    // The navigation's debug lines are on here, as window tests switch them on.
+    QLoggingCategory::setFilterRules(QStringLiteral("kivo.navigation.debug=true"));
     g_logged.clear();
     const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
     auto c = std::make_unique<state::Container>();

@@ -40,15 +40,14 @@ TEST(WindowChrome, TitleBarSpacerIsADraggableStripWithRoomForTheButtons)
         }
         ASSERT_TRUE(drag) << "dragging the strip moves the window";
         EXPECT_TRUE(drag->property("enabled").toBool());
-        // WindowButtons: an empty box of no size at the top right, visible only with buttons.
-        QQuickItem* windowButtons = nullptr;
-        for (QQuickItem* i : spacer->findChildren<QQuickItem*>()) {
-            if (i->width() == 0 && i->height() == 0 && i->x() == 400)
-                windowButtons = i;
-        }
+        // WindowButtons: across the whole strip (each side of the desktop's layout at its own
+        // edge), shown only with buttons.
+        auto* windowButtons = qobject_cast<QQuickItem*>(test::child(spacer, "windowButtons"));
         ASSERT_TRUE(windowButtons);
         EXPECT_EQ(windowButtons->isVisible(), buttons);
         EXPECT_EQ(windowButtons->y(), 0);
+        EXPECT_EQ(windowButtons->width(), 400);
+        EXPECT_EQ(windowButtons->height(), 52);
     }
 }
 

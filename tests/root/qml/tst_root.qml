@@ -4,6 +4,7 @@ import Kivo.App
 import Kivo.Theme
 import Kivo.Widgets
 import Kivo.Shell
+import Kivo.Navigation
 import Kivo.Testing
 
 // The root as the app shows it: signed out it is the connect screen, always dark; signing in
