@@ -4,10 +4,15 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
 #include <cmath>
+
+// Whether the window has the focus as Qt last learned it: the desktop's focus reaches the window
+// some time after the window manager moved it, and window tests wait for this before acting on it.
+Q_LOGGING_CATEGORY(windowLog, "kivo.window", QtWarningMsg)
 
 namespace kivo::platform {
 
@@ -50,7 +55,10 @@ WindowManager::WindowManager(QQuickWindow* window, QObject* parent)
     if (!window)
         return;
     window->installEventFilter(this);
-    connect(window, &QWindow::activeChanged, this, [this] { Q_EMIT focusChanged(m_window->isActive()); });
+    connect(window, &QWindow::activeChanged, this, [this] {
+        qCDebug(windowLog) << "active" << m_window->isActive();
+        Q_EMIT focusChanged(m_window->isActive());
+    });
     connect(window, &QWindow::visibleChanged, this, [this](bool v) { Q_EMIT visibilityChanged(v); });
     connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState s) {
         Q_EMIT minimizedChanged(s == Qt::WindowMinimized);

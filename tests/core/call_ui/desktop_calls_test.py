@@ -188,7 +188,8 @@ class Kivo:
         self.world = world
         self.log_path = os.path.join(world.tmp, f"kivo-{time.time_ns()}.log")
         self.log = open(self.log_path, "w")
-        self.proc = Process([os.path.join(BIN, "kivo")], env=world.env, stdout=self.log, stderr=self.log)
+        self.proc = Process([os.path.join(BIN, "kivo")], env=dict(world.env, QT_LOGGING_RULES="kivo.window.debug=true"),
+                            stdout=self.log, stderr=self.log)
         world.kivos.append(self)
         d = world.desktop
         self.win = wait_for(lambda: (w := d.find_kivo()) and d.viewable(w) and w, 30)
@@ -197,6 +198,12 @@ class Kivo:
     def close(self):
         self.proc.end(grace=0)
         self.log.close()
+
+    def unfocused(self):
+        """Whether Kivo's window last learned that it lost the focus (Qt learns it a moment
+        after the window manager moves it)."""
+        said = [l for l in self.output().splitlines() if "kivo.window: active" in l]
+        return not said or said[-1].rstrip().endswith("false")
 
     def output(self):
         self.log.flush()
@@ -279,6 +286,7 @@ class DesktopCalls(unittest.TestCase):
         d = self.d
         before = self.kivo.frame()
         other = d.other_window()
+        self.assertTrue(wait_for(self.kivo.unfocused), "Kivo did not learn that it lost the focus")
         call = self.ring()
         self.assertTrue(wait_for(lambda: self.kivo.frame() == self.banner_frame()),
                         f"banner frame {self.kivo.frame()} != {self.banner_frame()}")
@@ -311,6 +319,7 @@ class DesktopCalls(unittest.TestCase):
     def test_a_call_answered_on_another_device_is_not_missed(self):
         desk = self.world.phone("sip:101@kivo.test", "sip-101-secret", "Sara desk")
         self.d.other_window()
+        self.assertTrue(wait_for(self.kivo.unfocused), "Kivo did not learn that it lost the focus")
         call = self.ring(here=lambda: self.kivo.frame() == self.banner_frame())
         # Answered on the desk phone once Kivo rings too (the desk's latest calls: a call given
         # up while Kivo was registering rang there before).
@@ -345,6 +354,7 @@ class DesktopCalls(unittest.TestCase):
     def test_a_link_dials_but_one_with_a_service_code_waits_for_the_user(self):
         d = self.d
         other = d.other_window()
+        self.assertTrue(wait_for(self.kivo.unfocused), "Kivo did not learn that it lost the focus")
         self.open_link("tel:*102")
         self.assertTrue(wait_for(lambda: d.active() == self.kivo.window().id), "the window did not come forward")
 
@@ -368,6 +378,7 @@ class DesktopCalls(unittest.TestCase):
     def test_a_link_during_a_ring_brings_the_window_for_good(self):
         d = self.d
         d.other_window()
+        self.assertTrue(wait_for(self.kivo.unfocused), "Kivo did not learn that it lost the focus")
         call = self.ring()
         self.assertTrue(wait_for(lambda: self.kivo.frame() == self.banner_frame()), f"{self.kivo.frame()}")
         # A link while the call rings brings the window (as Show Kivo and a notification do).
