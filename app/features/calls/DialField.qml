@@ -78,7 +78,13 @@ Item {
         onTextEdited: toController()
         onSelectionStartChanged: reportSelection()
         onSelectionEndChanged: reportSelection()
-        onActiveFocusChanged: field.controller.focused = activeFocus
+        // Set by type-to-dial when Escape lets go of the field; taking the keyboard clears it.
+        property bool releasedByEscape: false
+        onActiveFocusChanged: {
+            field.controller.focused = activeFocus
+            if (activeFocus)
+                releasedByEscape = false
+        }
         Component.onCompleted: {
             fromController()
             field.takeFocus()
@@ -111,12 +117,9 @@ Item {
     Connections {
         target: field.Window.window
         ignoreUnknownSignals: true
-        property var lastFocus: null
         function onActiveFocusItemChanged() {
             const item = field.Window.window.activeFocusItem
-            const released = lastFocus === input
-            lastFocus = item
-            if (item && item !== input && !released && field.visible && field.holds(item))
+            if (item && item !== input && !input.releasedByEscape && field.visible && field.holds(item))
                 input.forceActiveFocus()
         }
     }

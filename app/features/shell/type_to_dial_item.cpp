@@ -92,6 +92,10 @@ bool TypeToDialItem::handle(QKeyEvent* e)
         // the scope around them, which takes no text.
         for (QQuickItem* item = m_window->activeFocusItem(); item; item = item->parentItem()) {
             const bool text = item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+            // A field that takes the keyboard back whenever focus lands near it (the dial
+            // field) reads this to know the user let go of it.
+            if (text)
+                item->setProperty("releasedByEscape", true);
             item->setFocus(false);
             if (text)
                 break;
