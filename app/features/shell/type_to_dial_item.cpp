@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QQuickWindow>
+#include <utility>
 
 namespace kivo::shell {
 
@@ -117,10 +118,13 @@ void TypeToDialItem::dialLater(const QString& character)
     // The dial pad exists and listens once the next frame is drawn.
     m_waiting = true;
     auto once = std::make_shared<QMetaObject::Connection>();
+    auto fired = std::make_shared<bool>(false);
     QPointer<TypeToDialItem> self(this);
-    *once = connect(m_window, &QQuickWindow::frameSwapped, this, [self, once, character] {
+    // Queued: several frames can be swapped before the first call runs, and disconnecting does
+    // not take back the calls already queued, so only the first one dials.
+    *once = connect(m_window, &QQuickWindow::frameSwapped, this, [self, once, fired, character] {
         QObject::disconnect(*once);
-        if (!self)
+        if (std::exchange(*fired, true) || !self)
             return;
         if (self->m_container)
             self->m_container->read(dialerInputProvider)->add(character);
