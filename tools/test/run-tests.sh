@@ -17,7 +17,7 @@ trap 'rm -rf "$log"' EXIT
 export QT_QPA_PLATFORM_PLUGIN_PATH=${QT_QPA_PLATFORM_PLUGIN_PATH:-}
 export KIVO_SOURCE_DIR=$root KIVO_BUILD_DIR=$build
 
-"$root/tools/test/reap.py" xvfb-run -a -s '-screen 0 1280x800x24' \
+"$root/tools/test/reap.py" "$root/tools/test/with-display.py" \
   dbus-run-session -- "$root/tools/test/with-keyring.sh" \
   ctest --test-dir "$build" -LE media --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$log/main.txt"
 rc1=${PIPESTATUS[0]}
@@ -27,7 +27,7 @@ if ctest --test-dir "$build" -N -L media "$@" 2>/dev/null | grep -q 'Total Tests
   args=""
   [ $# -gt 0 ] && args=$(printf '%q ' "$@")
   # The arguments go through a second shell: quote each so a regex like "a|b" stays one argument.
-  "$root/tools/test/reap.py" unshare -n bash -c "ip link set lo up && xvfb-run -a -s '-screen 0 1280x800x24' \
+  "$root/tools/test/reap.py" unshare -n bash -c "ip link set lo up && $(printf %q "$root/tools/test/with-display.py") \
     dbus-run-session -- ctest --test-dir $(printf %q "$build") -L media --output-on-failure -j 2 $args" 2>&1 | tee "$log/media.txt"
   rc2=${PIPESTATUS[0]}
 fi
