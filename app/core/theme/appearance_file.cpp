@@ -33,7 +33,11 @@ void readAppearanceAsync(const QString& path, std::function<void(bool)> done)
         if (!f.open(QIODevice::ReadOnly))
             return false;
         return parseAppearance(f.readAll());
-    }).then(QCoreApplication::instance(), [done = std::move(done)](bool value) { done(value); });
+    }).then(QCoreApplication::instance(), [done = std::move(done)](bool value) {
+        // A read that ended before this continuation was attached runs it at once, inside the
+        // caller, before the caller could make its own choice: the answer always comes later.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [done, value] { done(value); }, Qt::QueuedConnection);
+    });
 }
 
 AppearanceWriter::AppearanceWriter(QString path)
