@@ -24,7 +24,9 @@ Item {
     ConnectLayout {
         id: screenGeometry
         width: screen.width
-        safeTop: screen.safeTop
+        // The window buttons in the strip across the top are kept clear like the platform's
+        // inset: the narrow brand panel's logo and language toggle start below them.
+        safeTop: Math.max(screen.safeTop, titleStrip.height - 12)
     }
 
     GlassBackdrop {
@@ -108,6 +110,7 @@ Item {
 
     // The window is dragged from the strip across its top, which holds its buttons.
     TitleBarSpacer {
+        id: titleStrip
         width: screen.width
         buttons: true
     }
