@@ -48,6 +48,16 @@ Item {
         m.dragUpdate(loose.width * 0.45)
         m.fastForward(0.6)
     }
+    // The same drag carried on to the bar's end, where the loupe presses against its rim:
+    // `start` for the first tab's end, else the last tab's.
+    function poseAtEnd(start) {
+        const m = loose.motion
+        const at = share => loose.width * (start ? 1 - share : share)
+        m.touchDown(at(0.75))
+        m.dragUpdate(at(0.9))
+        m.dragUpdate(at(0.99))
+        m.fastForward(0.6)
+    }
 
     GlassBackdrop {
         anchors.fill: parent

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Kivo.Theme
 import Kivo.L10n
 
@@ -54,23 +53,24 @@ Column {
             border.color: KivoTheme.primary
         }
 
-        TextField {
+        // A bare TextInput rather than a TextField: Qt 6.4 gives a screen reader no name for a
+        // TextField that hides its text, and the password field must say what it is.
+        TextInput {
             id: input
+            // A left-to-right field's hint is an example of what to type, so it keeps its Latin
+            // digits: a code typed in Persian digits would not be the server's code.
+            readonly property string placeholderText: { L10n.language; return field.leftToRight ? field.hint : L10n.tr(field.hint) }
             anchors.fill: parent
             LayoutMirroring.enabled: field.mirroredHere
             leftPadding: 14 + (field.mirroredHere ? trailingSlot.width : 0)
             rightPadding: 14 + (field.mirroredHere ? 0 : trailingSlot.width)
+            clip: true
             verticalAlignment: TextInput.AlignVCenter
             // Set rather than natural, so that a Persian form starts even Latin text at the right.
             horizontalAlignment: TextInput.AlignLeft
-            background: null
             text: field.value
-            // A left-to-right field's hint is an example of what to type, so it keeps its Latin
-            // digits: a code typed in Persian digits would not be the server's code.
-            placeholderText: { L10n.language; return field.leftToRight ? field.hint : L10n.tr(field.hint) }
-            placeholderTextColor: Qt.rgba(KivoTheme.onSurfaceVariant.r, KivoTheme.onSurfaceVariant.g,
-                                          KivoTheme.onSurfaceVariant.b, 0.6)
             color: KivoTheme.onSurface
+            selectByMouse: true
             selectionColor: Qt.rgba(KivoTheme.primary.r, KivoTheme.primary.g, KivoTheme.primary.b, 0.45)
             selectedTextColor: KivoTheme.onSurface
             font.family: field.leftToRight ? KivoTheme.latinFamily : KivoTheme.bodyFamily
@@ -87,6 +87,25 @@ Column {
             onAccepted: field.accepted()
             Accessible.role: Accessible.EditableText
             Accessible.name: { L10n.language; return L10n.tr(field.label) }
+            Accessible.description: placeholderText
+
+            HoverHandler { cursorShape: Qt.IBeamCursor }
+            Text {
+                x: input.leftPadding
+                width: input.width - input.leftPadding - input.rightPadding
+                height: input.height
+                LayoutMirroring.enabled: field.mirroredHere
+                visible: input.text === "" && input.preeditText === ""
+                text: input.placeholderText
+                textFormat: Text.PlainText
+                verticalAlignment: Text.AlignVCenter
+                horizontalAlignment: Text.AlignLeft
+                elide: Text.ElideRight
+                font: input.font
+                color: Qt.rgba(KivoTheme.onSurfaceVariant.r, KivoTheme.onSurfaceVariant.g,
+                               KivoTheme.onSurfaceVariant.b, 0.6)
+                Accessible.ignored: true
+            }
         }
 
         Item {

@@ -12,6 +12,9 @@ Column {
     required property ConnectModel model
     readonly property bool persian: model.language === "fa"
     readonly property bool codeMode: model.mode === ConnectModel.Code
+    // The height without the error box: whoever places the form places it by this, so an error
+    // that appears pushes only what lies below it down and nothing above it moves.
+    readonly property real restingHeight: implicitHeight - (errorBox.visible ? errorBox.height + spacing : 0)
     spacing: 14
 
     KivoText {
@@ -95,6 +98,7 @@ Column {
     }
 
     Rectangle {
+        id: errorBox
         objectName: "errorBox"
         visible: form.model.error !== ""
         width: form.width

@@ -24,7 +24,9 @@ Item {
     ConnectLayout {
         id: screenGeometry
         width: screen.width
-        safeTop: screen.safeTop
+        // The window buttons in the strip across the top are kept clear like the platform's
+        // inset: the narrow brand panel's logo and language toggle start below them.
+        safeTop: Math.max(screen.safeTop, titleStrip.height - 12)
     }
 
     GlassBackdrop {
@@ -54,7 +56,9 @@ Item {
         width: screenGeometry.formColumnWidth
         height: screen.height
         contentWidth: width
-        contentHeight: Math.max(height, form.implicitHeight + 96)
+        // Centred by its height without an error, so an error grows it downwards only.
+        readonly property real formY: Math.max(48, (height - form.restingHeight) / 2)
+        contentHeight: Math.max(height, formY + form.implicitHeight + 48)
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: KivoScrollBar {}
@@ -91,7 +95,7 @@ Item {
         model: connectModel
         width: screenGeometry.formWidth
         x: ((screen.wide ? formColumn.width : screen.width) - width) / 2
-        y: screen.wide ? (formColumn.contentHeight - implicitHeight) / 2 : brand.height + 28
+        y: screen.wide ? formColumn.formY : brand.height + 28
     }
 
     // The band under the platform's top inset takes the page colour once the page is scrolled.
@@ -106,6 +110,7 @@ Item {
 
     // The window is dragged from the strip across its top, which holds its buttons.
     TitleBarSpacer {
+        id: titleStrip
         width: screen.width
         buttons: true
     }

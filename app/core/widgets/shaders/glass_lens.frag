@@ -35,10 +35,12 @@ float roundedBox(vec2 p, vec2 halfSize, float r)
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 
-vec3 backdropAt(vec2 px, float lod)
+// Premultiplied, as the layer holds it: a backdrop with see-through parts (a capsule-shaped
+// bar) has no colour there, and read as opaque that would be black.
+vec4 backdropAt(vec2 px, float lod)
 {
     vec2 uv = clamp(px / backdropSize, vec2(0.0), vec2(1.0));
-    return textureLod(source, uv, lod).rgb;
+    return textureLod(source, uv, lod);
 }
 
 void main()
@@ -69,11 +71,11 @@ void main()
 
     // Frost: a spiral of taps over a pre-filtered (mipmap) level of the backdrop; light
     // frost needs fewer taps since the level already carries most of the blur.
-    vec3 colour;
+    vec4 seen;
     if (blurRadius > 0.5) {
         float lod = max(log2(blurRadius / 3.0), 0.0);
         int taps = blurRadius > 6.0 ? 12 : 5;
-        vec3 sum = vec3(0.0);
+        vec4 sum = vec4(0.0);
         float total = 0.0;
         for (int i = 0; i < taps; ++i) {
             float f = (float(i) + 0.5) / float(taps);
@@ -83,14 +85,18 @@ void main()
             sum += backdropAt(px + o, lod) * w;
             total += w;
         }
-        colour = sum / total;
+        seen = sum / total;
     } else {
-        colour = backdropAt(px, 0.0);
+        seen = backdropAt(px, 0.0);
     }
 
+    // Where the backdrop is see-through the glass shows what lies under it, uncoloured: the
+    // lens keeps only its fill and its light there.
+    vec3 colour = seen.a > 0.001 ? seen.rgb / seen.a : vec3(0.0);
     float luma = dot(colour, vec3(0.2126, 0.7152, 0.0722));
     colour = clamp(mix(vec3(luma), colour, appearance), 0.0, 1.0);
-    colour = mix(colour, fill.rgb, fill.a);
+    float body = mix(seen.a, 1.0, fill.a);
+    colour = body > 0.001 ? (colour * seen.a * (1.0 - fill.a) + fill.rgb * fill.a) / body : fill.rgb;
 
     // Rim light: bright where the rim faces the light, a softer echo on the opposite side.
     float rim = 1.0 - clamp(-d / max(lightThickness, 0.5), 0.0, 1.0);
@@ -100,12 +106,13 @@ void main()
     float facing = dot(n, toLight);
     float lobe = pow(max(facing, 0.0), 1.0 / max(lightSpread, 0.05)) * lightIntensity
                + pow(max(-facing, 0.0), 1.0 / max(lightSpread, 0.05)) * lightOpposite * 0.5;
-    colour = mix(colour, vec3(1.0), clamp(rim * lobe * 0.8, 0.0, 1.0));
+    // From here on premultiplied: white laid over the glass, which may be see-through.
+    vec4 glass = vec4(colour * body, body);
+    glass = mix(glass, vec4(1.0), clamp(rim * lobe * 0.8, 0.0, 1.0));
     // A hairline all around the outline, so that dark glass over dark content still shows
     // where it ends.
     float hairline = 1.0 - clamp(-d / 1.5, 0.0, 1.0);
-    colour = mix(colour, vec3(1.0), hairline * (0.08 + 0.16 * lightIntensity));
+    glass = mix(glass, vec4(1.0), hairline * (0.08 + 0.16 * lightIntensity));
 
-    float alpha = mask * strength * qt_Opacity;
-    fragColor = vec4(colour * alpha, alpha);
+    fragColor = glass * (mask * strength * qt_Opacity);
 }

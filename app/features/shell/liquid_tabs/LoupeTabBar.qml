@@ -109,17 +109,20 @@ Item {
                 }
             }
 
-            // The body: what the loupe's glass sees.
+            // The body: its glass, the platter and the tabs outside the loupe.
             Item {
                 id: body
                 objectName: "loupeTabBarBody"
                 anchors.fill: parent
-                layer.enabled: bar.shaders
 
+                // What the loupe's glass sees: the bar's glass alone. Seeing the tabs as well,
+                // its rim would bend pieces of the tabs outside it into the loupe.
                 KivoLens {
+                    id: bodyGlass
                     anchors.fill: parent
                     radius: height / 2
                     blur: 15
+                    layer.enabled: bar.shaders
                 }
 
                 Item {
@@ -181,40 +184,17 @@ Item {
                         sourceItem: bar.shaders ? selectedRow : null
                         hideSource: true
                     }
-                    ShaderEffect {
+                    // Both rows at rest; under a lifted loupe only what lies outside it.
+                    LoupeRows {
                         objectName: "loupeTabRows"
                         visible: bar.shaders
-                        readonly property real margin: 12
-                        x: -margin
-                        y: -margin
-                        width: area.width + 2 * margin
-                        height: area.height + 2 * margin
-                        property variant plainRow: plainTexture
-                        property variant selectedRow: selectedTexture
-                        property size areaSize: Qt.size(area.width, area.height)
-                        property rect mask: bar.selection.maskRect
-                        property rect platter: bar.selection.rect
-                        property vector4d platterColor: bar.platterColour
-                        property real platterOpacity: bar.selection.platterOpacity
-                        property point tintCentre: Qt.point(platter.x + platter.width / 2, platter.y + platter.height / 2)
-                        property real tintScale: bar.selection.tintScale
-                        property real iconGrowth: bar.selection.iconGrowth
-                        property real slot: area.width / bar.count
-                        property real tabCount: bar.count
-                        property real shown: bar.hasSelection ? 1 : 0
-                        fragmentShader: "qrc:/shaders/loupe_rows.frag.qsb"
-                    }
-
-                    TabRow {
-                        objectName: "badgeRow"
-                        anchors.fill: parent
-                        visible: bar.anyBadge
-                        tabs: bar.tabs
-                        iconSize: bar.iconSize
-                        labelSize: bar.labelSize
-                        mirrorBadges: bar.mirrorBadges
-                        badgeLayer: true
-                        badge: bar.badge
+                        part: motion.loupeVisible ? LoupeRows.Outside : LoupeRows.Both
+                        selection: bar.selection
+                        plainSource: plainTexture
+                        selectedSource: selectedTexture
+                        platterTint: bar.platterColour
+                        count: bar.count
+                        selectionShown: bar.hasSelection
                     }
                 }
             }
@@ -243,8 +223,39 @@ Item {
                         clear: true
                         strength: motion.pressAmount
                         magnification: 0.86
-                        backdrop: body
+                        backdrop: bodyGlass
                     }
+                }
+            }
+
+            // Over the lifted loupe's glass: the tab drawn selected and magnified in its shape,
+            // then the badges, which the loupe never covers or magnifies.
+            Item {
+                x: bar.leftPadding
+                y: bar.topPadding
+                width: area.width
+                height: area.height
+
+                LoupeRows {
+                    visible: bar.shaders && motion.loupeVisible
+                    part: LoupeRows.Inside
+                    selection: bar.selection
+                    plainSource: plainTexture
+                    selectedSource: selectedTexture
+                    platterTint: bar.platterColour
+                    count: bar.count
+                    selectionShown: bar.hasSelection
+                }
+                TabRow {
+                    objectName: "badgeRow"
+                    anchors.fill: parent
+                    visible: bar.anyBadge
+                    tabs: bar.tabs
+                    iconSize: bar.iconSize
+                    labelSize: bar.labelSize
+                    mirrorBadges: bar.mirrorBadges
+                    badgeLayer: true
+                    badge: bar.badge
                 }
             }
         }

@@ -226,6 +226,47 @@ TestCase {
         compare(screen.model.language, "en")
     }
 
+    // An error box that appears pushes down only what lies below it: the fields, tabs and
+    // brand panel stay where the user's eyes and pointer are, in either layout, also when the
+    // message wraps over several lines.
+    function test_anErrorMovesNothingAboveIt_data() {
+        const wrapping = "The server did not answer in time. Check the address, your network and any proxy in between, then try again."
+        return [
+            { tag: "wide, code", width: 1000, password: false, error: "" },
+            { tag: "wide, password, long error", width: 1000, password: true, error: wrapping },
+            { tag: "wide, tall window", width: 1300, height: 1000, password: false, error: wrapping },
+            { tag: "narrow, code", width: 600, password: false, error: "" },
+            { tag: "narrow, password, long error", width: 600, password: true, error: wrapping },
+        ]
+    }
+    function test_anErrorMovesNothingAboveIt(row) {
+        screen.width = row.width
+        screen.height = row.height || test.height
+        if (row.password)
+            mouseClick(part("passwordTab"))
+        const above = ["logo", "codeTab", "serverField", row.password ? "usernameField" : "codeField"]
+        if (row.password)
+            above.push("passwordField")
+        const yOf = name => part(name).mapToItem(screen, 0, 0).y
+        waitForItemPolished(part("connectForm"))
+        const before = above.map(yOf)
+
+        if (row.error !== "") {
+            type("serverField", "127.0.0.1:8480")
+            FakeSession.answerWith("serverError", row.error)
+        }
+        submit()
+        verify(part("errorBox").visible)
+        waitForItemPolished(part("connectForm"))
+        for (let i = 0; i < above.length; ++i)
+            compare(yOf(above[i]), before[i], above[i])
+
+        const last = part(above[above.length - 1])
+        const box = part("errorBox")
+        verify(yOf("errorBox") >= yOf(above[above.length - 1]) + last.height, "the box lies below the fields")
+        verify(yOf("submitButton") >= yOf("errorBox") + box.height, "the button makes way for the box")
+    }
+
     // What a screen reader hears of each field: an editable text with the field's label, in
     // either language.
     function test_fieldsAreNamedForScreenReaders_data() {

@@ -1,8 +1,10 @@
 #version 440
-// The loupe tab bar's two tab rows in one pass: the resting platter under them, the plain row
-// everywhere outside the loupe's shape, and inside it the row drawn selected, magnified about
-// the loupe's centre with each tab grown about its own centre. The springs only move the
-// uniforms; the rows' textures are drawn again only when the tabs change.
+// The loupe tab bar's two tab rows: the resting platter under them, the plain row everywhere
+// outside the loupe's shape, and inside it the row drawn selected, magnified about the loupe's
+// centre with each tab grown about its own centre. At rest one pass draws both parts; under a
+// lifted loupe one pass draws the outside part below its glass and another the inside part
+// over it. The springs only move the uniforms; the rows' textures are drawn again only when
+// the tabs change.
 
 layout(location = 0) in vec2 qt_TexCoord0;
 layout(location = 0) out vec4 fragColor;
@@ -22,6 +24,8 @@ layout(std140, binding = 0) uniform buf {
     float slot;          // one tab's width
     float tabCount;
     float shown;         // 1 while a selection is shown
+    float outside;       // 1: the platter and the plain row outside the loupe's shape
+    float inside;        // 1: the magnified row inside it
 };
 
 layout(binding = 1) uniform sampler2D plainRow;
@@ -66,13 +70,13 @@ vec4 magnifiedAt(vec2 p)
 void main()
 {
     vec2 p = qt_TexCoord0 * (areaSize + 2.0 * margin) - margin;
-    vec4 plain = rowAt(plainRow, p);
+    vec4 plain = rowAt(plainRow, p) * outside;
     vec4 colour = plain;
     if (shown > 0.5) {
-        float inside = clamp(0.5 - capsule(p, mask), 0.0, 1.0);
-        if (inside > 0.0)
-            colour = mix(plain, magnifiedAt(p), inside);
-        float under = clamp(0.5 - capsule(p, platter), 0.0, 1.0) * platterOpacity;
+        float within = clamp(0.5 - capsule(p, mask), 0.0, 1.0);
+        if (within > 0.0)
+            colour = mix(plain, inside > 0.5 ? magnifiedAt(p) : vec4(0.0), within);
+        float under = clamp(0.5 - capsule(p, platter), 0.0, 1.0) * platterOpacity * outside;
         colour = colour + platterColor * under * (1.0 - colour.a);
     }
     fragColor = colour * qt_Opacity;
