@@ -3,6 +3,7 @@ import QtQuick
 import Kivo.Theme
 import Kivo.Calls
 import Kivo.L10n
+import Kivo.Widgets
 
 // The suggestions in one centred row that scrolls sideways, its edges fading where more lies
 // beyond. The row cross-fades only when the field's emptiness or the offered numbers change.
@@ -10,6 +11,12 @@ Item {
     id: strip
     required property DialPadModel model
     property bool glass: false
+    property color ink: KivoTheme.onSurface
+    property color detailInk: KivoTheme.onSurfaceVariant
+    // What the fading edges fade into.
+    property color ground: KivoTheme.surface
+    property bool darkGround: KivoTheme.dark
+    property Item backdrop: KivoGlass.backdrop
     height: 44
 
     // What the strip shows: the finding chip, the matches, or (empty field) Paste and recents.
@@ -72,6 +79,10 @@ Item {
             glyph: modelData.icon || ""
             spinning: modelData.kind === "finding"
             glass: strip.glass
+            ink: strip.ink
+            detailInk: strip.detailInk
+            darkGround: strip.darkGround
+            backdrop: strip.backdrop
             tap: modelData.kind === "paste" ? function() { strip.model.paste() }
                : modelData.kind === "match" ? function() { strip.model.fill(modelData.number) } : null
         }
@@ -93,8 +104,8 @@ Item {
             Behavior on opacity { NumberAnimation { duration: 150 } }
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: fade.start ? KivoTheme.surface : "transparent" }
-                GradientStop { position: 1; color: fade.start ? "transparent" : KivoTheme.surface }
+                GradientStop { position: 0; color: fade.start ? strip.ground : "transparent" }
+                GradientStop { position: 1; color: fade.start ? "transparent" : strip.ground }
             }
         }
     }
