@@ -66,6 +66,7 @@ Item {
         AppShortcuts {
             IncomingBanner {
                 anchors.fill: parent
+                shadowInset: DesktopShell.bannerShadow
                 fit: height => DesktopShell.fitBanner(height)
                 openWindow: () => DesktopShell.openFromBanner()
             }

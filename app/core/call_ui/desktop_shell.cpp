@@ -255,11 +255,12 @@ void DesktopShell::enterBanner()
     const platform::DisplayInfo display = platform::primaryDisplay();
     const QPointF origin = display.visiblePosition.value_or(QPointF(0, 0));
     const QSizeF area = display.visibleSize.value_or(display.size);
-    m_window->setMinimumSize(QSizeF(bannerWidth, bannerHeight));
-    m_window->setMaximumSize(QSizeF(bannerWidth, bannerHeight));
+    const QSizeF size(bannerWidth + 2 * bannerShadow, bannerHeight + 2 * bannerShadow);
+    m_window->setMinimumSize(size);
+    m_window->setMaximumSize(size);
     m_window->setResizable(false);
-    m_window->setBounds(QRectF(origin.x() + area.width() - bannerWidth - bannerMargin, origin.y() + bannerMargin,
-        bannerWidth, m_bannerHeight));
+    m_window->setBounds(QRectF(origin.x() + area.width() - bannerWidth - bannerMargin - bannerShadow,
+        origin.y() + bannerMargin - bannerShadow, size.width(), size.height()));
     m_window->setAlwaysOnTop(true);
     m_window->setWindowButtonsVisible(false);
     m_window->setSkipTaskbar(m_hiddenBefore);
@@ -335,7 +336,7 @@ void DesktopShell::fitBanner(qreal height)
 
 void DesktopShell::resizeBanner(qreal height, bool growing)
 {
-    const QSizeF size(bannerWidth, height);
+    const QSizeF size(bannerWidth + 2 * bannerShadow, height + 2 * bannerShadow);
     // Ordered so the minimum never exceeds the maximum.
     if (growing) {
         m_window->setMaximumSize(size);

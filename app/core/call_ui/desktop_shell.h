@@ -32,6 +32,10 @@ inline constexpr qreal bannerWidth = 380;
 inline constexpr qreal bannerHeight = 72;
 // From the top and right edges of the primary display's visible area.
 inline constexpr qreal bannerMargin = 16;
+// The clear margin the banner's window keeps around the banner for its shadow (the window
+// manager draws no shadow of its own around a clear window). The banner's size and place are
+// the banner's, not the window's.
+inline constexpr qreal bannerShadow = 16;
 
 // What the coordinator asks of the screens above it (the shell, the dial pad, the chat), which
 // bind these at start-up; until then they do nothing.

@@ -48,6 +48,8 @@ void DesktopShellObject::quit()
         m_container->notifier(desktopModeProvider).quit();
 }
 
+qreal DesktopShellObject::bannerShadow() const { return call_ui::bannerShadow; }
+
 void DesktopShellObject::fitBanner(qreal height)
 {
     if (m_container)

@@ -19,6 +19,8 @@ class DesktopShellObject : public QObject {
     QML_SINGLETON
     Q_PROPERTY(bool banner READ banner NOTIFY modeChanged)
     Q_PROPERTY(bool bannerGlass READ bannerGlass CONSTANT)
+    // The clear margin around the banner inside its window, where its shadow falls.
+    Q_PROPERTY(qreal bannerShadow READ bannerShadow CONSTANT)
 public:
     explicit DesktopShellObject(QObject* parent = nullptr);
     // Tests give their own container.
@@ -27,6 +29,7 @@ public:
 
     bool banner() const { return m_banner; }
     bool bannerGlass() const;
+    qreal bannerShadow() const;
 
     Q_INVOKABLE void showWindow();
     Q_INVOKABLE void openFromBanner();

@@ -65,8 +65,17 @@ Item {
             objectName: "continueHere"
             anchors.verticalCenter: parent.verticalCenter
             height: 34
-            width: capsule.model.moving ? 34 + 28 - 14 : label.implicitWidth + 28
-            Behavior on width { NumberAnimation { duration: 160 } }
+            // Only a move under way narrows the button, and only that animates: the label's
+            // own width (the capsule learns its width after the label is first chosen) is
+            // taken at once, so the label never stands wider than its button.
+            width: label.implicitWidth + 28
+            states: State {
+                name: "moving"
+                when: capsule.model.moving
+                PropertyChanges { button.width: 34 + 28 - 14 }
+            }
+            // Back from a move the label is whole at once.
+            transitions: Transition { to: "moving"; NumberAnimation { property: "width"; duration: 160 } }
             enabled: !capsule.model.moving
             focusPolicy: Qt.NoFocus
             onClicked: capsule.model.continueHere()
@@ -81,6 +90,9 @@ Item {
                     id: label
                     textFormat: Text.PlainText
                     anchors.centerIn: parent
+                    // The room the button leaves it, so a label that outgrows it shows as such.
+                    width: Math.max(0, button.width - 28)
+                    horizontalAlignment: Text.AlignHCenter
                     visible: !capsule.model.moving
                     text: { L10n.language; return capsule.model.buttonLabel(capsule.width) }
                     color: "white"

@@ -1,62 +1,34 @@
 import QtQuick
-import QtQuick.Controls
-import Kivo.Theme
 import Kivo.Calls
 import Kivo.CallScreen
 
-// The dial pad of the transfer and add panels: a number field, the keypad and a green call
-// button with the panel's icon, enabled only while something is typed.
-Column {
+// The transfer and add-call panels: the phone panel's dial pad (number field, suggestions,
+// keypad, call and delete buttons), white on the dark screen, owned by the call screen. When
+// the room below the compact header is short the keys draw smaller and closer together.
+DialPad {
     id: pad
-    property bool glass: false
-    property string callIcon: "phone-forward"
-    property point callIconOffset: Qt.point(0, 0)
-    signal call(string number)
-    readonly property alias number: field.text
+    required property CallScreenModel screenModel
+    property bool adding: false
+    // The height the panel may take without scrolling.
+    property real room: 0
 
-    spacing: 16
-    // Opening the panel is the user's way to type a number: the field takes the keyboard.
-    Component.onCompleted: field.forceActiveFocus()
-    TextField {
-        id: field
-        objectName: "inCallNumber"
-        width: Math.min(pad.width, 330)
-        anchors.horizontalCenter: parent.horizontalCenter
-        horizontalAlignment: TextInput.AlignHCenter
-        LayoutMirroring.enabled: false
-        color: "white"
-        font.family: KivoTheme.bodyFamily
-        font.pixelSize: 28
-        background: null
-        focus: true
-        inputMethodHints: Qt.ImhDialableCharactersOnly
-        Keys.onReturnPressed: pad.call(text)
-        Keys.onEnterPressed: pad.call(text)
+    // Number field, suggestions and the gaps around the keys, then the bottom row.
+    readonly property real fixedHeight: 64 + 44 + 8 + 12 + 80
+    rowHeight: room <= 0 ? 88 : Math.max(62, Math.min(88, (room - fixedHeight) / 4))
+    keySize: Math.min(80, rowHeight - 6)
+
+    source: InCallPad {
+        screen: pad.screenModel
+        adding: pad.adding
     }
-    KeypadGrid {
-        anchors.horizontalCenter: parent.horizontalCenter
-        glass: pad.glass
-        ink: "white"
-        darkGround: true
-        backdrop: null
-        rowHeight: 88
-        onDigit: key => field.insert(field.cursorPosition, key)
-        // A long press of 0 turns the 0 it typed into "+".
-        onPlus: {
-            const at = field.cursorPosition
-            if (at > 0 && field.text[at - 1] === "0") {
-                field.remove(at - 1, at)
-                field.insert(at - 1, "+")
-            }
-        }
-    }
-    Disc {
-        anchors.horizontalCenter: parent.horizontalCenter
-        diameter: 72
-        glyph: pad.callIcon
-        iconOffset: pad.callIconOffset
-        fill: "#34C759"
-        label: ""
-        tap: field.text.trim() !== "" ? () => pad.call(field.text) : null
-    }
+    callIcon: "qrc:/qt/qml/Kivo/CallScreen/icons/" + (adding ? "person-add" : "phone-forward") + ".svg"
+    callIconOffset: adding ? Qt.point(0, 0) : Qt.point(-0.5, 0.5)
+    ink: "white"
+    hintInk: Qt.rgba(0xC9 / 255, 0xCB / 255, 0xE6 / 255, 0.7)
+    detailInk: "#C9CBE6"
+    // The screen's moving background has no one colour to fade the suggestions' edges into.
+    ground: "transparent"
+    darkGround: true
+    backdrop: null
+    implicitWidth: 330
 }

@@ -32,9 +32,38 @@ DismissWhenEnded {
             banner.fit(banner.reportedHeight)
     }
 
-    Rectangle {
-        anchors.fill: parent
-        color: KivoTheme.dark ? "#40000000" : "transparent"
+    // The window around the banner is clear: the desktop shows past the card's rounded
+    // corners, and its shadow falls into the margin the window leaves around it.
+    property real shadowInset: 0
+    readonly property real radius: 24
+    Item {
+        id: card
+        objectName: "bannerCard"
+        visible: banner.model.hasCall
+        x: banner.shadowInset
+        y: banner.shadowInset
+        width: banner.width - 2 * banner.shadowInset
+        // The rows' height: a window a moment taller than them while it shrinks stays clear
+        // below the card, and one a moment shorter cuts it off.
+        height: Math.max(0, Math.min(banner.height - 2 * banner.shadowInset, banner.reportedHeight))
+        LiquidPanel {
+            anchors.fill: parent
+            visible: KivoGlass.useLiquidGlass
+            radius: banner.radius
+            shadow: banner.shadowInset > 0
+            backdrop: null
+        }
+        PlainPanel {
+            anchors.fill: parent
+            visible: !KivoGlass.useLiquidGlass
+            radius: banner.radius
+            shadow: banner.shadowInset > 0
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: banner.radius
+            color: KivoTheme.dark ? "#40000000" : "transparent"
+        }
     }
     WindowDragArea {
         anchors.fill: parent
@@ -53,7 +82,9 @@ DismissWhenEnded {
 
     Column {
         id: rows
-        width: parent.width
+        x: card.x
+        y: card.y
+        width: card.width
         visible: banner.model.hasCall
 
         // main row

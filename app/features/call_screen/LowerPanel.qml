@@ -12,6 +12,8 @@ Item {
     required property CallScreenModel model
     property bool glass: false
     property var messageAction: null
+    // The height the panel is given before it has to scroll.
+    property real room: 0
     signal endRoom()
 
     readonly property string mode: model.ringingIn ? "answer"
@@ -85,15 +87,18 @@ Item {
     }
     Component {
         id: dialPad
-        InCallDialPad {
-            glass: lower.glass
-            callIcon: lower.mode === "add" ? "person-add" : "phone-forward"
-            callIconOffset: lower.mode === "add" ? Qt.point(0, 0) : Qt.point(-0.5, 0.5)
-            onCall: number => {
-                if (lower.mode === "add")
-                    lower.model.addCall(number)
-                else
-                    lower.model.transferTo(number)
+        Item {
+            implicitHeight: pad.implicitHeight
+            InCallDialPad {
+                id: pad
+                objectName: lower.mode === "add" ? "addPad" : "transferPad"
+                width: Math.min(parent.width, 330)
+                height: implicitHeight
+                anchors.horizontalCenter: parent.horizontalCenter
+                screenModel: lower.model
+                adding: lower.mode === "add"
+                glass: lower.glass
+                room: lower.room
             }
         }
     }

@@ -146,6 +146,7 @@ DismissWhenEnded {
                 height: lowerArea.contentHeight
                 model: screen.model
                 glass: screen.glass
+                room: lowerArea.height
                 messageAction: screen.messageAction
                 onEndRoom: screen.endRoom()
             }

@@ -3,6 +3,8 @@ import QtQuick
 import Kivo.Theme
 import Kivo.Calls
 import Kivo.L10n
+import Kivo.Widgets
+import Qt5Compat.GraphicalEffects
 
 // The suggestions in one centred row that scrolls sideways, its edges fading where more lies
 // beyond. The row cross-fades only when the field's emptiness or the offered numbers change.
@@ -10,6 +12,12 @@ Item {
     id: strip
     required property DialPadModel model
     property bool glass: false
+    property color ink: KivoTheme.onSurface
+    property color detailInk: KivoTheme.onSurfaceVariant
+    // What the fading edges fade into.
+    property color ground: KivoTheme.surface
+    property bool darkGround: KivoTheme.dark
+    property Item backdrop: KivoGlass.backdrop
     height: 44
 
     // What the strip shows: the finding chip, the matches, or (empty field) Paste and recents.
@@ -61,6 +69,11 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         LayoutMirroring.enabled: false
         LayoutMirroring.childrenInherit: true
+        // Over a ground of no one colour (the call screen's moving background) the edges fade
+        // the chips themselves out; the software renderer draws no mask, so it cuts them there.
+        readonly property bool masked: strip.ground.a === 0 && !KivoKit.softwareRenderer
+        layer.enabled: masked && (edges.moreStart || edges.moreEnd)
+        layer.effect: OpacityMask { maskSource: edgeMask }
         model: strip.chips
         delegate: DialChip {
             required property var modelData
@@ -72,8 +85,34 @@ Item {
             glyph: modelData.icon || ""
             spinning: modelData.kind === "finding"
             glass: strip.glass
+            ink: strip.ink
+            detailInk: strip.detailInk
+            darkGround: strip.darkGround
+            backdrop: strip.backdrop
             tap: modelData.kind === "paste" ? function() { strip.model.paste() }
                : modelData.kind === "match" ? function() { strip.model.fill(modelData.number) } : null
+        }
+    }
+    QtObject {
+        id: edges
+        readonly property bool moreStart: list.contentX - list.originX > 1 - list.leftMargin
+        readonly property bool moreEnd: list.contentX + list.width < list.contentWidth + list.rightMargin - 1
+    }
+    Item {
+        id: edgeMask
+        visible: false
+        width: list.width
+        height: list.height
+        layer.enabled: list.masked
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: edges.moreStart ? "transparent" : "black" }
+                GradientStop { position: Math.min(0.5, 28 / Math.max(1, edgeMask.width)); color: "black" }
+                GradientStop { position: Math.max(0.5, 1 - 28 / Math.max(1, edgeMask.width)); color: "black" }
+                GradientStop { position: 1; color: edges.moreEnd ? "transparent" : "black" }
+            }
         }
     }
     // Fading edges while more lies beyond them.
@@ -83,8 +122,7 @@ Item {
             id: fade
             required property int index
             readonly property bool start: index === 0
-            readonly property bool more: start ? list.contentX - list.originX > 1 - list.leftMargin
-                                               : list.contentX + list.width < list.contentWidth + list.rightMargin - 1
+            readonly property bool more: start ? edges.moreStart : edges.moreEnd
             x: start ? list.x : list.x + list.width - width
             y: list.y
             width: 28
@@ -93,8 +131,8 @@ Item {
             Behavior on opacity { NumberAnimation { duration: 150 } }
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: fade.start ? KivoTheme.surface : "transparent" }
-                GradientStop { position: 1; color: fade.start ? "transparent" : KivoTheme.surface }
+                GradientStop { position: 0; color: fade.start ? strip.ground : "transparent" }
+                GradientStop { position: 1; color: fade.start ? "transparent" : strip.ground }
             }
         }
     }

@@ -93,7 +93,8 @@ AbstractButton {
             width: 34
             height: 34
             color: Qt.rgba(1, 1, 1, button.ready && button.tappable ? 1 : 0.75)
-            source: "qrc:/qt/qml/Kivo/Calls/icons/" + button.glyph + ".svg"
+            // A name of this module's icons, or the address of another module's icon.
+            source: button.glyph.indexOf(":") >= 0 ? button.glyph : "qrc:/qt/qml/Kivo/Calls/icons/" + button.glyph + ".svg"
         }
     }
 }

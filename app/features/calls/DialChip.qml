@@ -16,7 +16,10 @@ AbstractButton {
     property bool glass: false
     property var tap: null
 
-    readonly property color ink: KivoTheme.onSurface
+    property color ink: KivoTheme.onSurface
+    property color detailInk: KivoTheme.onSurfaceVariant
+    property bool darkGround: KivoTheme.dark
+    property Item backdrop: KivoGlass.backdrop
     readonly property bool hasPicture: avatar !== null && avatar !== undefined
     height: 36
     implicitWidth: row.implicitWidth + (hasPicture || spinning ? 4 : 12) + 14
@@ -28,13 +31,13 @@ AbstractButton {
         Loader {
             anchors.fill: parent
             active: chip.glass
-            sourceComponent: LiquidPanel { radius: 18 }
+            sourceComponent: LiquidPanel { radius: 18; dark: chip.darkGround; backdrop: chip.backdrop }
         }
         Rectangle {
             anchors.fill: parent
             visible: !chip.glass
             radius: height / 2
-            color: Qt.rgba(chip.ink.r, chip.ink.g, chip.ink.b, KivoTheme.dark ? 0.10 : 0.06)
+            color: Qt.rgba(chip.ink.r, chip.ink.g, chip.ink.b, chip.darkGround ? 0.10 : 0.06)
             border.width: 0.5
             border.color: Qt.rgba(chip.ink.r, chip.ink.g, chip.ink.b, 0.06)
         }
@@ -99,7 +102,7 @@ AbstractButton {
                 visible: chip.detail !== ""
                 leftPadding: -1
                 text: { L10n.language; return L10n.localDigits(chip.detail) }
-                color: KivoTheme.onSurfaceVariant
+                color: chip.detailInk
                 font: KivoTheme.bodySmall.font
             }
         }

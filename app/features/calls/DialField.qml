@@ -12,6 +12,8 @@ Item {
     required property DialPadModel model
     readonly property var controller: model.controller
     readonly property alias input: input
+    property color ink: KivoTheme.onSurface
+    property color hintInk: KivoTheme.outline
     height: 64
 
     // The pointer that went down on the field, for the delete swipe and for selecting.
@@ -139,7 +141,7 @@ Item {
         font.pixelSize: fittedSize(field.width)
         font.weight: Font.Normal
         font.letterSpacing: 0.5
-        color: KivoTheme.onSurface
+        color: field.ink
         selectionColor: Qt.rgba(0.204, 0.78, 0.349, 0.3)
         selectionStart: field.controller.selectionStart
         selectionEnd: field.controller.selectionEnd
@@ -165,7 +167,7 @@ Item {
         anchors.centerIn: parent
         visible: field.controller.text === ""
         text: { L10n.language; return L10n.tr("Enter a number") }
-        color: KivoTheme.outline
+        color: field.hintInk
         font.family: KivoTheme.titleMedium.font.family
         font.pixelSize: KivoTheme.titleMedium.size
         font.weight: Font.Normal

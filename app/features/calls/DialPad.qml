@@ -14,6 +14,17 @@ Item {
     property bool glass: KivoGlass.useLiquidGlass
     property string callIcon: "phone"
     property point callIconOffset: Qt.point(0, 0)
+    // The theme's colours and the window's glass, unless the pad lies on a ground of its own
+    // (the call screen is always dark, over its own background).
+    property color ink: KivoTheme.onSurface
+    property color hintInk: KivoTheme.outline
+    property color detailInk: KivoTheme.onSurfaceVariant
+    property color ground: KivoTheme.surface
+    property bool darkGround: KivoTheme.dark
+    property Item backdrop: KivoGlass.backdrop
+    // The keys' rows and circles: a short call screen packs them closer and smaller.
+    property real rowHeight: 94
+    property real keySize: 80
     readonly property alias model: model
     readonly property alias field: field
 
@@ -34,17 +45,29 @@ Item {
             id: field
             width: parent.width
             model: model
+            ink: pad.ink
+            hintInk: pad.hintInk
         }
         ChipStrip {
             width: parent.width
             model: model
             glass: pad.glass
+            ink: pad.ink
+            detailInk: pad.detailInk
+            ground: pad.ground
+            darkGround: pad.darkGround
+            backdrop: pad.backdrop
         }
         Item { width: 1; height: 8 }
         KeypadGrid {
             id: keys
             width: parent.width
             glass: pad.glass
+            ink: pad.ink
+            darkGround: pad.darkGround
+            backdrop: pad.backdrop
+            rowHeight: pad.rowHeight
+            keySize: pad.keySize
             onDigit: (key) => model.press(key)
             onPlus: model.plus()
         }
@@ -86,7 +109,7 @@ Item {
                         anchors.centerIn: parent
                         width: 30
                         height: 30
-                        color: KivoTheme.onSurface
+                        color: pad.ink
                         source: "qrc:/qt/qml/Kivo/Calls/icons/delete-left.svg"
                     }
                 }

@@ -11,8 +11,9 @@ Column {
     property color ink: KivoTheme.onSurface
     property bool darkGround: KivoTheme.dark
     property Item backdrop: KivoGlass.backdrop
-    // Each row's height around its 80 px keys (the call screen packs them closer).
+    // Each row's height around its keys (the call screen packs them closer).
     property real rowHeight: 94
+    property real keySize: 80
     signal digit(string key)
     signal plus()
 
@@ -38,8 +39,10 @@ Column {
                 KeypadKey {
                     required property var modelData
                     required property int index
-                    y: (row.height - 80) / 2
-                    x: (row.width - 80) * index / 2
+                    width: grid.keySize
+                    height: grid.keySize
+                    y: (row.height - grid.keySize) / 2
+                    x: (row.width - grid.keySize) * index / 2
                     character: modelData[0]
                     letters: modelData[1]
                     glass: grid.glass

@@ -276,8 +276,9 @@ class DesktopCalls(unittest.TestCase):
         return x, y, w, h
 
     def banner_frame(self):
+        """The window: the 380 x 72 banner 16 from the corner, in a clear margin of 16 for its shadow."""
         x, y, w, _ = self.work_area()
-        return (x + w - 380 - 16, y + 16, 380, 72)
+        return (x + w - 380 - 16 - 16, y + 16 - 16, 380 + 32, 72 + 32)
 
     def notifications(self):
         return [l for l in list(self.world.notifications.lines) if "summary" in l]

@@ -92,10 +92,12 @@ protected:
         ASSERT_EQ(modeNow(), DesktopMode::incomingBanner);
         ASSERT_EQ(methods(kBanner), QStringList{QStringLiteral("enter")});
     }
+    // The window: the 380 x 72 banner 16 from the top right corner, with the clear margin of
+    // its shadow all round.
     QRectF bannerFrame() const
     {
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        return QRectF(area.right() + 1 - 380 - 16, area.top() + 16, 380, 72);
+        return QRectF(area.right() + 1 - 380 - 16 - 16, area.top() + 16 - 16, 412, 104);
     }
     void expectFullWindowBack()
     {
@@ -170,8 +172,8 @@ TEST_F(DesktopShellTest, ARingWhileElsewhereShowsTheBannerThenTheWindowGoesBackB
     EXPECT_FALSE(window.resizable);
     EXPECT_FALSE(window.buttons);
     EXPECT_FALSE(window.skipTaskbar);
-    EXPECT_EQ(window.minimum, QSizeF(380, 72));
-    EXPECT_EQ(window.maximum, QSizeF(380, 72));
+    EXPECT_EQ(window.minimum, QSizeF(412, 104));
+    EXPECT_EQ(window.maximum, QSizeF(412, 104));
     const QVariantMap look = hostCalls(kBanner)[0].argument.toMap();
     EXPECT_EQ(look.value(QStringLiteral("width")), QVariant(380));
     EXPECT_EQ(look.value(QStringLiteral("height")), QVariant(72));
@@ -291,13 +293,13 @@ TEST_F(DesktopShellTest, TheBannerGrowsAndShrinksFromItsTopEdge)
     window.otherAppInFront();
     setCalls({ringing()});
     shell().fitBanner(90); // while forming: applied once formed
-    KIVO_WAIT_EQ(window.frame.height(), 90.0);
+    KIVO_WAIT_EQ(window.frame.height(), 90.0 + 32);
     window.log.clear();
     shell().fitBanner(130);
     shell().fitBanner(98);
     shell().fitBanner(98);
-    EXPECT_EQ(window.log, (QStringList{"max 380x130", "min 380x130", QStringLiteral("frame %1,%2 380x130").arg(bannerFrame().x()).arg(bannerFrame().y()),
-                             "min 380x98", "max 380x98", QStringLiteral("frame %1,%2 380x98").arg(bannerFrame().x()).arg(bannerFrame().y())}));
+    EXPECT_EQ(window.log, (QStringList{"max 412x162", "min 412x162", QStringLiteral("frame %1,%2 412x162").arg(bannerFrame().x()).arg(bannerFrame().y()),
+                             "min 412x130", "max 412x130", QStringLiteral("frame %1,%2 412x130").arg(bannerFrame().x()).arg(bannerFrame().y())}));
     EXPECT_FALSE(window.crossed);
 
     setCalls({});

@@ -14,8 +14,9 @@ sys.path.insert(0, os.path.join(SOURCE, "tests", "host"))
 from desktop_calls_test import World, a_call, wait_for  # noqa: E402
 import desktop_calls_test  # noqa: E402
 
-# Where the ringing call's Answer button sits in the banner's 380 x 72 main row (English).
-ANSWER = (348, 36)
+# Where the ringing call's Answer button sits in the banner's 380 x 72 main row (English),
+# inside the window's clear margin of 16 all round (the banner's shadow).
+ANSWER = (16 + 348, 16 + 36)
 
 
 class BannerWindow(unittest.TestCase):

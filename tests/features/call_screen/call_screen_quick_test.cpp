@@ -71,7 +71,11 @@ public Q_SLOTS:
     {
         std::shared_ptr<kivo::fakes::FakeCallEngine> fake;
         kivo::state::Container* c = kivo::test::prepareQuickEngine(engine, [&fake](kivo::state::Container& c) {
-            fake = kivo::fakes::useFakeCalls(c, QJsonObject{});
+            // Two colleagues for the transfer and add pads to suggest; no test shows a call with them.
+            const QJsonArray people{
+                QJsonObject{{"extension", "1301"}, {"displayName", "Reza Karimi"}, {"username", "reza"}},
+                QJsonObject{{"extension", "1302"}, {"displayName", "Mina Sadeghi"}, {"username", "mina"}}};
+            fake = kivo::fakes::useFakeCalls(c, QJsonObject{{"directory", people}});
             // The phone panel's keys make no sound here.
             c.overrideWith(kivo::calls::padSoundsProvider, kivo::state::overrideValue(kivo::calls::padSoundsProvider,
                 kivo::calls::PadSounds{[](const QString&) {}, [] {}}));

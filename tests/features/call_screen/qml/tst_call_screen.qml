@@ -18,6 +18,8 @@ Item {
         when: windowShown
         visible: true
 
+        function cleanup() { root.height = 780 }
+
         function show(calls) {
             FakeCalls.show(calls)
             FakeCalls.clearOps()
@@ -42,6 +44,14 @@ Item {
                     return found
             }
             return null
+        }
+        // Opens a pad and waits for its first frame: until then its keys are not laid out yet.
+        function openPad(screen, label, name) {
+            press(screen, label)
+            const pad = findChild(screen, name)
+            verify(pad, name)
+            waitForRendering(pad)
+            return pad
         }
         function press(screen, label) {
             const d = disc(screen, label)
@@ -115,21 +125,80 @@ Item {
 
         function test_addTypesOnTheKeysAndPlacesTheCallLikeThePhonePanel() {
             const screen = show([{ id: "c1", phase: "active", number: "1203" }])
-            press(screen, "Add")
+            const pad = openPad(screen, "Add", "addPad")
             compare(screen.model.panel, CallScreenModel.Add)
-            const field = findChild(screen, "inCallNumber")
             for (const key of ["1", "2"])
-                mouseClick(findChild(screen, "key-" + key))
+                mouseClick(findChild(pad, "key-" + key))
             // Holding 0 turns the 0 just typed into "+".
-            const zero = findChild(screen, "key-0")
+            const zero = findChild(pad, "key-0")
             mousePress(zero)
-            tryCompare(field, "text", "12+", 2000)
+            tryCompare(pad.model, "text", "12+", 2000)
             mouseRelease(zero)
-            mouseClick(findChild(screen, "key-5"))
-            compare(field.text, "12+5")
+            mouseClick(findChild(pad, "key-5"))
+            compare(pad.model.text, "12+5")
             keyClick(Qt.Key_Return)
             compare(FakeCalls.ops, ["call 12+5 0"])
             compare(screen.model.panel, CallScreenModel.Controls)
+        }
+
+        // Both pads are the phone panel's dial pad: typed digits bring the colleagues whose
+        // numbers fit, a chip fills its number, the delete key takes the last digit back, and
+        // the call button acts on the number the field then holds.
+        function test_padsSuggestAndCallTheChosenNumber_data() {
+            return [{ tag: "transfer", button: "Transfer", pad: "transferPad", op: "transfer c1 1302" },
+                    { tag: "add", button: "Add", pad: "addPad", op: "call 1302 0" }]
+        }
+        function test_padsSuggestAndCallTheChosenNumber(data) {
+            const screen = show([{ id: "c1", phase: "active", number: "1203" }])
+            const pad = openPad(screen, data.button, data.pad)
+            // Nothing typed: no recent numbers to fall back on, so nothing to call yet.
+            compare(pad.model.canCall, false)
+            for (const key of ["1", "3", "0", "9"])
+                mouseClick(findChild(pad, "key-" + key))
+            const erase = findChild(pad, "deleteButton")
+            tryVerify(() => erase.visible && erase.enabled)
+            mouseClick(erase)
+            compare(pad.model.text, "130")
+            const chips = findChild(pad, "dialChips")
+            tryCompare(chips, "count", 2)
+            function chipOf(label) {
+                for (let i = 0; i < chips.count; ++i) {
+                    const chip = findChild(chips, "dialChip" + i)
+                    if (chip && chip.label === label)
+                        return chip
+                }
+                return null
+            }
+            tryVerify(() => chipOf("Mina Sadeghi") !== null)
+            const mina = chipOf("Mina Sadeghi")
+            waitForRendering(chips)
+            verify(mina, "a suggestion for Mina")
+            mouseClick(mina)
+            compare(pad.model.text, "1302")
+            compare(FakeCalls.ops, [])
+            const call = findChild(pad, "callButton")
+            verify(call.enabled)
+            mouseClick(call)
+            compare(FakeCalls.ops, [data.op])
+            compare(screen.model.panel, CallScreenModel.Controls)
+        }
+
+        function test_padsFitTheNarrowScreen_data() {
+            return [{ tag: "420x780", height: 780 }, { tag: "420x640", height: 640 }]
+        }
+        function test_padsFitTheNarrowScreen(data) {
+            root.height = data.height
+            const screen = show([{ id: "c1", phase: "active", number: "1203" }])
+            const pad = openPad(screen, "Transfer", "transferPad")
+            // Every key and the call button lie inside the screen, one below the other.
+            let above = 0
+            for (const name of ["key-1", "key-4", "key-7", "key-0", "callButton"]) {
+                const item = findChild(pad, name)
+                const at = item.mapToItem(screen, 0, 0)
+                verify(at.y >= above, name + " below the row above it")
+                verify(at.y + item.height <= screen.height, name + " inside the screen")
+                above = at.y + item.height
+            }
         }
 
         function test_callAgainDismissesTheEndedCallAndDialsOnItsLine() {

@@ -2,6 +2,8 @@ import QtQuick
 import QtTest
 import Kivo.CallScreen
 import Kivo.Testing
+import Kivo.Test
+import Kivo.Widgets
 
 Item {
     id: root
@@ -45,6 +47,38 @@ Item {
             show(data.calls)
             tryVerify(() => heights.length > 0)
             compare(heights[heights.length - 1], data.height)
+        }
+
+        // In its window the banner keeps a clear margin for its shadow: the rounded card and
+        // its rows lie inside it, and the height it asks for is still the rows' alone.
+        function test_theCardLiesInsideTheShadowMargin_data() {
+            return [{ tag: "glass", glass: true }, { tag: "plain", glass: false }]
+        }
+        property var glassBefore: null
+        function cleanup() {
+            if (glassBefore !== null)
+                KivoTest.setGlass(glassBefore)
+            glassBefore = null
+        }
+        function test_theCardLiesInsideTheShadowMargin(data) {
+            glassBefore = KivoGlass.useLiquidGlass
+            KivoTest.setGlass(data.glass)
+            FakeCalls.show([{ id: "c", direction: "incoming", phase: "ringing", number: "1203" }])
+            heights = []
+            const banner = createTemporaryObject(bannerComponent, root,
+                { fit: h => heights.push(h), shadowInset: 16 })
+            tryVerify(() => heights.length > 0)
+            // A window a moment taller than the rows: the card is as tall as the rows.
+            const rowsHeight = heights[heights.length - 1]
+            verify(rowsHeight >= 72 && rowsHeight < banner.height - 32)
+            const card = findChild(banner, "bannerCard")
+            compare(Qt.rect(card.x, card.y, card.width, card.height), Qt.rect(16, 16, banner.width - 32, rowsHeight))
+            compare(banner.radius, 24)
+            for (const name of ["bannerDecline", "bannerAnswer"]) {
+                const button = findChild(banner, name)
+                const at = button.mapToItem(card, 0, 0)
+                verify(at.x >= 0 && at.y >= 0 && at.x + button.width <= card.width && at.y + button.height <= 72, name)
+            }
         }
 
         function test_noticeAndWaitingCallGrowTheBannerAndEndingShrinksIt() {
