@@ -48,6 +48,8 @@ DesktopMode DesktopShell::build(state::Ref& ref)
         QObject::connect(m_window, &platform::WindowManager::closeRequested, &m_context, [this] { hideToTray(); });
         QObject::connect(m_window, &platform::WindowManager::minimizedChanged, &m_context,
             [this](bool minimized) { onMinimized(minimized); });
+        QObject::connect(m_window, &platform::WindowManager::focusChanged, &m_context,
+            [this](bool) { m_focusComing = false; });
         // Closing only asks; the window stays until Quit.
         m_window->setPreventClose(true);
     }
@@ -155,7 +157,10 @@ void DesktopShell::onCall(const std::optional<sip::CallInfo>& previous, const st
 
 bool DesktopShell::userIsLooking() const
 {
-    return !m_inTray && m_window && m_window->isVisible() && !m_window->isMinimized() && m_window->isFocused();
+    // A window just brought forward counts as looked at before the window manager's focus
+    // reaches it: a link's call placed in that moment goes on in the window, not in a banner.
+    return !m_inTray && m_window && m_window->isVisible() && !m_window->isMinimized()
+        && (m_window->isFocused() || m_focusComing);
 }
 
 void DesktopShell::onSecondRinging(const QString&)
@@ -183,6 +188,7 @@ void DesktopShell::showWindow()
         return;
     m_window->setSkipTaskbar(false);
     m_window->show();
+    m_focusComing = !m_window->isFocused();
     m_window->focus();
 }
 
@@ -195,6 +201,7 @@ void DesktopShell::onShownByHost()
         return;
     m_inTray = false;
     m_window->setSkipTaskbar(false);
+    m_focusComing = !m_window->isFocused();
 }
 
 void DesktopShell::hideToTray()

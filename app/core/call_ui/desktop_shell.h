@@ -112,6 +112,7 @@ private:
     bool m_hiddenBefore = false;
     bool m_minimizedBefore = false;
     bool m_inTray = false;
+    bool m_focusComing = false; // shown for the user; the focus has not been reported yet
     std::optional<QString> m_trayIconAsset;
     bool m_entering = false;
     bool m_leaving = false;

@@ -126,6 +126,8 @@ TEST_F(Players, SeveralPlayersAreMixed)
         key->play();
     });
     presses.start(100);
+    // On a busy machine the first press can reach the mixer late: record once the key sounds.
+    KIVO_WAIT_FOR(key->position() > 20ms);
     const QVector<qint16> heard = hear(500);
     presses.stop();
     ringback->stop();

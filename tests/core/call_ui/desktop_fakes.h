@@ -30,7 +30,7 @@ public:
     void hide() override
     {
         visible = false;
-        focused = false;
+        setFocused(false);
         log << QStringLiteral("hide");
     }
     // Like a real window manager, the focus lands later than it was asked for, and not on a
@@ -38,12 +38,12 @@ public:
     void focus() override
     {
         log << QStringLiteral("focus");
-        QMetaObject::invokeMethod(this, [this] { focused = isVisible(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { setFocused(isVisible()); }, Qt::QueuedConnection);
     }
     void minimize() override
     {
         minimized = true;
-        focused = false;
+        setFocused(false);
         log << QStringLiteral("minimize");
     }
     void restore() override { minimized = false; }
@@ -86,10 +86,15 @@ public:
     void userMinimizes()
     {
         minimized = true;
-        focused = false;
+        setFocused(false);
         Q_EMIT minimizedChanged(true);
     }
-    void otherAppInFront() { focused = false; }
+    void otherAppInFront() { setFocused(false); }
+    void setFocused(bool on)
+    {
+        if (std::exchange(focused, on) != on)
+            Q_EMIT focusChanged(on);
+    }
 
     bool visible = true;
     bool minimized = false;

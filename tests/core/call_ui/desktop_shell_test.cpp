@@ -288,6 +288,29 @@ TEST_F(DesktopShellTest, AWindowTheHostShowsIsOutOfTheTray)
     EXPECT_TRUE(window.visible);
 }
 
+TEST_F(DesktopShellTest, ACallPlacedAsTheHostBringsTheWindowGoesOnInIt)
+{
+    window.userCloses();
+    ASSERT_FALSE(window.visible);
+    // A link from the tray: the host shows the window and the call is placed before the
+    // window manager's focus has landed on it.
+    window.show();
+    bool told = false;
+    host.invoke(kBanner, QStringLiteral("windowShown"), {}, [&](const QVariant&) { told = true; });
+    KIVO_WAIT_FOR(told);
+    ASSERT_FALSE(window.focused);
+    setCalls({makeCall("c2", sip::CallDirection::outgoing, sip::CallPhase::dialing)});
+    EXPECT_EQ(modeNow(), DesktopMode::full);
+    setCalls({});
+
+    // Once the focus has come and gone to another window, a ring is a banner again.
+    window.setFocused(true);
+    window.otherAppInFront();
+    setCalls({ringing()});
+    EXPECT_EQ(modeNow(), DesktopMode::incomingBanner);
+    EXPECT_EQ(methods(kBanner), QStringList{"enter"});
+}
+
 TEST_F(DesktopShellTest, TheBannerGrowsAndShrinksFromItsTopEdge)
 {
     window.otherAppInFront();
