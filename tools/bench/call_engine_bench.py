@@ -3,6 +3,8 @@
 test registrar (media in test mode). Reports
   - call set-up time: from the call command to the caller's call being active (INVITE sent,
     answered, ACK, confirmed), over N calls (min / median / max);
+  - answering: from the callee's answer command to the caller's call being active (the callee's
+    media made ready and its 200 OK at the caller), over the same calls;
   - CPU of one engine (one process, one call leg) during a call of S seconds;
   - resident memory of each phone after the first and after the last of the N calls.
 Run it through call-engine.sh, which gives it a loopback-only network namespace."""
@@ -116,18 +118,27 @@ def main():
             except OSError:
                 time.sleep(0.05)
         url = f"ws://127.0.0.1:{ws}"
-        callee = Phone(kivoctl, "bob", url, ["--mic", "tone:880", "--auto-answer", "0"], folder)
+        callee = Phone(kivoctl, "bob", url, ["--mic", "tone:880"], folder)
         caller = Phone(kivoctl, "alice", url, ["--mic", "tone:440"], folder)
         phones = [caller, callee]
         for p in phones:
             p.wait(registered)
 
-        setups, rss = [], {}
-        for n in range(1, args.calls + 1):
+        setups, answers, rss = [], [], {}
+
+        def place_call():
             started = time.monotonic()
             caller.send("call bob")
+            _, ringing = callee.wait(call_in("ringing", "incoming"))
+            answered = time.monotonic()
+            callee.send("answer " + next(c["id"] for c in ringing["calls"] if c["phase"] == "ringing"))
             at, line = caller.wait(call_in("active", "outgoing"))
-            setups.append((at - started) * 1000)
+            return (at - started) * 1000, (at - answered) * 1000, line
+
+        for n in range(1, args.calls + 1):
+            setup, answer, line = place_call()
+            setups.append(setup)
+            answers.append(answer)
             call_id = next(c["id"] for c in line["calls"] if c["phase"] == "active")
             caller.send(f"hangup {call_id}")
             callee.wait(call_in("ended", "incoming"))
@@ -136,8 +147,7 @@ def main():
                 settle(args.settle)
                 rss[n] = {p.user: p.rss_kib() for p in phones}
 
-        caller.send("call bob")
-        _, line = caller.wait(call_in("active", "outgoing"))
+        _, _, line = place_call()
         call_id = next(c["id"] for c in line["calls"] if c["phase"] == "active")
         before = {p.user: p.cpu_seconds() for p in phones}
         time.sleep(args.seconds)
@@ -147,6 +157,8 @@ def main():
 
         print(f"call set-up (call command to active), {len(setups)} calls: min {min(setups):.0f} ms, "
               f"median {statistics.median(setups):.0f} ms, max {max(setups):.0f} ms")
+        print(f"answer command to active at the caller, {len(answers)} calls: min {min(answers):.0f} ms, "
+              f"median {statistics.median(answers):.0f} ms, max {max(answers):.0f} ms")
         print(f"CPU of one engine during a {args.seconds:.0f} s call: caller {cpu['alice']:.1f} %, "
               f"callee {cpu['bob']:.1f} % of one core")
         for user in ("alice", "bob"):

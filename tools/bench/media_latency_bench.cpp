@@ -155,7 +155,7 @@ int main(int argc, char** argv)
     std::printf("Media path on loopback: onset of 1 kHz bursts at the sender's meter -> onset at the receiver's\n"
                 "meter (after jitter buffer and decoder; a sound card's own buffers come on top).\n\n");
     std::printf("%-6s %-10s %8s %8s %8s %6s %16s\n", "codec", "jitter ms", "median", "min", "max", "n", "CPU/leg (1 core)");
-    for (const QString& codec : {QStringLiteral("OPUS"), QStringLiteral("PCMU")}) {
+    for (const QString& codec : {QStringLiteral("OPUS"), QStringLiteral("PCMU"), QStringLiteral("PCMA")}) {
         for (const QString& j : parser.value("jitter").split(',')) {
             const Result r = run(dir.path(), j.toInt(), codec, seconds);
             if (!r.error.isEmpty() || r.latenciesMs.isEmpty()) {

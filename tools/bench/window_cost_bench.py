@@ -49,6 +49,7 @@ PEER = {
     "ringing call screen CPU": (None, "<= 25", "% core"),
     "first frame, software": (None, "<= 150", "ms"),
     "answer to active at caller": (None, "<= 300", "ms"),
+    "the first call's answer": (None, "", "ms"),
     "memory after calls 2-N": (None, "<= +2", "MiB"),
     "history first-page fetches": (None, "1", ""),
     "GL driver mapped, software": (None, "none", ""),
@@ -107,11 +108,12 @@ def settle(kivo, seconds=3):
     time.sleep(seconds)
 
 
-def start(world, env=None):
+def start(world, env=None, signed_in=True):
     saved = world.env
     world.env = dict(saved, KIVO_REPORT_STARTUP="1", **(env or {}))
     try:
-        return world.kivo()
+        # signed out, there is no line to wait for
+        return world.kivo() if signed_in else world_kit.Kivo(world)
     finally:
         world.env = saved
 
@@ -157,7 +159,8 @@ def main():
         for n in range(1, args.calls + 1):
             before = len(reza.lines)
             reza.send("call 101")
-            line = reza.wait(lambda l: a_call("outgoing", "ringing")(l), 30)
+            # this call's ringing: Reza's earlier calls rang too
+            line = wait_for(lambda: next((l for l in reza.lines[before:] if a_call("outgoing", "ringing")(l)), None), 30)
             if not line:
                 break
             call = a_call("outgoing", "ringing")(line)["id"]
@@ -181,6 +184,8 @@ def main():
                 after[n] = memory(kivo.proc.pid).get("Anonymous", 0) / MIB
         results["ringing call screen CPU"] = ringing[0] if ringing else None
         results["answer to active at caller"] = sorted(answers)[len(answers) // 2] if answers else None
+        # the process's first call also loads the media plugins and makes its DTLS certificate
+        results["the first call's answer"] = answers[0] if answers else None
         if 2 in after and args.calls in after and args.calls > 2:
             results["memory after calls 2-N"] = after[args.calls] - after[2]
         results["restarts of the microphone"] = kivo.output().count("stopped; restarting it")
@@ -189,7 +194,7 @@ def main():
         # Signed out: the connect screen.
         connect_env = {"XDG_DATA_HOME": tempfile.mkdtemp(dir=world.tmp), "XDG_CONFIG_HOME": tempfile.mkdtemp(dir=world.tmp),
                        "KIVO_INSTANCE": f"kivo-bench-connect-{os.getpid()}"}
-        kivo = start(world, connect_env)
+        kivo = start(world, connect_env, signed_in=False)
         settle(kivo)
         d.activate(kivo.window())
         time.sleep(1)

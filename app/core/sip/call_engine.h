@@ -6,6 +6,7 @@
 #include "core/sip/sip_service.h"
 #include "core/state/clock.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -161,6 +162,7 @@ private:
 
     QList<CallInfo> m_infos; // in the order the calls became known
     QHash<QString, LiveCall> m_live;
+    QHash<QString, QElapsedTimer> m_answering; // since the user answered, until the answer went out
     QSet<QString> m_endingHere;
     QString m_focused;
     QHash<QString, QDateTime> m_talkingSince;

@@ -84,6 +84,14 @@ void CallEngine::onCallState(const std::shared_ptr<Line>& line, AgentCall* call,
         return;
     }
     case CallEventKind::Accepted:
+        if (const QElapsedTimer since = m_answering.take(id); since.isValid() && event.originator == Originator::Local) {
+            // where an answer's time goes: the caller sees the call active once this went out
+            const QString steps = call->answerSteps();
+            say(QStringLiteral("Call %1: answer sent %2 ms after answering%3")
+                    .arg(call->remoteIdentity())
+                    .arg(since.elapsed())
+                    .arg(steps.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(steps)));
+        }
         update(id, {.phase = CallPhase::connecting});
         return;
     case CallEventKind::Confirmed: {
@@ -106,6 +114,7 @@ void CallEngine::onCallState(const std::shared_ptr<Line>& line, AgentCall* call,
         return;
     case CallEventKind::Ended:
     case CallEventKind::Failed:
+        m_answering.remove(id);
         ended(call, event);
         return;
     case CallEventKind::Refer:

@@ -94,6 +94,7 @@ void CallEngine::answer(const QString& id)
     // connecting.
     if (!i || !c || !i->isIncomingRinging())
         return;
+    m_answering[id].start();
     holdOthers(id);
     m_focused = id;
     update(id, {.phase = CallPhase::connecting});

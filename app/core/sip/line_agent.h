@@ -53,6 +53,8 @@ public:
     // A new offer with fresh ICE and DTLS, after the network changed under a live call.
     virtual bool restartMedia() = 0;
     virtual bool hasMedia() const = 0;
+    // How long the media's steps took for the answer we sent, for the log; may be empty.
+    virtual QString answerSteps() const { return {}; }
     // The media's statistics, or none when they cannot be read.
     virtual void readStats(std::function<void(std::optional<MediaStats>)> done) = 0;
 

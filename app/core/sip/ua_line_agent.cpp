@@ -30,6 +30,7 @@ public:
         return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
     }
     QStringList inviteHeader(const QString& name) const override { return m_call ? m_call->requestHeader(name) : QStringList(); }
+    QString answerSteps() const override { return m_call ? m_call->answerSteps() : QString(); }
 
     void answer(const MediaOptions& media) override
     {

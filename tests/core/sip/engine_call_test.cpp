@@ -9,7 +9,9 @@
 #include "core/sip/media/wav_file.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace kivo;
@@ -93,6 +95,11 @@ TEST_F(EnginePhones, TalkHoldDtmfAndHangUp)
     EXPECT_EQ(incoming.sipCallId(), alice.call(out)->sipCallId());
     bob.engine->answer(incoming.id());
     ASSERT_TRUE(waitFor([&] { return alice.call(out)->phase() == CallPhase::active && bob.call(incoming.id())->phase() == CallPhase::active; }));
+    // Where the answer's time went is in bob's log, step by step.
+    const QRegularExpression answered(QStringLiteral(R"(^Call alice: answer sent \d+ ms after answering )"
+                                                     R"(\(pipeline \d+ ms, their offer set \d+ ms, answer made \d+ ms, )"
+                                                     R"(answer set \d+ ms, [1-9]\d* candidates \d+ ms\)$)"));
+    EXPECT_EQ(bob.log.filter(answered).size(), 1) << bob.log.join(QLatin1Char('\n')).toStdString();
 
     // Both hear each other: a few seconds of audio on each recording.
     const QString aliceHeard = dir.filePath(QStringLiteral("alice0.wav")), bobHeard = dir.filePath(QStringLiteral("bob1.wav"));

@@ -93,6 +93,8 @@ void onDeepElementAdded(GstBin*, GstBin*, GstElement* element, gpointer)
         setIfPresent(element, "buffer-time", kDeviceBufferUs);
         setIfPresent(element, "latency-time", kDeviceLatencyUs);
     }
+    if (GST_IS_AUDIO_BASE_SINK(element))
+        detail::leaveNoProcessingTime(element);
 }
 
 std::optional<double> firstRms(const GstStructure* s)

@@ -24,6 +24,7 @@ GstElement* CallPipeline::makeOutput()
         // Without a speaker what is heard is dropped, in real time like a device would.
         GstElement* drop = gst::make("fakesink");
         g_object_set(drop, "sync", TRUE, "async", FALSE, nullptr);
+        leaveNoProcessingTime(drop);
         return drop;
     }
     GstElement* sink = config_.devices ? config_.devices->createElement(kAudioOutput, config_.outputDevice)

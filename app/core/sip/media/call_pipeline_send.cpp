@@ -86,13 +86,14 @@ GstPadProbeReturn guardSenderOutput(GstPad* pad, GstPadProbeInfo* info, gpointer
 
 GstElement* CallPipeline::makeInput()
 {
+    const int rate = codec_ ? codec_->clockRate : 48000;
     switch (config_.input) {
     case InputMode::Tone:
-        return makeToneSource(config_.toneHz, config_.toneVolume);
+        return makeToneSource(config_.toneHz, config_.toneVolume, rate);
     case InputMode::WavFile:
         if (config_.wav)
-            return makeWavSource(config_.wav);
-        return makeToneSource(config_.toneHz, 0.0);
+            return makeWavSource(config_.wav, rate);
+        return makeToneSource(config_.toneHz, 0.0, rate);
     case InputMode::Device:
         break;
     }
@@ -104,7 +105,7 @@ GstElement* CallPipeline::makeInput()
         reportMissing(kAudioInput);
     }
     if (inputMissing_)
-        return makeToneSource(config_.toneHz, 0.0);
+        return makeToneSource(config_.toneHz, 0.0, rate);
     GstElement* device =
         config_.devices ? config_.devices->createElement(kAudioInput, config_.inputDevice) : gst::make("autoaudiosrc");
     if (device && longInputBlocks_)

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThreadPool>
+
+#include <mutex>
 
 namespace kivo::media::gst {
 
@@ -12,6 +15,30 @@ void ensureInit()
         return true;
     }();
     (void)done;
+}
+
+void warmUp()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ensureInit();
+        QThreadPool::globalInstance()->start([] {
+            for (const char* name : {"webrtcbin", "rtpbin", "nicesrc", "nicesink", "dtlssrtpenc", "dtlssrtpdec", "srtpenc",
+                                     "srtpdec", "opusenc", "opusdec", "rtpopuspay", "rtpopusdepay", "mulawenc", "mulawdec",
+                                     "alawenc", "alawdec", "rtppcmupay", "rtppcmudepay", "rtppcmapay", "rtppcmadepay",
+                                     "rtpdtmfsrc", "rtpdtmfmux", "rtpdtmfdepay", "level", "volume", "valve",
+                                     "audioconvert", "audioresample", "pulsesrc", "pulsesink"}) {
+                if (GstElementFactory* f = gst_element_factory_find(name)) {
+                    if (GstPluginFeature* loaded = gst_plugin_feature_load(GST_PLUGIN_FEATURE(f)))
+                        gst_object_unref(loaded);
+                    gst_object_unref(f);
+                }
+            }
+            // The certificate is made with the first DTLS element and kept for the process.
+            if (GstElement* dtls = gst_element_factory_make("dtlsdec", nullptr))
+                gst_object_unref(gst_object_ref_sink(dtls));
+        });
+    });
 }
 
 void post(std::function<void()> fn)

@@ -9,6 +9,11 @@ namespace kivo::media::gst {
 // Initialises GStreamer once per process.
 void ensureInit();
 
+// Loads the plugins a call uses and makes the process's DTLS certificate, once per process, on
+// a worker thread: otherwise the first call's answer waits for them (most of a second on a
+// busy machine).
+void warmUp();
+
 // Runs fn on the Qt event loop, later. Callable from any GStreamer thread; this is how every
 // GStreamer callback reaches our state.
 void post(std::function<void()> fn);

@@ -1,5 +1,7 @@
 #include "media_engine.h"
 
+#include "gst_runtime.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -15,6 +17,7 @@ MediaEngine::MediaEngine(EngineOptions options, QObject* parent) : QObject(paren
             qWarning("Media test input %s: %s", qPrintable(options_.inputWav), qPrintable(audio->error));
         wav_ = std::move(audio);
     }
+    gst::warmUp();
     connect(&devices_, &AudioDevices::changed, this, &MediaEngine::devicesChanged);
     connect(&devices_, &AudioDevices::removed, this, &MediaEngine::onDeviceRemoved);
     if (options_.input == InputMode::Device || options_.recordPath.isEmpty())

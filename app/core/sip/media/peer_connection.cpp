@@ -52,8 +52,7 @@ PeerConnection::PeerConnection(SessionConfig config, QObject* parent)
     connect(&serverGrace_, &QTimer::timeout, this, [this] {
         graceOver_ = true;
         if (!candidates_.isEmpty())
-            if (auto w = std::exchange(gatherWaiter_, nullptr))
-                w();
+            finishSoon();
     });
     // A capture device can stop without an error (pulsesrc loses a start-up race with caps
     // renegotiation now and then); no level measurements then means no microphone.
@@ -61,7 +60,9 @@ PeerConnection::PeerConnection(SessionConfig config, QObject* parent)
     connect(&inputWatch_, &QTimer::timeout, this, &PeerConnection::checkInput);
     toneTimer_.setSingleShot(true);
     connect(&toneTimer_, &QTimer::timeout, this, &PeerConnection::playNextTone);
+    stepClock_.start();
     buildPipeline();
+    step(QStringLiteral("pipeline"));
 }
 
 PeerConnection::~PeerConnection()
@@ -91,9 +92,8 @@ void PeerConnection::buildPipeline()
         if (gen != currentGen_)
             return;
         candidates_.append(c);
-        if (graceOver_)
-            if (auto w = std::exchange(gatherWaiter_, nullptr))
-                w();
+        if (graceOver_ && gatherWaiter_)
+            finishSoon();
     };
     hooks.gatheringComplete = [this, gen] {
         if (gen != currentGen_)
@@ -211,9 +211,11 @@ void PeerConnection::makeOffer(MediaDirection direction, SdpCallback done, bool 
         });
         return;
     }
+    beginSteps();
     if (restart) {
         pipeline_->shutdown();
         buildPipeline();
+        step(QStringLiteral("pipeline"));
     }
     if (!offerPending_)
         agreedRequest_ = requested_;
@@ -225,6 +227,7 @@ void PeerConnection::makeOffer(MediaDirection direction, SdpCallback done, bool 
             next();
             return;
         }
+        step(QStringLiteral("offer made"));
         const QString munged = sdp::withDirection(sdp::withTelephoneEvents(sdp, pipeline_->senderCodec()), MediaDirection::SendRecv);
         pipeline_->setLocalDescription(true, munged, [this, munged, direction, done](const QString& error) {
             if (!error.isEmpty()) {
@@ -233,8 +236,9 @@ void PeerConnection::makeOffer(MediaDirection direction, SdpCallback done, bool 
                 next();
                 return;
             }
+            step(QStringLiteral("offer set"));
             offerPending_ = true;
-            afterLocalDescription(munged, direction, done);
+            afterLocalDescription(munged, direction, false, done);
         });
     });
 }
@@ -242,6 +246,7 @@ void PeerConnection::makeOffer(MediaDirection direction, SdpCallback done, bool 
 void PeerConnection::createAnswer(const QString& remoteOffer, MediaDirection direction, SdpCallback done)
 {
     enqueue([this, remoteOffer, direction, done] {
+        beginSteps();
         // Every failure leaves the call's media as it was: an offer we refuse changes nothing.
         auto refuse = [this, done, preferences = preferences_](const QString& error) {
             settleStandby(false);
@@ -275,29 +280,33 @@ void PeerConnection::createAnswer(const QString& remoteOffer, MediaDirection dir
                                                              done](const QString& error) {
             if (!error.isEmpty())
                 return refuse(error);
+            step(QStringLiteral("their offer set"));
             pipeline_->createAnswer([this, remoteOffer, key, codec, direction, answerDir, refuse,
                                      done](const QString& sdp, const QString& error) {
                 if (!error.isEmpty())
                     return refuse(error);
+                step(QStringLiteral("answer made"));
                 const QString munged = sdp::withDirection(sdp::withOnlyCodec(sdp, *codec), MediaDirection::SendRecv);
                 pipeline_->setLocalDescription(false, munged, [this, remoteOffer, munged, key, codec, direction, answerDir,
                                                                refuse, done](const QString& error) {
                     if (!error.isEmpty())
                         return refuse(error);
+                    step(QStringLiteral("answer set"));
                     settleStandby(true);
                     agreedRemote_ = sdp::asTheirAnswer(remoteOffer, munged, *codec);
                     remoteTransport_ = key;
                     offerPending_ = false;
                     requested_ = direction;
                     applyNegotiated(*codec, answerDir);
-                    afterLocalDescription(munged, answerDir, done);
+                    afterLocalDescription(munged, answerDir, true, done);
                 });
             });
         });
     });
 }
 
-void PeerConnection::afterLocalDescription(const QString& munged, MediaDirection direction, SdpCallback done)
+void PeerConnection::afterLocalDescription(const QString& munged, MediaDirection direction, bool answering,
+                                           SdpCallback done)
 {
     auto finish = [this, munged, direction, done] {
         gatherCap_.stop();
@@ -310,9 +319,38 @@ void PeerConnection::afterLocalDescription(const QString& munged, MediaDirection
     }
     gatherWaiter_ = finish;
     gatherCap_.start(config_.gatherCapMs);
-    graceOver_ = false;
-    if (!config_.options.relayOnly)
+    graceOver_ = answering && !config_.options.relayOnly;
+    if (graceOver_) {
+        if (!candidates_.isEmpty())
+            finishSoon();
+    } else if (!config_.options.relayOnly) {
         serverGrace_.start(config_.serverGraceMs);
+    }
+}
+
+void PeerConnection::finishSoon()
+{
+    // Later, not now: the rest of a burst of candidates is already on its way here and goes
+    // out with the first.
+    QMetaObject::invokeMethod(this, [this] {
+        if (auto w = std::exchange(gatherWaiter_, nullptr))
+            w();
+    }, Qt::QueuedConnection);
+}
+
+void PeerConnection::beginSteps()
+{
+    // A new session's first description counts from the session's start: its pipeline is
+    // part of what the far end waits for.
+    if (std::exchange(firstSteps_, false))
+        return;
+    steps_.clear();
+    stepClock_.restart();
+}
+
+void PeerConnection::step(const QString& what)
+{
+    steps_ << QStringLiteral("%1 %2 ms").arg(what).arg(stepClock_.elapsed());
 }
 
 void PeerConnection::finishLocal(const QString& munged, MediaDirection direction, SdpCallback done)
@@ -328,12 +366,13 @@ void PeerConnection::finishLocal(const QString& munged, MediaDirection direction
     sdp = sdp::withDefaultCandidate(sdp::withDirection(sdp, direction));
     sdp = sdp::withOrigin(sdp, sessionId_, sdpVersion_++);
     busy_ = false;
+    step(QStringLiteral("%1 candidates").arg(candidates_.size()));
     if (sdp::candidateTypes(sdp).isEmpty()) {
         done(SdpResult{{}, config_.options.relayOnly
                                ? QStringLiteral("No relay candidate was gathered: no TURN server answered")
                                : QStringLiteral("No ICE candidate was gathered")});
     } else {
-        done(SdpResult{sdp, {}});
+        done(SdpResult{sdp, {}, steps_.join(QStringLiteral(", "))});
     }
     next();
 }

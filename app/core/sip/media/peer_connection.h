@@ -7,6 +7,7 @@
 #include "call_pipeline.h"
 #include "core/sip/ua/media_session.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QQueue>
 #include <QTimer>
@@ -19,9 +20,11 @@ struct SessionConfig {
     PipelineConfig pipeline;
     sip::MediaOptions options;
     int gatherCapMs = 3000;
-    // Once this long has passed and a candidate of our own exists, the description goes out
-    // without waiting for STUN or TURN servers that have not answered yet (a stalled server
-    // must not hold an answer for seconds). Relay-only calls wait for their relay.
+    // Once this long has passed and a candidate of our own exists, an offer goes out without
+    // waiting for STUN or TURN servers that have not answered yet (a stalled server must not
+    // hold a call for seconds). An answer goes with the first candidates, at once: the caller
+    // waits for it, and the far end finds our address from our checks if it needs another.
+    // Relay-only calls wait for their relay.
     int serverGraceMs = 150;
     QString recordPath; // test mode: what is heard is written here
 };
@@ -84,7 +87,11 @@ private:
     void settleStandby(bool keepNew);
     void offer(sip::MediaDirection direction, SdpCallback done, bool restart);
     void makeOffer(sip::MediaDirection direction, SdpCallback done, bool restart);
-    void afterLocalDescription(const QString& munged, sip::MediaDirection direction, SdpCallback done);
+    void afterLocalDescription(const QString& munged, sip::MediaDirection direction, bool answering, SdpCallback done);
+    // Times the steps of a new description; the first one of a session counts from its start.
+    void beginSteps();
+    void step(const QString& what);
+    void finishSoon();
     void finishLocal(const QString& munged, sip::MediaDirection direction, SdpCallback done);
     void applyNegotiated(const sdp::Codec& codec, sip::MediaDirection negotiated);
     void applyAnswer(const QString& answer, DoneCallback done);
@@ -127,6 +134,9 @@ private:
     QTimer gatherCap_;
     QTimer serverGrace_;
     bool graceOver_ = false;
+    QElapsedTimer stepClock_; // since the work on the description in hand began
+    QStringList steps_;
+    bool firstSteps_ = true;
     void checkInput();
     QTimer inputWatch_;
     qint64 lastInputLevel_ = 0; // ms since epoch of the last outgoing level measurement

@@ -50,6 +50,15 @@ inline GstElement* binOf(std::initializer_list<GstElement*> chain, bool ghostSrc
     return bin;
 }
 
+// What is heard waits for the jitter buffer, whose latency already gives the depayloader and
+// decoder their time; a sink's own allowance for processing (20 ms by default) would only
+// delay it further, and the pipeline applies the largest sink's latency to every sink.
+inline void leaveNoProcessingTime(GstElement* sink)
+{
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "processing-deadline"))
+        g_object_set(sink, "processing-deadline", guint64(0), nullptr);
+}
+
 // Stops an element that left the stream and takes it out of its bin, off the event loop
 // (stopping a device can take a while).
 inline void retireLater(GstElement* element)

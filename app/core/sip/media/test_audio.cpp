@@ -51,24 +51,25 @@ void feed(GstAppSrc* src, guint, gpointer data)
 
 } // namespace
 
-GstElement* makeToneSource(double hz, double volume)
+GstElement* makeToneSource(double hz, double volume, int rate)
 {
     GstElement* src = gst::make("audiotestsrc");
-    g_object_set(src, "is-live", TRUE, "freq", hz, "volume", volume, "samplesperbuffer", 960, nullptr);
-    // 960 samples are 20 ms only at 48 kHz; left to follow an 8 kHz sender it would make
-    // 120 ms bursts, unlike any microphone.
+    g_object_set(src, "is-live", TRUE, "freq", hz, "volume", volume, "samplesperbuffer", rate * kChunkMs / 1000, nullptr);
+    // The buffer's length in samples holds for this rate only: left to follow the sender's
+    // format, the rate could change under it (960 samples at 8 kHz would be 120 ms bursts).
     GstElement* filter = gst::make("capsfilter");
-    GstCaps* caps = gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, 48000, nullptr);
+    GstCaps* caps = gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, rate, nullptr);
     g_object_set(filter, "caps", caps, nullptr);
     gst_caps_unref(caps);
     return binOf({src, filter}, true);
 }
 
-GstElement* makeWavSource(std::shared_ptr<const PcmAudio> audio)
+GstElement* makeWavSource(std::shared_ptr<const PcmAudio> audio, int rate)
 {
+    const int fileRate = std::max(audio->rate, 8000);
     GstElement* src = gst::make("appsrc");
     GstCaps* caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout", G_TYPE_STRING,
-                                        "interleaved", "rate", G_TYPE_INT, std::max(audio->rate, 8000),
+                                        "interleaved", "rate", G_TYPE_INT, fileRate,
                                         "channels", G_TYPE_INT, std::max(audio->channels, 1), nullptr);
     g_object_set(src, "caps", caps, "format", GST_FORMAT_TIME, "is-live", TRUE, "max-bytes", guint64(0), nullptr);
     gst_caps_unref(caps);
@@ -77,7 +78,16 @@ GstElement* makeWavSource(std::shared_ptr<const PcmAudio> audio)
     callbacks.need_data = &feed;
     gst_app_src_set_callbacks(GST_APP_SRC(src), &callbacks, state, [](gpointer p) { delete static_cast<WavFeed*>(p); });
     GstElement* sync = gst::make("clocksync");
-    return binOf({src, sync}, true);
+    if (fileRate == rate || rate <= 0)
+        return binOf({src, sync}, true);
+    // Converted here, and cut again into whole 20 ms buffers from the first sample on.
+    GstElement* filter = gst::make("capsfilter");
+    GstCaps* at = gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, rate, nullptr);
+    g_object_set(filter, "caps", at, nullptr);
+    gst_caps_unref(at);
+    GstElement* split = gst::make("audiobuffersplit");
+    gst_util_set_object_arg(G_OBJECT(split), "output-buffer-duration", "1/50");
+    return binOf({src, gst::make("audioresample"), filter, split, sync}, true);
 }
 
 GstElement* makeRecordSink(int rate, std::function<void(const QByteArray&)> onPcm)
@@ -95,6 +105,7 @@ GstElement* makeRecordSink(int rate, std::function<void(const QByteArray&)> onPc
     // buffer on, keeping whatever offset the jitter buffer had then for the whole call; the
     // recording is brought to `rate` after the sink instead.
     g_object_set(sink, "sync", TRUE, "async", FALSE, "emit-signals", FALSE, nullptr);
+    detail::leaveNoProcessingTime(sink);
     struct Recorder {
         std::function<void(const QByteArray&)> onPcm;
         PcmUpsampler upsampler;

@@ -11,11 +11,15 @@
 
 namespace kivo::media {
 
+// Both deliver 20 ms buffers at `rate` (the codec's), as a device does when asked for the format
+// we send: the packetiser then takes whole buffers. A resampler in the sending chain would hand
+// it a short first buffer, and every packet would wait for the next buffer, 20 ms later.
+
 // A live sine tone.
-GstElement* makeToneSource(double hz, double volume);
+GstElement* makeToneSource(double hz, double volume, int rate);
 
 // Plays the file in a loop, in real time (paced against the pipeline clock).
-GstElement* makeWavSource(std::shared_ptr<const PcmAudio> audio);
+GstElement* makeWavSource(std::shared_ptr<const PcmAudio> audio, int rate);
 
 // A sink bin taking raw audio; every buffer, as 16-bit mono PCM at `rate`, reaches onPcm on the
 // Qt event loop.

@@ -270,6 +270,7 @@ void Call::answer(const CallOptions& options)
         ok.addHeader("Allow", UaCore::allowHeader());
         ok.addHeader("Content-Type", "application/sdp");
         ok.body = sdp.sdp.toUtf8();
+        self->m_answerSteps = sdp.steps;
         self->m_core->sendResponse(self->m_invite, ok);
         self->m_state = State::Accepted;
         self->m_okSent = ok;

@@ -41,6 +41,8 @@ public:
     bool isRemotelyHeld() const { return m_remoteHold; }
     bool isMuted() const { return m_muted; }
     MediaSession* media() const { return m_media.get(); }
+    // How long the media's steps took for the answer to the initial INVITE (SdpResult::steps).
+    QString answerSteps() const { return m_answerSteps; }
     const CallOptions& options() const { return m_options; }
 
     void answer(const CallOptions& options = {});
@@ -142,6 +144,7 @@ private:
     QTimer m_ackWait;
     QTimer m_okRepeat; // our 2xx again, T1 doubling to T2, until the ACK (RFC 3261 13.3.1.4)
     SipMessage m_okSent;
+    QString m_answerSteps;
     QTimer m_cancelGuard;
 };
 

@@ -29,6 +29,9 @@ enum class MediaDirection { SendRecv, SendOnly, RecvOnly, Inactive };
 struct SdpResult {
     QString sdp;   // the local description, complete (candidates gathered, not trickled)
     QString error; // non-empty on failure; sdp is then empty
+    // How long the media's steps took, for the engine's log ("answer made 31 ms, ..."); may
+    // be empty.
+    QString steps = {};
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -242,6 +242,44 @@ TEST_F(MediaCall, RelayOnlyWithoutTurnServerFailsCleanly)
     pc->close();
 }
 
+// The caller waits for our answer: it goes with the candidates we have at once, where a STUN
+// server that never replies would hold an offer for its grace.
+TEST_F(MediaCall, AnAnswerDoesNotWaitForASilentStunServer)
+{
+    QUdpSocket silent; // takes requests, answers none
+    ASSERT_TRUE(silent.bind(QHostAddress::LocalHost, 0));
+    MediaEngine engine(toneOptions(440, path("a.wav")));
+    auto offerer = engine.createConnection({});
+    const auto offer = offerFrom(*offerer, MediaDirection::SendRecv);
+    ASSERT_TRUE(offer.ok()) << offer.error.toStdString();
+
+    SessionConfig config;
+    config.pipeline.input = InputMode::Tone;
+    config.pipeline.loopbackIce = true;
+    config.recordPath = path("b.wav");
+    config.options.iceServers = {kivo::sip::IceServer{{QStringLiteral("stun:127.0.0.1:%1").arg(silent.localPort())}, {}, {}}};
+    config.gatherCapMs = 3600000;
+    config.serverGraceMs = 3600000;
+    PeerConnection answerer(config);
+    int asked = 0;
+    auto requests = [&] {
+        for (; silent.hasPendingDatagrams(); ++asked)
+            silent.receiveDatagram();
+        return asked;
+    };
+    const auto answer = answerFrom(answerer, offer.sdp, MediaDirection::SendRecv, 30000);
+    ASSERT_TRUE(answer.ok()) << answer.error.toStdString();
+    EXPECT_EQ(sdp::candidateTypes(answer.sdp), QStringList{QStringLiteral("host")}) << answer.sdp.toStdString();
+    // The server is still being asked (its requests are sent again until gathering gives up):
+    // the answer left without waiting for it.
+    const int before = requests();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requests() > before; }, 10000)) << "asked " << before << " times, all before the answer";
+    ASSERT_TRUE(applyAnswer(*offerer, answer.sdp).isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return offerer->connectionState() == ConnectionState::Connected; }, 10000));
+    offerer->close();
+    answerer.close();
+}
+
 TEST_F(MediaCall, G711AnswerSwitchesTheSenderToPcmu)
 {
     CallPair call(toneOptions(440, path("a.wav")), toneOptions(660, path("b.wav")));
