@@ -49,7 +49,7 @@ DesktopMode DesktopShell::build(state::Ref& ref)
         QObject::connect(m_window, &platform::WindowManager::minimizedChanged, &m_context,
             [this](bool minimized) { onMinimized(minimized); });
         QObject::connect(m_window, &platform::WindowManager::focusChanged, &m_context,
-            [this](bool) { m_focusComing = false; });
+            [this](bool) { m_focusComingSince.reset(); });
         // Closing only asks; the window stays until Quit.
         m_window->setPreventClose(true);
     }
@@ -160,7 +160,22 @@ bool DesktopShell::userIsLooking() const
     // A window just brought forward counts as looked at before the window manager's focus
     // reaches it: a link's call placed in that moment goes on in the window, not in a banner.
     return !m_inTray && m_window && m_window->isVisible() && !m_window->isMinimized()
-        && (m_window->isFocused() || m_focusComing);
+        && (m_window->isFocused() || focusComing());
+}
+
+void DesktopShell::markFocusComing()
+{
+    if (m_window->isFocused())
+        m_focusComingSince.reset();
+    else
+        m_focusComingSince = m_clock->now();
+}
+
+bool DesktopShell::focusComing() const
+{
+    // Bounded: a window manager that never hands the focus over must not keep rings out of the
+    // banner for good.
+    return m_focusComingSince && m_focusComingSince->msecsTo(m_clock->now()) < kFocusGraceMs;
 }
 
 void DesktopShell::onSecondRinging(const QString&)
@@ -188,7 +203,7 @@ void DesktopShell::showWindow()
         return;
     m_window->setSkipTaskbar(false);
     m_window->show();
-    m_focusComing = !m_window->isFocused();
+    markFocusComing();
     m_window->focus();
 }
 
@@ -201,7 +216,7 @@ void DesktopShell::onShownByHost()
         return;
     m_inTray = false;
     m_window->setSkipTaskbar(false);
-    m_focusComing = !m_window->isFocused();
+    markFocusComing();
 }
 
 void DesktopShell::hideToTray()

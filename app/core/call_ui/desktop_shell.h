@@ -87,6 +87,8 @@ private:
     void onMinimized(bool minimized);
     void onShownByHost();
     bool userIsLooking() const;
+    void markFocusComing();
+    bool focusComing() const;
     void showBanner();
     void enterBanner();
     void leaveBanner(bool hide);
@@ -112,7 +114,9 @@ private:
     bool m_hiddenBefore = false;
     bool m_minimizedBefore = false;
     bool m_inTray = false;
-    bool m_focusComing = false; // shown for the user; the focus has not been reported yet
+    // When the window was shown for the user and its focus has not been reported yet.
+    std::optional<QDateTime> m_focusComingSince;
+    static constexpr qint64 kFocusGraceMs = 2000;
     std::optional<QString> m_trayIconAsset;
     bool m_entering = false;
     bool m_leaving = false;

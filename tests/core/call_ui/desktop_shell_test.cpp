@@ -303,12 +303,24 @@ TEST_F(DesktopShellTest, ACallPlacedAsTheHostBringsTheWindowGoesOnInIt)
     EXPECT_EQ(modeNow(), DesktopMode::full);
     setCalls({});
 
-    // Once the focus has come and gone to another window, a ring is a banner again.
+    // A window manager that never hands the focus over: after a moment a ring is a banner.
+    clock->advance(std::chrono::seconds(2));
+    setCalls({ringing()});
+    EXPECT_EQ(modeNow(), DesktopMode::incomingBanner);
+    EXPECT_EQ(methods(kBanner), QStringList{"enter"});
+}
+
+TEST_F(DesktopShellTest, OnceTheFocusCameAndWentARingIsABanner)
+{
+    window.userCloses();
+    window.show();
+    bool told = false;
+    host.invoke(kBanner, QStringLiteral("windowShown"), {}, [&](const QVariant&) { told = true; });
+    KIVO_WAIT_FOR(told);
     window.setFocused(true);
     window.otherAppInFront();
     setCalls({ringing()});
     EXPECT_EQ(modeNow(), DesktopMode::incomingBanner);
-    EXPECT_EQ(methods(kBanner), QStringList{"enter"});
 }
 
 TEST_F(DesktopShellTest, TheBannerGrowsAndShrinksFromItsTopEdge)
