@@ -16,17 +16,18 @@ SOURCE = os.environ.get("KIVO_SOURCE_DIR", os.path.join(os.path.dirname(os.path.
 # Plain logic at the bottom; the server, the session and its data; the call engine; the desktop
 # around calls; the kit; the navigation; screens; the root that puts them together.
 BASE = {"core/state"}
-SERVER = BASE | {"core/l10n", "core/api", "core/session", "core/data", "core/sip", "core/platform"}
+SERVER = BASE | {"core/net", "core/l10n", "core/api", "core/session", "core/data", "core/sip", "core/platform"}
 VIEWS = SERVER | {"core/theme", "core/widgets", "core/audio", "core/call_ui", "core/navigation"}
 ALLOWED = {
     "core/state": set(),
     "core/channel": set(),
     "core/sip/ua": set(),
     "core/sip/media": {"core/sip/ua"},
+    "core/net": BASE,
     "core/l10n": BASE,
     "core/theme": BASE | {"core/l10n"},
-    "core/api": BASE,
-    "core/platform": BASE | {"core/channel", "core/l10n"},
+    "core/api": BASE | {"core/net"},
+    "core/platform": BASE | {"core/channel", "core/l10n", "core/net"},
     "core/sip": BASE | {"core/sip/ua", "core/sip/media"},
     "core/session": BASE | {"core/api", "core/sip", "core/l10n", "core/platform"},
     "core/data": BASE | {"core/api", "core/session", "core/sip", "core/l10n"},

@@ -65,7 +65,7 @@ KIVOCTL_OPERATION(relay, "relay",
     const QString path = required(ctl, u"path"_s);
     static std::shared_ptr<api::KivoApi> client;
     client = signedInClient(ctl);
-    static audio::StreamRelay relay(state::systemClock());
+    static audio::StreamRelay relay;
     const std::optional<QUrl> url = relay.url(client, path);
     if (!url)
         ctl.fail(u"Could not open a port on 127.0.0.1"_s);

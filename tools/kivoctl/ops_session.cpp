@@ -62,7 +62,7 @@ QJsonObject describe(const SessionState& s)
     extensions.sort();
     const QJsonArray own = QJsonArray::fromStringList(extensions);
     return {{"state", "signedIn"}, {"server", p.server()}, {"displayName", p.displayName()}, {"extension", p.extension()},
-        {"ownExtensions", own}, {"accounts", accounts}, {"tokenSet", p.api && p.api->token().has_value()}};
+        {"ownExtensions", own}, {"accounts", accounts}, {"tokenSet", p.api && p.api->hasToken()}};
 }
 
 QJsonObject failure(std::exception_ptr e)

@@ -1,8 +1,8 @@
 #include "event_stream.h"
 
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QVariant>
+#include "kivo_api.h"
+
+#include "core/net/http_exchange.h"
 
 namespace kivo::api {
 
@@ -11,12 +11,9 @@ constexpr std::chrono::milliseconds kFirstDelay{2000};
 constexpr std::chrono::milliseconds kMaxDelay{60000};
 } // namespace
 
-EventStream::EventStream(QUrl server, QString token, QString appVersion, std::shared_ptr<state::Clock> clock,
-                         QObject* parent)
+EventStream::EventStream(const KivoApi& client, std::shared_ptr<state::Clock> clock, QObject* parent)
     : QObject(parent)
-    , m_server(std::move(server))
-    , m_token(std::move(token))
-    , m_appVersion(std::move(appVersion))
+    , m_client(&client)
     , m_clock(std::move(clock))
 {
 }
@@ -47,69 +44,55 @@ void EventStream::reconnectNow()
 }
 
 // Ends the current attempt, if any, without its usual follow-up (no pause, no next attempt).
-void EventStream::dropAttempt(bool abort)
+// It may be called from inside one of the attempt's own signals, so the attempt goes from the
+// event loop (and its connection with it).
+void EventStream::dropAttempt()
 {
-    if (QNetworkReply* r = m_reply) {
-        m_reply = nullptr;
-        r->disconnect(this);
-        if (abort && !r->isFinished())
-            r->abort();
-        r->deleteLater();
+    if (net::Exchange* a = m_attempt.release()) {
+        a->disconnect(this);
+        a->deleteLater();
     }
-    if (m_network)
-        m_network.release()->deleteLater(); // its reply may still be unwinding
 }
 
-void EventStream::stopForGood(bool abort)
+void EventStream::stopForGood()
 {
     m_stopped = true;
     m_closed = true;
     m_pause.reset();
-    dropAttempt(abort);
+    dropAttempt();
     Q_EMIT signedOut();
 }
 
 void EventStream::attempt()
 {
-    if (m_closed || m_stopped)
+    if (m_closed || m_stopped || !m_client)
         return;
-    QUrl url = m_server;
-    url.setPath(url.path().chopped(url.path().endsWith(QLatin1Char('/')) ? 1 : 0) + QStringLiteral("/api/phone/events"));
-    QNetworkRequest req(url);
-    req.setRawHeader("Accept", "text/event-stream");
-    req.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
-    req.setRawHeader("X-Kivo-App-Version", m_appVersion.toUtf8());
+    KivoApi::StreamRequest request;
+    request.target = QStringLiteral("/api/phone/events");
+    request.headers = {{"Accept", "text/event-stream"}, {"X-Kivo-App-Version", KivoApi::appVersion}};
     if (m_parser.lastEventId())
-        req.setRawHeader("Last-Event-ID", m_parser.lastEventId()->toUtf8());
-    // A redirect is an answer other than 200 (a failed attempt); following it could carry the
-    // token to another server.
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request.headers.append(std::pair<QByteArray, QByteArray>("Last-Event-ID", m_parser.lastEventId()->toUtf8()));
     // A stream never ends by itself: no time limit.
-    req.setTransferTimeout(0);
+    request.waitsForNews = true;
     m_splitter = SseLineSplitter();
     m_parser.newConnection();
     m_accepted = false;
     m_broken = false;
-    m_network = std::make_unique<QNetworkAccessManager>();
-    m_network->setTransferTimeout(0);
-    m_reply = m_network->get(req);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &EventStream::onHead);
-    connect(m_reply, &QNetworkReply::readyRead, this, &EventStream::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &EventStream::attemptOver);
+    m_attempt = m_client->stream(request);
+    if (!m_attempt)
+        return;
+    connect(m_attempt.get(), &net::Exchange::headArrived, this, &EventStream::onHead);
+    connect(m_attempt.get(), &net::Exchange::readyRead, this, &EventStream::onReadyRead);
+    connect(m_attempt.get(), &net::Exchange::ended, this, &EventStream::attemptOver);
 }
 
 void EventStream::onHead()
 {
-    if (!m_reply || m_accepted)
+    if (!m_attempt || m_accepted)
         return;
-    const QVariant code = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!code.isValid())
-        return;
-    const int status = code.toInt();
+    const std::optional<int> status = m_attempt->status();
     if (status == 401) {
-        // The reply ends by itself (its body is short); aborting it from inside its own head
-        // signal upsets the HTTP client.
-        stopForGood(false);
+        stopForGood();
         return;
     }
     if (status == 200) {
@@ -121,13 +104,9 @@ void EventStream::onHead()
 
 void EventStream::onReadyRead()
 {
-    if (!m_reply)
+    if (!m_attempt)
         return;
-    if (!m_accepted)
-        onHead(); // the head and the first bytes may arrive together
-    if (!m_reply)
-        return;
-    const QByteArray bytes = m_reply->readAll();
+    const QByteArray bytes = m_attempt->readAll();
     if (!m_accepted || m_broken)
         return;
     QPointer<EventStream> self(this);
@@ -144,23 +123,19 @@ void EventStream::onReadyRead()
             Q_EMIT event(*name);
         }
     });
-    if (!self || stop || !m_reply)
+    if (!self || stop || !m_attempt)
         return;
     if (!fine) {
         // Bytes that are not UTF-8, or a line too long to be one of the server's, end the
         // attempt like a broken connection; the next one follows the usual pause.
         m_broken = true;
-        m_reply->abort();
+        m_attempt->abort();
     }
 }
 
 void EventStream::attemptOver()
 {
-    if (!m_reply)
-        return;
-    if (!m_accepted)
-        onHead(); // a 401 with an empty body may come only with the end of the reply
-    if (!m_reply || m_stopped)
+    if (!m_attempt || m_stopped)
         return;
     dropAttempt();
     if (m_closed || m_stopped)

@@ -2,31 +2,33 @@
 // The server's event stream: one long-lived GET of /api/phone/events, read as server-sent
 // events. Only event names are used. The reader reconnects with a growing delay, adds its own
 // "connected" after every accepted connection, and stops for good on a 401 or "signed-out".
+// Each attempt is a stream of its client (KivoApi::stream), which adds the token.
 #include "core/state/clock.h"
 
 #include "core/api/sse_parser.h"
 
-#include <QByteArray>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QUrl>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 
-class QNetworkReply;
+namespace kivo::net {
+class Exchange;
+}
 
 namespace kivo::api {
+
+class KivoApi;
 
 class EventStream : public QObject {
     Q_OBJECT
 public:
-    // Pauses between attempts run on `clock` (tests pass a FakeClock).
-    EventStream(QUrl server, QString token, QString appVersion,
-                std::shared_ptr<state::Clock> clock = state::systemClock(), QObject* parent = nullptr);
+    // Pauses between attempts run on `clock` (tests pass a FakeClock). Without its client (gone)
+    // no attempt starts.
+    explicit EventStream(const KivoApi& client, std::shared_ptr<state::Clock> clock = state::systemClock(),
+                         QObject* parent = nullptr);
     ~EventStream() override;
 
     // Opens the stream; events follow. Destroying the object (or cancel) closes it.
@@ -40,7 +42,7 @@ public:
     const std::optional<QString>& lastEventId() const { return m_parser.lastEventId(); }
     std::chrono::milliseconds currentDelay() const { return m_delay; }
     // Connecting or reading (not waiting, not stopped).
-    bool attemptOpen() const { return !m_reply.isNull(); }
+    bool attemptOpen() const { return m_attempt != nullptr; }
 
 Q_SIGNALS:
     void event(const QString& name);
@@ -52,17 +54,13 @@ private:
     void attemptOver();
     void onReadyRead();
     void onHead();
-    void dropAttempt(bool abort = true);
-    void stopForGood(bool abort = true);
+    void dropAttempt();
+    void stopForGood();
 
-    QUrl m_server;
-    QString m_token;
-    QString m_appVersion;
+    QPointer<const KivoApi> m_client;
     std::shared_ptr<state::Clock> m_clock;
     std::shared_ptr<state::Timer> m_pause;
-    // One HTTP client per attempt, so nothing (cookies, connections) carries over.
-    std::unique_ptr<QNetworkAccessManager> m_network;
-    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<net::Exchange> m_attempt;
     SseLineSplitter m_splitter;
     SseEventParser m_parser;
     std::chrono::milliseconds m_delay{2000};

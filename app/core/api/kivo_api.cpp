@@ -2,6 +2,8 @@
 
 #include "event_stream.h"
 
+#include "core/net/http_exchange.h"
+#include "core/state/clock.h"
 #include "core/state/private_file.h"
 
 #include <QHostAddress>
@@ -10,7 +12,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
-#include <QTimer>
 
 namespace kivo::api {
 
@@ -22,22 +23,8 @@ const QString didNotRespond = u"Kivo did not respond. Check your connection."_s;
 
 FormatError invalidAddress() { return FormatError(u"That server address is not valid."_s); }
 
-bool isLoopbackHost(const QString& host)
-{
-    if (host.compare("localhost"_L1, Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
-int defaultPort(const QString& scheme) { return scheme == "http"_L1 ? 80 : 443; }
-
-bool sameOrigin(const QUrl& a, const QUrl& b)
-{
-    const QString scheme = a.scheme().toLower();
-    return scheme == b.scheme().toLower() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
-        && a.port(defaultPort(scheme)) == b.port(defaultPort(scheme));
-}
+using net::isLoopbackHost;
+using net::sameOrigin;
 
 // Reserved characters percent-encoded, a space as a plus sign.
 QByteArray formEncode(const QString& text)
@@ -67,13 +54,6 @@ KivoApiException refusal(int status, const std::optional<QJsonObject>& object, c
     return KivoApiException(error.isString() ? error.toString() : fallback, status);
 }
 
-// With a status line received, only a network-layer error (the connection lost or broken
-// mid-reply) means the reply is incomplete; the other codes merely name the HTTP status.
-bool isCompleteReply(QNetworkReply::NetworkError e)
-{
-    return e == QNetworkReply::NoError || e >= QNetworkReply::ProxyConnectionRefusedError;
-}
-
 } // namespace
 
 KivoApiException::KivoApiException(QString e, std::optional<int> s, std::optional<QJsonObject> b)
@@ -94,9 +74,9 @@ void ApiError::raise() const
     throw ClientError(message_);
 }
 
-// How an exchange ended; copied out of the reply so the callbacks run after it is gone.
+// How an exchange ended; copied out of it so the callbacks run after it is gone.
 struct KivoApi::Outcome {
-    enum class End { reply, failed, headTimeout, bodyTimeout, transferTimeout, redirectRefused, tooLarge };
+    using End = net::Exchange::End;
     End end = End::failed;
     int status = 0;
     QByteArray body;
@@ -104,75 +84,25 @@ struct KivoApi::Outcome {
     QString errorString;
 };
 
-// One request in flight: its limits, and what became of it.
-struct KivoApi::Exchange : QObject {
-    using End = Outcome::End;
-
-    QNetworkReply* reply = nullptr;
-    QTimer head, idle, transfer;
-    bool headSeen = false;
-    bool bodyLimited = false;
-    qint64 maxBytes = 0;
-    std::optional<End> aborted;
-    std::function<void(const Outcome&)> finish;
-
-    Outcome outcome() const
-    {
-        Outcome o;
-        o.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        o.error = reply->error();
-        o.errorString = reply->errorString();
-        if (aborted)
-            o.end = *aborted;
-        else
-            o.end = o.status > 0 && isCompleteReply(o.error) ? End::reply : End::failed;
-        if (o.end == End::reply)
-            o.body = reply->readAll();
-        return o;
-    }
-    void abortWith(End why)
-    {
-        if (!aborted)
-            aborted = why;
-        reply->abort();
-    }
-    void sawData()
-    {
-        // The body stays in the reply until it ends, so what is buffered is what arrived.
-        if (reply->bytesAvailable() > maxBytes)
-            return abortWith(End::tooLarge);
-        if (!headSeen && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
-            headSeen = true;
-            head.stop();
-            if (bodyLimited)
-                idle.start();
-        } else if (headSeen && bodyLimited) {
-            idle.start();
-        }
-    }
-};
-
 KivoApi::KivoApi(QString server, std::optional<QString> token, LanguageGetter language, QObject* parent)
     : QObject(parent)
     , server_(std::move(server))
     , token_(std::move(token))
     , language_(std::move(language))
+    , clock_(state::systemClock())
     , client_(new QNetworkAccessManager(this))
 {
-    // Redirects are checked one by one (see start): none may leave the server's origin.
-    client_->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
 }
 
 KivoApi::~KivoApi()
 {
     // Pending requests end silently: nobody is left to hear about them.
-    for (QObject* child : client_->findChildren<QObject*>()) {
-        if (auto* e = dynamic_cast<Exchange*>(child))
-            e->finish = nullptr;
-    }
+    qDeleteAll(findChildren<net::Exchange*>(Qt::FindDirectChildrenOnly));
     for (QNetworkReply* r : client_->findChildren<QNetworkReply*>())
         r->abort();
 }
+
+void KivoApi::setClock(std::shared_ptr<state::Clock> clock) { clock_ = std::move(clock); }
 
 QString KivoApi::normalizeServer(const QString& typed)
 {
@@ -259,46 +189,63 @@ QString KivoApi::couldNotReach(const QString& reason) const
     return u"Could not reach %1 (%2)."_s.arg(server_, reason);
 }
 
-KivoApi::Exchange* KivoApi::start(QNetworkReply* reply, bool headLimited, bool transferLimited, qint64 maxBytes)
+void KivoApi::exchange(Method method, const QNetworkRequest& req, const QByteArray& body, Kind kind,
+                       std::function<void(const Outcome&)> finish)
 {
-    auto* e = new Exchange;
-    e->setParent(reply);
-    e->reply = reply;
-    e->bodyLimited = headLimited;
-    e->maxBytes = maxBytes;
-    for (QTimer* t : {&e->head, &e->idle, &e->transfer})
-        t->setSingleShot(true);
-    e->head.setInterval(limits_.head);
-    e->idle.setInterval(limits_.bodyIdle);
-    e->transfer.setInterval(limits_.transfer);
-    connect(&e->head, &QTimer::timeout, e, [e] { e->abortWith(Outcome::End::headTimeout); });
-    connect(&e->idle, &QTimer::timeout, e, [e] { e->abortWith(Outcome::End::bodyTimeout); });
-    connect(&e->transfer, &QTimer::timeout, e, [e] { e->abortWith(Outcome::End::transferTimeout); });
-    if (headLimited)
-        e->head.start();
-    if (transferLimited)
-        e->transfer.start();
-    connect(reply, &QNetworkReply::metaDataChanged, e, [e] { e->sawData(); });
-    connect(reply, &QNetworkReply::readyRead, e, [e] { e->sawData(); });
-    const QUrl origin = reply->url();
-    connect(reply, &QNetworkReply::redirected, e, [e, origin](const QUrl& to) {
-        if (sameOrigin(origin, to))
-            emit e->reply->redirectAllowed();
-        else
-            e->abortWith(Outcome::End::redirectRefused);
-    });
-    connect(reply, &QNetworkReply::finished, e, [this, e] {
-        e->head.stop();
-        e->idle.stop();
-        e->transfer.stop();
-        e->reply->deleteLater();
+    net::ExchangeLimits limits;
+    switch (kind) {
+    case Kind::answer:
+    case Kind::list:
+    case Kind::picture:
+        limits.head = limits_.head;
+        limits.bodyIdle = limits_.bodyIdle;
+        limits.maxBytes = kind == Kind::answer ? limits_.answerBytes
+            : kind == Kind::list               ? limits_.listBytes
+                                               : limits_.pictureBytes;
+        break;
+    case Kind::audio:
+    case Kind::upload:
+        limits.transfer = limits_.transfer;
+        limits.maxBytes = kind == Kind::audio ? limits_.audioBytes : limits_.answerBytes;
+        break;
+    }
+    auto* e = new net::Exchange(client_, false, method == Method::get ? net::Exchange::Method::get : net::Exchange::Method::post,
+                                req, body, limits, clock_, this);
+    connect(e, &net::Exchange::ended, this, [this, e, finish = std::move(finish)] {
+        Outcome o;
+        o.end = e->end();
+        o.status = e->status().value_or(0);
+        o.error = e->error();
+        o.errorString = e->errorString();
+        if (o.end == Outcome::End::reply)
+            o.body = e->readAll();
+        e->deleteLater();
         // The callback runs from the event loop, so it may freely destroy this client.
-        if (auto finish = std::exchange(e->finish, nullptr)) {
-            QMetaObject::invokeMethod(this, [finish = std::move(finish), o = e->outcome()] { finish(o); },
-                                      Qt::QueuedConnection);
-        }
+        QMetaObject::invokeMethod(this, [finish, o = std::move(o)] { finish(o); }, Qt::QueuedConnection);
     });
-    return e;
+}
+
+std::unique_ptr<net::Exchange> KivoApi::stream(const StreamRequest& r) const
+{
+    const QUrl url = QUrl::fromEncoded((server_ + r.target).toUtf8(), QUrl::StrictMode);
+    // A target that does not begin with "/" could name another host ("@host/").
+    if (!r.target.startsWith(u'/') || !isOwnAddress(url))
+        return nullptr;
+    QNetworkRequest req(url);
+    for (const auto& [name, value] : r.headers)
+        req.setRawHeader(name, value);
+    for (const auto& [name, value] : authHeaders())
+        req.setRawHeader(name, value);
+    net::ExchangeLimits limits;
+    if (!r.waitsForNews) {
+        limits.head = limits_.head;
+        limits.bodyIdle = limits_.bodyIdle;
+        limits.maxBytes = limits_.audioBytes;
+    }
+    limits.readBuffer = r.readBuffer;
+    return std::make_unique<net::Exchange>(new QNetworkAccessManager, true,
+                                           r.head ? net::Exchange::Method::head : net::Exchange::Method::get, req,
+                                           QByteArray(), limits, clock_);
 }
 
 std::optional<ApiError> KivoApi::failure(const Outcome& x) const
@@ -316,6 +263,7 @@ std::optional<ApiError> KivoApi::failure(const Outcome& x) const
     case End::tooLarge:
         return ApiError::api(KivoApiException(u"The response from %1 is too large."_s.arg(server_)));
     case End::failed:
+    case End::open:
         break;
     }
     // A certificate the user may need to look into: its own words, untranslated.
@@ -327,12 +275,9 @@ std::optional<ApiError> KivoApi::failure(const Outcome& x) const
 void KivoApi::send(Method method, const QString& path, const std::optional<QJsonObject>& body,
                    const QueryList& query, Size size, ApiCallback<QJsonObject> done)
 {
-    const QNetworkRequest req = request(uri(path, query), "application/json");
-    QNetworkReply* reply = method == Method::get
-        ? client_->get(req)
-        : client_->post(req, body ? QJsonDocument(*body).toJson(QJsonDocument::Compact) : QByteArray());
-    Exchange* e = start(reply, true, false, size == Size::list ? limits_.listBytes : limits_.answerBytes);
-    e->finish = [this, done = std::move(done)](const Outcome& x) {
+    const QByteArray sent = body ? QJsonDocument(*body).toJson(QJsonDocument::Compact) : QByteArray();
+    exchange(method, request(uri(path, query), "application/json"), sent, size == Size::list ? Kind::list : Kind::answer,
+             [this, done = std::move(done)](const Outcome& x) {
         if (auto error = failure(x))
             return done(*error);
         std::optional<QJsonObject> object = decodeObject(x.body);
@@ -344,14 +289,13 @@ void KivoApi::send(Method method, const QString& path, const std::optional<QJson
         if (!object)
             return done(ApiError::api(KivoApiException(u"Unexpected response from %1."_s.arg(server_))));
         done(std::move(*object));
-    };
+    });
 }
 
 void KivoApi::downloadAudio(const QString& path, const QString& file, ApiCallback<QString> done)
 {
-    QNetworkReply* reply = client_->get(request(uri(path), "application/json"));
-    Exchange* e = start(reply, false, true, limits_.audioBytes);
-    e->finish = [this, file, done = std::move(done)](const Outcome& x) {
+    exchange(Method::get, request(uri(path), "application/json"), {}, Kind::audio,
+             [this, file, done = std::move(done)](const Outcome& x) {
         if (auto error = failure(x))
             return done(*error);
         if (x.status != 200)
@@ -362,7 +306,7 @@ void KivoApi::downloadAudio(const QString& path, const QString& file, ApiCallbac
         if (const QString error = state::writeFileAtomically(file, x.body); !error.isEmpty())
             return done(ApiError::client(error));
         done(file);
-    };
+    });
 }
 
 void KivoApi::picture(const QUrl& address, ApiCallback<QByteArray> done)
@@ -378,21 +322,19 @@ void KivoApi::picture(const QUrl& address, ApiCallback<QByteArray> done)
         for (const auto& [name, value] : authHeaders())
             req.setRawHeader(name, value);
     }
-    Exchange* e = start(client_->get(req), true, false, limits_.pictureBytes);
-    e->finish = [this, done = std::move(done)](const Outcome& x) {
+    exchange(Method::get, req, {}, Kind::picture, [this, done = std::move(done)](const Outcome& x) {
         if (auto error = failure(x))
             return done(*error);
         if (x.status != 200)
             return done(ApiError::api(KivoApiException(u"Kivo returned %1."_s.arg(x.status), x.status)));
         done(x.body);
-    };
+    });
 }
 
 void KivoApi::uploadAvatar(const QByteArray& png, ApiCallback<qint64> done)
 {
-    QNetworkReply* reply = client_->post(request(uri(u"/api/phone/profile/avatar"_s), "image/png"), png);
-    Exchange* e = start(reply, false, true, limits_.answerBytes);
-    e->finish = [this, done = std::move(done)](const Outcome& x) {
+    exchange(Method::post, request(uri(u"/api/phone/profile/avatar"_s), "image/png"), png, Kind::upload,
+             [this, done = std::move(done)](const Outcome& x) {
         if (auto error = failure(x))
             return done(*error);
         const std::optional<QJsonObject> object = decodeObject(x.body);
@@ -400,14 +342,14 @@ void KivoApi::uploadAvatar(const QByteArray& png, ApiCallback<qint64> done)
             return done(ApiError::api(refusal(x.status, object, u"Kivo returned %1."_s.arg(x.status))));
         const QJsonValue version = object ? object->value("avatarVersion"_L1) : QJsonValue();
         done(json::asInteger(version).value_or(0));
-    };
+    });
 }
 
 std::unique_ptr<EventStream> KivoApi::events(std::shared_ptr<state::Clock> clock) const
 {
     if (!token_)
         return nullptr;
-    return std::make_unique<EventStream>(QUrl(server_), *token_, QString::fromLatin1(appVersion), std::move(clock));
+    return std::make_unique<EventStream>(*this, std::move(clock));
 }
 
 } // namespace kivo::api

@@ -14,6 +14,11 @@
 // failed exchange into the same error (`failure`). Replies are read by the models' readers; a
 // reply they cannot read fails with ApiError::Kind::format.
 //
+// This is the one way to the server with the user's token: pictures, the audio relay's
+// forwarded requests (`stream`) and the event stream all go through here, and the token is
+// handed to nobody. Each request is one net::Exchange, whose limits run on the clock given by
+// setClock.
+//
 // Safety rules kept here: cleartext http only to loopback hosts (normalizeServer), certificates
 // always verified, no redirect to another origin (the token and sign-in passwords stay with the
 // server the user chose), every server value in a path percent-encoded as one segment.
@@ -43,6 +48,10 @@ class QNetworkRequest;
 
 namespace kivo::state {
 class Clock;
+}
+
+namespace kivo::net {
+class Exchange;
 }
 
 namespace kivo::api {
@@ -76,9 +85,12 @@ public:
     ~KivoApi() override;
 
     const QString& server() const { return server_; }
-    const std::optional<QString>& token() const { return token_; }
+    // Whether requests carry a token (a signed-in session); the token itself stays here.
+    bool hasToken() const { return token_.has_value(); }
     Limits limits() const { return limits_; }
     void setLimits(const Limits& limits) { limits_ = limits; }
+    // The clock of every limit; the system's unless set.
+    void setClock(std::shared_ptr<state::Clock> clock);
 
     static constexpr const char* appVersion = KIVO_VERSION " (" KIVO_BUILD_NUMBER ")";
 
@@ -86,11 +98,6 @@ public:
     // valid.") for text that is no usable address, including http to a host that is not loopback.
     static QString normalizeServer(const QString& typed);
 
-    // Only the Authorization header; empty without a token. For code that fetches server files
-    // by itself (pictures, the audio relay).
-    HeaderList authHeaders() const;
-    // The headers of every JSON request, in the order they are sent.
-    HeaderList headers() const;
     QString avatarUrl(const QString& username, qint64 avatarVersion) const;
     // Whether `address` lies on this server (same scheme, host and port), over https or plain
     // http to a loopback host: the only addresses the token goes to.
@@ -181,14 +188,34 @@ public:
     // started and closes when cancelled or destroyed; its pauses run on `clock`.
     std::unique_ptr<EventStream> events(std::shared_ptr<state::Clock> clock) const;
 
+    // A request whose answer is taken as it arrives: the audio relay's forwarded requests and
+    // the event stream.
+    struct StreamRequest {
+        bool head = false; // HEAD, else GET
+        QString target;    // a path on this server with its query, percent-encoded
+        HeaderList headers; // sent besides the token
+        // A stream that waits for news has no time limits and no size limit; any other keeps the
+        // head and silence limits and the size limit of a recording.
+        bool waitsForNews = false;
+        qint64 readBuffer = 0; // what may wait for the reader before the server is held back
+    };
+    // One HTTP client of its own per stream, so nothing (cookies, connections) carries over
+    // from other requests. Destroying the exchange ends the request. None for a target that is
+    // no path of this server.
+    std::unique_ptr<net::Exchange> stream(const StreamRequest& request) const;
+
     // A server value as one percent-encoded path segment.
     static QString segment(const QString& value);
 
 private:
     enum class Method { get, post };
     enum class Size { answer, list }; // which of the size limits a JSON reply falls under
-    struct Exchange;
     struct Outcome;
+
+    // Only the Authorization header; empty without a token.
+    HeaderList authHeaders() const;
+    // The headers of every JSON request, in the order they are sent.
+    HeaderList headers() const;
 
     // The one request routine of every JSON endpoint. A POST without `body` sends an empty body.
     void send(Method method, const QString& path, const std::optional<QJsonObject>& body,
@@ -200,7 +227,11 @@ private:
               std::function<T(const QJsonObject&)> read, Size size = Size::answer);
     QUrl uri(const QString& path, const QueryList& query = {}) const;
     QNetworkRequest request(const QUrl& url, const QByteArray& contentType) const;
-    Exchange* start(QNetworkReply* reply, bool headLimited, bool transferLimited, qint64 maxBytes);
+    // One request of this client; `finish` runs from the event loop once it has ended, unless
+    // the client is gone by then.
+    enum class Kind { answer, list, audio, picture, upload };
+    void exchange(Method method, const QNetworkRequest& req, const QByteArray& body, Kind kind,
+                  std::function<void(const Outcome&)> finish);
     // The error of an exchange that brought no reply, the same for every request kind; none
     // when the server answered.
     std::optional<ApiError> failure(const Outcome& x) const;
@@ -210,6 +241,7 @@ private:
     std::optional<QString> token_;
     LanguageGetter language_;
     Limits limits_;
+    std::shared_ptr<state::Clock> clock_;
     QNetworkAccessManager* client_;
 };
 

@@ -1,12 +1,11 @@
 #include "stream_relay.h"
 
 #include "core/api/kivo_api.h"
+#include "core/net/http_exchange.h"
 #include "core/session/session_providers.h"
 
 #include <QAbstractHttpServer>
 #include <QHttpServerRequest>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTcpSocket>
@@ -80,25 +79,19 @@ private:
 // faster than the player takes it.
 class StreamRelay::Exchange : public QObject {
 public:
-    Exchange(QTcpSocket* socket, QNetworkReply* reply, QString path, QByteArray token, state::Clock& clock,
+    Exchange(QTcpSocket* socket, std::unique_ptr<net::Exchange> forwarded, QString path, QByteArray token,
              StreamRelay* relay)
         : QObject(relay)
         , token(std::move(token))
         , m_relay(relay)
         , m_socket(socket)
-        , m_reply(reply)
+        , m_forwarded(std::move(forwarded))
         , m_path(std::move(path))
     {
         relay->m_exchanges.insert(this);
-        reply->setReadBufferSize(replyBuffer);
-        m_limit = clock.after(connectLimit, [this] {
-            m_timedOut = true;
-            if (m_reply)
-                m_reply->abort();
-        });
-        connect(reply, &QNetworkReply::metaDataChanged, this, &Exchange::pump);
-        connect(reply, &QNetworkReply::readyRead, this, &Exchange::pump);
-        connect(reply, &QNetworkReply::finished, this, &Exchange::pump);
+        connect(m_forwarded.get(), &net::Exchange::headArrived, this, &Exchange::pump);
+        connect(m_forwarded.get(), &net::Exchange::readyRead, this, &Exchange::pump);
+        connect(m_forwarded.get(), &net::Exchange::ended, this, &Exchange::pump);
         connect(socket, &QTcpSocket::bytesWritten, this, &Exchange::pump);
         connect(socket, &QTcpSocket::disconnected, this, &Exchange::abandon);
         connect(socket, &QObject::destroyed, this, &Exchange::abandon);
@@ -107,11 +100,8 @@ public:
     ~Exchange() override
     {
         m_relay->m_exchanges.remove(this);
-        if (m_reply) {
-            m_reply->disconnect(this);
-            m_reply->abort();
-            m_reply->deleteLater();
-        }
+        if (m_forwarded)
+            m_forwarded->disconnect(this);
     }
 
     // The player went away, or the session ended: stop reading from the server.
@@ -130,26 +120,26 @@ private:
     {
         if (m_done)
             return;
-        if (!m_reply || !m_socket) {
+        if (!m_socket) {
             abandon();
             return;
         }
-        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!m_headSent) {
-            if (!status.isValid()) {
-                if (m_reply->isFinished())
+            const std::optional<int> status = m_forwarded->status();
+            if (!status) {
+                if (m_forwarded->isEnded())
                     failed();
                 return;
             }
-            sendHead(status.toInt());
+            sendHead(*status);
         }
-        while (m_socket->bytesToWrite() < socketHighWater && m_reply->bytesAvailable() > 0)
-            m_socket->write(m_reply->read(chunk));
-        if (!m_reply->isFinished() || m_reply->bytesAvailable() > 0)
+        while (m_socket->bytesToWrite() < socketHighWater && m_forwarded->bytesAvailable() > 0)
+            m_socket->write(m_forwarded->read(chunk));
+        if (!m_forwarded->isEnded() || m_forwarded->bytesAvailable() > 0)
             return;
-        if (isNetworkFailure(m_reply->error())) {
+        if (!m_forwarded->completeReply()) {
             // The server went away in the middle: the player sees the stream end short.
-            qWarning().noquote() << QStringLiteral("stream relay: %1: %2").arg(m_path, m_reply->errorString());
+            qWarning().noquote() << QStringLiteral("stream relay: %1: %2").arg(m_path, why());
             abandon();
             return;
         }
@@ -161,46 +151,48 @@ private:
     void sendHead(int status)
     {
         m_headSent = true;
-        m_limit.reset();
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' '
-            + m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray() + "\r\n";
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + m_forwarded->reasonPhrase() + "\r\n";
         for (const QByteArray& name : copiedHeaders)
-            if (m_reply->hasRawHeader(name))
-                head += name + ": " + m_reply->rawHeader(name) + "\r\n";
+            if (m_forwarded->hasHeader(name))
+                head += name + ": " + m_forwarded->header(name) + "\r\n";
         head += "Connection: close\r\n\r\n";
         m_socket->write(head);
     }
 
+    QString why() const
+    {
+        switch (m_forwarded->end()) {
+        case net::Exchange::End::headTimeout:
+        case net::Exchange::End::bodyTimeout:
+        case net::Exchange::End::transferTimeout:
+            return QStringLiteral("no answer in time");
+        case net::Exchange::End::redirectRefused:
+            return QStringLiteral("redirect to another server refused");
+        case net::Exchange::End::tooLarge:
+            return QStringLiteral("the answer is too large");
+        default:
+            return m_forwarded->errorString();
+        }
+    }
+
     void failed()
     {
-        const QString why = m_timedOut ? QStringLiteral("no answer within %1 s").arg(connectLimit.count() / 1000)
-                                       : m_reply->errorString();
-        qWarning().noquote() << QStringLiteral("stream relay: %1: %2").arg(m_path, why);
+        qWarning().noquote() << QStringLiteral("stream relay: %1: %2").arg(m_path, why());
         m_done = true;
         answer(m_socket, 502, "Bad Gateway");
         deleteLater();
     }
 
-    static bool isNetworkFailure(QNetworkReply::NetworkError e)
-    {
-        // Below 200 the connection failed; from 200 on the server answered with an HTTP
-        // status, which is passed on as it is.
-        return e != QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied;
-    }
-
     StreamRelay* m_relay;
     QPointer<QTcpSocket> m_socket;
-    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<net::Exchange> m_forwarded;
     QString m_path;
-    std::shared_ptr<state::Timer> m_limit;
     bool m_headSent = false;
-    bool m_timedOut = false;
     bool m_done = false;
 };
 
-StreamRelay::StreamRelay(std::shared_ptr<state::Clock> clock, QObject* parent)
+StreamRelay::StreamRelay(QObject* parent)
     : QObject(parent)
-    , m_clock(std::move(clock))
 {
 }
 
@@ -229,8 +221,6 @@ std::optional<QUrl> StreamRelay::url(const std::shared_ptr<api::KivoApi>& api, c
             return std::nullopt;
         m_server = std::move(server);
     }
-    if (!m_client)
-        m_client = new QNetworkAccessManager(this);
     const std::weak_ptr<api::KivoApi> session = api;
     auto grant = std::find_if(m_grants.begin(), m_grants.end(), [&](const Grant& g) { return sameSession(g.api, session); });
     if (grant == m_grants.end()) {
@@ -262,8 +252,6 @@ void StreamRelay::close()
     qDeleteAll(QSet<Exchange*>(m_exchanges));
     m_server.reset();
     m_port = 0;
-    delete m_client;
-    m_client = nullptr;
 }
 
 const StreamRelay::Grant* StreamRelay::grantFor(QByteArrayView token) const
@@ -290,23 +278,25 @@ void StreamRelay::serve(const QHttpServerRequest& request, QTcpSocket* socket)
     if (method != QHttpServerRequest::Method::Get && method != QHttpServerRequest::Method::Head)
         return answer(socket, 405, "Method Not Allowed", "Allow: GET, HEAD\r\n");
 
-    QNetworkRequest forward(QUrl::fromEncoded((session->server() + serverTarget).toUtf8()));
-    forward.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    for (const auto& [name, value] : session->authHeaders())
-        forward.setRawHeader(name, value);
+    api::KivoApi::StreamRequest forward;
+    forward.head = method == QHttpServerRequest::Method::Head;
+    forward.target = serverTarget;
     // The body goes to the player as the server sent it, never unpacked on the way.
-    forward.setRawHeader("Accept-Encoding", "identity");
+    forward.headers = {{"Accept-Encoding", "identity"}};
     for (const auto& [name, value] : request.headers()) {
         const QByteArray lower = name.toLower();
         if (lower == "range" || lower == "if-range")
-            forward.setRawHeader(lower, value);
+            forward.headers.append(std::pair<QByteArray, QByteArray>(lower, value));
     }
-    QNetworkReply* reply = method == QHttpServerRequest::Method::Head ? m_client->head(forward) : m_client->get(forward);
-    new Exchange(socket, reply, url.path().mid(tokenLength + 1), grant->token, *m_clock, this);
+    forward.readBuffer = replyBuffer;
+    std::unique_ptr<net::Exchange> forwarded = session->stream(forward);
+    if (!forwarded)
+        return answer(socket, 404, "Not Found");
+    new Exchange(socket, std::move(forwarded), url.path().mid(tokenLength + 1), grant->token, this);
 }
 
 const state::Provider<std::shared_ptr<StreamRelay>> streamRelayProvider("streamRelay", [](state::Ref& ref) {
-    auto relay = std::make_shared<StreamRelay>(ref.read(state::clockProvider));
+    auto relay = std::make_shared<StreamRelay>();
     std::weak_ptr<StreamRelay> weak = relay;
     ref.listen(session::apiProvider, [weak](const std::shared_ptr<api::KivoApi>& api) {
         if (auto r = weak.lock())

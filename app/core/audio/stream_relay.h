@@ -4,8 +4,8 @@
 // hands out begins with a random token of the session that asked for it, and only the paths
 // handed out are served; everything else gets 404. The answer is streamed as it arrives and
 // paced by the player, so a long recording is never held in memory, and range requests pass
-// both ways so the player can seek.
-#include "core/state/clock.h"
+// both ways so the player can seek. The forwarded request goes through the session's KivoApi
+// (stream), which adds the token and keeps the limits; the relay never sees the token.
 #include "core/state/container.h"
 
 #include <QObject>
@@ -17,7 +17,6 @@
 #include <optional>
 
 class QHttpServerRequest;
-class QNetworkAccessManager;
 class QTcpSocket;
 
 namespace kivo::api {
@@ -30,9 +29,8 @@ class StreamRelay : public QObject {
     Q_OBJECT
 public:
     static constexpr int tokenLength = 12;
-    static constexpr std::chrono::milliseconds connectLimit{15000}; // request sent → answer's head
 
-    explicit StreamRelay(std::shared_ptr<state::Clock> clock, QObject* parent = nullptr);
+    explicit StreamRelay(QObject* parent = nullptr);
     ~StreamRelay() override;
 
     // "http://127.0.0.1:<port>/<token><path>" for a server path (which may carry a query),
@@ -59,9 +57,7 @@ private:
     const Grant* grantFor(QByteArrayView token) const;
     static QByteArray newToken();
 
-    std::shared_ptr<state::Clock> m_clock;
     std::unique_ptr<Server> m_server;
-    QNetworkAccessManager* m_client = nullptr;
     QList<Grant> m_grants;
     QSet<Exchange*> m_exchanges;
     quint16 m_port = 0;

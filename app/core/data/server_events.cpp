@@ -15,7 +15,7 @@ namespace kivo::data {
 const state::AsyncProvider<KivoEvent> kivoEventsProvider(
     "kivoEvents", [](state::Ref& ref, state::Resolver<KivoEvent> done) {
         const std::shared_ptr<api::KivoApi> client = ref.watch(session::apiProvider);
-        if (!client || !client->token())
+        if (!client || !client->hasToken())
             return;
         // Deleted from the event loop: the stream may be replaced from inside one of its signals.
         std::shared_ptr<api::EventStream> stream(client->events(ref.read(state::clockProvider)).release(),

@@ -1,5 +1,7 @@
 #include "updater.h"
 
+#include "core/net/http_exchange.h"
+
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,11 +56,26 @@ bool acceptableFeed(const QUrl& url)
     // Anyone on the way could answer a cleartext check: only this machine may (tests).
     if (scheme != QLatin1String("http"))
         return false;
-    if (url.host() == QLatin1String("localhost"))
-        return true;
-    const QHostAddress address(url.host());
-    return !address.isNull() && address.isLoopback();
+    return net::isLoopbackHost(url.host());
 }
+
+namespace {
+
+QString failureText(const net::Exchange& e)
+{
+    switch (e.end()) {
+    case net::Exchange::End::headTimeout:
+    case net::Exchange::End::bodyTimeout:
+    case net::Exchange::End::transferTimeout:
+        return QStringLiteral("no answer in time");
+    case net::Exchange::End::redirectRefused:
+        return QStringLiteral("redirect to another server refused");
+    default:
+        return e.errorString();
+    }
+}
+
+} // namespace
 
 std::optional<QUrl> updateFeedUrl()
 {
@@ -118,26 +135,26 @@ void FeedUpdater::check(std::function<void(const UpdateReport&)> done)
         return;
     }
     QNetworkRequest request(*m_feed);
-    request.setTransferTimeout(15000);
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("User-Agent", "Kivo/" KIVO_VERSION);
-    QNetworkReply* reply = m_network->get(request);
+    net::ExchangeLimits limits;
+    limits.head = feedLimit;
+    limits.bodyIdle = feedLimit;
     // A feed larger than any real one is cut off as it arrives.
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > maxFeedBytes)
-            reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, finish] {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
-            qWarning().noquote() << "Kivo: update check failed:" << reply->errorString();
-            return finish({UpdateReport::Outcome::failed, {}});
-        }
-        const QByteArray body = reply->read(maxFeedBytes + 1);
-        if (body.size() > maxFeedBytes) {
+    limits.maxBytes = maxFeedBytes;
+    auto* exchange = new net::Exchange(m_network.get(), false, net::Exchange::Method::get, request, {}, limits, m_clock,
+                                       m_network.get());
+    QObject::connect(exchange, &net::Exchange::ended, exchange, [this, exchange, finish] {
+        exchange->deleteLater();
+        if (exchange->end() == net::Exchange::End::tooLarge) {
             qWarning().noquote() << "Kivo: update check failed: the feed is too large";
             return finish({UpdateReport::Outcome::failed, {}});
         }
+        if (!exchange->completeReply() || exchange->error() != QNetworkReply::NoError) {
+            qWarning().noquote() << "Kivo: update check failed:" << failureText(*exchange);
+            return finish({UpdateReport::Outcome::failed, {}});
+        }
+        const QByteArray body = exchange->readAll();
         const QJsonObject feed = QJsonDocument::fromJson(body).object();
         const QString version = feed.value(QLatin1String("version")).toString();
         const QJsonValue build = feed.value(QLatin1String("build"));

@@ -2,17 +2,20 @@
 // Updates. The schedule and the check sit behind one interface, Updater; on this desktop it
 // reads an update feed (a small JSON document: {"version": "1.2.0", "build": 110}) and tells
 // whether a newer Kivo exists. It never downloads or installs anything: Kivo is updated by
-// whatever installed it. There is no feed unless the build or the environment names one.
+// whatever installed it. There is no feed unless the build or the environment names one. The
+// feed is fetched as one net::Exchange (the limits and the redirect rule of every request),
+// without any token, its timers on the updater's clock.
 #include "core/state/clock.h"
 #include "core/state/container.h"
 
 #include <QString>
 #include <QUrl>
+
+class QNetworkAccessManager;
 #include <functional>
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
 
 namespace kivo::platform {
 
@@ -52,6 +55,7 @@ public:
     static constexpr std::chrono::seconds interval{86400};
     static constexpr std::chrono::seconds firstCheck{30};
     static constexpr qint64 maxFeedBytes = 64 * 1024;
+    static constexpr std::chrono::milliseconds feedLimit{15000}; // for the head, and for silence after it
 
     FeedUpdater(std::optional<QUrl> feed, std::shared_ptr<state::Clock> clock, QString version = QStringLiteral(KIVO_VERSION),
         int build = QStringLiteral(KIVO_BUILD_NUMBER).toInt());
@@ -68,7 +72,7 @@ private:
     std::shared_ptr<state::Clock> m_clock;
     QString m_version;
     int m_build;
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<QNetworkAccessManager> m_network; // with the exchanges in flight as its children
     std::shared_ptr<state::Timer> m_timer;
     std::optional<UpdateReport> m_last;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

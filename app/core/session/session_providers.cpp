@@ -1,14 +1,17 @@
 #include "session_providers.h"
 
 #include "core/l10n/app_language.h"
+#include "core/state/clock.h"
 
 #include <QStandardPaths>
 
 namespace kivo::session {
 
-const state::Provider<ApiFactory> apiFactoryProvider("apiFactory", [](state::Ref&) -> ApiFactory {
-    return [](const QString& server, std::optional<QString> token) {
-        return std::make_shared<api::KivoApi>(server, std::move(token), [] { return l10n::code(l10n::currentLanguage); });
+const state::Provider<ApiFactory> apiFactoryProvider("apiFactory", [](state::Ref& ref) -> ApiFactory {
+    return [clock = ref.read(state::clockProvider)](const QString& server, std::optional<QString> token) {
+        auto api = std::make_shared<api::KivoApi>(server, std::move(token), [] { return l10n::code(l10n::currentLanguage); });
+        api->setClock(clock);
+        return api;
     };
 });
 

@@ -1,6 +1,7 @@
 #include "core/api/json_read.h"
 #include "core/api/kivo_api.h"
 #include "core/api/provisioning_link.h"
+#include "core/net/http_exchange.h"
 #include "json_fixture.h"
 
 #include <gtest/gtest.h>
@@ -122,13 +123,32 @@ TEST(KivoApiAddresses, PicturesAndAudioPathsEncodeServerValues)
     EXPECT_EQ(KivoApi::feedbackAudioPath(u"f?1"_s), u"/api/phone/feedback/f%3F1/audio"_s);
 }
 
-TEST(KivoApiAddresses, AuthHeadersOnlyWithAToken)
+} // namespace
+
+namespace {
+
+// A streamed request goes only to a path of the client's own server: a target that would move
+// the address elsewhere is refused before anything is sent.
+TEST(KivoApiAddresses, StreamsGoOnlyToPathsOfTheServer)
 {
-    EXPECT_TRUE(KivoApi(u"https://k"_s).authHeaders().isEmpty());
-    const HeaderList h = KivoApi(u"https://k"_s, u"tok"_s).authHeaders();
-    ASSERT_EQ(h.size(), 1);
-    EXPECT_EQ(h[0].first, "Authorization");
-    EXPECT_EQ(h[0].second, "Bearer tok");
+    const KivoApi api(u"https://kivo.invalid"_s, u"t"_s);
+    struct Row {
+        const char* target;
+        bool sent;
+    };
+    const Row rows[] = {
+        {"/api/phone/recordings/1/mix", true},
+        {"/api/phone/x?y=1&z=a%20b", true},
+        {"@elsewhere.example/api/phone/events", false},
+        {":8443/api/phone/events", false},
+        {"api/phone/events", false},
+        {"", false},
+    };
+    for (const Row& r : rows) {
+        KivoApi::StreamRequest request;
+        request.target = QString::fromLatin1(r.target);
+        EXPECT_EQ(api.stream(request) != nullptr, r.sent) << r.target;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "api_test_support.h"
 #include "installed.h"
 #include "wait.h"
+#include "core/state/fake_clock.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -10,6 +11,7 @@
 using namespace kivo::api;
 using namespace kivo::testing;
 using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -425,6 +427,49 @@ TEST_F(ClientErrors, HeadersOfEveryRequest)
             expected << u"authorization"_s;
         expected << u"x-kivo-language"_s << u"x-kivo-app-version"_s;
         EXPECT_EQ(ours, expected);
+    }
+}
+
+// The limits run on the client's clock: a request whose answer never comes ends exactly when
+// its limit has passed on that clock (the head limit for a JSON request, the whole-transfer
+// limit for an audio download). The limits are far longer than the test, so only that clock
+// can end it.
+TEST_F(ClientErrors, TheLimitsRunOnTheClientsClock)
+{
+    QTemporaryDir dir;
+    struct Row {
+        const char* name;
+        QString path;
+        std::chrono::milliseconds limit;
+        std::function<void(KivoApi&, std::function<void(std::optional<ApiError>)>)> start;
+    };
+    const Row rows[] = {
+        {"JSON request", u"/api/phone/feedback"_s, 10min,
+         [](KivoApi& api, auto done) { api.feedbackJson([done](ApiResult<QJsonObject> r) { done(errorOf(std::optional(r))); }); }},
+        {"audio download", KivoApi::recordingAudioPath(u"c1"_s, u"mix"_s), 20min,
+         [&dir](KivoApi& api, auto done) {
+             api.downloadAudio(KivoApi::recordingAudioPath(u"c1"_s, u"mix"_s), dir.filePath(u"a.wav"_s),
+                               [done](ApiResult<QString> r) { done(errorOf(std::optional(r))); });
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        server_->reset();
+        server_->script({{"path", r.path}, {"delay", 30}, {"json", QJsonObject{}}});
+        auto clock = std::make_shared<kivo::state::FakeClock>();
+        auto api = client(u"token"_s);
+        api->setLimits({10min, 10min, 20min});
+        api->setClock(clock);
+        std::optional<std::optional<ApiError>> result;
+        r.start(*api, [&](std::optional<ApiError> e) { result = std::move(e); });
+        KIVO_WAIT_EQ(server_->requests(r.path).size(), 1);
+        clock->advance(r.limit - 1ms);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(result.has_value()) << "ended before its limit";
+        clock->advance(1ms);
+        KIVO_WAIT_FOR(result.has_value());
+        ASSERT_TRUE(result->has_value());
+        EXPECT_EQ((*result)->message(), didNotRespond);
     }
 }
 

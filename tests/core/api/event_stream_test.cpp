@@ -206,10 +206,20 @@ struct Recorder {
     }
 };
 
-std::unique_ptr<EventStream> streamTo(const ScriptedServer& server, std::shared_ptr<state::Clock> clock)
-{
-    return std::make_unique<EventStream>(server.url(), QStringLiteral("tok"), QStringLiteral("1.0.0 (102)"), std::move(clock));
-}
+// A signed-in client of the scripted server and its event stream.
+struct StreamTo {
+    StreamTo(const ScriptedServer& server, std::shared_ptr<state::Clock> clock)
+        : client(server.url().toString(), QStringLiteral("tok"))
+        , stream(client.events(std::move(clock)))
+    {
+    }
+    EventStream* operator->() const { return stream.get(); }
+    EventStream& operator*() const { return *stream; }
+    EventStream* get() const { return stream.get(); }
+
+    KivoApi client;
+    std::unique_ptr<EventStream> stream;
+};
 
 } // namespace
 
@@ -219,7 +229,7 @@ TEST(EventStream, SendsExactHeadersAndResumesFromTheLastId)
     server.script.push_back({200, "id: 41\nevent: calls\ndata: {}\n\nevent: rooms\n\n", true});
     server.script.push_back({200, "", false});
     auto clock = std::make_shared<RecordingClock>();
-    auto stream = streamTo(server, clock);
+    StreamTo stream(server, clock);
     Recorder got(*stream);
     stream->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 2; }, 5000));
@@ -228,7 +238,7 @@ TEST(EventStream, SendsExactHeadersAndResumesFromTheLastId)
     EXPECT_EQ(server.requestLine(0), "GET /api/phone/events HTTP/1.1");
     EXPECT_EQ(server.header(0, "Accept"), "text/event-stream");
     EXPECT_EQ(server.header(0, "Authorization"), "Bearer tok");
-    EXPECT_EQ(server.header(0, "X-Kivo-App-Version"), "1.0.0 (102)");
+    EXPECT_EQ(server.header(0, "X-Kivo-App-Version"), KivoApi::appVersion);
     EXPECT_TRUE(server.header(0, "Last-Event-ID").isEmpty());
     EXPECT_TRUE(server.header(0, "Cookie").isEmpty());
     EXPECT_EQ(server.header(1, "Last-Event-ID"), "41");
@@ -241,7 +251,7 @@ TEST(EventStream, FailedAttemptsBackOffToOneMinute)
 {
     ScriptedServer server; // answers 503 to everything
     auto clock = std::make_shared<RecordingClock>();
-    auto stream = streamTo(server, clock);
+    StreamTo stream(server, clock);
     Recorder got(*stream);
     stream->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return clock->seen.size() >= 8; }, 5000));
@@ -266,7 +276,7 @@ TEST(EventStream, UnauthorisedOrSignedOutStopsForGood)
         ScriptedServer server;
         server.script.push_back(r.reply);
         auto clock = std::make_shared<RecordingClock>();
-        auto stream = streamTo(server, clock);
+        StreamTo stream(server, clock);
         Recorder got(*stream);
         stream->start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return got.signedOut == 1; }, 5000));
@@ -289,7 +299,7 @@ TEST(EventStream, BrokenUtf8EndsTheAttemptAndItRetries)
     ScriptedServer server;
     server.script.push_back({200, "event: calls\n\n\xFF\xFE\nevent: rooms\n\n", false});
     auto clock = std::make_shared<RecordingClock>();
-    auto stream = streamTo(server, clock);
+    StreamTo stream(server, clock);
     Recorder got(*stream);
     stream->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() >= 2; }, 5000));
@@ -305,7 +315,7 @@ TEST(EventStream, ALineThatNeverEndsDropsTheConnectionAndItRetries)
     server.script.push_back({200, endless, false});
     server.script.push_back({200, "event: rooms\n\n", false});
     auto clock = std::make_shared<RecordingClock>();
-    auto stream = streamTo(server, clock);
+    StreamTo stream(server, clock);
     Recorder got(*stream);
     stream->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return got.events.size() == 4; }, 5000)) << got.events.join(u',').toStdString();
@@ -320,7 +330,7 @@ TEST(EventStream, ANameLeftOpenByADeadConnectionIsNotDelivered)
     server.script.push_back({200, "id: 7\nevent: calls\n", true});
     server.script.push_back({200, "\nevent: rooms\n\n", false});
     auto clock = std::make_shared<RecordingClock>();
-    auto stream = streamTo(server, clock);
+    StreamTo stream(server, clock);
     Recorder got(*stream);
     stream->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return got.events == QStringList{"connected", "connected", "rooms"}; }, 5000)) << got.events.join(u',').toStdString();
@@ -333,7 +343,7 @@ TEST(EventStream, ARedirectIsAFailedAttemptAndIsNotFollowed)
     ScriptedServer server;
     server.script.push_back({302, {}, true, false, "Location: " + other.url().toEncoded() + "/api/phone/events\r\n"});
     auto clock = std::make_shared<RecordingClock>();
-    auto stream = streamTo(server, clock);
+    StreamTo stream(server, clock);
     Recorder got(*stream);
     stream->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return clock->seen.size() >= 2; }, 5000));
@@ -350,7 +360,7 @@ TEST(EventStream, ANetworkChangeReconnectsAtOnceWithAFreshBackOff)
     ScriptedServer server;
     server.script.push_back({200, {}, false, true});
     auto clock = std::make_shared<state::FakeClock>();
-    auto stream = streamTo(server, clock);
+    StreamTo stream(server, clock);
     Recorder got(*stream);
     stream->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 1; }, 5000));

@@ -35,6 +35,7 @@ protected:
         token = server().signIn();
         ASSERT_FALSE(token.isEmpty());
         api = std::make_shared<api::KivoApi>(server().address(), token);
+        api->setClock(clock);
     }
 
     Answer fetch(const QUrl& url, const QByteArray& method = "GET", const QList<std::pair<QByteArray, QByteArray>>& headers = {})
@@ -68,7 +69,7 @@ protected:
     static QString tokenOf(const QUrl& url) { return url.path().section(u'/', 1, 1); }
 
     std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
-    StreamRelay relay{clock};
+    StreamRelay relay;
     QNetworkAccessManager client;
     QString token;
     std::shared_ptr<api::KivoApi> api;
@@ -199,13 +200,79 @@ TEST_F(StreamRelayTest, AServerThatDoesNotAnswerGives502AfterTheLimit)
     server().script({{"path", recording}, {"delay", 30}});
     QNetworkReply* reply = client.get(QNetworkRequest(relayUrl(recording)));
     KIVO_WAIT_FOR(server().requests(recording).size() == 1);
-    clock->advance(StreamRelay::connectLimit - 1ms);
+    clock->advance(api->limits().head - 1ms);
     QTest::qWait(0);
     EXPECT_FALSE(reply->isFinished());
     clock->advance(1ms);
     KIVO_WAIT_FOR(reply->isFinished());
     EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 502);
     reply->deleteLater();
+}
+
+// The forwarded request is the session client's: its redirect rule and its limits hold, and
+// the relay itself never handles the token.
+TEST_F(StreamRelayTest, RedirectsStayWithTheServer)
+{
+    const QString moved = u"/api/phone/recordings/1765000001.11/moved"_s;
+    // The same port under another host name is another origin.
+    const QString elsewhere = u"http://localhost:%1/api/phone/elsewhere"_s.arg(server().port());
+    struct Row {
+        const char* name;
+        QString location;
+        int status;
+        QString reached; // the path the token went to, besides the first
+    };
+    const Row rows[] = {
+        {"within the server", recording, 200, recording},
+        {"to another origin", elsewhere, 502, u"/api/phone/elsewhere"_s},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        server().clearRequests();
+        server().script({{"path", moved}, {"status", 302}, {"headers", QJsonObject{{"Location", r.location}}}, {"times", 1}});
+        EXPECT_EQ(fetch(relayUrl(moved)).status, r.status);
+        const QJsonArray followed = server().requests(r.reached);
+        if (r.status == 200) {
+            ASSERT_EQ(followed.size(), 1);
+            EXPECT_EQ(KivoServerProcess::header(followed[0].toObject(), u"Authorization"_s), u"Bearer "_s + token);
+        } else {
+            EXPECT_TRUE(followed.isEmpty());
+        }
+    }
+}
+
+TEST_F(StreamRelayTest, AStalledOrOversizedAnswerEndsShort)
+{
+    const QByteArray audio(4000, 'a');
+    struct Row {
+        const char* name;
+        QJsonObject reply;
+        qint64 maxBytes;
+    };
+    const Row rows[] = {
+        {"stalled", {{"contentType", "audio/wav"}, {"body", QString::fromLatin1(audio)}, {"stall", 30}}, 1 << 20},
+        {"larger than a recording may be", {{"contentType", "audio/wav"}, {"body", QString::fromLatin1(audio)}}, 1000},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto limits = api->limits();
+        limits.audioBytes = r.maxBytes;
+        api->setLimits(limits);
+        QJsonObject script = r.reply;
+        script["path"] = recording;
+        script["times"] = 1;
+        server().script(script);
+        QNetworkReply* reply = client.get(QNetworkRequest(relayUrl(recording)));
+        if (r.maxBytes > qint64(audio.size())) {
+            // Half the body is in; then the server goes silent.
+            KIVO_WAIT_FOR(reply->bytesAvailable() >= audio.size() / 2);
+            clock->advance(api->limits().bodyIdle);
+        }
+        KIVO_WAIT_FOR(reply->isFinished());
+        EXPECT_NE(reply->error(), QNetworkReply::NoError);
+        EXPECT_LT(reply->readAll().size(), audio.size());
+        reply->deleteLater();
+    }
 }
 
 TEST_F(StreamRelayTest, CloseDropsOpenStreamsAndTheNextAddressStartsAgain)

@@ -6,6 +6,7 @@
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 using namespace kivo::platform;
@@ -143,4 +144,61 @@ TEST_F(FeedTest, ChecksShortlyAfterStartThenDaily)
     checkNow(updater);
     EXPECT_EQ(requests, 3);
     EXPECT_EQ(clock->pendingTimers(), 1);
+}
+
+// The feed goes through the app's one request routine: its limits run on the updater's clock,
+// and a redirect is followed only within the feed's own origin.
+TEST_F(FeedTest, AFeedThatDoesNotAnswerFailsAfterTheLimit)
+{
+    QTcpServer silent; // takes the connection and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> held;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* s = silent.nextPendingConnection())
+            held << s;
+    });
+    FeedUpdater updater(QUrl(QStringLiteral("http://127.0.0.1:%1/feed").arg(silent.serverPort())), clock,
+                        QStringLiteral("1.0.0"), 102);
+    std::optional<UpdateReport> report;
+    updater.check([&](const UpdateReport& r) { report = r; });
+    KIVO_WAIT_EQ(held.size(), 1);
+    clock->advance(FeedUpdater::feedLimit - std::chrono::milliseconds(1));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(report.has_value());
+    clock->advance(std::chrono::milliseconds(1));
+    KIVO_WAIT_FOR(report.has_value());
+    EXPECT_EQ(report->outcome, Outcome::failed);
+}
+
+TEST_F(FeedTest, RedirectsStayWithTheFeedsOrigin)
+{
+    body = R"({"version": "1.2.0"})";
+    const QByteArray here = "http://127.0.0.1:" + QByteArray::number(tcp.serverPort());
+    // The same port under another host name is another origin.
+    const QByteArray elsewhere = "http://localhost:" + QByteArray::number(tcp.serverPort());
+    server.route(QStringLiteral("/moved-here"), [here] {
+        QHttpServerResponse r(QHttpServerResponder::StatusCode::Found);
+        r.addHeader("Location", here + "/feed");
+        return r;
+    });
+    server.route(QStringLiteral("/moved-away"), [elsewhere] {
+        QHttpServerResponse r(QHttpServerResponder::StatusCode::Found);
+        r.addHeader("Location", elsewhere + "/feed");
+        return r;
+    });
+    struct Row {
+        const char* path;
+        Outcome outcome;
+        int requests;
+    };
+    const Row rows[] = {
+        {"/moved-here", Outcome::available, 1},
+        {"/moved-away", Outcome::failed, 0},
+    };
+    for (const Row& r : rows) {
+        requests = 0;
+        FeedUpdater updater(QUrl(QString::fromLatin1(here + r.path)), clock, QStringLiteral("1.0.0"), 102);
+        EXPECT_EQ(checkNow(updater).outcome, r.outcome) << r.path;
+        EXPECT_EQ(requests, r.requests) << r.path;
+    }
 }

@@ -104,7 +104,8 @@ protected:
             state::overrideValue(sip::sipServiceProvider, std::shared_ptr<sip::SipService>(sip)));
         container->overrideWith(state::clockProvider, state::overrideValue(state::clockProvider, std::shared_ptr<state::Clock>(clock)));
         container->overrideWith(apiFactoryProvider, state::overrideValue(apiFactoryProvider,
-            ApiFactory([](const QString& server, std::optional<QString> token) {
+            ApiFactory([this](const QString& server, std::optional<QString> token) {
+                lastToken = token.value_or(QString());
                 auto a = std::make_shared<api::KivoApi>(server, std::move(token));
                 a->setLimits({std::chrono::milliseconds(3000), std::chrono::milliseconds(3000), std::chrono::milliseconds(5000)});
                 return a;
@@ -188,6 +189,7 @@ protected:
     std::shared_ptr<FakeSipService> sip;
     std::shared_ptr<state::FakeClock> clock;
     std::unique_ptr<state::Container> container;
+    QString lastToken; // the token the last client was made with
 
     static inline kivo::testing::KivoServerProcess* server_ = nullptr;
     static inline QTemporaryDir* dataDir_ = nullptr;
@@ -224,7 +226,8 @@ TEST_F(SessionControllerTest, SignsInWithAPasswordOrACodeAndStartsTheEngine)
         // The file holds the server and the profile, never a secret.
         const QByteArray file = sessionFile();
         ASSERT_FALSE(file.isEmpty());
-        const QString token = *s->api->token();
+        const QString token = lastToken;
+        ASSERT_FALSE(token.isEmpty());
         for (const QString& secret : {token, u"sip-101-secret"_s, QString::fromLatin1(kTurnSecret)})
             EXPECT_FALSE(file.contains(secret.toUtf8())) << secret.toStdString();
         EXPECT_TRUE(file.contains("Sara Ahmadi"));
