@@ -45,8 +45,13 @@ PEER = {
     "private memory": (86, "<= 0.5x peer", "MiB"),
     "resident memory": (247, "<= 0.75x peer", "MiB"),
     "idle CPU, focused": (2.4, "<= 1", "% core"),
+    "idle frames, focused": (None, "0", "/s"),
+    "idle CPU, unfocused": (None, "", "% core"),
+    "idle frames, unfocused": (None, "0", "/s"),
     "connect screen idle CPU": (None, "<= 3", "% core"),
+    "connect screen frames": (None, "", "/s"),
     "ringing call screen CPU": (None, "<= 25", "% core"),
+    "ringing call screen frames": (None, "", "/s"),
     "first frame, software": (None, "<= 150", "ms"),
     "answer to active at caller": (None, "<= 300", "ms"),
     "memory after calls 2-N": (None, "<= +2", "MiB"),
@@ -66,6 +71,18 @@ def cpu_percent(pid, seconds):
     start, t0 = cpu_ticks(pid), time.monotonic()
     time.sleep(seconds)
     return 100.0 * (cpu_ticks(pid) - start) / TICKS / (time.monotonic() - t0)
+
+
+def frames(kivo):
+    """How many frames the window has put on the screen so far (KIVO_REPORT_FRAMES)."""
+    return kivo.output().count("frame: ms=")
+
+
+def cpu_and_frames(kivo, seconds):
+    """CPU in % of a core and frames a second, over the same `seconds`."""
+    before = frames(kivo)
+    cpu = cpu_percent(kivo.proc.pid, seconds)
+    return cpu, (frames(kivo) - before) / seconds
 
 
 def memory(pid):
@@ -109,7 +126,7 @@ def settle(kivo, seconds=3):
 
 def start(world, env=None):
     saved = world.env
-    world.env = dict(saved, KIVO_REPORT_STARTUP="1", **(env or {}))
+    world.env = dict(saved, KIVO_REPORT_STARTUP="1", KIVO_REPORT_FRAMES="1", **(env or {}))
     try:
         return world.kivo()
     finally:
@@ -149,7 +166,12 @@ def main():
         results["resident memory"] = mem.get("Rss", 0) / MIB
         d.activate(kivo.window())
         time.sleep(1)
-        results["idle CPU, focused"] = cpu_percent(kivo.proc.pid, args.idle_seconds)
+        results["idle CPU, focused"], results["idle frames, focused"] = cpu_and_frames(kivo, args.idle_seconds)
+        other = d.other_window()
+        time.sleep(1)
+        results["idle CPU, unfocused"], results["idle frames, unfocused"] = cpu_and_frames(kivo, args.busy_seconds)
+        other.destroy()
+        d.dpy.flush()
 
         # Calls from Reza: the ringing screen, answering by the shortcut, memory over calls.
         reza = world.phone("sip:102@kivo.test", "sip-102-secret", "Reza Karimi")
@@ -164,7 +186,7 @@ def main():
             time.sleep(1.5)  # the call screen is up
             d.activate(kivo.window())
             if n == 1:
-                ringing.append(cpu_percent(kivo.proc.pid, args.busy_seconds))
+                ringing.append(cpu_and_frames(kivo, args.busy_seconds))
             before = len(reza.lines)
             t0 = time.monotonic()
             subprocess.run(["xdotool", "key", "Return"], env=world.env, check=True)
@@ -179,7 +201,7 @@ def main():
             time.sleep(1)
             if n in (2, args.calls):
                 after[n] = memory(kivo.proc.pid).get("Anonymous", 0) / MIB
-        results["ringing call screen CPU"] = ringing[0] if ringing else None
+        results["ringing call screen CPU"], results["ringing call screen frames"] = ringing[0] if ringing else (None, None)
         results["answer to active at caller"] = sorted(answers)[len(answers) // 2] if answers else None
         if 2 in after and args.calls in after and args.calls > 2:
             results["memory after calls 2-N"] = after[args.calls] - after[2]
@@ -193,7 +215,7 @@ def main():
         settle(kivo)
         d.activate(kivo.window())
         time.sleep(1)
-        results["connect screen idle CPU"] = cpu_percent(kivo.proc.pid, args.busy_seconds)
+        results["connect screen idle CPU"], results["connect screen frames"] = cpu_and_frames(kivo, args.busy_seconds)
         stop(world, kivo)
     finally:
         world.close()

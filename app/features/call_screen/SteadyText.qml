@@ -30,34 +30,38 @@ Row {
         return Math.ceil(widest)
     }
 
+    // The items stay while the text keeps its shape: a running time that ticks only changes
+    // the digits' texts, instead of building its runs anew every second.
+    readonly property var runs: SteadyDigits.runs(line.text)
     Repeater {
-        model: SteadyDigits.runs(line.text)
+        model: line.runs.length
         Item {
             id: run
-            required property var modelData
-            width: modelData.number ? digits.width : word.implicitWidth
+            required property int index
+            readonly property var part: line.runs[index] ?? ({ text: "", number: false })
+            width: part.number ? digits.width : word.implicitWidth
             height: word.implicitHeight
             Text {
                 id: word
-                visible: !run.modelData.number
-                text: run.modelData.number ? "0" : run.modelData.text
+                visible: !run.part.number
+                text: run.part.number ? "0" : run.part.text
                 color: line.color
                 font: cell.font
                 textFormat: Text.PlainText
             }
             Row {
                 id: digits
-                visible: run.modelData.number
+                visible: run.part.number
                 LayoutMirroring.enabled: false
                 Repeater {
-                    model: run.modelData.number ? run.modelData.text.split("") : []
+                    model: run.part.number ? run.part.text.length : 0
                     Text {
-                        required property string modelData
+                        required property int index
                         textFormat: Text.PlainText
-                        readonly property bool isDigit: modelData !== ":" && modelData !== "."
+                        readonly property bool isDigit: text !== ":" && text !== "."
                         width: isDigit ? line.cellWidth : implicitWidth
                         horizontalAlignment: Text.AlignHCenter
-                        text: modelData
+                        text: run.part.text.charAt(index)
                         color: line.color
                         font: cell.font
                     }
