@@ -124,11 +124,12 @@ def settle(kivo, seconds=3):
     time.sleep(seconds)
 
 
-def start(world, env=None):
+def start(world, env=None, signed_in=True):
+    """Kivo with its reports on; signed in, once its line has registered."""
     saved = world.env
     world.env = dict(saved, KIVO_REPORT_STARTUP="1", KIVO_REPORT_FRAMES="1", **(env or {}))
     try:
-        return world.kivo()
+        return world.kivo() if signed_in else world_kit.Kivo(world)
     finally:
         world.env = saved
 
@@ -211,7 +212,7 @@ def main():
         # Signed out: the connect screen.
         connect_env = {"XDG_DATA_HOME": tempfile.mkdtemp(dir=world.tmp), "XDG_CONFIG_HOME": tempfile.mkdtemp(dir=world.tmp),
                        "KIVO_INSTANCE": f"kivo-bench-connect-{os.getpid()}"}
-        kivo = start(world, connect_env)
+        kivo = start(world, connect_env, signed_in=False)
         settle(kivo)
         d.activate(kivo.window())
         time.sleep(1)
@@ -237,5 +238,7 @@ def show():
 
 if __name__ == "__main__":
     world_kit.own_network()  # runs this script again in a network namespace of its own
-    main()
-    show()
+    try:
+        main()
+    finally:
+        show()  # what was measured before a stage failed

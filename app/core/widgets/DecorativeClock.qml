@@ -2,9 +2,9 @@ import QtQuick
 import Kivo.Widgets
 
 // The time of decorative motion (the living star, the call backgrounds, the rings of a call
-// that rings), in seconds. Each tick redraws the whole window, and these drifts are slow: ten
+// that rings), in seconds. Each tick redraws the whole window, and these drifts are slow: eight
 // ticks a second move them by a pixel or two, where every frame would cost a core. Every clock
-// moves on the one DecorativeBeat, so that several on one screen still draw ten frames a
+// moves on the one DecorativeBeat, so that several on one screen still draw eight frames a
 // second. It stands still under reduced motion and while its window is hidden or minimised,
 // and goes on from there afterwards.
 Item {

@@ -17,9 +17,9 @@ class DecorativeBeat : public QObject {
     Q_PROPERTY(qreal seconds READ seconds CONSTANT)
     Q_PROPERTY(int members READ members NOTIFY membersChanged)
 public:
-    // Ten steps a second: the slow drifts move a pixel or two a step, and a window that only
-    // composes finished layers in between costs a tenth of running at the display's rate.
-    static constexpr int kIntervalMs = 100;
+    // Eight steps a second: the slow drifts move a pixel or two a step, and each step costs a
+    // whole frame of the window, which at the display's rate would take most of a core.
+    static constexpr int kIntervalMs = 125;
 
     explicit DecorativeBeat(QObject* parent = nullptr);
 

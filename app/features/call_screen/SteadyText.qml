@@ -59,7 +59,10 @@ Row {
                         required property int index
                         textFormat: Text.PlainText
                         readonly property bool isDigit: text !== ":" && text !== "."
-                        width: isDigit ? line.cellWidth : implicitWidth
+                        // From the font, not the item's own implicit width: these texts
+                        // change in place, and a text asked for its size while it lays out
+                        // anew reports a binding loop.
+                        width: isDigit ? line.cellWidth : Math.ceil(cell.advanceWidth(text))
                         horizontalAlignment: Text.AlignHCenter
                         text: run.part.text.charAt(index)
                         color: line.color
