@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""What the Kivo window costs, in one run: memory, idle CPU (signed in and focused, on the connect
-screen, while a call rings), the first frame with the software renderer, answering to the caller
+"""What the Kivo window costs, in one run: memory, idle CPU and the frames drawn a second (signed in,
+focused and not, on the connect screen, while a call rings), the first frame with the software renderer, answering to the caller
 seeing the call active, memory over calls, how often the history's first page is fetched at a
 start, and (from their own benchmarks) added audio latency and the glass frame.
 
