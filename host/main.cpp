@@ -8,8 +8,10 @@
 #include <QElapsedTimer>
 #include <QApplication>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QUrl>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 #include <utility>
 #include <unistd.h>
@@ -45,6 +47,9 @@ int main(int argc, char** argv)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    // The renderer's, the media's and Qt's threads would each get a heap of their own, most of
+    // it left half empty for the rest of the run: two heaps serve a window that is mostly idle.
+    mallopt(M_ARENA_MAX, 2);
     // The banner's place above other windows and the hand-back of the focus need X11: on a
     // Wayland desktop with XWayland, Kivo runs as an X11 client unless told otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -88,6 +93,16 @@ int main(int argc, char** argv)
                 return;
             std::fprintf(stderr, "startup: first-frame-ms=%lld\n", static_cast<long long>(sinceStart.elapsed()));
         });
+    }
+    // Building the interface leaves much freed memory behind (parsed QML, the first layout's
+    // scratch): once the window has settled, give it back to the system.
+    QTimer::singleShot(std::chrono::seconds(5), &app, [] { malloc_trim(0); });
+    if (qEnvironmentVariableIsSet("KIVO_REPORT_FRAMES")) {
+        // For tools/bench: every frame that reaches the screen, so that a window at rest can be
+        // seen to draw nothing.
+        QObject::connect(window.window(), &QQuickWindow::frameSwapped, &app, [sinceStart] {
+            std::fprintf(stderr, "frame: ms=%lld\n", static_cast<long long>(sinceStart.elapsed()));
+        }, Qt::QueuedConnection);
     }
     return app.exec();
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The window's cost in one run (window_cost_bench.py: memory, idle CPU, the ringing screen, the
+# The window's cost in one run (window_cost_bench.py: memory, idle CPU and frames, the ringing screen, the
 # first frame with the software renderer, answering, memory over calls, history fetches), then
 # the added audio latency at the default 40 ms buffer and the glass frame from their own
 # benchmarks. Prints the machine's cores and load with the figures.

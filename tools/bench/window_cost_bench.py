@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""What the Kivo window costs, in one run: memory, idle CPU (signed in and focused, on the connect
-screen, while a call rings), the first frame with the software renderer, answering to the caller
+"""What the Kivo window costs, in one run: memory, idle CPU and the frames drawn a second (signed in,
+focused and not, on the connect screen, while a call rings), the first frame with the software renderer, answering to the caller
 seeing the call active, memory over calls, how often the history's first page is fetched at a
 start, and (from their own benchmarks) added audio latency and the glass frame.
 
@@ -45,8 +45,13 @@ PEER = {
     "private memory": (86, "<= 0.5x peer", "MiB"),
     "resident memory": (247, "<= 0.75x peer", "MiB"),
     "idle CPU, focused": (2.4, "<= 1", "% core"),
+    "idle frames, focused": (None, "0", "/s"),
+    "idle CPU, unfocused": (None, "", "% core"),
+    "idle frames, unfocused": (None, "0", "/s"),
     "connect screen idle CPU": (None, "<= 3", "% core"),
+    "connect screen frames": (None, "", "/s"),
     "ringing call screen CPU": (None, "<= 25", "% core"),
+    "ringing call screen frames": (None, "", "/s"),
     "first frame, software": (None, "<= 150", "ms"),
     "answer to active at caller": (None, "<= 300", "ms"),
     "the first call's answer": (None, "", "ms"),
@@ -67,6 +72,18 @@ def cpu_percent(pid, seconds):
     start, t0 = cpu_ticks(pid), time.monotonic()
     time.sleep(seconds)
     return 100.0 * (cpu_ticks(pid) - start) / TICKS / (time.monotonic() - t0)
+
+
+def frames(kivo):
+    """How many frames the window has put on the screen so far (KIVO_REPORT_FRAMES)."""
+    return kivo.output().count("frame: ms=")
+
+
+def cpu_and_frames(kivo, seconds):
+    """CPU in % of a core and frames a second, over the same `seconds`."""
+    before = frames(kivo)
+    cpu = cpu_percent(kivo.proc.pid, seconds)
+    return cpu, (frames(kivo) - before) / seconds
 
 
 def memory(pid):
@@ -109,8 +126,9 @@ def settle(kivo, seconds=3):
 
 
 def start(world, env=None, signed_in=True):
+    """Kivo with its reports on; signed in, once its line has registered."""
     saved = world.env
-    world.env = dict(saved, KIVO_REPORT_STARTUP="1", **(env or {}))
+    world.env = dict(saved, KIVO_REPORT_STARTUP="1", KIVO_REPORT_FRAMES="1", **(env or {}))
     try:
         # signed out, there is no line to wait for
         return world.kivo() if signed_in else world_kit.Kivo(world)
@@ -151,7 +169,12 @@ def main():
         results["resident memory"] = mem.get("Rss", 0) / MIB
         d.activate(kivo.window())
         time.sleep(1)
-        results["idle CPU, focused"] = cpu_percent(kivo.proc.pid, args.idle_seconds)
+        results["idle CPU, focused"], results["idle frames, focused"] = cpu_and_frames(kivo, args.idle_seconds)
+        other = d.other_window()
+        time.sleep(1)
+        results["idle CPU, unfocused"], results["idle frames, unfocused"] = cpu_and_frames(kivo, args.busy_seconds)
+        other.destroy()
+        d.dpy.flush()
 
         # Calls from Reza: the ringing screen, answering by the shortcut, memory over calls.
         reza = world.phone("sip:102@kivo.test", "sip-102-secret", "Reza Karimi")
@@ -167,7 +190,7 @@ def main():
             time.sleep(1.5)  # the call screen is up
             d.activate(kivo.window())
             if n == 1:
-                ringing.append(cpu_percent(kivo.proc.pid, args.busy_seconds))
+                ringing.append(cpu_and_frames(kivo, args.busy_seconds))
             before = len(reza.lines)
             t0 = time.monotonic()
             subprocess.run(["xdotool", "key", "Return"], env=world.env, check=True)
@@ -182,7 +205,7 @@ def main():
             time.sleep(1)
             if n in (2, args.calls):
                 after[n] = memory(kivo.proc.pid).get("Anonymous", 0) / MIB
-        results["ringing call screen CPU"] = ringing[0] if ringing else None
+        results["ringing call screen CPU"], results["ringing call screen frames"] = ringing[0] if ringing else (None, None)
         results["answer to active at caller"] = sorted(answers)[len(answers) // 2] if answers else None
         # the process's first call also loads the media plugins and makes its DTLS certificate
         results["the first call's answer"] = answers[0] if answers else None
@@ -198,7 +221,7 @@ def main():
         settle(kivo)
         d.activate(kivo.window())
         time.sleep(1)
-        results["connect screen idle CPU"] = cpu_percent(kivo.proc.pid, args.busy_seconds)
+        results["connect screen idle CPU"], results["connect screen frames"] = cpu_and_frames(kivo, args.busy_seconds)
         stop(world, kivo)
     finally:
         world.close()
@@ -220,5 +243,7 @@ def show():
 
 if __name__ == "__main__":
     world_kit.own_network()  # runs this script again in a network namespace of its own
-    main()
-    show()
+    try:
+        main()
+    finally:
+        show()  # what was measured before a stage failed

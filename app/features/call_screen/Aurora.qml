@@ -13,9 +13,9 @@ Item {
 
     AuroraModel { id: colours; name: aurora.name }
 
-    // The light drifts slowly: a dozen steps a second look smooth, and between them the
-    // window only composes the finished layers below.
-    DecorativeClock { id: ticker; ticksPerSecond: 12 }
+    // The light drifts slowly: the decorative clock's steps look smooth, and between them
+    // the window only composes the finished layers below.
+    DecorativeClock { id: ticker }
 
     // Soft light needs no full resolution: the shader draws half as wide and half as high
     // and is scaled up smoothly, which spares three quarters of its work on every frame.

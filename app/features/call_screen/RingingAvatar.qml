@@ -10,13 +10,11 @@ Item {
     width: 56
     height: 56
 
-    property real phase: 0
-    NumberAnimation on phase {
-        running: root.visible && !KivoKit.reducedMotion
-        from: 0
-        to: 1
-        duration: 1600
-        loops: Animation.Infinite
+    // On the decorative clock, which also rests under reduced motion.
+    readonly property real phase: (ringClock.seconds % 1.6) / 1.6
+    DecorativeClock {
+        id: ringClock
+        running: root.visible
     }
 
     Repeater {

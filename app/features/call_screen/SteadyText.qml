@@ -30,34 +30,41 @@ Row {
         return Math.ceil(widest)
     }
 
+    // The items stay while the text keeps its shape: a running time that ticks only changes
+    // the digits' texts, instead of building its runs anew every second.
+    readonly property var runs: SteadyDigits.runs(line.text)
     Repeater {
-        model: SteadyDigits.runs(line.text)
+        model: line.runs.length
         Item {
             id: run
-            required property var modelData
-            width: modelData.number ? digits.width : word.implicitWidth
+            required property int index
+            readonly property var part: line.runs[index] ?? ({ text: "", number: false })
+            width: part.number ? digits.width : word.implicitWidth
             height: word.implicitHeight
             Text {
                 id: word
-                visible: !run.modelData.number
-                text: run.modelData.number ? "0" : run.modelData.text
+                visible: !run.part.number
+                text: run.part.number ? "0" : run.part.text
                 color: line.color
                 font: cell.font
                 textFormat: Text.PlainText
             }
             Row {
                 id: digits
-                visible: run.modelData.number
+                visible: run.part.number
                 LayoutMirroring.enabled: false
                 Repeater {
-                    model: run.modelData.number ? run.modelData.text.split("") : []
+                    model: run.part.number ? run.part.text.length : 0
                     Text {
-                        required property string modelData
+                        required property int index
                         textFormat: Text.PlainText
-                        readonly property bool isDigit: modelData !== ":" && modelData !== "."
-                        width: isDigit ? line.cellWidth : implicitWidth
+                        readonly property bool isDigit: text !== ":" && text !== "."
+                        // From the font, not the item's own implicit width: these texts
+                        // change in place, and a text asked for its size while it lays out
+                        // anew reports a binding loop.
+                        width: isDigit ? line.cellWidth : Math.ceil(cell.advanceWidth(text))
                         horizontalAlignment: Text.AlignHCenter
-                        text: modelData
+                        text: run.part.text.charAt(index)
                         color: line.color
                         font: cell.font
                     }

@@ -28,7 +28,6 @@ Item {
     }
     Rectangle {
         id: spread
-        property real t: 0
         anchors.centerIn: parent
         width: ring.size
         height: ring.size
@@ -38,14 +37,13 @@ Item {
         border.color: Qt.rgba(1, 1, 1, 0.4 * (1 - t))
         border.width: 1.5
         scale: 1 + 0.35 * t
-        NumberAnimation on t {
-            running: ring.pulsing && !KivoKit.reducedMotion
-            from: 0
-            to: 1
-            duration: 1800
-            loops: Animation.Infinite
-            easing.type: Easing.OutCubic
-            onRunningChanged: if (!running) spread.t = 0
+        // Out every 1800 ms, slowing as it goes, on the decorative clock: the ring is motion
+        // for the eye only, and every frame at the display's rate would cost a core.
+        readonly property real cycle: (spreadClock.seconds % 1.8) / 1.8
+        readonly property real t: spreadClock.ticking ? 1 - Math.pow(1 - cycle, 3) : 0
+        DecorativeClock {
+            id: spreadClock
+            running: ring.pulsing
         }
     }
     Item {

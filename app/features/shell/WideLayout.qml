@@ -13,6 +13,23 @@ Item {
     property Item context: wide
     readonly property alias chip: sidebar.chip
 
+    // Paints what lies outside the card's rounded corners, inside its box, in one colour: the
+    // inner edge of a wide border is the card's outline, drawn smooth like any rounded
+    // rectangle.
+    component CardCorners: Item {
+        property color ground
+        Rectangle {
+            x: -6
+            y: -6
+            width: parent.width + 12
+            height: parent.height + 12
+            radius: 14 + 6
+            color: "transparent"
+            border.width: 6
+            border.color: parent.ground
+        }
+    }
+
     Sidebar {
         id: sidebar
         x: wide.LayoutMirroring.enabled ? wide.width - width : 0
@@ -37,12 +54,14 @@ Item {
             color: KivoTheme.surface
         }
 
-        RoundedClip {
+        // The content is clipped to the card's box and the corners outside its rounded
+        // outline are painted over in the shell's ground. A masked layer would draw the whole
+        // card again whenever anything in it changes (a running time, a row's hover), which
+        // was most of what a window at rest cost.
+        Item {
             id: inside
             anchors.fill: parent
-            radius: 14
-            implicitWidth: 0
-            implicitHeight: 0
+            clip: true
 
             SectionHost {
                 id: section
@@ -86,6 +105,22 @@ Item {
                 model: wide.model
                 slots: wide.slots
             }
+
+            // The shell's ground, layer by layer as HomeShell lays it: its colour, the faint
+            // glow from the top (there by the top corners, gone by the bottom ones), the tint.
+            CardCorners { width: inside.width; height: inside.height; ground: KivoTheme.surfaceContainerLow }
+            Item {
+                width: inside.width
+                height: inside.height / 2
+                clip: true
+                CardCorners {
+                    width: inside.width
+                    height: inside.height
+                    ground: Qt.rgba(KivoTheme.primary.r, KivoTheme.primary.g, KivoTheme.primary.b,
+                                    0.05 * Math.max(0, 1 - (card.y + 7) / (0.6 * wide.height)))
+                }
+            }
+            CardCorners { width: inside.width; height: inside.height; ground: KivoKit.windowGlassTint(KivoTheme.dark) }
         }
 
         Rectangle {

@@ -168,6 +168,61 @@ TEST(LivingStar, StillFreezesAndContinuesFromTheFrozenPose)
     EXPECT_TRUE(test::waitUntil([&] { return painter->property("clock").toReal() > hidden; }));
 }
 
+TEST(DecorativeClock, ClocksOfOneWindowMoveOnTheSameBeatAndTheBeatRestsWithoutThem)
+{
+    QmlFixture fx;
+    QQuickWindow window;
+    window.resize(200, 200);
+    window.show();
+    QObject* beat = fx.engine.singletonInstance<QObject*>(qmlTypeId("Kivo.Widgets", 1, 0, "DecorativeBeat"));
+    ASSERT_TRUE(beat);
+    const auto clock = [&](bool running) {
+        auto* c = qobject_cast<QQuickItem*>(fx.make(QByteArray("DecorativeClock { running: ") + (running ? "true" : "false") + " }"));
+        if (c)
+            c->setParentItem(window.contentItem());
+        return c;
+    };
+    EXPECT_EQ(beat->property("members").toInt(), 0);
+
+    // Two clocks started at different moments, each moving something on the screen: the
+    // window draws once a beat for both, not once for each clock's tick.
+    QQuickItem* first = clock(true);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(test::waitUntil([&] { return first->property("seconds").toReal() > 0; }));
+    QQuickItem* second = clock(true);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(beat->property("members").toInt(), 2);
+    QObject* moved = fx.make("Item { property Item a; property Item b\n"
+                             " Rectangle { width: 10; height: 10; x: parent.a ? 10 * parent.a.seconds : 0 }\n"
+                             " Rectangle { width: 10; height: 10; y: parent.b ? 10 * parent.b.seconds : 0 } }");
+    ASSERT_TRUE(moved);
+    qobject_cast<QQuickItem*>(moved)->setParentItem(window.contentItem());
+    moved->setProperty("a", QVariant::fromValue<QObject*>(first));
+    moved->setProperty("b", QVariant::fromValue<QObject*>(second));
+    ASSERT_TRUE(test::waitUntil([&] { return second->property("seconds").toReal() > 0; }));
+    QSignalSpy beats(beat, SIGNAL(beat()));
+    QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
+    ASSERT_TRUE(test::waitUntil([&] { return beats.count() >= 8; }));
+    EXPECT_LE(frames.count(), beats.count() + 1);
+    EXPECT_GT(first->property("seconds").toReal(), second->property("seconds").toReal());
+
+    // Stopped, hidden or gone, a clock leaves the beat; with none left the beat stops.
+    QQuickItem* idle = clock(false);
+    ASSERT_TRUE(idle);
+    EXPECT_EQ(beat->property("members").toInt(), 2) << "a clock that does not run does not join";
+    second->setProperty("running", false);
+    EXPECT_EQ(beat->property("members").toInt(), 1);
+    window.hide();
+    EXPECT_EQ(beat->property("members").toInt(), 0);
+    window.show();
+    EXPECT_EQ(beat->property("members").toInt(), 1);
+    for (auto& made : fx.made) {
+        if (made.get() == first)
+            made.reset();
+    }
+    EXPECT_EQ(beat->property("members").toInt(), 0);
+}
+
 TEST(AnimatedMark, ReducedMotionShowsTheStillMark)
 {
     QmlFixture fx;

@@ -55,11 +55,17 @@ void main()
         return;
     }
 
-    // The rim's outward normal, from the distance field.
-    vec2 e = vec2(0.5, 0.0);
-    vec2 n = vec2(roundedBox(p + e.xy, halfSize, r) - roundedBox(p - e.xy, halfSize, r),
-                  roundedBox(p + e.yx, halfSize, r) - roundedBox(p - e.yx, halfSize, r));
-    n = length(n) > 1e-4 ? normalize(n) : vec2(0.0);
+    // Only near the rim does the glass bend or catch the light: deeper inside, the distance
+    // field's normal is not needed at all.
+    float rimBand = max(max(2.0 * refractionWidth, 1.0), max(lightThickness, 1.5));
+    bool nearRim = -d < rimBand;
+    vec2 n = vec2(0.0);
+    if (nearRim) {
+        vec2 e = vec2(0.5, 0.0);
+        n = vec2(roundedBox(p + e.xy, halfSize, r) - roundedBox(p - e.xy, halfSize, r),
+                 roundedBox(p + e.yx, halfSize, r) - roundedBox(p - e.yx, halfSize, r));
+        n = length(n) > 1e-4 ? normalize(n) : vec2(0.0);
+    }
 
     // Refraction: the glass is thickest inside and curves down toward the rim, so light
     // near the rim is bent inward, pulling in what lies further out.
@@ -98,21 +104,23 @@ void main()
     float body = mix(seen.a, 1.0, fill.a);
     colour = body > 0.001 ? (colour * seen.a * (1.0 - fill.a) + fill.rgb * fill.a) / body : fill.rgb;
 
-    // Rim light: bright where the rim faces the light, a softer echo on the opposite side.
-    float rim = 1.0 - clamp(-d / max(lightThickness, 0.5), 0.0, 1.0);
-    rim = pow(rim, 1.0 + 3.0 * lightSharpness);
-    float a = radians(lightAngle);
-    vec2 toLight = vec2(-cos(a), -sin(a));
-    float facing = dot(n, toLight);
-    float lobe = pow(max(facing, 0.0), 1.0 / max(lightSpread, 0.05)) * lightIntensity
-               + pow(max(-facing, 0.0), 1.0 / max(lightSpread, 0.05)) * lightOpposite * 0.5;
     // From here on premultiplied: white laid over the glass, which may be see-through.
     vec4 glass = vec4(colour * body, body);
-    glass = mix(glass, vec4(1.0), clamp(rim * lobe * 0.8, 0.0, 1.0));
-    // A hairline all around the outline, so that dark glass over dark content still shows
-    // where it ends.
-    float hairline = 1.0 - clamp(-d / 1.5, 0.0, 1.0);
-    glass = mix(glass, vec4(1.0), hairline * (0.08 + 0.16 * lightIntensity));
+    if (nearRim) {
+        // Rim light: bright where the rim faces the light, a softer echo on the opposite side.
+        float rim = 1.0 - clamp(-d / max(lightThickness, 0.5), 0.0, 1.0);
+        rim = pow(rim, 1.0 + 3.0 * lightSharpness);
+        float a = radians(lightAngle);
+        vec2 toLight = vec2(-cos(a), -sin(a));
+        float facing = dot(n, toLight);
+        float lobe = pow(max(facing, 0.0), 1.0 / max(lightSpread, 0.05)) * lightIntensity
+                   + pow(max(-facing, 0.0), 1.0 / max(lightSpread, 0.05)) * lightOpposite * 0.5;
+        glass = mix(glass, vec4(1.0), clamp(rim * lobe * 0.8, 0.0, 1.0));
+        // A hairline all around the outline, so that dark glass over dark content still shows
+        // where it ends.
+        float hairline = 1.0 - clamp(-d / 1.5, 0.0, 1.0);
+        glass = mix(glass, vec4(1.0), hairline * (0.08 + 0.16 * lightIntensity));
+    }
 
     fragColor = glass * (mask * strength * qt_Opacity);
 }
