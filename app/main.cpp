@@ -4,6 +4,7 @@
 #include "core/platform/host_channels.h"
 #include "core/platform/updater.h"
 #include "core/platform/window_manager.h"
+#include "root/root_log.h"
 #include "root/root_state.h"
 #include "core/data/profile_sync.h"
 #include "core/sip/sip_providers.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-void fail(const QString& why) { qCritical().noquote() << "Kivo: the interface did not start:" << why; }
+void fail(const QString& why) { qCCritical(kivo::root::rootLog).noquote() << "the interface did not start:" << why; }
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 // kivoctl: one operation per run, its result as one JSON line on stdout.
-// An area registers its operations in tools/kivoctl/ops_<area>.cpp:
+// An area registers its operations in tools/kivoctl/m_ops<area>.cpp:
 //
 //   KIVOCTL_OPERATION(normalize_server, "normalize-server", "SERVER: prints the base address")
 //   {

@@ -1,6 +1,7 @@
 #include "kivoctl.h"
 
 #include "core/state/private_file.h"
+#include "core/state/next_turn.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTextStream>
-#include <QTimer>
 #include <cstdio>
 #include <map>
 #include <unistd.h>
@@ -189,6 +189,6 @@ int main(int argc, char** argv)
     if (const QString error = kivo::state::makePrivateFolder(inv.dataDir); !error.isEmpty())
         inv.fail(error);
     auto op = it->second.op;
-    QTimer::singleShot(0, &app, [&] { op(inv); });
+    kivo::state::deferToNextTurn(&app, [&] { op(inv); });
     return app.exec();
 }

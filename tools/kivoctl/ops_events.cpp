@@ -14,6 +14,7 @@
 #include "core/data/server_events.h"
 #include "core/session/session_providers.h"
 #include "core/state/container.h"
+#include "core/state/next_turn.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -152,7 +153,7 @@ KIVOCTL_OPERATION(events, "events",
         // The names raised in this turn of the event loop; the reloads they cause run in it too.
         subs->push_back(c.listen(kivoTopicsProvider, [&ctl, raised, lastRaised](const TopicCounts& now) {
             if (lastRaised->isEmpty())
-                QTimer::singleShot(0, [lastRaised] { lastRaised->clear(); });
+                state::deferToNextTurn(nullptr, [lastRaised] { lastRaised->clear(); });
             for (auto it = now.cbegin(); it != now.cend(); ++it) {
                 if (it.value() != raised->value(it.key())) {
                     *lastRaised << it.key();

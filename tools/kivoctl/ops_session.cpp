@@ -15,6 +15,7 @@
 #include "core/platform/profile_photo.h"
 #include "core/session/active_line.h"
 #include "core/session/session_providers.h"
+#include "core/state/next_turn.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -149,7 +150,7 @@ KIVOCTL_OPERATION(session_active_line, "active-line", "get | set LINE [--caller 
         static state::Subscription keep = c.listen(activeLineProvider, [](const std::optional<Sender>&) {});
         // The line's file is read from a queued call once the line is first listened to;
         // this one is queued after it.
-        QMetaObject::invokeMethod(qApp, [&ctl, &c] {
+        state::deferToNextTurn(nullptr, [&ctl, &c] {
             const QString what = ctl.args.value(0);
             if (what == "get"_L1)
                 return ctl.done(describe(c.read(activeLineProvider)));
@@ -174,7 +175,7 @@ KIVOCTL_OPERATION(session_active_line, "active-line", "get | set LINE [--caller 
                 return ctl.done(describe(c.read(activeLineProvider)));
             }
             ctl.fail(u"No registrable line with that id."_s);
-        }, Qt::QueuedConnection);
+        });
     });
 }
 

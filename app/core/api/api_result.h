@@ -36,14 +36,14 @@ public:
     KivoApiException() = default;
     KivoApiException(QString error, std::optional<int> status = std::nullopt,
                      std::optional<QJsonObject> body = std::nullopt);
-    const char* what() const noexcept override { return utf8_.constData(); }
+    const char* what() const noexcept override { return m_utf8.constData(); }
 
     QString error;                   // shown to the user unchanged
     std::optional<int> status;       // the HTTP status, when the server answered with one
     std::optional<QJsonObject> body; // the decoded reply of a failed request
 
 private:
-    QByteArray utf8_;
+    QByteArray m_utf8;
 };
 
 // A failure of the HTTP client that is not turned into a KivoApiException.
@@ -60,36 +60,36 @@ public:
     static ApiError format(const QString& m) { return ApiError(Kind::format, {}, m); }
     static ApiError client(const QString& m) { return ApiError(Kind::client, {}, m); }
 
-    Kind kind() const { return kind_; }
-    bool isApi() const { return kind_ == Kind::api; }
+    Kind kind() const { return m_kind; }
+    bool isApi() const { return m_kind == Kind::api; }
     // The KivoApiException (kind api only).
-    const KivoApiException& exception() const { return exception_; }
+    const KivoApiException& exception() const { return m_exception; }
     // The exception's `error` for kind api; a technical description otherwise.
-    QString message() const { return kind_ == Kind::api ? exception_.error : message_; }
-    std::optional<int> status() const { return kind_ == Kind::api ? exception_.status : std::nullopt; }
+    QString message() const { return m_kind == Kind::api ? m_exception.error : m_message; }
+    std::optional<int> status() const { return m_kind == Kind::api ? m_exception.status : std::nullopt; }
     [[noreturn]] void raise() const;
 
 private:
     ApiError(Kind k, KivoApiException e, QString m)
-        : kind_(k), exception_(std::move(e)), message_(std::move(m))
+        : m_kind(k), m_exception(std::move(e)), m_message(std::move(m))
     {
     }
-    Kind kind_;
-    KivoApiException exception_;
-    QString message_;
+    Kind m_kind;
+    KivoApiException m_exception;
+    QString m_message;
 };
 
 template <typename T>
 class ApiResult {
 public:
-    ApiResult(T value) : v_(std::move(value)) {}
-    ApiResult(ApiError error) : v_(std::move(error)) {}
+    ApiResult(T value) : m_v(std::move(value)) {}
+    ApiResult(ApiError error) : m_v(std::move(error)) {}
 
-    bool ok() const { return v_.index() == 0; }
+    bool ok() const { return m_v.index() == 0; }
     explicit operator bool() const { return ok(); }
-    const T& value() const& { return std::get<0>(v_); }
-    T&& value() && { return std::get<0>(std::move(v_)); }
-    const ApiError& error() const { return std::get<1>(v_); }
+    const T& value() const& { return std::get<0>(m_v); }
+    T&& value() && { return std::get<0>(std::move(m_v)); }
+    const ApiError& error() const { return std::get<1>(m_v); }
     const T& get() const&
     {
         if (!ok())
@@ -98,7 +98,7 @@ public:
     }
 
 private:
-    std::variant<T, ApiError> v_;
+    std::variant<T, ApiError> m_v;
 };
 
 // The value of operations that only complete.

@@ -57,21 +57,21 @@ KivoApiException refusal(int status, const std::optional<QJsonObject>& object, c
 } // namespace
 
 KivoApiException::KivoApiException(QString e, std::optional<int> s, std::optional<QJsonObject> b)
-    : error(std::move(e)), status(s), body(std::move(b)), utf8_(error.toUtf8())
+    : error(std::move(e)), status(s), body(std::move(b)), m_utf8(error.toUtf8())
 {
 }
 
 void ApiError::raise() const
 {
-    switch (kind_) {
+    switch (m_kind) {
     case Kind::api:
-        throw exception_;
+        throw m_exception;
     case Kind::format:
-        throw FormatError(message_);
+        throw FormatError(m_message);
     case Kind::client:
         break;
     }
-    throw ClientError(message_);
+    throw ClientError(m_message);
 }
 
 // How an exchange ended; copied out of it so the callbacks run after it is gone.
@@ -86,11 +86,11 @@ struct KivoApi::Outcome {
 
 KivoApi::KivoApi(QString server, std::optional<QString> token, LanguageGetter language, QObject* parent)
     : QObject(parent)
-    , server_(std::move(server))
-    , token_(std::move(token))
-    , language_(std::move(language))
-    , clock_(state::systemClock())
-    , client_(new QNetworkAccessManager(this))
+    , m_server(std::move(server))
+    , m_token(std::move(token))
+    , m_language(std::move(language))
+    , m_clock(state::systemClock())
+    , m_client(new QNetworkAccessManager(this))
 {
 }
 
@@ -98,11 +98,11 @@ KivoApi::~KivoApi()
 {
     // Pending requests end silently: nobody is left to hear about them.
     qDeleteAll(findChildren<net::Exchange*>(Qt::FindDirectChildrenOnly));
-    for (QNetworkReply* r : client_->findChildren<QNetworkReply*>())
+    for (QNetworkReply* r : m_client->findChildren<QNetworkReply*>())
         r->abort();
 }
 
-void KivoApi::setClock(std::shared_ptr<state::Clock> clock) { clock_ = std::move(clock); }
+void KivoApi::setClock(std::shared_ptr<state::Clock> clock) { m_clock = std::move(clock); }
 
 QString KivoApi::normalizeServer(const QString& typed)
 {
@@ -130,16 +130,16 @@ QString KivoApi::normalizeServer(const QString& typed)
 
 HeaderList KivoApi::authHeaders() const
 {
-    if (!token_)
+    if (!m_token)
         return {};
-    return {{"Authorization", "Bearer " + token_->toUtf8()}};
+    return {{"Authorization", "Bearer " + m_token->toUtf8()}};
 }
 
 HeaderList KivoApi::headers() const
 {
     HeaderList h{{"Content-Type", "application/json"}, {"Accept", "application/json"}};
     h += authHeaders();
-    const QString language = language_ ? language_() : QString();
+    const QString language = m_language ? m_language() : QString();
     h.append(std::pair<QByteArray, QByteArray>("X-Kivo-Language", language.isEmpty() ? QByteArray("en") : language.toUtf8()));
     h.append(std::pair<QByteArray, QByteArray>("X-Kivo-App-Version", appVersion));
     return h;
@@ -155,12 +155,12 @@ QString KivoApi::segment(const QString& value)
 
 QString KivoApi::avatarUrl(const QString& username, qint64 avatarVersion) const
 {
-    return server_ + "/api/phone/avatars/"_L1 + segment(username) + "?v="_L1 + QString::number(avatarVersion);
+    return m_server + "/api/phone/avatars/"_L1 + segment(username) + "?v="_L1 + QString::number(avatarVersion);
 }
 
 bool KivoApi::isOwnAddress(const QUrl& address) const
 {
-    if (!address.isValid() || address.host().isEmpty() || !sameOrigin(address, QUrl(server_)))
+    if (!address.isValid() || address.host().isEmpty() || !sameOrigin(address, QUrl(m_server)))
         return false;
     const QString scheme = address.scheme().toLower();
     return scheme == "https"_L1 || (scheme == "http"_L1 && isLoopbackHost(address.host()));
@@ -168,7 +168,7 @@ bool KivoApi::isOwnAddress(const QUrl& address) const
 
 QUrl KivoApi::uri(const QString& path, const QueryList& query) const
 {
-    QByteArray text = (server_ + path).toUtf8();
+    QByteArray text = (m_server + path).toUtf8();
     for (qsizetype i = 0; i < query.size(); ++i) {
         text += (i == 0 ? '?' : '&');
         text += formEncode(query[i].first) + '=' + formEncode(query[i].second);
@@ -186,7 +186,7 @@ QNetworkRequest KivoApi::request(const QUrl& url, const QByteArray& contentType)
 
 QString KivoApi::couldNotReach(const QString& reason) const
 {
-    return u"Could not reach %1 (%2)."_s.arg(server_, reason);
+    return u"Could not reach %1 (%2)."_s.arg(m_server, reason);
 }
 
 void KivoApi::exchange(Method method, const QNetworkRequest& req, const QByteArray& body, Kind kind,
@@ -197,20 +197,20 @@ void KivoApi::exchange(Method method, const QNetworkRequest& req, const QByteArr
     case Kind::answer:
     case Kind::list:
     case Kind::picture:
-        limits.head = limits_.head;
-        limits.bodyIdle = limits_.bodyIdle;
-        limits.maxBytes = kind == Kind::answer ? limits_.answerBytes
-            : kind == Kind::list               ? limits_.listBytes
-                                               : limits_.pictureBytes;
+        limits.head = m_limits.head;
+        limits.bodyIdle = m_limits.bodyIdle;
+        limits.maxBytes = kind == Kind::answer ? m_limits.answerBytes
+            : kind == Kind::list               ? m_limits.listBytes
+                                               : m_limits.pictureBytes;
         break;
     case Kind::audio:
     case Kind::upload:
-        limits.transfer = limits_.transfer;
-        limits.maxBytes = kind == Kind::audio ? limits_.audioBytes : limits_.answerBytes;
+        limits.transfer = m_limits.transfer;
+        limits.maxBytes = kind == Kind::audio ? m_limits.audioBytes : m_limits.answerBytes;
         break;
     }
-    auto* e = new net::Exchange(client_, false, method == Method::get ? net::Exchange::Method::get : net::Exchange::Method::post,
-                                req, body, limits, clock_, this);
+    auto* e = new net::Exchange(m_client, false, method == Method::get ? net::Exchange::Method::get : net::Exchange::Method::post,
+                                req, body, limits, m_clock, this);
     connect(e, &net::Exchange::ended, this, [this, e, finish = std::move(finish)] {
         Outcome o;
         o.end = e->end();
@@ -227,7 +227,7 @@ void KivoApi::exchange(Method method, const QNetworkRequest& req, const QByteArr
 
 std::unique_ptr<net::Exchange> KivoApi::stream(const StreamRequest& r) const
 {
-    const QUrl url = QUrl::fromEncoded((server_ + r.target).toUtf8(), QUrl::StrictMode);
+    const QUrl url = QUrl::fromEncoded((m_server + r.target).toUtf8(), QUrl::StrictMode);
     // A target that does not begin with "/" could name another host ("@host/").
     if (!r.target.startsWith(u'/') || !isOwnAddress(url))
         return nullptr;
@@ -238,14 +238,14 @@ std::unique_ptr<net::Exchange> KivoApi::stream(const StreamRequest& r) const
         req.setRawHeader(name, value);
     net::ExchangeLimits limits;
     if (!r.waitsForNews) {
-        limits.head = limits_.head;
-        limits.bodyIdle = limits_.bodyIdle;
-        limits.maxBytes = limits_.audioBytes;
+        limits.head = m_limits.head;
+        limits.bodyIdle = m_limits.bodyIdle;
+        limits.maxBytes = m_limits.audioBytes;
     }
     limits.readBuffer = r.readBuffer;
     return std::make_unique<net::Exchange>(new QNetworkAccessManager, true,
                                            r.head ? net::Exchange::Method::head : net::Exchange::Method::get, req,
-                                           QByteArray(), limits, clock_);
+                                           QByteArray(), limits, m_clock);
 }
 
 std::optional<ApiError> KivoApi::failure(const Outcome& x) const
@@ -261,7 +261,7 @@ std::optional<ApiError> KivoApi::failure(const Outcome& x) const
     case End::redirectRefused:
         return ApiError::api(KivoApiException(couldNotReach(u"redirect to another server refused"_s)));
     case End::tooLarge:
-        return ApiError::api(KivoApiException(u"The response from %1 is too large."_s.arg(server_)));
+        return ApiError::api(KivoApiException(u"The response from %1 is too large."_s.arg(m_server)));
     case End::failed:
     case End::open:
         break;
@@ -287,7 +287,7 @@ void KivoApi::send(Method method, const QString& path, const std::optional<QJson
             return done(ApiError::api(std::move(refused)));
         }
         if (!object)
-            return done(ApiError::api(KivoApiException(u"Unexpected response from %1."_s.arg(server_))));
+            return done(ApiError::api(KivoApiException(u"Unexpected response from %1."_s.arg(m_server))));
         done(std::move(*object));
     });
 }
@@ -347,7 +347,7 @@ void KivoApi::uploadAvatar(const QByteArray& png, ApiCallback<qint64> done)
 
 std::unique_ptr<EventStream> KivoApi::events(std::shared_ptr<state::Clock> clock) const
 {
-    if (!token_)
+    if (!m_token)
         return nullptr;
     return std::make_unique<EventStream>(*this, std::move(clock));
 }

@@ -84,11 +84,11 @@ public:
                      LanguageGetter language = {}, QObject* parent = nullptr);
     ~KivoApi() override;
 
-    const QString& server() const { return server_; }
+    const QString& server() const { return m_server; }
     // Whether requests carry a token (a signed-in session); the token itself stays here.
-    bool hasToken() const { return token_.has_value(); }
-    Limits limits() const { return limits_; }
-    void setLimits(const Limits& limits) { limits_ = limits; }
+    bool hasToken() const { return m_token.has_value(); }
+    Limits limits() const { return m_limits; }
+    void setLimits(const Limits& limits) { m_limits = limits; }
     // The clock of every limit; the system's unless set.
     void setClock(std::shared_ptr<state::Clock> clock);
 
@@ -237,12 +237,12 @@ private:
     std::optional<ApiError> failure(const Outcome& x) const;
     QString couldNotReach(const QString& reason) const;
 
-    QString server_;
-    std::optional<QString> token_;
-    LanguageGetter language_;
-    Limits limits_;
-    std::shared_ptr<state::Clock> clock_;
-    QNetworkAccessManager* client_;
+    QString m_server;
+    std::optional<QString> m_token;
+    LanguageGetter m_language;
+    Limits m_limits;
+    std::shared_ptr<state::Clock> m_clock;
+    QNetworkAccessManager* m_client;
 };
 
 } // namespace kivo::api

@@ -3,6 +3,7 @@
 #include "media_cache.h"
 #include "player_factory.h"
 #include "core/session/session_providers.h"
+#include "core/state/next_turn.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -100,7 +101,7 @@ void fetchClip(const std::shared_ptr<api::KivoApi>& api, const MediaCache& cache
 {
     // Every answer comes from the event loop, as the client's own answers do.
     auto answer = [done](api::ApiResult<ClipFile> r) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [done, r] { done(r); }, Qt::QueuedConnection);
+        state::deferToNextTurn(nullptr, [done, r] { done(r); });
     };
     if (!api)
         return answer(api::ApiError::api(api::KivoApiException(QStringLiteral("Signed out."))));

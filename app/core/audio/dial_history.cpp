@@ -54,8 +54,8 @@ void DialHistory::save()
     m_file->write(QJsonDocument(QJsonArray::fromStringList(state())));
 }
 
-const state::Provider<std::shared_ptr<JsonFile>> dialHistoryFileProvider("dialHistoryFile", [](state::Ref&) {
-    return std::make_shared<JsonFile>(appDataFile(QStringLiteral("dial_history.json")));
+const state::Provider<std::shared_ptr<state::JsonStore>> dialHistoryFileProvider("dialHistoryFile", [](state::Ref&) {
+    return std::make_shared<state::JsonStore>(state::appDataFile(QStringLiteral("dial_history.json")));
 });
 
 const state::NotifierProvider<DialHistory> dialHistoryProvider("dialHistory");

@@ -2,8 +2,8 @@
 // The numbers the user has called from this device, newest first, kept in
 // dial_history.json. It fills itself from the shown call: every new outgoing call adds its
 // number once.
-#include "json_file.h"
 #include "core/state/container.h"
+#include "core/state/json_store.h"
 
 #include <QSet>
 #include <QStringList>
@@ -22,12 +22,12 @@ public:
     void save();
 
 private:
-    std::shared_ptr<JsonFile> m_file;
+    std::shared_ptr<state::JsonStore> m_file;
     QSet<QString> m_recorded; // call ids recorded during this run
 };
 
 // dial_history.json in the application support folder; tests override it.
-extern const state::Provider<std::shared_ptr<JsonFile>> dialHistoryFileProvider;
+extern const state::Provider<std::shared_ptr<state::JsonStore>> dialHistoryFileProvider;
 extern const state::NotifierProvider<DialHistory> dialHistoryProvider;
 
 } // namespace kivo::audio

@@ -11,8 +11,8 @@ const state::Provider<std::shared_ptr<KivoSounds>> kivoSoundsProvider("kivoSound
     return std::make_shared<KivoSounds>(ref.read(playerFactoryProvider), ref.read(state::clockProvider));
 });
 
-const state::Provider<std::shared_ptr<JsonFile>> soundsFileProvider("soundsFile", [](state::Ref&) {
-    return std::make_shared<JsonFile>(appDataFile(QStringLiteral("sounds.json")));
+const state::Provider<std::shared_ptr<state::JsonStore>> soundsFileProvider("soundsFile", [](state::Ref&) {
+    return std::make_shared<state::JsonStore>(state::appDataFile(QStringLiteral("sounds.json")));
 });
 
 SoundSettings SoundSettingsController::build(state::Ref& ref)

@@ -2,9 +2,9 @@
 // The interface sounds inside the state container: the one KivoSounds of the run, the sound
 // settings controller, and the listener that turns changes of the shown call and of the
 // voicemail into cues.
-#include "json_file.h"
 #include "kivo_sounds.h"
 #include "core/state/container.h"
+#include "core/state/json_store.h"
 
 #include <memory>
 
@@ -15,7 +15,7 @@ extern const state::Provider<std::shared_ptr<KivoSounds>> kivoSoundsProvider;
 
 // sounds.json in the application support folder; tests override it with one in a temporary
 // folder.
-extern const state::Provider<std::shared_ptr<JsonFile>> soundsFileProvider;
+extern const state::Provider<std::shared_ptr<state::JsonStore>> soundsFileProvider;
 
 class SoundSettingsController : public state::Notifier<SoundSettings> {
 public:
@@ -28,7 +28,7 @@ public:
 private:
     void apply(const SoundSettings& settings);
     std::shared_ptr<KivoSounds> m_sounds;
-    std::shared_ptr<JsonFile> m_file;
+    std::shared_ptr<state::JsonStore> m_file;
 };
 extern const state::NotifierProvider<SoundSettingsController> soundSettingsProvider;
 

@@ -1,5 +1,6 @@
 #include "quick_reply.h"
 
+#include "call_ui_log.h"
 #include "core/api/kivo_api.h"
 
 #include <QDebug>
@@ -53,9 +54,9 @@ void send(api::KivoApi* api, const QList<api::Colleague>& people, const QString&
 {
     auto finish = [number, done](std::optional<QString> failure) {
         if (failure)
-            qDebug().noquote() << QStringLiteral("quick reply: to %1 failed: %2").arg(number, *failure);
+            qCInfo(callUiLog).noquote() << QStringLiteral("quick reply to %1 failed: %2").arg(number, *failure);
         else
-            qDebug().noquote() << QStringLiteral("quick reply: sent to %1").arg(number);
+            qCInfo(callUiLog).noquote() << QStringLiteral("quick reply sent to %1").arg(number);
         if (done)
             done(!failure);
     };

@@ -1,13 +1,13 @@
 #pragma once
-// One small JSON preference file in the application support folder. Reads and merge-writes run
-// off the event loop, one at a time and in the order asked for, each seeing the result of the
-// one before; results come back on the event loop. The file is written whole and atomically
-// (temporary file, then rename) with mode 0600.
+// The preference file (language.json) in the application support folder, kept in a
+// state::JsonStore. Its keys keep the order in which they first entered the file: a write merges
+// the keys it is given into what the file holds when the write runs, so writes asked together
+// all land.
 #include "ordered_json.h"
+#include "core/state/json_store.h"
 
 #include <QObject>
 #include <QString>
-#include <deque>
 #include <functional>
 
 namespace kivo::l10n {
@@ -22,8 +22,8 @@ public:
     // The application support folder, or empty when it cannot be obtained.
     static QString appDataFolder();
 
-    bool hasLocation() const { return !m_folder.isEmpty(); }
-    QString filePath() const;
+    bool hasLocation() const { return m_file.hasLocation(); }
+    QString filePath() const { return m_file.path(); }
 
     // The file's object; empty when there is no file or it is unreadable, undecodable or not
     // an object.
@@ -36,23 +36,13 @@ public:
     static OrderedJsonObject readFile(const QString& path);
     static bool writeFile(const QString& path, const OrderedJsonObject& object);
 
-    bool isIdle() const { return !m_running && m_queue.empty(); }
+    bool isIdle() const { return m_file.isIdle(); }
 
 signals:
     void idle(); // the last queued operation has finished
 
 private:
-    struct Job {
-        std::function<OrderedJsonObject()> work;
-        std::function<void(const OrderedJsonObject&)> done;
-    };
-    void enqueue(Job job);
-    void runNext();
-
-    QString m_folder;
-    QString m_fileName;
-    std::deque<Job> m_queue;
-    bool m_running = false;
+    state::JsonStore m_file;
 };
 
 } // namespace kivo::l10n

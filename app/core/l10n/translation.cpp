@@ -1,4 +1,5 @@
 #include "translation.h"
+#include "l10n_log.h"
 
 #include "digits.h"
 
@@ -18,7 +19,7 @@ QHash<QString, QString> loadTable()
     QHash<QString, QString> table;
     QFile file(QStringLiteral(":/kivo/l10n/fa_table.json"));
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("kivo.l10n: the Persian table is missing from the resources");
+        qCWarning(l10nLog, "the Persian table is missing from the resources");
         return table;
     }
     const QJsonArray rows = QJsonDocument::fromJson(file.readAll()).array();

@@ -1,13 +1,12 @@
 #include "navigation.h"
 
+#include "navigation_log.h"
 #include "core/data/data_providers.h"
 #include "core/data/history_providers.h"
 
 namespace kivo::navigation {
 
 using namespace Qt::Literals::StringLiterals;
-
-Q_LOGGING_CATEGORY(navigationLog, "kivo.navigation", QtWarningMsg)
 
 QString toText(AppSection section)
 {

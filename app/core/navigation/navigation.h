@@ -5,7 +5,6 @@
 // other areas move the user around only through these operations.
 #include "core/state/container.h"
 
-#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <exception>
@@ -14,10 +13,6 @@
 #include <optional>
 
 namespace kivo::navigation {
-
-// Where the user moves in the shell (sections, dial characters), for reading along:
-// "QT_LOGGING_RULES=kivo.navigation.debug=true".
-Q_DECLARE_LOGGING_CATEGORY(navigationLog)
 
 // Declared in this order on purpose: views pick their labels and icons by the index.
 enum class AppSection { keypad, recents, contacts, voicemail, settings };

@@ -4,6 +4,7 @@
 #include "device_hooks.h"
 #include "host_channels.h"
 #include "core/l10n/preference_providers.h"
+#include "core/state/next_turn.h"
 
 #include <QCoreApplication>
 
@@ -84,10 +85,10 @@ void AppIconManager::picked()
     }
     // The pick is counted before the chosen icon changes: syncing now would briefly send the
     // icon chosen before.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [this, alive = std::weak_ptr<bool>(m_alive)] {
+    state::deferToNextTurn(nullptr, [this, alive = std::weak_ptr<bool>(m_alive)] {
         if (!alive.expired())
             sync();
-    }, Qt::QueuedConnection);
+    });
 }
 
 const state::Provider<int> appIconManagerProvider("appIconManager", [](state::Ref& ref) {

@@ -1,5 +1,7 @@
 #include "app_quit.h"
 
+#include "core/state/next_turn.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -36,8 +38,7 @@ void runFrom(qsizetype index, std::shared_ptr<bool> finished)
         return;
     }
     steps()[index]([index, finished] {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [index, finished] { runFrom(index + 1, finished); },
-            Qt::QueuedConnection);
+        state::deferToNextTurn(nullptr, [index, finished] { runFrom(index + 1, finished); });
     });
 }
 

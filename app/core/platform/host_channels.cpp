@@ -1,5 +1,7 @@
 #include "host_channels.h"
 
+#include "core/state/next_turn.h"
+
 #include <QCoreApplication>
 #include <QObject>
 
@@ -14,7 +16,7 @@ public:
         if (!reply)
             return;
         // Never inside the call, like every other messenger.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [reply] { reply({}); }, Qt::QueuedConnection);
+        state::deferToNextTurn(nullptr, [reply] { reply({}); });
     }
     void setHandler(const QString&, channel::BinaryHandler) override {}
 };

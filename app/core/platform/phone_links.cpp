@@ -1,6 +1,7 @@
 #include "phone_links.h"
 
 #include "host_channels.h"
+#include "platform_log.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -71,7 +72,7 @@ bool strictSipAddress(const QString& value)
 void refuse(const QString& link, const char* why)
 {
     // The link comes from outside: logged escaped and cut short, never as it came.
-    qWarning().noquote() << QStringLiteral("Kivo: phone link refused (%1): %2")
+    qCWarning(platformLog).noquote() << QStringLiteral("phone link refused (%1): %2")
                                 .arg(QLatin1String(why),
                                     QString::fromLatin1(QUrl::toPercentEncoding(link.left(300), ":/@+;?=&#*")));
 }

@@ -1,18 +1,15 @@
 #include "window_manager.h"
 
 #include "app_quit.h"
+#include "platform_log.h"
+#include "core/state/next_turn.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QTimer>
 #include <cmath>
-
-// Whether the window has the focus as Qt last learned it: the desktop's focus reaches the window
-// some time after the window manager moved it, and window tests wait for this before acting on it.
-Q_LOGGING_CATEGORY(windowLog, "kivo.window", QtWarningMsg)
 
 namespace kivo::platform {
 
@@ -94,7 +91,7 @@ void WindowManager::waitUntilReadyToShow(const WindowOptions& options, std::func
 {
     applyOptions(options);
     // The scene graph is ready once the event loop has run; the window is then shown.
-    QTimer::singleShot(0, this, [ready = std::move(ready)] { ready(); });
+    state::deferToNextTurn(this, [ready = std::move(ready)] { ready(); });
 }
 
 void WindowManager::show()

@@ -1,7 +1,9 @@
 #include "active_line.h"
 
+#include "session_log.h"
 #include "core/session/session_providers.h"
 #include "core/sip/sip_providers.h"
+#include "core/state/next_turn.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -55,10 +57,10 @@ std::optional<Sender> ActiveLine::build(state::Ref& ref)
         return std::nullopt;
     if (!m_loaded) {
         m_loaded = true;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, alive = alive()] {
+        state::deferToNextTurn(nullptr, [this, alive = alive()] {
             if (!alive.expired())
                 load();
-        }, Qt::QueuedConnection);
+        });
     }
     return choose(m_registrable, m_line, m_caller);
 }
@@ -81,7 +83,7 @@ void ActiveLine::select(const api::PhoneLine& line, const std::optional<api::Cal
     // The choice in memory stands even when the file cannot be written.
     const QString error = m_store->saveActiveLine(line.id, m_caller);
     if (!error.isEmpty())
-        qWarning().noquote() << "Kivo: could not save the chosen line:" << error;
+        qCWarning(sessionLog).noquote() << "could not save the chosen line:" << error;
 }
 
 const state::NotifierProvider<ActiveLine> activeLineProvider("activeLine");

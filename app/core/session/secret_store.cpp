@@ -1,5 +1,7 @@
 #include "secret_store.h"
 
+#include "session_log.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -36,7 +38,7 @@ void explain(const QKeychain::Job& job, std::function<void(QString)> done)
                 return done(u"No Secret Service is running (such as GNOME Keyring or KWallet), and Kivo keeps its "
                              "sign-in only there. Start one and try again."_s);
             // The raw text names D-Bus internals: it goes to the log, the user gets what to do.
-            qWarning().noquote() << "Kivo: the keyring failed:" << detail;
+            qCWarning(sessionLog).noquote() << "the keyring failed:" << detail;
             done(u"The keyring couldn't keep Kivo's sign-in. Unlock or restart the keyring and try again."_s);
         });
 }

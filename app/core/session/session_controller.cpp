@@ -1,9 +1,11 @@
 #include "session_providers.h"
 
+#include "session_log.h"
 #include "core/l10n/app_language.h"
 #include "core/platform/device_hooks.h"
 #include "core/sip/sip_providers.h"
 #include "core/state/clock.h"
+#include "core/state/next_turn.h"
 
 #include <QDebug>
 #include <QSysInfo>
@@ -119,10 +121,10 @@ SessionState SessionController::build(state::Ref& ref)
     });
     const quint64 generation = ++m_generation;
     // Start after build has returned "loading", so every answer lands on a built element.
-    QMetaObject::invokeMethod(m_deps->sip.get(), [this, alive = alive(), generation] {
+    state::deferToNextTurn(m_deps->sip.get(), [this, alive = alive(), generation] {
         if (!alive.expired() && generation == m_generation)
             restore(generation);
-    }, Qt::QueuedConnection);
+    });
     return SessionState::loading();
 }
 
@@ -163,7 +165,7 @@ void SessionController::restore(quint64 generation)
                     if (alive.expired() || generation != m_generation)
                         return;
                     if (!error.isEmpty())
-                        qWarning().noquote() << "Kivo: could not save the session:" << error;
+                        qCWarning(sessionLog).noquote() << "could not save the session:" << error;
                     go(profile);
                 });
                 return;
@@ -172,7 +174,7 @@ void SessionController::restore(quint64 generation)
             if (e.isApi() && e.status() == 401) {
                 deps->store->clear([this, alive, generation](QString error) {
                     if (!error.isEmpty())
-                        qWarning().noquote() << "Kivo: could not delete the saved session:" << error;
+                        qCWarning(sessionLog).noquote() << "could not delete the saved session:" << error;
                     if (!alive.expired() && generation == m_generation)
                         setState(SessionState::data(std::nullopt));
                 });
@@ -350,7 +352,7 @@ void SessionController::refreshProfile(Completion done)
                 if (alive.expired() || stale(generation, captured))
                     return finish(done);
                 if (!error.isEmpty())
-                    qWarning().noquote() << "Kivo: could not save the session:" << error;
+                    qCWarning(sessionLog).noquote() << "could not save the session:" << error;
                 applyProfile(generation, *captured, profile, done);
             });
         });
@@ -482,7 +484,7 @@ void SessionController::endLocally(Completion done)
         if (alive.expired())
             return;
         if (!error.isEmpty())
-            qWarning().noquote() << "Kivo: signing out could not delete everything:" << error;
+            qCWarning(sessionLog).noquote() << "signing out could not delete everything:" << error;
         platform::PushToken::reset();
         setState(SessionState::data(std::nullopt));
         finish(done, error.isEmpty() ? nullptr : storeFailure(error));

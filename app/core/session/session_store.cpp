@@ -1,12 +1,13 @@
 #include "session_store.h"
 
+#include "session_log.h"
+#include "core/state/json_store.h"
 #include "core/state/private_file.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 using namespace Qt::Literals::StringLiterals;
@@ -29,15 +30,10 @@ QString SessionStore::activeLinePath() const { return m_folder + "/active_line.j
 
 void SessionStore::load(std::function<void(LoadResult)> done)
 {
-    QFile file(sessionPath());
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    const std::optional<QJsonObject> object = state::JsonStore::readObject(sessionPath());
+    if (!object)
         return done({});
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
-    file.close();
-    if (parseError.error != QJsonParseError::NoError)
-        return done({});
-    std::optional<SavedSession> fromFile = SavedSession::fromJson(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue());
+    std::optional<SavedSession> fromFile = SavedSession::fromJson(*object);
     if (!fromFile)
         return done({});
 
@@ -81,7 +77,7 @@ void SessionStore::finishLoad(SavedSession saved, const std::optional<QByteArray
             return done({saved, {}});
         m_secrets->remove(sharedSecretKey(), [saved, done](QString removeError) {
             if (!removeError.isEmpty())
-                qWarning().noquote() << "Kivo: could not remove the old credential store entry:" << removeError;
+                qCWarning(sessionLog).noquote() << "could not remove the old credential store entry:" << removeError;
             done({saved, {}});
         });
     });
@@ -98,7 +94,7 @@ void SessionStore::save(const SavedSession& session, std::function<void(QString)
     m_secrets->write(secretKey(), secrets.encode(), [this, json = session.toJson(), done](QString error) {
         if (!error.isEmpty())
             return done(error);
-        done(state::writeFileAtomically(sessionPath(), QJsonDocument(json).toJson(QJsonDocument::Compact)));
+        done(state::JsonStore::writeObject(sessionPath(), json));
     });
 }
 
@@ -128,18 +124,15 @@ QString SessionStore::saveActiveLine(int line, const std::optional<QString>& cal
     QJsonObject o{{"line"_L1, line}};
     if (caller)
         o["caller"_L1] = *caller;
-    return state::writeFileAtomically(activeLinePath(), QJsonDocument(o).toJson(QJsonDocument::Compact));
+    return state::JsonStore::writeObject(activeLinePath(), o);
 }
 
 ActiveLineChoice SessionStore::loadActiveLine() const
 {
-    QFile file(activeLinePath());
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QJsonObject> object = state::JsonStore::readObject(activeLinePath());
+    if (!object)
         return {};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-    if (!doc.isObject())
-        return {};
-    const QJsonObject o = doc.object();
+    const QJsonObject& o = *object;
     ActiveLineChoice out;
     if (o.contains("line"_L1)) {
         const QJsonValue v = o.value("line"_L1);

@@ -1,8 +1,7 @@
 #pragma once
 // The saved session on this device: session.json and active_line.json in the application
 // support folder, and the session's secrets in one entry of the credential store, keyed by
-// that folder. Files are written whole (temporary file, flushed, renamed over the old one)
-// with mode 0600.
+// that folder. The files are read and written through state::JsonStore.
 #include "core/session/saved_session.h"
 #include "core/session/secret_store.h"
 

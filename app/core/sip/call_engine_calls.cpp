@@ -3,8 +3,8 @@
 
 #include "call_text.h"
 #include "end_reason.h"
+#include "core/state/next_turn.h"
 
-#include <QTimer>
 
 namespace kivo::sip {
 
@@ -190,7 +190,7 @@ void CallEngine::initiate(const std::shared_ptr<Line>& line, AgentCall* call)
         const QDateTime deadline = m_expectedRooms.take(identity);
         if (deadline.isValid() && m_deps.clock->now() < deadline) {
             say(QStringLiteral("Joining room %1").arg(identity));
-            QTimer::singleShot(0, this, [this, id] { answer(id); });
+            state::deferToNextTurn(this, [this, id] { answer(id); });
         }
     }
 }

@@ -2,21 +2,11 @@
 #include "call_engine.h"
 
 #include "call_text.h"
-
-#include <QMetaObject>
+#include "core/state/next_turn.h"
 
 namespace kivo::sip {
 
 using namespace std::chrono_literals;
-
-namespace {
-
-void later(QObject* context, std::function<void()> f)
-{
-    QMetaObject::invokeMethod(context, std::move(f), Qt::QueuedConnection);
-}
-
-} // namespace
 
 AgentCall* CallEngine::liveCall(const QString& id) const
 {
@@ -46,7 +36,7 @@ void CallEngine::call(const QString& number, std::optional<int> lineId, std::fun
 {
     placeCall(number, lineId, [this, done](bool ok) {
         if (done)
-            later(this, [done, ok] { done(ok); });
+            state::deferToNextTurn(this, [done, ok] { done(ok); });
     });
 }
 
@@ -351,7 +341,7 @@ void CallEngine::liveStats(const QString& id, std::function<void(std::optional<C
 {
     AgentCall* c = liveCall(id);
     if (!c || !c->hasMedia())
-        return later(this, [done] { done(std::nullopt); });
+        return state::deferToNextTurn(this, [done] { done(std::nullopt); });
     c->readStats([done](std::optional<MediaStats> reports) {
         done(reports ? std::optional<CallStats>(foldStats(*reports)) : std::nullopt);
     });
@@ -361,7 +351,7 @@ void CallEngine::audioStats(const QString& id, std::function<void(std::optional<
 {
     AgentCall* c = liveCall(id);
     if (!c || !c->hasMedia())
-        return later(this, [done] { done(std::nullopt); });
+        return state::deferToNextTurn(this, [done] { done(std::nullopt); });
     c->readStats([done](std::optional<MediaStats> reports) {
         done(reports ? std::optional<AudioBytes>(foldBytes(*reports)) : std::nullopt);
     });

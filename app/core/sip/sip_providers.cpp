@@ -1,21 +1,22 @@
 #include "sip_providers.h"
 
+#include "sip_log.h"
 #include "test_media.h"
 
 #include "call_engine.h"
 #include "core/sip/media/media_engine.h"
 #include "ua_line_agent.h"
+#include "core/state/next_turn.h"
 
-#include <QTimer>
 
 namespace kivo::sip {
 
 const state::Provider<std::shared_ptr<media::MediaEngine>> mediaEngineProvider("mediaEngine", [](state::Ref&) {
     const TestMedia test = parseTestMedia(qEnvironmentVariable("KIVO_TEST_MEDIA"));
     if (!test.error.isEmpty())
-        qWarning("Kivo: KIVO_TEST_MEDIA ignored: %s", qPrintable(test.error));
+        qCWarning(sipLog, "KIVO_TEST_MEDIA ignored: %s", qPrintable(test.error));
     if (test.options)
-        qWarning("Kivo: calls use test media (KIVO_TEST_MEDIA)");
+        qCWarning(sipLog, "calls use test media (KIVO_TEST_MEDIA)");
     return std::make_shared<media::MediaEngine>(test.options.value_or(media::EngineOptions{}));
 });
 
@@ -161,7 +162,7 @@ void IdleSipService::disconnect(std::function<void()> done)
     ++disconnects;
     m_accounts.clear();
     publish(SipStatus{});
-    QTimer::singleShot(0, this, [done] {
+    state::deferToNextTurn(this, [done] {
         if (done)
             done();
     });
@@ -169,7 +170,7 @@ void IdleSipService::disconnect(std::function<void()> done)
 
 void IdleSipService::call(const QString&, std::optional<int>, std::function<void(bool)> done)
 {
-    QTimer::singleShot(0, this, [done] {
+    state::deferToNextTurn(this, [done] {
         if (done)
             done(false);
     });
@@ -183,12 +184,12 @@ void IdleSipService::continueCall(const QString& dialTarget, const std::optional
 
 void IdleSipService::liveStats(const QString&, std::function<void(std::optional<CallStats>)> done)
 {
-    QTimer::singleShot(0, this, [done] { done(std::nullopt); });
+    state::deferToNextTurn(this, [done] { done(std::nullopt); });
 }
 
 void IdleSipService::audioStats(const QString&, std::function<void(std::optional<AudioBytes>)> done)
 {
-    QTimer::singleShot(0, this, [done] { done(std::nullopt); });
+    state::deferToNextTurn(this, [done] { done(std::nullopt); });
 }
 
 void IdleSipService::publish(const SipStatus& s)

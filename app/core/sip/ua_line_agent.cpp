@@ -2,6 +2,7 @@
 
 #include "core/sip/media/peer_connection.h"
 #include "core/sip/ua/refer_subscription.h"
+#include "core/state/next_turn.h"
 
 namespace kivo::sip {
 namespace {
@@ -90,7 +91,7 @@ public:
     {
         auto* pc = m_call ? dynamic_cast<media::PeerConnection*>(m_call->media()) : nullptr;
         if (!pc || pc->isClosed()) {
-            QMetaObject::invokeMethod(this, [done] { done(std::nullopt); }, Qt::QueuedConnection);
+            state::deferToNextTurn(this, [done] { done(std::nullopt); });
             return;
         }
         pc->getStats([done](const media::StatsReports& reports, const QString& error) {

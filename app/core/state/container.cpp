@@ -1,5 +1,7 @@
 #include "container.h"
 
+#include "next_turn.h"
+
 #include <QMetaObject>
 #include <QtGlobal>
 
@@ -262,7 +264,7 @@ void Container::scheduleFlush()
     if (m_flushQueued)
         return;
     m_flushQueued = true;
-    QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+    deferToNextTurn(this, [this] { flush(); });
 }
 
 void Container::flush()

@@ -1,36 +1,23 @@
 #include "desktop_motion.h"
 
+#include "portal_settings.h"
+
 #include <QCoreApplication>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusVariant>
 
 namespace kivo::theme {
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
 const QString kReducedMotion = QStringLiteral("reduced-motion");
 const QString kInterfaceGroup = QStringLiteral("org.gnome.desktop.interface");
 const QString kAnimations = QStringLiteral("enable-animations");
-constexpr int kTimeoutMs = 3000;
-
-QVariant unwrap(QVariant v)
-{
-    // ReadOne and SettingChanged give v; the older Read gives v inside v.
-    for (int depth = 0; depth < 3 && v.userType() == qMetaTypeId<QDBusVariant>(); ++depth)
-        v = qvariant_cast<QDBusVariant>(v).variant();
-    return v;
-}
 
 } // namespace
 
 std::optional<bool> reducedMotionFrom(const QString& group, const QString& key, const QVariant& value)
 {
-    const QVariant v = unwrap(value);
+    const QVariant v = unwrapPortalValue(value);
     if (group == kAppearance && key == kReducedMotion) {
         if (v.typeId() != QMetaType::UInt && v.typeId() != QMetaType::Int)
             return std::nullopt;
@@ -46,17 +33,19 @@ std::optional<bool> reducedMotionFrom(const QString& group, const QString& key, 
 
 DesktopMotion::DesktopMotion(QDBusConnection bus, QObject* parent)
     : QObject(parent)
-    , m_bus(std::move(bus))
 {
-    if (!m_bus.isConnected())
+    if (!bus.isConnected())
         return;
-    // From whoever sends it on the portal's path: bound to the portal's name, a change that
-    // comes before the name's owner has been looked up would be lost, and a wrong word about
-    // animations harms nobody.
-    m_bus.connect(QString(), kPath, kInterface, QStringLiteral("SettingChanged"), this,
-        SLOT(onSettingChanged(QDBusMessage)));
-    read(kAppearance, kReducedMotion);
-    read(kInterfaceGroup, kAnimations);
+    // A wrong word about animations harms nobody, so changes are taken from whoever sends them.
+    auto* watch = new PortalSettingWatch(bus, this);
+    connect(watch, &PortalSettingWatch::changed, this, &DesktopMotion::take);
+    for (const auto& [group, key] : {std::pair{kAppearance, kReducedMotion}, std::pair{kInterfaceGroup, kAnimations}}) {
+        // A portal that does not run is not started for a setting.
+        readPortalSetting(bus, group, key, [this, group, key](const PortalValue& v) {
+            if (v.kind == PortalValue::Kind::value)
+                take(group, key, v.value);
+        }, PortalStart::never, this);
+    }
 }
 
 DesktopMotion* DesktopMotion::instance()
@@ -68,32 +57,6 @@ DesktopMotion* DesktopMotion::instance()
             : QDBusConnection::sessionBus(),
         QCoreApplication::instance());
     return one;
-}
-
-void DesktopMotion::read(const QString& group, const QString& key, bool old)
-{
-    QDBusMessage msg = QDBusMessage::createMethodCall(kService, kPath, kInterface,
-        old ? QStringLiteral("Read") : QStringLiteral("ReadOne"));
-    msg << group << key;
-    // A portal that does not run is not started for a setting.
-    msg.setAutoStartService(false);
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(msg, kTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, group, key, old](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        const QDBusMessage reply = w->reply();
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-            return take(group, key, reply.arguments().constFirst());
-        // Portals before version 2 only have Read.
-        if (!old && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))
-            read(group, key, true);
-    });
-}
-
-void DesktopMotion::onSettingChanged(const QDBusMessage& message)
-{
-    const QVariantList args = message.arguments();
-    if (args.size() == 3)
-        take(args[0].toString(), args[1].toString(), args[2]);
 }
 
 void DesktopMotion::take(const QString& group, const QString& key, const QVariant& value)

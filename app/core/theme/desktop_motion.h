@@ -8,8 +8,6 @@
 #include <QVariant>
 #include <optional>
 
-class QDBusMessage;
-
 namespace kivo::theme {
 
 // What one portal setting says about reduced motion; none when it says nothing (another key,
@@ -29,14 +27,9 @@ public:
 Q_SIGNALS:
     void changed(bool reduced);
 
-private Q_SLOTS:
-    void onSettingChanged(const QDBusMessage& message);
-
 private:
-    void read(const QString& group, const QString& key, bool old = false);
     void take(const QString& group, const QString& key, const QVariant& value);
 
-    QDBusConnection m_bus;
     std::optional<bool> m_appearance; // the freedesktop key, which wins
     std::optional<bool> m_animations; // the GNOME key
     std::optional<bool> m_reduced;

@@ -2,9 +2,7 @@
 
 #include "appearance_file.h"
 
-#include <QDir>
 #include <QGuiApplication>
-#include <QStandardPaths>
 
 namespace kivo::theme {
 
@@ -13,8 +11,7 @@ const state::Provider<SystemAccentReader> systemAccentReaderProvider("systemAcce
 });
 
 const state::Provider<QString> appearanceFileProvider("appearanceFile", [](state::Ref&) {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-        .filePath(QStringLiteral("appearance.json"));
+    return state::appDataFile(QStringLiteral("appearance.json"));
 });
 
 const state::NotifierProvider<SystemAccentController> systemAccentProvider("systemAccentProvider");
@@ -26,7 +23,7 @@ SystemAccentController::~SystemAccentController() { QObject::disconnect(m_lifecy
 SystemAccentState SystemAccentController::build(state::Ref& ref)
 {
     m_reader = ref.read(systemAccentReaderProvider);
-    m_writer = std::make_unique<AppearanceWriter>(ref.read(appearanceFileProvider));
+    m_file = std::make_unique<state::JsonStore>(ref.read(appearanceFileProvider));
     QObject::disconnect(m_lifecycle);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         std::weak_ptr<bool> alive = this->alive();
@@ -37,8 +34,8 @@ SystemAccentState SystemAccentController::build(state::Ref& ref)
             });
     }
     std::weak_ptr<bool> alive = this->alive();
-    readAppearanceAsync(ref.read(appearanceFileProvider), [this, alive](bool follow) {
-        if (alive.expired() || m_chosen || !follow)
+    m_file->read([this, alive](std::optional<QJsonDocument> doc) {
+        if (alive.expired() || m_chosen || !doc || !parseAppearance(*doc))
             return;
         apply(true, {});
     });
@@ -67,7 +64,7 @@ void SystemAccentController::apply(bool on, std::function<void()> then)
 void SystemAccentController::set(bool on)
 {
     m_chosen = true;
-    apply(on, [this] { m_writer->write(state().following); });
+    apply(on, [this] { m_file->write(appearanceDocument(state().following)); });
 }
 
 void SystemAccentController::refresh()

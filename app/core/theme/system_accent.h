@@ -2,16 +2,15 @@
 // Following the desktop's accent colour: the choice is kept in appearance.json, the
 // colour is read from the desktop when following starts and again whenever the
 // application becomes active.
+#include "portal_settings.h"
 #include "core/state/container.h"
-#include "portal_accent.h"
+#include "core/state/json_store.h"
 
 #include <QColor>
 #include <QMetaObject>
 #include <optional>
 
 namespace kivo::theme {
-
-class AppearanceWriter;
 
 // following is true only while the interface follows the desktop's accent and that
 // colour could be read; color is the desktop's accent while following (the value the
@@ -44,7 +43,7 @@ private:
     void apply(bool on, std::function<void()> then);
 
     SystemAccentReader m_reader;
-    std::unique_ptr<AppearanceWriter> m_writer;
+    std::unique_ptr<state::JsonStore> m_file;
     quint64 m_generation = 0;  // drops answers of superseded reads
     bool m_chosen = false;     // set() ran before the file was read: the file no longer counts
     QMetaObject::Connection m_lifecycle;

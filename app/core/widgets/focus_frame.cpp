@@ -1,5 +1,7 @@
 #include "focus_frame.h"
 
+#include "core/state/next_turn.h"
+
 #include <QKeyEvent>
 #include <QQuickWindow>
 
@@ -58,10 +60,10 @@ void FocusWatch::watch(QQuickWindow* window)
     m_connections << connect(m_window, &QQuickWindow::afterAnimating, this, &FocusWatch::place);
     // Over everything the window holds, pop-ups included; queued, as the item is still being
     // put where its creator wanted it.
-    QMetaObject::invokeMethod(this, [this] {
+    state::deferToNextTurn(this, [this] {
         if (m_window && parentItem() != m_window->contentItem())
             setParentItem(m_window->contentItem());
-    }, Qt::QueuedConnection);
+    });
 }
 
 bool FocusWatch::eventFilter(QObject* watched, QEvent* event)

@@ -1,8 +1,8 @@
 #include "glass_section.h"
 
 #include "core/state/clock.h"
+#include "core/state/next_turn.h"
 
-#include <QTimer>
 
 namespace kivo::widgets {
 
@@ -85,7 +85,7 @@ void GlassSectionBase::measured(qreal height)
         return;
     m_reportQueued = true;
     // Reported after the frame in which the header changed, never during its layout.
-    QTimer::singleShot(0, this, [this] {
+    state::deferToNextTurn(this, [this] {
         m_reportQueued = false;
         m_lastHeight = m_pending;
         m_inset->measured(m_pending);

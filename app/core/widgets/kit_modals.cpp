@@ -1,6 +1,8 @@
 // KivoKit's overlays: toasts, the confirmation alert, choice sheets, row menus and glass
 // sheets, each made from its view in this module and put in the window of the caller.
 #include "control_tints.h"
+
+#include "widgets_log.h"
 #include "core/l10n/preference_providers.h"
 #include "core/l10n/translation.h"
 #include "core/state/clock.h"
@@ -45,7 +47,7 @@ QObject* makeOverlay(QQuickItem* context, const char* file, const QVariantMap& p
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Kivo/Widgets/%1").arg(QLatin1String(file))));
     QObject* view = component.beginCreate(engine->rootContext());
     if (!view) {
-        qWarning().noquote() << "Kivo:" << component.errorString();
+        qCWarning(widgetsLog).noquote() << component.errorString();
         return nullptr;
     }
     view->setParent(window->contentItem());

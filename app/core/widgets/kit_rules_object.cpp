@@ -1,16 +1,17 @@
 #include "kit_rules_object.h"
 
 #include "face_packing.h"
-#include "filter_menu_rules.h"
 #include "filter_menu_request.h"
+#include "filter_menu_rules.h"
 #include "found_flash.h"
 #include "header_capsule.h"
 #include "kit_object.h"
+#include "widgets_log.h"
+#include "core/state/next_turn.h"
 
 #include <QPointer>
 #include <QQmlContext>
 #include <QQuickWindow>
-#include <QTimer>
 
 namespace kivo::widgets {
 
@@ -60,7 +61,7 @@ void KitRulesObject::scrollTowards(QQuickItem* list, int index, const QJSValue& 
 {
     QPointer<QQuickItem> target = isList(list) ? list : nullptr;
     // The list may still be building this frame's rows; measure it once the frame is done.
-    QTimer::singleShot(0, this, [target, index, heightOf] {
+    state::deferToNextTurn(this, [target, index, heightOf] {
         if (!target || !target->window())
             return;
         QJSValue measure = heightOf;
@@ -139,7 +140,7 @@ void KitRulesObject::reportFilterActive(QQuickItem* button, QQuickItem* capsule,
     QPointer<HeaderCapsule> to = qobject_cast<HeaderCapsule*>(capsule);
     const bool needsButton = button != nullptr;
     // Never while the header is being built: its listeners hear of it after the frame.
-    QTimer::singleShot(0, this, [from, to, needsButton, active] {
+    state::deferToNextTurn(this, [from, to, needsButton, active] {
         if (to && (!needsButton || from))
             to->setActive(active);
     });
@@ -170,7 +171,7 @@ QJSValue KitRulesObject::showFilterMenu(QQuickItem* context, const QRectF& ancho
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Kivo/Widgets/FilterMenu.qml")));
     QObject* view = component.beginCreate(engine->rootContext());
     if (!view) {
-        qWarning().noquote() << "Kivo:" << component.errorString();
+        qCWarning(widgetsLog).noquote() << component.errorString();
         request->gone();
         request->deleteLater();
         return promise;
@@ -188,7 +189,7 @@ QJSValue KitRulesObject::showFilterMenu(QQuickItem* context, const QRectF& ancho
     connect(view, SIGNAL(closed()), view, SLOT(deleteLater()));
     QPointer<KivoKitObject> kit = engine->singletonInstance<KivoKitObject*>(qmlTypeId("Kivo.Widgets", 1, 0, "KivoKit"));
     connect(view, &QObject::destroyed, this, [capsule, kit] {
-        QTimer::singleShot(0, [capsule, kit] {
+        state::deferToNextTurn(nullptr, [capsule, kit] {
             if (auto* c = qobject_cast<HeaderCapsule*>(capsule.data()))
                 c->setOpen(false);
             if (kit)

@@ -1,7 +1,8 @@
 #include "loading_more.h"
 
+#include "core/state/next_turn.h"
+
 #include <QPointer>
-#include <QTimer>
 
 namespace kivo::widgets {
 
@@ -28,7 +29,7 @@ void LoadingMoreLists::leave(const QObject* list)
 {
     if (!list)
         return;
-    QTimer::singleShot(0, this, [this, list] { drop(list); });
+    state::deferToNextTurn(this, [this, list] { drop(list); });
 }
 
 void LoadingMoreLists::drop(const QObject* list)

@@ -1,6 +1,7 @@
 #include "outer_lists.h"
 
-#include <QTimer>
+#include "core/state/next_turn.h"
+
 
 namespace kivo::widgets {
 
@@ -53,7 +54,7 @@ void OuterLists::schedule()
     if (m_queued || !m_started)
         return;
     m_queued = true;
-    QTimer::singleShot(0, this, [this] {
+    state::deferToNextTurn(this, [this] {
         m_queued = false;
         scan();
     });

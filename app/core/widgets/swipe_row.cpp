@@ -1,7 +1,8 @@
 #include "swipe_row.h"
 
+#include "core/state/next_turn.h"
+
 #include <QEasingCurve>
-#include <QTimer>
 
 namespace kivo::widgets {
 
@@ -62,7 +63,7 @@ SwipeRow::~SwipeRow()
     const QVariant id = m_rowId;
     if (!id.isValid())
         return;
-    QTimer::singleShot(0, SwipeRegistry::instance(), [id] {
+    state::deferToNextTurn(SwipeRegistry::instance(), [id] {
         SwipeRegistry* registry = SwipeRegistry::instance();
         if (registry->liftedRow() == id)
             registry->setLiftedRow(QVariant());

@@ -1,6 +1,6 @@
 #include "window_buttons.h"
 
-#include "core/theme/portal_setting.h"
+#include "core/theme/portal_settings.h"
 
 namespace kivo::widgets {
 

@@ -1,14 +1,11 @@
 #include "dial_controller.h"
 
+#include "calls_log.h"
 #include "core/l10n/digits.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <algorithm>
-
-// The number as it changes, for tests of the real window. Numbers are what people call, so the
-// debug category alone does not turn it on: the test asks for it by KIVO_TEST_DIAL_LOG as well.
-Q_LOGGING_CATEGORY(dialLog, "kivo.dial", QtWarningMsg)
 
 namespace {
 bool dialLogAsked()

@@ -1,5 +1,6 @@
 #include "connect_model.h"
 
+#include "onboarding_log.h"
 #include "core/api/provisioning_link.h"
 #include "core/l10n/preference_providers.h"
 #include "core/session/session_providers.h"
@@ -139,9 +140,9 @@ void ConnectModel::finished(std::exception_ptr error)
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
-                qWarning().noquote() << "Kivo: signing in failed:" << e.what();
+                qCWarning(onboardingLog).noquote() << "signing in failed:" << e.what();
             } catch (...) {
-                qWarning().noquote() << "Kivo: signing in failed";
+                qCWarning(onboardingLog) << "signing in failed";
             }
         }
     }

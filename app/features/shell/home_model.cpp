@@ -1,12 +1,14 @@
 #include "home_model.h"
+
+#include "shell_log.h"
 #include "core/navigation/navigation.h"
 
 #include "core/data/data_providers.h"
 #include "core/data/history_providers.h"
 #include "core/l10n/preference_providers.h"
 #include "core/session/session_providers.h"
+#include "core/state/next_turn.h"
 
-#include <QTimer>
 #include <algorithm>
 
 namespace kivo::shell {
@@ -98,7 +100,7 @@ void HomeModel::scheduleMarkSeen()
     if (m_seenScheduled)
         return;
     m_seenScheduled = true;
-    QTimer::singleShot(0, this, [this] {
+    state::deferToNextTurn(this, [this] {
         m_seenScheduled = false;
         // Still looking at the calls, and still something unseen: clearing it writes the file.
         if (marksSeen(m_shown, m_container->read(data::unseenMissedProvider)))
@@ -241,7 +243,7 @@ void HomeModel::scrolled(int kind, bool ownList, bool vertical, double position,
         return;
     // Lists report many times a frame while they settle; only the last word counts.
     m_fadeScheduled = true;
-    QTimer::singleShot(0, this, [this] {
+    state::deferToNextTurn(this, [this] {
         m_fadeScheduled = false;
         if (m_pendingFade != m_listFade) {
             m_listFade = m_pendingFade;

@@ -7,8 +7,6 @@ namespace kivo::shell {
 
 using navigation::AppSection;
 
-Q_LOGGING_CATEGORY(shellLog, "kivo.shell", QtWarningMsg)
-
 QList<AppSection> offeredSections(bool wide, bool account)
 {
     using S = AppSection;

@@ -6,17 +6,12 @@
 #include "core/navigation/navigation.h"
 
 #include <QList>
-#include <QLoggingCategory>
 #include <QString>
 #include <optional>
 
 namespace kivo::shell {
 
 using navigation::AppSection;
-
-// What the shell does for the user (the search), for reading along:
-// "QT_LOGGING_RULES=kivo.shell.debug=true".
-Q_DECLARE_LOGGING_CATEGORY(shellLog)
 
 // The one threshold of the shell, the header's Me button, type-to-dial and the search.
 constexpr double kWideFrom = 900;

@@ -1,6 +1,7 @@
 #include "search_model.h"
 
 #include "home_rules.h"
+#include "shell_log.h"
 #include "core/l10n/digits.h"
 #include "core/l10n/formatters.h"
 #include "core/l10n/translation.h"

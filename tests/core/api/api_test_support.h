@@ -35,32 +35,32 @@ class LocalServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        server_ = new KivoServerProcess;
-        if (!server_->start())
-            failure_ = server_->failure();
+        m_server = new KivoServerProcess;
+        if (!m_server->start())
+            m_failure = m_server->failure();
     }
     static void TearDownTestSuite()
     {
-        delete server_;
-        server_ = nullptr;
+        delete m_server;
+        m_server = nullptr;
     }
     void SetUp() override
     {
-        ASSERT_TRUE(failure_.isEmpty()) << failure_.toStdString();
-        server_->reset();
+        ASSERT_TRUE(m_failure.isEmpty()) << m_failure.toStdString();
+        m_server->reset();
     }
-    KivoServerProcess& server() { return *server_; }
+    KivoServerProcess& server() { return *m_server; }
 
     // A client with short limits, so time-outs show within a test.
     std::unique_ptr<api::KivoApi> client(std::optional<QString> token, api::KivoApi::LanguageGetter language = {})
     {
-        auto api = std::make_unique<api::KivoApi>(server_->address(), std::move(token), std::move(language));
+        auto api = std::make_unique<api::KivoApi>(m_server->address(), std::move(token), std::move(language));
         api->setLimits({std::chrono::milliseconds(500), std::chrono::milliseconds(500), std::chrono::milliseconds(1500)});
         return api;
     }
 
-    static inline KivoServerProcess* server_ = nullptr;
-    static inline QString failure_;
+    static inline KivoServerProcess* m_server = nullptr;
+    static inline QString m_failure;
 };
 
 } // namespace kivo::testing

@@ -23,7 +23,7 @@ class ClientErrors : public LocalServerTest {};
 
 TEST_F(ClientErrors, EveryFailureOfTheRequestRoutine)
 {
-    const QString server = server_->address();
+    const QString server = m_server->address();
     struct Case {
         const char* name;
         QJsonObject reply;
@@ -49,10 +49,10 @@ TEST_F(ClientErrors, EveryFailureOfTheRequestRoutine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        server_->reset();
+        m_server->reset();
         QJsonObject script = c.reply;
         script["path"] = "/api/phone/feedback";
-        server_->script(script);
+        m_server->script(script);
         auto api = client(u"token"_s);
         const auto r = await<QJsonObject>([&](auto done) { api->feedbackJson(done); });
         ASSERT_TRUE(r.has_value());
@@ -120,9 +120,9 @@ TEST_F(ClientErrors, EveryRequestKindFailsAlike)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(u"clip.wav"_s);
-    const QString server = server_->address();
+    const QString server = m_server->address();
     const QString closed = u"http://127.0.0.1:%1"_s.arg(closedLoopbackPort());
-    const QString elsewhere = u"http://localhost:%1/api/phone/elsewhere"_s.arg(server_->port());
+    const QString elsewhere = u"http://localhost:%1/api/phone/elsewhere"_s.arg(m_server->port());
     struct Case {
         const char* name;
         QJsonObject reply; // empty: nothing listens at the address
@@ -141,11 +141,11 @@ TEST_F(ClientErrors, EveryRequestKindFailsAlike)
     for (const RequestKind& kind : requestKinds(file)) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(kind.name) + ": " + c.name);
-            server_->reset();
+            m_server->reset();
             QJsonObject script = c.reply;
             script["path"] = kind.path;
             if (!c.reply.isEmpty())
-                server_->script(script);
+                m_server->script(script);
             auto api = c.reply.isEmpty() ? std::make_unique<KivoApi>(closed, u"token"_s) : client(u"token"_s);
             smallSizes(*api);
             const std::optional<ApiError> error = kind.run(*api);
@@ -157,7 +157,7 @@ TEST_F(ClientErrors, EveryRequestKindFailsAlike)
             EXPECT_FALSE(QFile::exists(file));
         }
     }
-    EXPECT_TRUE(server_->requests(u"/api/phone/elsewhere"_s).isEmpty());
+    EXPECT_TRUE(m_server->requests(u"/api/phone/elsewhere"_s).isEmpty());
 }
 
 TEST_F(ClientErrors, EachRequestTakesRepliesUpToItsOwnSize)
@@ -197,11 +197,11 @@ TEST_F(ClientErrors, EachRequestTakesRepliesUpToItsOwnSize)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        server_->reset();
+        m_server->reset();
         QFile::remove(file);
         QJsonObject script = c.reply;
         script["path"] = c.path;
-        server_->script(script);
+        m_server->script(script);
         auto api = client(u"token"_s);
         smallSizes(*api);
         const std::optional<ApiError> error = c.run(*api);
@@ -209,7 +209,7 @@ TEST_F(ClientErrors, EachRequestTakesRepliesUpToItsOwnSize)
             EXPECT_FALSE(error.has_value()) << error->message().toStdString();
         } else {
             ASSERT_TRUE(error.has_value());
-            EXPECT_EQ(error->message(), u"The response from %1 is too large."_s.arg(server_->address()));
+            EXPECT_EQ(error->message(), u"The response from %1 is too large."_s.arg(m_server->address()));
             EXPECT_FALSE(QFile::exists(file));
         }
     }
@@ -217,7 +217,7 @@ TEST_F(ClientErrors, EachRequestTakesRepliesUpToItsOwnSize)
 
 TEST_F(ClientErrors, ReadersThatFailAreFormatErrorsNotApiErrors)
 {
-    server_->script({{"path", "/api/phone/voicemails"}, {"json", QJsonObject{{"other", 1}}}});
+    m_server->script({{"path", "/api/phone/voicemails"}, {"json", QJsonObject{{"other", 1}}}});
     auto api = client(u"token"_s);
     const auto r = await<QList<Voicemail>>([&](auto done) { api->voicemails(done); });
     ASSERT_TRUE(r && !r->ok());
@@ -249,11 +249,11 @@ TEST_F(ClientErrors, AudioDownloads)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        server_->reset();
+        m_server->reset();
         QFile::remove(file);
         QJsonObject script = c.reply;
         script["path"] = path;
-        server_->script(script);
+        m_server->script(script);
         auto api = client(u"token"_s);
         const auto r = await<QString>([&](auto done) { api->downloadAudio(path, file, done); });
         ASSERT_TRUE(r.has_value());
@@ -276,8 +276,8 @@ TEST_F(ClientErrors, AudioDownloads)
     }
 
     // The real recording of the sample data, and a download that outlasts its limit.
-    server_->reset();
-    auto api = client(server_->signIn());
+    m_server->reset();
+    auto api = client(m_server->signIn());
     const QString sample = KivoApi::recordingAudioPath(u"1765000001.11"_s, u"mix"_s);
     auto r = await<QString>([&](auto done) { api->downloadAudio(sample, file, done); });
     ASSERT_TRUE(r && r->ok()) << r->error().message().toStdString();
@@ -312,14 +312,14 @@ TEST_F(ClientErrors, PictureUpload)
         {"500 with a page", {{"status", 500}, {"body", "<html/>"}}, {}, u"Kivo returned 500."_s, 500},
         {"no answer in time", {{"delay", 4}, {"json", QJsonObject{}}}, {}, didNotRespond, {}},
     };
-    const QString token = server_->signIn();
+    const QString token = m_server->signIn();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        server_->clearRequests();
+        m_server->clearRequests();
         if (!c.reply.isEmpty()) {
             QJsonObject script = c.reply;
             script["path"] = "/api/phone/profile/avatar";
-            server_->script(script);
+            m_server->script(script);
         }
         auto api = client(token);
         const auto r = await<qint64>([&](auto done) { api->uploadAvatar(png, done); });
@@ -334,18 +334,18 @@ TEST_F(ClientErrors, PictureUpload)
             EXPECT_EQ(r->error().status(), c.status);
             EXPECT_FALSE(r->error().exception().body.has_value());
         }
-        const QJsonArray log = server_->requests(u"/api/phone/profile/avatar"_s);
+        const QJsonArray log = m_server->requests(u"/api/phone/profile/avatar"_s);
         ASSERT_EQ(log.size(), 1);
         EXPECT_EQ(KivoServerProcess::header(log[0].toObject(), u"Content-Type"_s), u"image/png"_s);
         EXPECT_EQ(QByteArray::fromBase64(log[0].toObject()["bodyBase64"].toString().toLatin1()), png);
-        server_->reset();
+        m_server->reset();
     }
 }
 
 TEST_F(ClientErrors, PicturesCarryTheTokenOnlyToTheServer)
 {
     const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(32, 'p');
-    server_->script({{"path", "/api/phone/avatars/sara"}, {"bodyBase64", b64(png)}, {"contentType", "image/png"}});
+    m_server->script({{"path", "/api/phone/avatars/sara"}, {"bodyBase64", b64(png)}, {"contentType", "image/png"}});
     auto api = client(u"tok-1"_s);
     struct Case {
         const char* name;
@@ -354,41 +354,41 @@ TEST_F(ClientErrors, PicturesCarryTheTokenOnlyToTheServer)
     } cases[] = {
         {"the server's own address", api->avatarUrl(u"sara"_s, 3), u"Bearer tok-1"_s},
         // Another origin on the same machine: the same port under another host name.
-        {"another server", u"http://localhost:%1/api/phone/avatars/sara?v=3"_s.arg(server_->port()), QString()},
+        {"another server", u"http://localhost:%1/api/phone/avatars/sara?v=3"_s.arg(m_server->port()), QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        server_->clearRequests();
+        m_server->clearRequests();
         const auto r = await<QByteArray>([&](auto done) { api->picture(QUrl(c.address), done); });
         ASSERT_TRUE(r && r->ok()) << (r ? r->error().message().toStdString() : "no answer");
         EXPECT_EQ(r->value(), png);
-        const QJsonArray log = server_->requests(u"/api/phone/avatars/sara"_s);
+        const QJsonArray log = m_server->requests(u"/api/phone/avatars/sara"_s);
         ASSERT_EQ(log.size(), 1);
         EXPECT_EQ(KivoServerProcess::header(log[0].toObject(), u"Authorization"_s), c.authorization);
     }
 
-    server_->clearRequests();
+    m_server->clearRequests();
     const auto missing = await<QByteArray>([&](auto done) { api->picture(QUrl(api->avatarUrl(u"reza"_s, 1)), done); });
     ASSERT_TRUE(missing && !missing->ok());
     EXPECT_EQ(missing->error().status(), 404);
     const auto file = await<QByteArray>([&](auto done) { api->picture(QUrl(u"file:///etc/hostname"_s), done); });
     ASSERT_TRUE(file && !file->ok());
     EXPECT_EQ(file->error().kind(), ApiError::Kind::client);
-    EXPECT_EQ(server_->requests(u"/api/phone/avatars/reza"_s).size(), 1) << "only the missing picture was asked for";
+    EXPECT_EQ(m_server->requests(u"/api/phone/avatars/reza"_s).size(), 1) << "only the missing picture was asked for";
 }
 
 TEST_F(ClientErrors, HeadersOfEveryRequest)
 {
     QString language = u"fa"_s;
-    const QString token = server_->signIn();
+    const QString token = m_server->signIn();
     auto signedIn = client(token, [&] { return language; });
     auto anonymous = client(std::nullopt);
-    server_->clearRequests();
+    m_server->clearRequests();
 
     ASSERT_TRUE(await<PhoneProfile>([&](auto done) { signedIn->me(done); })->ok());
     language = u"en"_s;
     await<SignIn>([&](auto done) { anonymous->login(u"sara"_s, u"wrong"_s, u"Box"_s, done); });
-    server_->script({{"path", "/api/phone/rooms/r1/end"}, {"json", QJsonObject{}}});
+    m_server->script({{"path", "/api/phone/rooms/r1/end"}, {"json", QJsonObject{}}});
     ASSERT_TRUE(await<Done>([&](auto done) { signedIn->roomEnd(u"r1"_s, done); })->ok());
 
     struct Case {
@@ -404,7 +404,7 @@ TEST_F(ClientErrors, HeadersOfEveryRequest)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const QJsonArray log = server_->requests(QString::fromUtf8(c.path));
+        const QJsonArray log = m_server->requests(QString::fromUtf8(c.path));
         ASSERT_EQ(log.size(), 1);
         const QJsonObject req = log[0].toObject();
         EXPECT_EQ(req["method"].toString(), QString::fromUtf8(c.method));
@@ -454,15 +454,15 @@ TEST_F(ClientErrors, TheLimitsRunOnTheClientsClock)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        server_->reset();
-        server_->script({{"path", r.path}, {"delay", 30}, {"json", QJsonObject{}}});
+        m_server->reset();
+        m_server->script({{"path", r.path}, {"delay", 30}, {"json", QJsonObject{}}});
         auto clock = std::make_shared<kivo::state::FakeClock>();
         auto api = client(u"token"_s);
         api->setLimits({10min, 10min, 20min});
         api->setClock(clock);
         std::optional<std::optional<ApiError>> result;
         r.start(*api, [&](std::optional<ApiError> e) { result = std::move(e); });
-        KIVO_WAIT_EQ(server_->requests(r.path).size(), 1);
+        KIVO_WAIT_EQ(m_server->requests(r.path).size(), 1);
         clock->advance(r.limit - 1ms);
         QCoreApplication::processEvents();
         EXPECT_FALSE(result.has_value()) << "ended before its limit";
@@ -476,18 +476,18 @@ TEST_F(ClientErrors, TheLimitsRunOnTheClientsClock)
 TEST_F(ClientErrors, RedirectsStayWithTheServer)
 {
     // Another origin on the same machine: the same port under another host name.
-    const QString elsewhere = u"http://localhost:%1/api/phone/elsewhere"_s.arg(server_->port());
-    server_->script({{"path", "/api/phone/feedback"}, {"status", 307}, {"headers", QJsonObject{{"Location", elsewhere}}}});
+    const QString elsewhere = u"http://localhost:%1/api/phone/elsewhere"_s.arg(m_server->port());
+    m_server->script({{"path", "/api/phone/feedback"}, {"status", 307}, {"headers", QJsonObject{{"Location", elsewhere}}}});
     auto api = client(u"secret-token"_s);
     auto r = await<QJsonObject>([&](auto done) { api->feedbackJson(done); });
     ASSERT_TRUE(r && !r->ok());
     EXPECT_TRUE(r->error().message().startsWith(u"Could not reach "_s)) << r->error().message().toStdString();
-    EXPECT_TRUE(server_->requests(u"/api/phone/elsewhere"_s).isEmpty());
+    EXPECT_TRUE(m_server->requests(u"/api/phone/elsewhere"_s).isEmpty());
 
     // The same origin is followed, with the token.
-    server_->reset();
-    const QString token = server_->signIn();
-    server_->script({{"path", "/api/phone/feedback"}, {"status", 302}, {"headers", QJsonObject{{"Location", "/api/phone/status"}}}});
+    m_server->reset();
+    const QString token = m_server->signIn();
+    m_server->script({{"path", "/api/phone/feedback"}, {"status", 302}, {"headers", QJsonObject{{"Location", "/api/phone/status"}}}});
     api = client(token);
     r = await<QJsonObject>([&](auto done) { api->feedbackJson(done); });
     ASSERT_TRUE(r && r->ok()) << r->error().message().toStdString();
@@ -496,7 +496,7 @@ TEST_F(ClientErrors, RedirectsStayWithTheServer)
 
 TEST_F(ClientErrors, DestroyingTheClientDropsPendingCallbacks)
 {
-    server_->script({{"path", "/api/phone/feedback"}, {"delay", 1}, {"json", QJsonObject{}}});
+    m_server->script({{"path", "/api/phone/feedback"}, {"delay", 1}, {"json", QJsonObject{}}});
     auto api = client(u"token"_s);
     bool called = false;
     api->feedbackJson([&](ApiResult<QJsonObject>) { called = true; });

@@ -64,8 +64,8 @@ class Endpoints : public LocalServerTest {};
 
 TEST_F(Endpoints, EveryEndpointSendsItsRequestAndReadsItsReply)
 {
-    const QString token = server_->signIn(); // device "test"
-    const QString server = server_->address();
+    const QString token = m_server->signIn(); // device "test"
+    const QString server = m_server->address();
     const QSet<QString> own{u"101"_s, u"150"_s};
     const Row rows[] = {
         {"login", "POST", "/api/phone/login", "",
@@ -315,12 +315,12 @@ TEST_F(Endpoints, EveryEndpointSendsItsRequestAndReadsItsReply)
     auto api = client(token);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        server_->clearRequests();
+        m_server->clearRequests();
         if (row.scripted) {
             QJsonObject script = *row.scripted;
             script["path"] = QString::fromUtf8(row.path);
             script["times"] = 1;
-            server_->script(script);
+            m_server->script(script);
         }
         const auto summary = await<QString>([&](ApiCallback<QString> done) {
             row.run(*api, [done](QString s) { done(std::move(s)); });
@@ -328,7 +328,7 @@ TEST_F(Endpoints, EveryEndpointSendsItsRequestAndReadsItsReply)
         ASSERT_TRUE(summary.has_value());
         EXPECT_EQ(summary->value(), row.expected);
 
-        const QJsonArray log = server_->requests();
+        const QJsonArray log = m_server->requests();
         ASSERT_EQ(log.size(), 1);
         const QJsonObject req = log[0].toObject();
         EXPECT_EQ(req["method"].toString(), QString::fromUtf8(row.method));

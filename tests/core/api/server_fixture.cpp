@@ -25,7 +25,7 @@ QString serverScript()
 } // namespace
 
 KivoServerProcess::KivoServerProcess(QString dataFile, QStringList extraArgs)
-    : dataFile_(std::move(dataFile)), extraArgs_(std::move(extraArgs)), client_(new QNetworkAccessManager)
+    : m_dataFile(std::move(dataFile)), m_extraArgs(std::move(extraArgs)), m_client(new QNetworkAccessManager)
 {
 }
 
@@ -34,57 +34,57 @@ KivoServerProcess::~KivoServerProcess() { stop(); }
 bool KivoServerProcess::start(int timeoutMs)
 {
     QStringList args{serverScript(), u"--host"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s};
-    if (!dataFile_.isEmpty())
-        args << u"--data"_s << dataFile_;
-    const qsizetype clockAt = extraArgs_.indexOf(u"--clock"_s);
-    const QString clock = clockAt >= 0 && clockAt + 1 < extraArgs_.size() ? extraArgs_[clockAt + 1] : QString::fromLatin1(kServerClock);
+    if (!m_dataFile.isEmpty())
+        args << u"--data"_s << m_dataFile;
+    const qsizetype clockAt = m_extraArgs.indexOf(u"--clock"_s);
+    const QString clock = clockAt >= 0 && clockAt + 1 < m_extraArgs.size() ? m_extraArgs[clockAt + 1] : QString::fromLatin1(kServerClock);
     if (clockAt < 0)
         args << u"--clock"_s << clock;
-    args << extraArgs_;
-    clockStart_ = QDateTime::fromString(clock, Qt::ISODate);
-    if (!clockStart_.isValid())
-        clockStart_ = QDateTime::fromSecsSinceEpoch(clock.toLongLong());
-    sinceStart_.start();
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
-    process_.start(u"/usr/bin/python3"_s, args);
-    if (!process_.waitForStarted(timeoutMs)) {
-        failure_ = u"kivo-server did not start: "_s + process_.errorString();
+    args << m_extraArgs;
+    m_clockStart = QDateTime::fromString(clock, Qt::ISODate);
+    if (!m_clockStart.isValid())
+        m_clockStart = QDateTime::fromSecsSinceEpoch(clock.toLongLong());
+    m_sinceStart.start();
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start(u"/usr/bin/python3"_s, args);
+    if (!m_process.waitForStarted(timeoutMs)) {
+        m_failure = u"kivo-server did not start: "_s + m_process.errorString();
         return false;
     }
     QDeadlineTimer deadline(timeoutMs);
     QByteArray out;
     while (!out.contains('\n')) {
-        if (deadline.hasExpired() || process_.state() != QProcess::Running) {
-            failure_ = u"kivo-server printed no address: "_s + QString::fromUtf8(out + process_.readAllStandardError());
+        if (deadline.hasExpired() || m_process.state() != QProcess::Running) {
+            m_failure = u"kivo-server printed no address: "_s + QString::fromUtf8(out + m_process.readAllStandardError());
             stop();
             return false;
         }
-        process_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-        out += process_.readAllStandardOutput();
+        m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        out += m_process.readAllStandardOutput();
     }
     static const QRegularExpression line(
         u"^Kivo server at (https?://127\\.0\\.0\\.1:(\\d+))  user: (\\S*)  password: (\\S*)  code: (\\S*)"_s);
     const auto m = line.match(QString::fromUtf8(out.left(out.indexOf('\n'))));
     if (!m.hasMatch()) {
-        failure_ = u"unexpected first line from kivo-server: "_s + QString::fromUtf8(out);
+        m_failure = u"unexpected first line from kivo-server: "_s + QString::fromUtf8(out);
         stop();
         return false;
     }
-    address_ = m.captured(1);
-    port_ = m.captured(2).toInt();
-    user_ = m.captured(3);
-    password_ = m.captured(4);
-    code_ = m.captured(5);
+    m_address = m.captured(1);
+    m_port = m.captured(2).toInt();
+    m_user = m.captured(3);
+    m_password = m.captured(4);
+    m_code = m.captured(5);
     return true;
 }
 
-QDateTime KivoServerProcess::now() const { return clockStart_.addMSecs(sinceStart_.elapsed()); }
+QDateTime KivoServerProcess::now() const { return m_clockStart.addMSecs(m_sinceStart.elapsed()); }
 
 void KivoServerProcess::stop()
 {
-    if (process_.state() != QProcess::NotRunning) {
-        process_.kill();
-        process_.waitForFinished(5000);
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
     }
 }
 
@@ -92,11 +92,11 @@ KivoServerProcess::Reply KivoServerProcess::request(const QByteArray& method, co
                                                     const QByteArray& body,
                                                     const QList<std::pair<QByteArray, QByteArray>>& headers)
 {
-    QNetworkRequest req(QUrl(address_ + path));
+    QNetworkRequest req(QUrl(m_address + path));
     req.setRawHeader("Content-Type", "application/json");
     for (const auto& [name, value] : headers)
         req.setRawHeader(name, value);
-    QNetworkReply* reply = client_->sendCustomRequest(req, method, body);
+    QNetworkReply* reply = m_client->sendCustomRequest(req, method, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
@@ -116,8 +116,8 @@ QJsonObject KivoServerProcess::Reply::object() const { return QJsonDocument::fro
 
 QString KivoServerProcess::signIn(const QString& user, const QString& password)
 {
-    const QJsonObject body{{"username"_L1, user.isEmpty() ? user_ : user},
-                           {"password"_L1, password.isEmpty() ? password_ : password},
+    const QJsonObject body{{"username"_L1, user.isEmpty() ? m_user : user},
+                           {"password"_L1, password.isEmpty() ? m_password : password},
                            {"deviceName"_L1, "test"_L1}, {"platform"_L1, "linux"_L1}};
     return request("POST", u"/api/phone/login"_s, QJsonDocument(body).toJson()).object().value("token"_L1).toString();
 }

@@ -37,17 +37,17 @@ public:
 
     bool start(int timeoutMs = 15000);
     void stop();
-    QString failure() const { return failure_; }
+    QString failure() const { return m_failure; }
 
     // The server's clock now (it runs on from where it started), for times compared with its own.
     QDateTime now() const;
 
-    QString address() const { return address_; } // "http://127.0.0.1:PORT" (https with --tls-cert)
-    int port() const { return port_; }
+    QString address() const { return m_address; } // "http://127.0.0.1:PORT" (https with --tls-cert)
+    int port() const { return m_port; }
     // What the server printed to sign in with.
-    QString user() const { return user_; }
-    QString password() const { return password_; }
-    QString code() const { return code_; }
+    QString user() const { return m_user; }
+    QString password() const { return m_password; }
+    QString code() const { return m_code; }
 
     // Signs in as `user` (the printed user by default) and returns the bearer token, or "".
     QString signIn(const QString& user = {}, const QString& password = {});
@@ -74,14 +74,14 @@ public:
     static QStringList headerNames(const QJsonObject& loggedRequest);
 
 private:
-    QString dataFile_;
-    QStringList extraArgs_;
-    QProcess process_;
-    QString failure_, address_, user_, password_, code_;
-    int port_ = 0;
-    QDateTime clockStart_;
-    QElapsedTimer sinceStart_;
-    std::unique_ptr<QNetworkAccessManager> client_;
+    QString m_dataFile;
+    QStringList m_extraArgs;
+    QProcess m_process;
+    QString m_failure, m_address, m_user, m_password, m_code;
+    int m_port = 0;
+    QDateTime m_clockStart;
+    QElapsedTimer m_sinceStart;
+    std::unique_ptr<QNetworkAccessManager> m_client;
 };
 
 // A port on 127.0.0.1 that nothing listens on (bound, then released).

@@ -51,9 +51,9 @@ struct EngineSounds : ::testing::Test {
         c.overrideWith(state::clockProvider, state::overrideValue(state::clockProvider, std::shared_ptr<state::Clock>(clock)));
         c.overrideWith(playerFactoryProvider, state::overrideValue(playerFactoryProvider, std::shared_ptr<PlayerFactory>(players)));
         c.overrideWith(sip::sipServiceProvider, state::overrideValue(sip::sipServiceProvider, std::shared_ptr<sip::SipService>(engine)));
-        c.overrideWith(soundsFileProvider, state::overrideValue(soundsFileProvider, std::make_shared<JsonFile>(QString())));
+        c.overrideWith(soundsFileProvider, state::overrideValue(soundsFileProvider, std::make_shared<state::JsonStore>(QString())));
         c.overrideWith(dialHistoryFileProvider, state::overrideValue(
-            dialHistoryFileProvider, std::make_shared<JsonFile>(QDir(dir.path()).filePath(u"dial_history.json"_s))));
+            dialHistoryFileProvider, std::make_shared<state::JsonStore>(QDir(dir.path()).filePath(u"dial_history.json"_s))));
         for (const state::ProviderBase* p : {static_cast<const state::ProviderBase*>(&callSoundsProvider),
                                              static_cast<const state::ProviderBase*>(&dialHistoryProvider)})
             on.push_back(c.keepAlive(*p));

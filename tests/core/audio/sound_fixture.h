@@ -50,9 +50,9 @@ struct SoundFixture {
     {
         c.overrideWith(state::clockProvider, state::overrideValue(state::clockProvider, std::shared_ptr<state::Clock>(clock)));
         c.overrideWith(playerFactoryProvider, state::overrideValue(playerFactoryProvider, std::shared_ptr<PlayerFactory>(players)));
-        c.overrideWith(soundsFileProvider, state::overrideValue(soundsFileProvider, std::make_shared<JsonFile>(path("sounds.json"))));
+        c.overrideWith(soundsFileProvider, state::overrideValue(soundsFileProvider, std::make_shared<state::JsonStore>(path("sounds.json"))));
         c.overrideWith(dialHistoryFileProvider,
-                       state::overrideValue(dialHistoryFileProvider, std::make_shared<JsonFile>(path("dial_history.json"))));
+                       state::overrideValue(dialHistoryFileProvider, std::make_shared<state::JsonStore>(path("dial_history.json"))));
         c.overrideWith(callViewsProvider, std::make_shared<state::Provider<CallViews>>(
             "callViews", [](state::Ref& ref) { return ref.watch(callFeedProvider); }));
         c.overrideWith(data::voicemailProvider, std::make_shared<state::Provider<VoicemailList>>(
@@ -80,7 +80,7 @@ struct SoundFixture {
     }
     KivoSounds& sounds() { return *c.read(kivoSoundsProvider); }
     // Waits until the file work of `file` has finished.
-    static bool settle(const JsonFile& file) { return QTest::qWaitFor([&] { return file.isIdle(); }, 5000); }
+    static bool settle(const state::JsonStore& file) { return QTest::qWaitFor([&] { return file.isIdle(); }, 5000); }
 };
 
 inline CallView call(const char* id, bool outgoing, CallView::Stage stage)

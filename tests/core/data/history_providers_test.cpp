@@ -28,23 +28,23 @@ class HistoryProviders : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        server_ = new KivoServerProcess(QStringLiteral(KIVO_TEST_DATA "/paging_data.json"));
-        if (!server_->start())
-            failure_ = server_->failure();
+        m_server = new KivoServerProcess(QStringLiteral(KIVO_TEST_DATA "/paging_data.json"));
+        if (!m_server->start())
+            m_failure = m_server->failure();
     }
     static void TearDownTestSuite()
     {
-        delete server_;
-        server_ = nullptr;
+        delete m_server;
+        m_server = nullptr;
     }
     void SetUp() override
     {
-        ASSERT_TRUE(failure_.isEmpty()) << failure_.toStdString();
-        server_->reset();
-        f.signIn(server_->address(), server_->signIn());
+        ASSERT_TRUE(m_failure.isEmpty()) << m_failure.toStdString();
+        m_server->reset();
+        f.signIn(m_server->address(), m_server->signIn());
     }
-    KivoServerProcess& server() { return *server_; }
-    QJsonArray historyRequests() { return server_->requests(u"/api/phone/history"_s); }
+    KivoServerProcess& server() { return *m_server; }
+    QJsonArray historyRequests() { return m_server->requests(u"/api/phone/history"_s); }
     static QString numberOf(const QJsonValue& request) { return request[u"params"_s][u"number"_s][0].toString(); }
 
     // Runs loadMore to its end.
@@ -56,15 +56,15 @@ protected:
     }
     void addCall(const QString& id, const QString& number, const QString& startedAt = u"now"_s)
     {
-        server_->request("POST", u"/_control/history"_s, QJsonDocument(QJsonObject{
+        m_server->request("POST", u"/_control/history"_s, QJsonDocument(QJsonObject{
             {"id", id}, {"startedAt", startedAt}, {"direction", "inbound"}, {"callerNumber", number},
             {"destinationNumber", "101"}, {"rungExtensions", QJsonArray{"101"}},
             {"answeredBy", QJsonArray{QJsonObject{{"extension", "101"}, {"name", "Sara"}}}}}).toJson());
     }
 
     ProviderFixture f;
-    static inline KivoServerProcess* server_ = nullptr;
-    static inline QString failure_;
+    static inline KivoServerProcess* m_server = nullptr;
+    static inline QString m_failure;
 };
 
 } // namespace

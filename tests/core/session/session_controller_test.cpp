@@ -74,20 +74,20 @@ class SessionControllerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        dataDir_ = new QTemporaryDir;
-        server_ = new kivo::testing::KivoServerProcess(makeDataFile(dataDir_->path()));
-        if (!server_->start())
-            failure_ = server_->failure();
+        m_dataDir = new QTemporaryDir;
+        m_server = new kivo::testing::KivoServerProcess(makeDataFile(m_dataDir->path()));
+        if (!m_server->start())
+            m_failure = m_server->failure();
     }
     static void TearDownTestSuite()
     {
-        delete server_;
-        delete dataDir_;
+        delete m_server;
+        delete m_dataDir;
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE(failure_.isEmpty()) << failure_.toStdString();
+        ASSERT_TRUE(m_failure.isEmpty()) << m_failure.toStdString();
         server().reset();
         newContainer();
     }
@@ -113,7 +113,7 @@ protected:
         data::bindSessionSeams(*container);
     }
 
-    kivo::testing::KivoServerProcess& server() { return *server_; }
+    kivo::testing::KivoServerProcess& server() { return *m_server; }
     SessionController& controller() { return container->notifier(sessionProvider); }
     SessionState value() { return container->read(sessionProvider); }
     std::optional<PhoneSession> session()
@@ -191,9 +191,9 @@ protected:
     std::unique_ptr<state::Container> container;
     QString lastToken; // the token the last client was made with
 
-    static inline kivo::testing::KivoServerProcess* server_ = nullptr;
-    static inline QTemporaryDir* dataDir_ = nullptr;
-    static inline QString failure_;
+    static inline kivo::testing::KivoServerProcess* m_server = nullptr;
+    static inline QTemporaryDir* m_dataDir = nullptr;
+    static inline QString m_failure;
 };
 
 TEST_F(SessionControllerTest, SignsInWithAPasswordOrACodeAndStartsTheEngine)
@@ -590,16 +590,16 @@ class BareSessionBus {
 public:
     ~BareSessionBus()
     {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished();
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
         }
-        qputenv("DBUS_SESSION_BUS_ADDRESS", previous_);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_previous);
     }
     // Starts the bus and makes it this process's session bus; "" or what failed.
     QString start()
     {
-        const QString config = dir_.filePath(u"bus.conf"_s);
+        const QString config = m_dir.filePath(u"bus.conf"_s);
         QFile f(config);
         if (!f.open(QIODevice::WriteOnly))
             return u"cannot write %1"_s.arg(config);
@@ -615,20 +615,20 @@ public:
     <allow own="*"/>
   </policy>
 </busconfig>
-)").arg(dir_.path()).toUtf8());
+)").arg(m_dir.path()).toUtf8());
         f.close();
-        process_.start(u"dbus-daemon"_s, {u"--config-file=%1"_s.arg(config), u"--nofork"_s, u"--print-address=1"_s});
-        if (!process_.waitForStarted() || !process_.waitForReadyRead(10000))
-            return u"dbus-daemon did not start: %1"_s.arg(process_.errorString());
-        previous_ = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-        qputenv("DBUS_SESSION_BUS_ADDRESS", process_.readLine().trimmed());
+        m_process.start(u"dbus-daemon"_s, {u"--config-file=%1"_s.arg(config), u"--nofork"_s, u"--print-address=1"_s});
+        if (!m_process.waitForStarted() || !m_process.waitForReadyRead(10000))
+            return u"dbus-daemon did not start: %1"_s.arg(m_process.errorString());
+        m_previous = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_process.readLine().trimmed());
         return {};
     }
 
 private:
-    QTemporaryDir dir_;
-    QProcess process_;
-    QByteArray previous_;
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QByteArray m_previous;
 };
 
 // Sign-in with the real credential store on a session bus that has no Secret Service. Nothing
@@ -638,13 +638,13 @@ protected:
     static void SetUpTestSuite()
     {
         SessionControllerTest::SetUpTestSuite();
-        bus_ = new BareSessionBus;
-        if (const QString error = bus_->start(); !error.isEmpty() && failure_.isEmpty())
-            failure_ = error;
+        m_bus = new BareSessionBus;
+        if (const QString error = m_bus->start(); !error.isEmpty() && m_failure.isEmpty())
+            m_failure = error;
     }
     static void TearDownTestSuite()
     {
-        delete bus_;
+        delete m_bus;
         SessionControllerTest::TearDownTestSuite();
     }
     void SetUp() override
@@ -653,7 +653,7 @@ protected:
         store = std::make_shared<SessionStore>(folder.path(), std::make_shared<KeychainSecretStore>(u"kivo-test"_s));
         SessionControllerTest::SetUp();
     }
-    static inline BareSessionBus* bus_ = nullptr;
+    static inline BareSessionBus* m_bus = nullptr;
 };
 
 TEST_F(SignInWithoutSecretServiceTest, SaysSoAndSignsNoDeviceIn)

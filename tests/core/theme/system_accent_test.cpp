@@ -3,7 +3,7 @@
 #include "core/l10n/preference_providers.h"
 #include "core/theme/accent.h"
 #include "core/theme/appearance_file.h"
-#include "core/theme/portal_accent.h"
+#include "core/theme/portal_settings.h"
 #include "core/theme/system_accent.h"
 #include "core/theme/theme_inputs.h"
 
@@ -17,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 using namespace kivo;
 using namespace kivo::theme;
@@ -100,27 +99,7 @@ TEST(AppearanceFile, ParsesOnlyATrueFlag)
         { "", false },
     };
     for (const Row& r : rows)
-        EXPECT_EQ(parseAppearance(r.json), r.expected) << r.json;
-}
-
-TEST(AppearanceFile, TheWriterLeavesOnlyThePrivateFileWithTheLatestChoice)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("sub/appearance.json"));
-    AppearanceWriter writer(path);
-    writer.write(true);
-    writer.write(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !writer.busy(); }, 5000));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray(R"({"systemAccent":false})"));
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QStringLiteral("sub"))).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u) << "the folder made for it is private too";
-    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("sub"))).entryList(QDir::Files | QDir::Hidden).size(), 1)
-        << "no temporary file is left behind";
+        EXPECT_EQ(parseAppearance(QJsonDocument::fromJson(r.json)), r.expected) << r.json;
 }
 
 TEST(SystemAccent, MissingOrBrokenFileMeansNotFollowing)

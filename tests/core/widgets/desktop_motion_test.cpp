@@ -1,6 +1,8 @@
 // Reduced motion from the desktop: the settings portal's values, read at start and followed as
-// they change (a fake portal on a bus of the test's own), and the kit that follows them.
+// they change (a fake portal on a bus of the test's own), and the kit that follows them; and the
+// portal reader's text settings, which the window buttons read the same way.
 #include "core/theme/desktop_motion.h"
+#include "core/theme/portal_settings.h"
 #include "kit_object.h"
 #include "wait.h"
 
@@ -167,6 +169,50 @@ TEST_F(DesktopMotionTest, FollowsChangesAndTheKitFollowsIt)
     widgets::KivoKitObject later;
     later.follow(&motion);
     EXPECT_TRUE(later.reducedMotion());
+}
+
+TEST_F(DesktopMotionTest, TheReaderAnswersTextSettingsOnceAndNotToAGoneContext)
+{
+    const QString layout = QStringLiteral("org.gnome.desktop.wm.preferences/button-layout");
+    struct Case {
+        const char* name;
+        QHash<QString, QVariant> values;
+        bool onlyRead;
+        std::optional<QString> text;
+    };
+    const Case cases[] = {
+        {"a text", {{layout, QStringLiteral("close:minimize")}}, false, QStringLiteral("close:minimize")},
+        {"an older portal with Read only", {{layout, QStringLiteral(":close")}}, true, QStringLiteral(":close")},
+        {"a value of another type", {{layout, 3u}}, false, std::nullopt},
+        {"nothing set", {}, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        portal.values = c.values;
+        portal.onlyRead = c.onlyRead;
+        int answers = 0;
+        std::optional<QString> got;
+        theme::readPortalText(client(), layout.section(QLatin1Char('/'), 0, 0), layout.section(QLatin1Char('/'), 1),
+            [&](std::optional<QString> text) {
+                ++answers;
+                got = text;
+            });
+        KIVO_WAIT_EQ(answers, 1);
+        EXPECT_EQ(got, c.text);
+    }
+
+    // A reader whose context is gone before the answer hears nothing.
+    portal.values = {{layout, QStringLiteral("close")}};
+    portal.onlyRead = true;
+    const QDBusConnection bus = client();
+    bool heard = false;
+    auto context = std::make_unique<QObject>();
+    theme::readPortalSetting(bus, layout.section(QLatin1Char('/'), 0, 0), layout.section(QLatin1Char('/'), 1),
+        [&](const theme::PortalValue&) { heard = true; }, theme::PortalStart::never, context.get());
+    context.reset();
+    ASSERT_TRUE(roundTrip(bus));
+    ASSERT_TRUE(roundTrip(bus));
+    EXPECT_FALSE(heard);
 }
 
 TEST(DesktopMotionRules, PortalValues)

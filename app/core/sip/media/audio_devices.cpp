@@ -7,39 +7,39 @@
 
 namespace kivo::media {
 
-AudioDevices::AudioDevices(QObject* parent) : QObject(parent), self_(std::make_shared<AudioDevices*>(this))
+AudioDevices::AudioDevices(QObject* parent) : QObject(parent), m_self(std::make_shared<AudioDevices*>(this))
 {
     gst::ensureInit();
 }
 
 AudioDevices::~AudioDevices()
 {
-    self_.reset();
-    if (monitor_) {
-        GstBus* bus = gst_device_monitor_get_bus(monitor_);
+    m_self.reset();
+    if (m_monitor) {
+        GstBus* bus = gst_device_monitor_get_bus(m_monitor);
         gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
         gst_object_unref(bus);
         // Stopping joins the providers' threads; do it off the event loop.
-        GstDeviceMonitor* m = monitor_;
+        GstDeviceMonitor* m = m_monitor;
         std::thread([m] {
             gst_device_monitor_stop(m);
             gst_object_unref(m);
         }).detach();
     }
-    for (Entry& e : entries_)
+    for (Entry& e : m_entries)
         gst_object_unref(e.gst);
 }
 
 void AudioDevices::start()
 {
-    if (started_)
+    if (m_started)
         return;
-    started_ = true;
-    monitor_ = gst_device_monitor_new();
-    gst_device_monitor_add_filter(monitor_, "Audio/Source", nullptr);
-    gst_device_monitor_add_filter(monitor_, "Audio/Sink", nullptr);
-    GstBus* bus = gst_device_monitor_get_bus(monitor_);
-    std::weak_ptr<AudioDevices*> weak = self_;
+    m_started = true;
+    m_monitor = gst_device_monitor_new();
+    gst_device_monitor_add_filter(m_monitor, "Audio/Source", nullptr);
+    gst_device_monitor_add_filter(m_monitor, "Audio/Sink", nullptr);
+    GstBus* bus = gst_device_monitor_get_bus(m_monitor);
+    std::weak_ptr<AudioDevices*> weak = m_self;
     using Weak = std::weak_ptr<AudioDevices*>;
     gst_bus_set_sync_handler(
         bus,
@@ -54,7 +54,7 @@ void AudioDevices::start()
                 Weak w = *static_cast<Weak*>(data);
                 const bool added = type == GST_MESSAGE_DEVICE_ADDED;
                 gst::post([w, device, added] {
-                    if (auto self = w.lock(); self && (*self)->ready_)
+                    if (auto self = w.lock(); self && (*self)->m_ready)
                         added ? (*self)->add(device) : (*self)->remove(device);
                     gst_object_unref(device);
                 });
@@ -63,7 +63,7 @@ void AudioDevices::start()
         },
         new Weak(weak), [](gpointer p) { delete static_cast<Weak*>(p); });
     gst_object_unref(bus);
-    GstDeviceMonitor* m = GST_DEVICE_MONITOR(gst_object_ref(monitor_));
+    GstDeviceMonitor* m = GST_DEVICE_MONITOR(gst_object_ref(m_monitor));
     std::thread([m, weak] {
         gst_device_monitor_start(m);
         GList* devices = gst_device_monitor_get_devices(m);
@@ -120,10 +120,10 @@ void AudioDevices::setInitial(GList* devices)
         GstDevice* device = GST_DEVICE(l->data);
         if (auto d = describe(device)) {
             if (!contains(d->kind, d->id))
-                entries_.append(Entry{*d, GST_DEVICE(gst_object_ref(device)), isPulse(device)});
+                m_entries.append(Entry{*d, GST_DEVICE(gst_object_ref(device)), isPulse(device)});
         }
     }
-    ready_ = true;
+    m_ready = true;
     Q_EMIT ready();
     Q_EMIT changed();
 }
@@ -133,21 +133,21 @@ void AudioDevices::add(GstDevice* device)
     auto d = describe(device);
     if (!d || contains(d->kind, d->id))
         return;
-    entries_.append(Entry{*d, GST_DEVICE(gst_object_ref(device)), isPulse(device)});
+    m_entries.append(Entry{*d, GST_DEVICE(gst_object_ref(device)), isPulse(device)});
     Q_EMIT changed();
 }
 
 void AudioDevices::remove(GstDevice* device)
 {
     const auto described = describe(device);
-    for (qsizetype i = 0; i < entries_.size(); ++i) {
-        const bool same = entries_[i].gst == device
-            || (described && entries_[i].device.kind == described->kind && entries_[i].device.id == described->id);
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const bool same = m_entries[i].gst == device
+            || (described && m_entries[i].device.kind == described->kind && m_entries[i].device.id == described->id);
         if (!same)
             continue;
-        const AudioDevice gone = entries_[i].device;
-        gst_object_unref(entries_[i].gst);
-        entries_.removeAt(i);
+        const AudioDevice gone = m_entries[i].device;
+        gst_object_unref(m_entries[i].gst);
+        m_entries.removeAt(i);
         Q_EMIT removed(gone.kind, gone.id);
         Q_EMIT changed();
         return;
@@ -159,7 +159,7 @@ QList<AudioDevice> AudioDevices::list() const
     QList<AudioDevice> out;
     for (const QString& kind : {kAudioInput, kAudioOutput}) {
         bool any = false;
-        for (const Entry& e : entries_)
+        for (const Entry& e : m_entries)
             if (e.device.kind == kind) {
                 if (!any)
                     out.append(AudioDevice{kDefaultDevice, kind, QStringLiteral("Default")});
@@ -173,21 +173,21 @@ QList<AudioDevice> AudioDevices::list() const
 bool AudioDevices::contains(const QString& kind, const QString& id) const
 {
     if (id == kDefaultDevice)
-        return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.device.kind == kind; });
-    return std::any_of(entries_.begin(), entries_.end(),
+        return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.device.kind == kind; });
+    return std::any_of(m_entries.begin(), m_entries.end(),
                        [&](const Entry& e) { return e.device.kind == kind && e.device.id == id; });
 }
 
 GstElement* AudioDevices::createElement(const QString& kind, const QString& id) const
 {
     if (id != kDefaultDevice)
-        for (const Entry& e : entries_)
+        for (const Entry& e : m_entries)
             if (e.device.kind == kind && e.device.id == id)
                 if (GstElement* element = gst_device_create_element(e.gst, nullptr))
                     return element;
     // The sound server's own default follows the user's choice in the system settings;
     // autoaudiosrc/sink only when no sound server is listed.
-    const bool pulse = std::any_of(entries_.begin(), entries_.end(),
+    const bool pulse = std::any_of(m_entries.begin(), m_entries.end(),
                                    [&](const Entry& e) { return e.device.kind == kind && e.pulse; });
     if (pulse)
         if (GstElement* element = gst::make(kind == kAudioInput ? "pulsesrc" : "pulsesink"))

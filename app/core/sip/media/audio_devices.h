@@ -31,7 +31,7 @@ public:
 
     // Starts watching (off the event loop); ready() follows with the first list.
     void start();
-    bool isReady() const { return ready_; }
+    bool isReady() const { return m_ready; }
     QList<AudioDevice> list() const;
     bool contains(const QString& kind, const QString& id) const;
 
@@ -56,11 +56,11 @@ private:
     void remove(GstDevice* device);
     static std::optional<AudioDevice> describe(GstDevice* device);
 
-    GstDeviceMonitor* monitor_ = nullptr;
-    QList<Entry> entries_;
-    bool started_ = false;
-    bool ready_ = false;
-    std::shared_ptr<AudioDevices*> self_;
+    GstDeviceMonitor* m_monitor = nullptr;
+    QList<Entry> m_entries;
+    bool m_started = false;
+    bool m_ready = false;
+    std::shared_ptr<AudioDevices*> m_self;
 };
 
 } // namespace kivo::media

@@ -1,5 +1,7 @@
 #include "call_pipeline.h"
 
+#include "media_log.h"
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -118,7 +120,7 @@ std::shared_ptr<CallPipeline> CallPipeline::create(PipelineConfig config, Pipeli
 }
 
 CallPipeline::CallPipeline(PipelineConfig config, PipelineHooks hooks)
-    : config_(std::move(config)), hooks_(std::move(hooks))
+    : m_config(std::move(config)), m_hooks(std::move(hooks))
 {
     gst::ensureInit();
 }
@@ -130,36 +132,36 @@ CallPipeline::~CallPipeline()
 
 void CallPipeline::connectSignal(GstElement* e, const char* signal, GCallback cb)
 {
-    handlers_.append(g_signal_connect_data(e, signal, cb, new Weak(weak_from_this()),
+    m_handlers.append(g_signal_connect_data(e, signal, cb, new Weak(weak_from_this()),
                                            [](gpointer p, GClosure*) { delete weakOf(p); }, GConnectFlags(0)));
 }
 
 QString CallPipeline::start()
 {
-    pipeline_ = gst_pipeline_new(nullptr);
-    webrtc_ = gst::make("webrtcbin");
-    if (!pipeline_ || !webrtc_)
+    m_pipeline = gst_pipeline_new(nullptr);
+    m_webrtc = gst::make("webrtcbin");
+    if (!m_pipeline || !m_webrtc)
         return QStringLiteral("webrtcbin is not installed");
-    gst_object_ref_sink(pipeline_);
+    gst_object_ref_sink(m_pipeline);
     // Devices come and go during a call; an audio device's clock would leave with its device
     // and stall the pipeline. The system clock stays.
     GstClock* clock = gst_system_clock_obtain();
-    gst_pipeline_use_clock(GST_PIPELINE(pipeline_), clock);
+    gst_pipeline_use_clock(GST_PIPELINE(m_pipeline), clock);
     gst_object_unref(clock);
-    gst_bin_add(GST_BIN(pipeline_), webrtc_);
-    g_object_set(webrtc_, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, "latency", guint(config_.jitterMs),
+    gst_bin_add(GST_BIN(m_pipeline), m_webrtc);
+    g_object_set(m_webrtc, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, "latency", guint(m_config.jitterMs),
                  "ice-transport-policy",
-                 config_.relayOnly ? GST_WEBRTC_ICE_TRANSPORT_POLICY_RELAY : GST_WEBRTC_ICE_TRANSPORT_POLICY_ALL,
+                 m_config.relayOnly ? GST_WEBRTC_ICE_TRANSPORT_POLICY_RELAY : GST_WEBRTC_ICE_TRANSPORT_POLICY_ALL,
                  nullptr);
-    if (!config_.ice.stun.isEmpty())
-        g_object_set(webrtc_, "stun-server", config_.ice.stun.toUtf8().constData(), nullptr);
-    for (const QString& turn : config_.ice.turn) {
+    if (!m_config.ice.stun.isEmpty())
+        g_object_set(m_webrtc, "stun-server", m_config.ice.stun.toUtf8().constData(), nullptr);
+    for (const QString& turn : m_config.ice.turn) {
         gboolean ok = FALSE;
-        g_signal_emit_by_name(webrtc_, "add-turn-server", turn.toUtf8().constData(), &ok);
+        g_signal_emit_by_name(m_webrtc, "add-turn-server", turn.toUtf8().constData(), &ok);
     }
 
     GstObject* ice = nullptr;
-    g_object_get(webrtc_, "ice-agent", &ice, nullptr);
+    g_object_get(m_webrtc, "ice-agent", &ice, nullptr);
     if (ice) {
         if (g_object_class_find_property(G_OBJECT_GET_CLASS(ice), "ice-tcp"))
             g_object_set(ice, "ice-tcp", FALSE, nullptr);
@@ -169,7 +171,7 @@ QString CallPipeline::start()
         if (agent) {
             // Debian's libnice asks the router for port mappings by default; never on a call.
             g_object_set(agent, "upnp", FALSE, nullptr);
-            if (config_.loopbackIce) {
+            if (m_config.loopbackIce) {
                 // libnice skips loopback interfaces; tests run where loopback is all there is.
                 NiceAddress addr;
                 nice_address_init(&addr);
@@ -181,41 +183,41 @@ QString CallPipeline::start()
         gst_object_unref(ice);
     }
 
-    webrtcSink_ = gst_element_request_pad_simple(webrtc_, "sink_%u");
+    m_webrtcSink = gst_element_request_pad_simple(m_webrtc, "sink_%u");
     GstWebRTCRTPTransceiver* trans = nullptr;
-    if (webrtcSink_)
-        g_object_get(webrtcSink_, "transceiver", &trans, nullptr);
+    if (m_webrtcSink)
+        g_object_get(m_webrtcSink, "transceiver", &trans, nullptr);
     if (!trans)
         return QStringLiteral("webrtcbin gave no audio transceiver");
     g_object_set(trans, "direction", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV, nullptr);
     gst_object_unref(trans);
-    setCodecPreferences(config_.codecPreferences);
+    setCodecPreferences(m_config.codecPreferences);
 
-    connectSignal(webrtc_, "on-ice-candidate", G_CALLBACK(+[](GstElement*, guint, gchar* candidate, gpointer data) {
+    connectSignal(m_webrtc, "on-ice-candidate", G_CALLBACK(+[](GstElement*, guint, gchar* candidate, gpointer data) {
         const QString c = QString::fromUtf8(candidate);
         post(data, [c](CallPipeline& self) {
-            if (!self.closed_ && self.hooks_.candidate)
-                self.hooks_.candidate(c);
+            if (!self.m_closed && self.m_hooks.candidate)
+                self.m_hooks.candidate(c);
         });
     }));
-    connectSignal(webrtc_, "notify::ice-gathering-state", G_CALLBACK(+[](GstElement* e, GParamSpec*, gpointer data) {
+    connectSignal(m_webrtc, "notify::ice-gathering-state", G_CALLBACK(+[](GstElement* e, GParamSpec*, gpointer data) {
         GstWebRTCICEGatheringState state{};
         g_object_get(e, "ice-gathering-state", &state, nullptr);
         if (state == GST_WEBRTC_ICE_GATHERING_STATE_COMPLETE)
             post(data, [](CallPipeline& self) {
-                if (!self.closed_ && self.hooks_.gatheringComplete)
-                    self.hooks_.gatheringComplete();
+                if (!self.m_closed && self.m_hooks.gatheringComplete)
+                    self.m_hooks.gatheringComplete();
             });
     }));
-    connectSignal(webrtc_, "notify::connection-state", G_CALLBACK(+[](GstElement* e, GParamSpec*, gpointer data) {
+    connectSignal(m_webrtc, "notify::connection-state", G_CALLBACK(+[](GstElement* e, GParamSpec*, gpointer data) {
         GstWebRTCPeerConnectionState state{};
         g_object_get(e, "connection-state", &state, nullptr);
         post(data, [s = connectionState(state)](CallPipeline& self) {
-            if (!self.closed_ && self.hooks_.connectionState)
-                self.hooks_.connectionState(s);
+            if (!self.m_closed && self.m_hooks.connectionState)
+                self.m_hooks.connectionState(s);
         });
     }));
-    connectSignal(webrtc_, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer data) {
+    connectSignal(m_webrtc, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer data) {
         if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC)
             return;
         // Hold the stream until the event loop has linked a branch to it.
@@ -223,15 +225,15 @@ QString CallPipeline::start()
         gst_object_ref(pad);
         Weak weak = *weakOf(data);
         gst::post([weak, pad, probe] {
-            if (auto self = weak.lock(); self && !self->closed_)
+            if (auto self = weak.lock(); self && !self->m_closed)
                 self->onPadAdded(pad);
             gst_pad_remove_probe(pad, probe);
             gst_object_unref(pad);
         });
     }));
-    handlers_.append(g_signal_connect(pipeline_, "deep-element-added", G_CALLBACK(onDeepElementAdded), nullptr));
+    m_handlers.append(g_signal_connect(m_pipeline, "deep-element-added", G_CALLBACK(onDeepElementAdded), nullptr));
 
-    GstBus* bus = gst_element_get_bus(pipeline_);
+    GstBus* bus = gst_element_get_bus(m_pipeline);
     gst_bus_set_sync_handler(
         bus,
         [](GstBus*, GstMessage* msg, gpointer data) -> GstBusSyncReply {
@@ -242,7 +244,7 @@ QString CallPipeline::start()
             // kept its element, and the pipeline's own messages kept the whole call's media.
             Weak weak = *weakOf(data);
             gst::post([weak, msg, postedNs] {
-                if (auto self = weak.lock(); self && !self->closed_)
+                if (auto self = weak.lock(); self && !self->m_closed)
                     self->onBusMessage(msg, postedNs);
                 gst_message_unref(msg);
             });
@@ -251,17 +253,17 @@ QString CallPipeline::start()
         new Weak(weak_from_this()), [](gpointer p) { delete weakOf(p); });
     gst_object_unref(bus);
 
-    if (gst_element_set_state(pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+    if (gst_element_set_state(m_pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
         return QStringLiteral("the media pipeline did not start");
     return {};
 }
 
 void CallPipeline::setCodecPreferences(const QString& caps)
 {
-    config_.codecPreferences = caps;
+    m_config.codecPreferences = caps;
     GstWebRTCRTPTransceiver* trans = nullptr;
-    if (webrtcSink_)
-        g_object_get(webrtcSink_, "transceiver", &trans, nullptr);
+    if (m_webrtcSink)
+        g_object_get(m_webrtcSink, "transceiver", &trans, nullptr);
     if (!trans)
         return;
     GstCaps* prefs = gst_caps_from_string((caps.isEmpty() ? sdp::codecPreferences({}) : caps).toUtf8().constData());
@@ -274,27 +276,27 @@ void CallPipeline::setCodecPreferences(const QString& caps)
 
 void CallPipeline::shutdown()
 {
-    if (closed_ || !pipeline_) {
-        closed_ = true;
+    if (m_closed || !m_pipeline) {
+        m_closed = true;
         return;
     }
-    closed_ = true;
-    for (gulong h : handlers_) {
-        if (g_signal_handler_is_connected(webrtc_, h))
-            g_signal_handler_disconnect(webrtc_, h);
-        else if (g_signal_handler_is_connected(pipeline_, h))
-            g_signal_handler_disconnect(pipeline_, h);
+    m_closed = true;
+    for (gulong h : m_handlers) {
+        if (g_signal_handler_is_connected(m_webrtc, h))
+            g_signal_handler_disconnect(m_webrtc, h);
+        else if (g_signal_handler_is_connected(m_pipeline, h))
+            g_signal_handler_disconnect(m_pipeline, h);
     }
-    handlers_.clear();
-    GstBus* bus = gst_element_get_bus(pipeline_);
+    m_handlers.clear();
+    GstBus* bus = gst_element_get_bus(m_pipeline);
     gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
     gst_object_unref(bus);
-    if (webrtcSink_)
-        gst_object_unref(webrtcSink_);
-    webrtcSink_ = nullptr;
+    if (m_webrtcSink)
+        gst_object_unref(m_webrtcSink);
+    m_webrtcSink = nullptr;
     // Stopping joins webrtcbin's and the sources' threads: never on the event loop.
-    GstElement* pipeline = pipeline_;
-    pipeline_ = nullptr;
+    GstElement* pipeline = m_pipeline;
+    m_pipeline = nullptr;
     gst_element_call_async(
         pipeline,
         [](GstElement* e, gpointer) {
@@ -315,8 +317,8 @@ void CallPipeline::emitPromise(const char* signal, gpointer arg, ReplyFn done)
         Weak weak;
         quint64 id;
     };
-    const quint64 id = nextRequest_++;
-    pending_.insert(id, std::move(done));
+    const quint64 id = m_nextRequest++;
+    m_pending.insert(id, std::move(done));
     GstPromise* promise = gst_promise_new_with_change_func(
         [](GstPromise* p, gpointer d) {
             auto* data = static_cast<Data*>(d);
@@ -328,8 +330,8 @@ void CallPipeline::emitPromise(const char* signal, gpointer arg, ReplyFn done)
             const quint64 id = data->id;
             gst::post([weak, id, copy] {
                 if (auto self = weak.lock()) {
-                    ReplyFn fn = self->pending_.take(id);
-                    if (fn && !self->closed_)
+                    ReplyFn fn = self->m_pending.take(id);
+                    if (fn && !self->m_closed)
                         fn(copy);
                 }
                 if (copy)
@@ -337,7 +339,7 @@ void CallPipeline::emitPromise(const char* signal, gpointer arg, ReplyFn done)
             });
         },
         new Data{weak_from_this(), id}, [](gpointer d) { delete static_cast<Data*>(d); });
-    g_signal_emit_by_name(webrtc_, signal, arg, promise);
+    g_signal_emit_by_name(m_webrtc, signal, arg, promise);
     gst_promise_unref(promise);
 }
 
@@ -402,10 +404,10 @@ void CallPipeline::setRemoteDescription(bool offer, const QString& sdp, DoneFn d
 
 QString CallPipeline::localDescription() const
 {
-    if (!webrtc_)
+    if (!m_webrtc)
         return {};
     GstWebRTCSessionDescription* desc = nullptr;
-    g_object_get(webrtc_, "local-description", &desc, nullptr);
+    g_object_get(m_webrtc, "local-description", &desc, nullptr);
     const QString text = descriptionText(desc);
     if (desc)
         gst_webrtc_session_description_free(desc);
@@ -415,8 +417,8 @@ QString CallPipeline::localDescription() const
 bool CallPipeline::gatheringDone() const
 {
     GstWebRTCICEGatheringState state{};
-    if (webrtc_)
-        g_object_get(webrtc_, "ice-gathering-state", &state, nullptr);
+    if (m_webrtc)
+        g_object_get(m_webrtc, "ice-gathering-state", &state, nullptr);
     return state == GST_WEBRTC_ICE_GATHERING_STATE_COMPLETE;
 }
 
@@ -432,19 +434,19 @@ void CallPipeline::onBusMessage(GstMessage* msg, qint64 postedNs)
             const bool input = origin == Origin::Input;
             GError* err = nullptr;
             gst_message_parse_error(msg, &err, nullptr);
-            qWarning("Audio %s failed (%s); the call goes on without it", input ? "input" : "output",
+            qCWarning(mediaLog, "Audio %s failed (%s); the call goes on without it", input ? "input" : "output",
                      err ? err->message : "");
             if (err)
                 g_error_free(err);
-            if (input && !inputMissing_) {
-                inputMissing_ = true;
+            if (input && !m_inputMissing) {
+                m_inputMissing = true;
                 reportMissing(kAudioInput);
-                if (codec_)
-                    attachSender(*codec_);
-            } else if (!input && !outputMissing_) {
-                outputMissing_ = true;
+                if (m_codec)
+                    attachSender(*m_codec);
+            } else if (!input && !m_outputMissing) {
+                m_outputMissing = true;
                 reportMissing(kAudioOutput);
-                setOutputDevice(config_.outputDevice);
+                setOutputDevice(m_config.outputDevice);
             }
             break;
         }
@@ -454,13 +456,13 @@ void CallPipeline::onBusMessage(GstMessage* msg, qint64 postedNs)
                                                           err ? QString::fromUtf8(err->message) : QString());
         if (err)
             g_error_free(err);
-        if (hooks_.error)
-            hooks_.error(text);
+        if (m_hooks.error)
+            m_hooks.error(text);
         break;
     }
     case GST_MESSAGE_LATENCY:
         // elements joined or changed their latency: the sinks need the new total
-        gst_bin_recalculate_latency(GST_BIN(pipeline_));
+        gst_bin_recalculate_latency(GST_BIN(m_pipeline));
         break;
     case GST_MESSAGE_ELEMENT: {
         const GstStructure* s = gst_message_get_structure(msg);
@@ -471,15 +473,15 @@ void CallPipeline::onBusMessage(GstMessage* msg, qint64 postedNs)
             const auto rms = firstRms(s);
             if (!rms)
                 break;
-            (outgoing ? sendLevel_ : recvLevel_) = *rms;
-            if (hooks_.level)
-                hooks_.level(outgoing, *rms, postedNs);
+            (outgoing ? m_sendLevel : m_recvLevel) = *rms;
+            if (m_hooks.level)
+                m_hooks.level(outgoing, *rms, postedNs);
         } else if (gst_structure_has_name(s, "dtmf-event")) {
             int number = -1;
             gst_structure_get_int(s, "number", &number);
-            const bool fromSender = dtmfSrc_ && GST_MESSAGE_SRC(msg) == GST_OBJECT(dtmfSrc_);
-            if (number >= 0 && !fromSender && hooks_.dtmf)
-                hooks_.dtmf(number);
+            const bool fromSender = m_dtmfSrc && GST_MESSAGE_SRC(msg) == GST_OBJECT(m_dtmfSrc);
+            if (number >= 0 && !fromSender && m_hooks.dtmf)
+                m_hooks.dtmf(number);
         }
         break;
     }
@@ -493,14 +495,14 @@ CallPipeline::Origin CallPipeline::originOf(GstObject* source) const
     auto within = [source](GstElement* e) {
         return e && (source == GST_OBJECT(e) || gst_object_has_as_ancestor(source, GST_OBJECT(e)));
     };
-    if (config_.input == InputMode::Device && within(input_))
+    if (m_config.input == InputMode::Device && within(m_input))
         return Origin::Input;
     // A sending chain already replaced may still report on its way out.
     for (GstObject* o = source; o; o = GST_OBJECT_PARENT(o))
-        if (GST_OBJECT_NAME(o) && g_str_has_prefix(GST_OBJECT_NAME(o), "sender") && o != GST_OBJECT_CAST(sender_))
+        if (GST_OBJECT_NAME(o) && g_str_has_prefix(GST_OBJECT_NAME(o), "sender") && o != GST_OBJECT_CAST(m_sender))
             return Origin::Retired;
-    if (!config_.record)
-        for (const auto& [pad, output] : outputs_)
+    if (!m_config.record)
+        for (const auto& [pad, output] : m_outputs)
             if (within(output))
                 return Origin::Output;
     return Origin::Other;
@@ -508,16 +510,16 @@ CallPipeline::Origin CallPipeline::originOf(GstObject* source) const
 
 void CallPipeline::reportMissing(const QString& kind)
 {
-    if (reportedMissing_.contains(kind))
+    if (m_reportedMissing.contains(kind))
         return;
-    reportedMissing_ << kind;
-    if (hooks_.deviceMissing)
-        hooks_.deviceMissing(kind);
+    m_reportedMissing << kind;
+    if (m_hooks.deviceMissing)
+        m_hooks.deviceMissing(kind);
 }
 
 void CallPipeline::getStats(std::function<void(StatsReports, const QString&)> done)
 {
-    if (closed_ || !webrtc_) {
+    if (m_closed || !m_webrtc) {
         gst::post([done] { done({}, QStringLiteral("the call has ended")); });
         return;
     }
@@ -531,7 +533,7 @@ void CallPipeline::onStatsReply(const GstStructure* reply, std::function<void(St
         return;
     }
     StatsReports reports = reportsFromStructure(reply);
-    addAudioLevels(reports, recvLevel_, sendLevel_);
+    addAudioLevels(reports, m_recvLevel, m_sendLevel);
     done(reports, {});
 }
 

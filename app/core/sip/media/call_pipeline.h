@@ -81,16 +81,16 @@ public:
 
     // Builds the sending chain for the codec (again, when the codec or the input changed).
     void attachSender(const sdp::Codec& codec);
-    const std::optional<sdp::Codec>& senderCodec() const { return codec_; }
+    const std::optional<sdp::Codec>& senderCodec() const { return m_codec; }
     void setInput(InputMode mode, const QString& device);
     // For a sound source that delivers its audio in long blocks (a sound server's generated
     // source hands over seconds at a time): a capture buffer that holds whole blocks, at the
     // price of latency. Takes effect with the next sending chain.
-    void setLongInputBlocks(bool on) { longInputBlocks_ = on; }
-    bool longInputBlocks() const { return longInputBlocks_; }
+    void setLongInputBlocks(bool on) { m_longInputBlocks = on; }
+    bool longInputBlocks() const { return m_longInputBlocks; }
     void setOutputDevice(const QString& device);
-    QString inputDevice() const { return config_.inputDevice; }
-    QString outputDevice() const { return config_.outputDevice; }
+    QString inputDevice() const { return m_config.inputDevice; }
+    QString outputDevice() const { return m_config.outputDevice; }
 
     void setMuted(bool muted);
     void setSending(bool on);
@@ -99,7 +99,7 @@ public:
     void stopEvent();
 
     void getStats(std::function<void(StatsReports reports, const QString& error)> done);
-    std::optional<double> lastLevel(bool outgoing) const { return outgoing ? sendLevel_ : recvLevel_; }
+    std::optional<double> lastLevel(bool outgoing) const { return outgoing ? m_sendLevel : m_recvLevel; }
 
 private:
     CallPipeline(PipelineConfig config, PipelineHooks hooks);
@@ -118,36 +118,36 @@ private:
     void swapOutput(GstPad* levelSrc);
     void retire(GstElement* element, GstPad* upstreamSrc);
 
-    PipelineConfig config_;
-    PipelineHooks hooks_;
-    GstElement* pipeline_ = nullptr;
-    GstElement* webrtc_ = nullptr;
-    GstPad* webrtcSink_ = nullptr;
-    GstElement* sender_ = nullptr;
-    GstElement* input_ = nullptr; // the microphone's element in the current sender
-    GstElement* volume_ = nullptr;
-    GstElement* sendValve_ = nullptr;
-    GstElement* dtmfSrc_ = nullptr;
-    QList<GstElement*> recvValves_;
-    QList<std::pair<GstPad*, GstElement*>> outputs_; // level src pad, output element
-    QHash<GstPad*, gulong> swapProbes_;
-    std::optional<sdp::Codec> codec_;
-    bool muted_ = false;
-    bool sending_ = true;
-    bool receiving_ = true;
-    bool toneOn_ = false;
-    bool closed_ = false;
-    bool inputMissing_ = false;
-    bool outputMissing_ = false;
-    bool longInputBlocks_ = false;
-    QStringList reportedMissing_;
-    std::optional<double> sendLevel_;
-    std::optional<double> recvLevel_;
-    int senders_ = 0;
-    int branches_ = 0;
-    QHash<quint64, ReplyFn> pending_;
-    quint64 nextRequest_ = 1;
-    QList<gulong> handlers_;
+    PipelineConfig m_config;
+    PipelineHooks m_hooks;
+    GstElement* m_pipeline = nullptr;
+    GstElement* m_webrtc = nullptr;
+    GstPad* m_webrtcSink = nullptr;
+    GstElement* m_sender = nullptr;
+    GstElement* m_input = nullptr; // the microphone's element in the current sender
+    GstElement* m_volume = nullptr;
+    GstElement* m_sendValve = nullptr;
+    GstElement* m_dtmfSrc = nullptr;
+    QList<GstElement*> m_recvValves;
+    QList<std::pair<GstPad*, GstElement*>> m_outputs; // level src pad, output element
+    QHash<GstPad*, gulong> m_swapProbes;
+    std::optional<sdp::Codec> m_codec;
+    bool m_muted = false;
+    bool m_sending = true;
+    bool m_receiving = true;
+    bool m_toneOn = false;
+    bool m_closed = false;
+    bool m_inputMissing = false;
+    bool m_outputMissing = false;
+    bool m_longInputBlocks = false;
+    QStringList m_reportedMissing;
+    std::optional<double> m_sendLevel;
+    std::optional<double> m_recvLevel;
+    int m_senders = 0;
+    int m_branches = 0;
+    QHash<quint64, ReplyFn> m_pending;
+    quint64 m_nextRequest = 1;
+    QList<gulong> m_handlers;
 };
 
 } // namespace kivo::media

@@ -13,21 +13,21 @@ using namespace detail;
 
 GstElement* CallPipeline::makeOutput()
 {
-    if (config_.record)
-        return makeRecordSink(48000, config_.record);
-    if (!outputMissing_ && config_.devices && config_.devices->isReady()
-        && !config_.devices->contains(kAudioOutput, kDefaultDevice)) {
-        outputMissing_ = true;
+    if (m_config.record)
+        return makeRecordSink(48000, m_config.record);
+    if (!m_outputMissing && m_config.devices && m_config.devices->isReady()
+        && !m_config.devices->contains(kAudioOutput, kDefaultDevice)) {
+        m_outputMissing = true;
         reportMissing(kAudioOutput);
     }
-    if (outputMissing_) {
+    if (m_outputMissing) {
         // Without a speaker what is heard is dropped, in real time like a device would.
         GstElement* drop = gst::make("fakesink");
         g_object_set(drop, "sync", TRUE, "async", FALSE, nullptr);
         leaveNoProcessingTime(drop);
         return drop;
     }
-    GstElement* sink = config_.devices ? config_.devices->createElement(kAudioOutput, config_.outputDevice)
+    GstElement* sink = m_config.devices ? m_config.devices->createElement(kAudioOutput, m_config.outputDevice)
                                        : gst::make("autoaudiosink");
     if (!sink)
         return nullptr;
@@ -41,11 +41,11 @@ GstElement* CallPipeline::makeOutput()
 
 void CallPipeline::setOutputDevice(const QString& device)
 {
-    config_.outputDevice = device;
-    if (closed_)
+    m_config.outputDevice = device;
+    if (m_closed)
         return;
-    for (auto& [levelSrc, output] : outputs_) {
-        if (swapProbes_.contains(levelSrc))
+    for (auto& [levelSrc, output] : m_outputs) {
+        if (m_swapProbes.contains(levelSrc))
             continue; // a swap is on its way and will make the newest output
         // Swap while the stream is held before the old sink: a buffer inside the old sink
         // when it stops would come back as "flushing" and end the receiving stream for good.
@@ -57,30 +57,30 @@ void CallPipeline::setOutputDevice(const QString& device)
                 Weak weak = *weakOf(data);
                 gst_object_ref(pad);
                 gst::post([weak, pad] {
-                    if (auto self = weak.lock(); self && !self->closed_)
+                    if (auto self = weak.lock(); self && !self->m_closed)
                         self->swapOutput(pad);
                     gst_object_unref(pad);
                 });
                 return GST_PAD_PROBE_OK;
             },
             new Weak(weak_from_this()), [](gpointer d) { delete weakOf(d); });
-        swapProbes_.insert(levelSrc, id);
+        m_swapProbes.insert(levelSrc, id);
     }
 }
 
 void CallPipeline::swapOutput(GstPad* levelSrc)
 {
-    const auto probe = swapProbes_.find(levelSrc);
-    if (probe == swapProbes_.end())
+    const auto probe = m_swapProbes.find(levelSrc);
+    if (probe == m_swapProbes.end())
         return; // already swapped by an earlier call of the same probe
     const gulong id = probe.value();
-    swapProbes_.erase(probe);
-    for (auto& [pad, output] : outputs_) {
+    m_swapProbes.erase(probe);
+    for (auto& [pad, output] : m_outputs) {
         if (pad != levelSrc)
             continue;
         GstElement* old = output;
         GstElement* next = makeOutput();
-        gst_bin_add(GST_BIN(pipeline_), next);
+        gst_bin_add(GST_BIN(m_pipeline), next);
         GstPad* oldSink = gst_element_get_static_pad(old, "sink");
         gst_pad_unlink(levelSrc, oldSink);
         gst_object_unref(oldSink);
@@ -108,9 +108,9 @@ void CallPipeline::onPadAdded(GstPad* pad)
     if (caps)
         gst_caps_unref(caps);
 
-    GstBin* bin = GST_BIN(pipeline_);
+    GstBin* bin = GST_BIN(m_pipeline);
     GstElement* valve = gst::make("valve");
-    g_object_set(valve, "drop", !receiving_, nullptr);
+    g_object_set(valve, "drop", !m_receiving, nullptr);
     GstElement* depay = nullptr;
     GstElement* dec = nullptr;
     if (encoding == QLatin1String("OPUS")) {
@@ -132,19 +132,19 @@ void CallPipeline::onPadAdded(GstPad* pad)
     } else if (depay && dec) {
         // Unique names: a bin refuses a second child of the same name, and a new stream (another
         // codec after a re-INVITE) brings another branch.
-        GstElement* level = gst::make("level", QStringLiteral("recvlevel%1").arg(++branches_).toUtf8().constData());
-        g_object_set(level, "interval", guint64(config_.levelIntervalMs) * GST_MSECOND, "post-messages", TRUE, nullptr);
+        GstElement* level = gst::make("level", QStringLiteral("recvlevel%1").arg(++m_branches).toUtf8().constData());
+        g_object_set(level, "interval", guint64(m_config.levelIntervalMs) * GST_MSECOND, "post-messages", TRUE, nullptr);
         GstElement* output = makeOutput();
         addAll(bin, {valve, depay, dec, level, output});
         GstPad* levelSrc = gst_element_get_static_pad(level, "src");
-        outputs_.append({levelSrc, output});
+        m_outputs.append({levelSrc, output});
         gst_object_unref(levelSrc); // the level element keeps it alive as long as we use it
     } else {
         GstElement* sink = gst::make("fakesink");
         g_object_set(sink, "sync", FALSE, "async", FALSE, nullptr);
         addAll(bin, {valve, sink});
     }
-    recvValves_.append(valve);
+    m_recvValves.append(valve);
     GstPad* sinkPad = gst_element_get_static_pad(first, "sink");
     gst_pad_link(pad, sinkPad);
     gst_object_unref(sinkPad);
@@ -170,8 +170,8 @@ void CallPipeline::onPadAdded(GstPad* pad)
 
 void CallPipeline::setReceiving(bool on)
 {
-    receiving_ = on;
-    for (GstElement* v : recvValves_)
+    m_receiving = on;
+    for (GstElement* v : m_recvValves)
         g_object_set(v, "drop", !on, nullptr);
 }
 

@@ -86,29 +86,29 @@ GstPadProbeReturn guardSenderOutput(GstPad* pad, GstPadProbeInfo* info, gpointer
 
 GstElement* CallPipeline::makeInput()
 {
-    const int rate = codec_ ? codec_->clockRate : 48000;
-    switch (config_.input) {
+    const int rate = m_codec ? m_codec->clockRate : 48000;
+    switch (m_config.input) {
     case InputMode::Tone:
-        return makeToneSource(config_.toneHz, config_.toneVolume, rate);
+        return makeToneSource(m_config.toneHz, m_config.toneVolume, rate);
     case InputMode::WavFile:
-        if (config_.wav)
-            return makeWavSource(config_.wav, rate);
-        return makeToneSource(config_.toneHz, 0.0, rate);
+        if (m_config.wav)
+            return makeWavSource(m_config.wav, rate);
+        return makeToneSource(m_config.toneHz, 0.0, rate);
     case InputMode::Device:
         break;
     }
     // Without a microphone the far end hears silence, and everything else about the call
     // (hold, transfer, keys) works as usual.
-    if (!inputMissing_ && config_.devices && config_.devices->isReady()
-        && !config_.devices->contains(kAudioInput, kDefaultDevice)) {
-        inputMissing_ = true;
+    if (!m_inputMissing && m_config.devices && m_config.devices->isReady()
+        && !m_config.devices->contains(kAudioInput, kDefaultDevice)) {
+        m_inputMissing = true;
         reportMissing(kAudioInput);
     }
-    if (inputMissing_)
-        return makeToneSource(config_.toneHz, 0.0, rate);
+    if (m_inputMissing)
+        return makeToneSource(m_config.toneHz, 0.0, rate);
     GstElement* device =
-        config_.devices ? config_.devices->createElement(kAudioInput, config_.inputDevice) : gst::make("autoaudiosrc");
-    if (device && longInputBlocks_)
+        m_config.devices ? m_config.devices->createElement(kAudioInput, m_config.inputDevice) : gst::make("autoaudiosrc");
+    if (device && m_longInputBlocks)
         g_object_set_data(G_OBJECT(device), kLongBlocksMark, GINT_TO_POINTER(1));
     return device;
 }
@@ -127,29 +127,29 @@ void CallPipeline::retire(GstElement* element, GstPad* upstreamSrc)
 
 void CallPipeline::attachSender(const sdp::Codec& codec)
 {
-    if (closed_ || !webrtcSink_)
+    if (m_closed || !m_webrtcSink)
         return;
-    if (sender_) {
-        GstPad* ghost = gst_element_get_static_pad(sender_, "src");
-        retire(sender_, ghost);
+    if (m_sender) {
+        GstPad* ghost = gst_element_get_static_pad(m_sender, "src");
+        retire(m_sender, ghost);
         gst_object_unref(ghost);
-        sender_ = nullptr;
+        m_sender = nullptr;
     }
-    codec_ = codec;
+    m_codec = codec;
     // Unique names: the sender it replaces is still in the pipeline while it stops.
-    ++senders_;
-    GstElement* bin = gst_bin_new(QStringLiteral("sender%1").arg(senders_).toUtf8().constData());
+    ++m_senders;
+    GstElement* bin = gst_bin_new(QStringLiteral("sender%1").arg(m_senders).toUtf8().constData());
     GstElement* filter = gst::make("capsfilter");
     GstCaps* caps = gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, codec.clockRate, "channels", G_TYPE_INT, 1,
                                         nullptr);
     g_object_set(filter, "caps", caps, nullptr);
     gst_caps_unref(caps);
-    GstElement* level = gst::make("level", QStringLiteral("sendlevel%1").arg(senders_).toUtf8().constData());
-    g_object_set(level, "interval", guint64(config_.levelIntervalMs) * GST_MSECOND, "post-messages", TRUE, nullptr);
-    volume_ = gst::make("volume");
-    g_object_set(volume_, "mute", muted_, nullptr);
-    sendValve_ = gst::make("valve");
-    g_object_set(sendValve_, "drop", !sending_, nullptr);
+    GstElement* level = gst::make("level", QStringLiteral("sendlevel%1").arg(m_senders).toUtf8().constData());
+    g_object_set(level, "interval", guint64(m_config.levelIntervalMs) * GST_MSECOND, "post-messages", TRUE, nullptr);
+    m_volume = gst::make("volume");
+    g_object_set(m_volume, "mute", m_muted, nullptr);
+    m_sendValve = gst::make("valve");
+    g_object_set(m_sendValve, "drop", !m_sending, nullptr);
     GstElement* enc = nullptr;
     GstElement* pay = nullptr;
     if (codec.name == QLatin1String("OPUS")) {
@@ -165,9 +165,9 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
     }
     g_object_set(pay, "pt", guint(codec.payloadType), nullptr);
     GstElement* mux = gst::make("rtpdtmfmux");
-    input_ = makeInput();
-    QList<GstElement*> chain{input_};
-    if (config_.input == InputMode::Device && !inputMissing_) {
+    m_input = makeInput();
+    QList<GstElement*> chain{m_input};
+    if (m_config.input == InputMode::Device && !m_inputMissing) {
         // A device source negotiates once, in the format we send (the sound server converts).
         // A reconfiguration reaching a running pulsesrc races with its ring buffer and can stop
         // it for good, and with the format fixed here it has nothing to renegotiate: those
@@ -183,13 +183,13 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
         gst_object_unref(filterSink);
         chain.append(deviceFormat);
     }
-    chain << gst::make("audioconvert") << gst::make("audioresample") << filter << level << volume_ << sendValve_
+    chain << gst::make("audioconvert") << gst::make("audioresample") << filter << level << m_volume << m_sendValve
           << gst::make("audioconvert") << enc << pay << mux;
     addAll(GST_BIN(bin), chain);
-    dtmfSrc_ = nullptr;
+    m_dtmfSrc = nullptr;
     if (codec.eventPayloadType >= 0) {
-        dtmfSrc_ = gst::make("rtpdtmfsrc");
-        g_object_set(dtmfSrc_, "pt", guint(codec.eventPayloadType), "clock-rate", guint(codec.clockRate), nullptr);
+        m_dtmfSrc = gst::make("rtpdtmfsrc");
+        g_object_set(m_dtmfSrc, "pt", guint(codec.eventPayloadType), "clock-rate", guint(codec.clockRate), nullptr);
         // Without a filter it takes the first telephone-event caps webrtcbin accepts, whatever
         // its clock rate.
         GstElement* dtmfFilter = gst::make("capsfilter");
@@ -199,7 +199,7 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
                                                 nullptr);
         g_object_set(dtmfFilter, "caps", dtmfCaps, nullptr);
         gst_caps_unref(dtmfCaps);
-        addAll(GST_BIN(bin), {dtmfSrc_, dtmfFilter});
+        addAll(GST_BIN(bin), {m_dtmfSrc, dtmfFilter});
         gst_element_link(dtmfFilter, mux);
     }
     GstPad* muxSrc = gst_element_get_static_pad(mux, "src");
@@ -208,55 +208,55 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
     gst_pad_add_probe(ghost, GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM | GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM),
                       guardSenderOutput, nullptr, nullptr);
     gst_element_add_pad(bin, ghost);
-    gst_bin_add(GST_BIN(pipeline_), bin);
-    if (gst_pad_link(ghost, webrtcSink_) != GST_PAD_LINK_OK && hooks_.error)
-        hooks_.error(QStringLiteral("the %1 sender could not be linked").arg(codec.name));
+    gst_bin_add(GST_BIN(m_pipeline), bin);
+    if (gst_pad_link(ghost, m_webrtcSink) != GST_PAD_LINK_OK && m_hooks.error)
+        m_hooks.error(QStringLiteral("the %1 sender could not be linked").arg(codec.name));
     gst_element_sync_state_with_parent(bin);
-    sender_ = bin;
+    m_sender = bin;
 }
 
 void CallPipeline::setInput(InputMode mode, const QString& device)
 {
-    config_.input = mode;
-    config_.inputDevice = device;
-    inputMissing_ = false; // a device chosen again is tried again
-    if (codec_)
-        attachSender(*codec_);
+    m_config.input = mode;
+    m_config.inputDevice = device;
+    m_inputMissing = false; // a device chosen again is tried again
+    if (m_codec)
+        attachSender(*m_codec);
 }
 
 void CallPipeline::setMuted(bool muted)
 {
-    muted_ = muted;
-    if (volume_)
-        g_object_set(volume_, "mute", muted, nullptr);
+    m_muted = muted;
+    if (m_volume)
+        g_object_set(m_volume, "mute", muted, nullptr);
 }
 
 void CallPipeline::setSending(bool on)
 {
-    sending_ = on;
-    if (sendValve_)
-        g_object_set(sendValve_, "drop", !on, nullptr);
+    m_sending = on;
+    if (m_sendValve)
+        g_object_set(m_sendValve, "drop", !on, nullptr);
 }
 
 bool CallPipeline::startEvent(int event)
 {
-    if (!dtmfSrc_)
+    if (!m_dtmfSrc)
         return false;
-    GstPad* src = gst_element_get_static_pad(dtmfSrc_, "src");
+    GstPad* src = gst_element_get_static_pad(m_dtmfSrc, "src");
     GstStructure* s = gst_structure_new("dtmf-event", "type", G_TYPE_INT, 1, "number", G_TYPE_INT, event, "volume",
                                         G_TYPE_INT, 10, "start", G_TYPE_BOOLEAN, TRUE, nullptr);
     const bool ok = gst_pad_send_event(src, gst_event_new_custom(GST_EVENT_CUSTOM_UPSTREAM, s));
     gst_object_unref(src);
-    toneOn_ = ok;
+    m_toneOn = ok;
     return ok;
 }
 
 void CallPipeline::stopEvent()
 {
-    if (!dtmfSrc_ || !toneOn_)
+    if (!m_dtmfSrc || !m_toneOn)
         return;
-    toneOn_ = false;
-    GstPad* src = gst_element_get_static_pad(dtmfSrc_, "src");
+    m_toneOn = false;
+    GstPad* src = gst_element_get_static_pad(m_dtmfSrc, "src");
     GstStructure* s = gst_structure_new("dtmf-event", "type", G_TYPE_INT, 1, "start", G_TYPE_BOOLEAN, FALSE, nullptr);
     gst_pad_send_event(src, gst_event_new_custom(GST_EVENT_CUSTOM_UPSTREAM, s));
     gst_object_unref(src);

@@ -23,18 +23,18 @@ template <class T, void (*Unref)(T*)>
 class Ref {
 public:
     Ref() = default;
-    explicit Ref(T* p) : p_(p) {}
+    explicit Ref(T* p) : m_p(p) {}
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
-    Ref(Ref&& o) noexcept : p_(o.release()) {}
+    Ref(Ref&& o) noexcept : m_p(o.release()) {}
     Ref& operator=(Ref&& o) noexcept { reset(o.release()); return *this; }
     ~Ref() { reset(); }
-    T* get() const { return p_; }
-    T* release() { T* p = p_; p_ = nullptr; return p; }
-    void reset(T* p = nullptr) { if (p_) Unref(p_); p_ = p; }
-    explicit operator bool() const { return p_ != nullptr; }
+    T* get() const { return m_p; }
+    T* release() { T* p = m_p; m_p = nullptr; return p; }
+    void reset(T* p = nullptr) { if (m_p) Unref(m_p); m_p = p; }
+    explicit operator bool() const { return m_p != nullptr; }
 private:
-    T* p_ = nullptr;
+    T* m_p = nullptr;
 };
 
 inline void unrefObject(GstElement* e) { gst_object_unref(e); }

@@ -1,5 +1,7 @@
 #include "ice_config.h"
 
+#include "media_log.h"
+
 #include <QUrl>
 
 namespace kivo::media {
@@ -18,7 +20,7 @@ IceUris iceUris(const QList<sip::IceServer>& servers)
     // A server left out changes which paths a call can take: say so where someone looks.
     auto skip = [&out](const QString& url, const char* why) {
         out.ignored.append(url);
-        qWarning("ICE server %s not used: %s", qPrintable(url), why);
+        qCWarning(mediaLog, "ICE server %s not used: %s", qPrintable(url), why);
     };
     for (const sip::IceServer& server : servers) {
         for (const QString& rawUrl : server.urls) {

@@ -43,8 +43,8 @@ public:
     // "audiooutput"; id "default" is the system default. Answers on the event loop.
     void selectDevice(const QString& kind, const QString& id, std::function<void(const QString& error)> done);
     QString selectedDevice(const QString& kind) const;
-    AudioDevices& devices() { return devices_; }
-    const EngineOptions& options() const { return options_; }
+    AudioDevices& devices() { return m_devices; }
+    const EngineOptions& options() const { return m_options; }
 
 Q_SIGNALS:
     void devicesChanged();
@@ -53,13 +53,13 @@ private:
     void onDeviceRemoved(const QString& kind, const QString& id);
     QList<PeerConnection*> liveConnections();
 
-    EngineOptions options_;
-    AudioDevices devices_;
-    std::shared_ptr<const PcmAudio> wav_;
-    QString input_ = kDefaultDevice;
-    QString output_ = kDefaultDevice;
-    int sessions_ = 0;
-    QList<QPointer<PeerConnection>> live_;
+    EngineOptions m_options;
+    AudioDevices m_devices;
+    std::shared_ptr<const PcmAudio> m_wav;
+    QString m_input = kDefaultDevice;
+    QString m_output = kDefaultDevice;
+    int m_sessions = 0;
+    QList<QPointer<PeerConnection>> m_live;
 };
 
 } // namespace kivo::media

@@ -1,5 +1,7 @@
 #include "peer_connection.h"
 
+#include "media_log.h"
+
 #include "wav_file.h"
 
 #include "core/sip/ua/sdp_direction.h"
@@ -37,30 +39,30 @@ QString dtmfDigit(int event)
 } // namespace
 
 PeerConnection::PeerConnection(SessionConfig config, QObject* parent)
-    : QObject(parent), config_(std::move(config)), self_(std::make_shared<PeerConnection*>(this))
+    : QObject(parent), m_config(std::move(config)), m_self(std::make_shared<PeerConnection*>(this))
 {
     // 62 bits: positive as a signed 64-bit number, as RFC 4566 readers expect
-    sessionId_ = QRandomGenerator::global()->generate64() >> 2;
-    if (!config_.recordPath.isEmpty())
-        recorder_ = std::make_unique<WavWriter>(config_.recordPath, 48000, 1);
-    gatherCap_.setSingleShot(true);
-    connect(&gatherCap_, &QTimer::timeout, this, [this] {
-        if (auto w = std::exchange(gatherWaiter_, nullptr))
+    m_sessionId = QRandomGenerator::global()->generate64() >> 2;
+    if (!m_config.recordPath.isEmpty())
+        m_recorder = std::make_unique<WavWriter>(m_config.recordPath, 48000, 1);
+    m_gatherCap.setSingleShot(true);
+    connect(&m_gatherCap, &QTimer::timeout, this, [this] {
+        if (auto w = std::exchange(m_gatherWaiter, nullptr))
             w();
     });
-    serverGrace_.setSingleShot(true);
-    connect(&serverGrace_, &QTimer::timeout, this, [this] {
-        graceOver_ = true;
-        if (!candidates_.isEmpty())
+    m_serverGrace.setSingleShot(true);
+    connect(&m_serverGrace, &QTimer::timeout, this, [this] {
+        m_graceOver = true;
+        if (!m_candidates.isEmpty())
             finishSoon();
     });
     // A capture device can stop without an error (pulsesrc loses a start-up race with caps
     // renegotiation now and then); no level measurements then means no microphone.
-    inputWatch_.setInterval(1000);
-    connect(&inputWatch_, &QTimer::timeout, this, &PeerConnection::checkInput);
-    toneTimer_.setSingleShot(true);
-    connect(&toneTimer_, &QTimer::timeout, this, &PeerConnection::playNextTone);
-    stepClock_.start();
+    m_inputWatch.setInterval(1000);
+    connect(&m_inputWatch, &QTimer::timeout, this, &PeerConnection::checkInput);
+    m_toneTimer.setSingleShot(true);
+    connect(&m_toneTimer, &QTimer::timeout, this, &PeerConnection::playNextTone);
+    m_stepClock.start();
     buildPipeline();
     step(QStringLiteral("pipeline"));
 }
@@ -74,14 +76,14 @@ void PeerConnection::buildPipeline()
 {
     // Hooks act only for the pipeline that carries the call: one on stand-by, or one being
     // tried out, says nothing.
-    const quint64 gen = ++pipelineGen_;
-    currentGen_ = gen;
-    PipelineConfig pc = config_.pipeline;
-    pc.codecPreferences = preferences_;
-    pc.ice = iceUris(config_.options.iceServers);
-    pc.relayOnly = config_.options.relayOnly;
-    if (recorder_) {
-        std::weak_ptr<PeerConnection*> weak = self_;
+    const quint64 gen = ++m_pipelineGen;
+    m_currentGen = gen;
+    PipelineConfig pc = m_config.pipeline;
+    pc.codecPreferences = m_preferences;
+    pc.ice = iceUris(m_config.options.iceServers);
+    pc.relayOnly = m_config.options.relayOnly;
+    if (m_recorder) {
+        std::weak_ptr<PeerConnection*> weak = m_self;
         pc.record = [weak](const QByteArray& pcm) {
             if (auto self = weak.lock())
                 (*self)->onRecorded(pcm);
@@ -89,100 +91,100 @@ void PeerConnection::buildPipeline()
     }
     PipelineHooks hooks;
     hooks.candidate = [this, gen](const QString& c) {
-        if (gen != currentGen_)
+        if (gen != m_currentGen)
             return;
-        candidates_.append(c);
-        if (graceOver_ && gatherWaiter_)
+        m_candidates.append(c);
+        if (m_graceOver && m_gatherWaiter)
             finishSoon();
     };
     hooks.gatheringComplete = [this, gen] {
-        if (gen != currentGen_)
+        if (gen != m_currentGen)
             return;
-        if (auto w = std::exchange(gatherWaiter_, nullptr))
+        if (auto w = std::exchange(m_gatherWaiter, nullptr))
             w();
     };
     hooks.connectionState = [this, gen](ConnectionState s) {
-        if (gen != currentGen_ || s == state_)
+        if (gen != m_currentGen || s == m_state)
             return;
-        state_ = s;
+        m_state = s;
         Q_EMIT connectionStateChanged(s);
         if (s == ConnectionState::Failed)
             fail(QStringLiteral("The media connection failed (ICE/DTLS)"));
     };
     hooks.error = [this, gen](const QString& e) {
-        if (gen == currentGen_)
+        if (gen == m_currentGen)
             fail(e);
     };
     hooks.dtmf = [this, gen](int event) {
-        if (gen != currentGen_)
+        if (gen != m_currentGen)
             return;
         const QString d = dtmfDigit(event);
         if (!d.isEmpty())
             Q_EMIT dtmfReceived(d);
     };
     hooks.level = [this, gen](bool outgoing, double rms, qint64 clock) {
-        if (gen != currentGen_)
+        if (gen != m_currentGen)
             return;
         if (outgoing)
-            lastInputLevel_ = QDateTime::currentMSecsSinceEpoch();
+            m_lastInputLevel = QDateTime::currentMSecsSinceEpoch();
         Q_EMIT levelMeasured(outgoing, rms, clock);
     };
     hooks.deviceMissing = [this](const QString& kind) {
-        if (missing_.contains(kind))
+        if (m_missing.contains(kind))
             return;
-        missing_ << kind;
+        m_missing << kind;
         Q_EMIT deviceMissing(kind);
     };
-    candidates_.clear();
-    failedReported_ = false;
-    state_ = ConnectionState::New;
-    pipeline_ = CallPipeline::create(std::move(pc), std::move(hooks));
-    const QString error = pipeline_->start();
+    m_candidates.clear();
+    m_failedReported = false;
+    m_state = ConnectionState::New;
+    m_pipeline = CallPipeline::create(std::move(pc), std::move(hooks));
+    const QString error = m_pipeline->start();
     if (!error.isEmpty())
         QMetaObject::invokeMethod(this, [this, error, gen] {
-            if (gen == currentGen_)
+            if (gen == m_currentGen)
                 fail(error);
         }, Qt::QueuedConnection);
 }
 
 void PeerConnection::standBy()
 {
-    standby_ = Standby{pipeline_, candidates_, state_, currentGen_};
+    m_standby = Standby{m_pipeline, m_candidates, m_state, m_currentGen};
     buildPipeline();
 }
 
 void PeerConnection::settleStandby(bool keepNew)
 {
-    if (!standby_)
+    if (!m_standby)
         return;
-    Standby old = *std::exchange(standby_, std::nullopt);
+    Standby old = *std::exchange(m_standby, std::nullopt);
     if (keepNew) {
         old.pipeline->shutdown();
         return;
     }
-    pipeline_->shutdown();
-    pipeline_ = old.pipeline;
-    candidates_ = old.candidates;
-    state_ = old.state;
-    currentGen_ = old.gen;
+    m_pipeline->shutdown();
+    m_pipeline = old.pipeline;
+    m_candidates = old.candidates;
+    m_state = old.state;
+    m_currentGen = old.gen;
 }
 
 void PeerConnection::enqueue(Op op)
 {
-    ops_.enqueue(std::move(op));
-    if (!busy_) {
-        busy_ = true;
+    m_ops.enqueue(std::move(op));
+    if (!m_busy) {
+        m_busy = true;
         // later, never inside the caller's call
-        QMetaObject::invokeMethod(this, [this] { busy_ = false; next(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { m_busy = false; next(); }, Qt::QueuedConnection);
     }
 }
 
 void PeerConnection::next()
 {
-    if (closed_ || busy_ || ops_.isEmpty())
+    if (m_closed || m_busy || m_ops.isEmpty())
         return;
-    busy_ = true;
-    Op op = ops_.dequeue();
+    m_busy = true;
+    Op op = m_ops.dequeue();
     op();
 }
 
@@ -203,41 +205,41 @@ void PeerConnection::offer(MediaDirection direction, SdpCallback done, bool rest
 
 void PeerConnection::makeOffer(MediaDirection direction, SdpCallback done, bool restart)
 {
-    if (!restart && (toneOn_ || !tones_.isEmpty() || tonesEnding_)) {
+    if (!restart && (m_toneOn || !m_tones.isEmpty() || m_tonesEnding)) {
         // Digits being played finish first: the far end hears them whole before the media changes.
         QTimer::singleShot(50, this, [this, direction, done, restart] {
-            if (!closed_)
+            if (!m_closed)
                 makeOffer(direction, done, restart);
         });
         return;
     }
     beginSteps();
     if (restart) {
-        pipeline_->shutdown();
+        m_pipeline->shutdown();
         buildPipeline();
         step(QStringLiteral("pipeline"));
     }
-    if (!offerPending_)
-        agreedRequest_ = requested_;
-    requested_ = direction;
-    pipeline_->createOffer([this, direction, done](const QString& sdp, const QString& error) {
+    if (!m_offerPending)
+        m_agreedRequest = m_requested;
+    m_requested = direction;
+    m_pipeline->createOffer([this, direction, done](const QString& sdp, const QString& error) {
         if (!error.isEmpty()) {
-            busy_ = false;
+            m_busy = false;
             done(SdpResult{{}, error});
             next();
             return;
         }
         step(QStringLiteral("offer made"));
-        const QString munged = sdp::withDirection(sdp::withTelephoneEvents(sdp, pipeline_->senderCodec()), MediaDirection::SendRecv);
-        pipeline_->setLocalDescription(true, munged, [this, munged, direction, done](const QString& error) {
+        const QString munged = sdp::withDirection(sdp::withTelephoneEvents(sdp, m_pipeline->senderCodec()), MediaDirection::SendRecv);
+        m_pipeline->setLocalDescription(true, munged, [this, munged, direction, done](const QString& error) {
             if (!error.isEmpty()) {
-                busy_ = false;
+                m_busy = false;
                 done(SdpResult{{}, error});
                 next();
                 return;
             }
             step(QStringLiteral("offer set"));
-            offerPending_ = true;
+            m_offerPending = true;
             afterLocalDescription(munged, direction, false, done);
         });
     });
@@ -248,12 +250,12 @@ void PeerConnection::createAnswer(const QString& remoteOffer, MediaDirection dir
     enqueue([this, remoteOffer, direction, done] {
         beginSteps();
         // Every failure leaves the call's media as it was: an offer we refuse changes nothing.
-        auto refuse = [this, done, preferences = preferences_](const QString& error) {
+        auto refuse = [this, done, preferences = m_preferences](const QString& error) {
             settleStandby(false);
-            preferences_ = preferences;
-            if (!closed_)
-                pipeline_->setCodecPreferences(preferences_);
-            busy_ = false;
+            m_preferences = preferences;
+            if (!m_closed)
+                m_pipeline->setCodecPreferences(m_preferences);
+            m_busy = false;
             done(SdpResult{{}, error});
             next();
         };
@@ -263,40 +265,40 @@ void PeerConnection::createAnswer(const QString& remoteOffer, MediaDirection dir
         if (const QString problem = sdp::transportProblem(remoteOffer); !problem.isEmpty())
             return refuse(problem);
         const QString key = sdp::transportKey(remoteOffer);
-        if (!remoteTransport_.isEmpty() && key != remoteTransport_) {
+        if (!m_remoteTransport.isEmpty() && key != m_remoteTransport) {
             // The far end moved the media elsewhere (a transfer, a new device): new ICE and DTLS
             // on a new pipeline, while the running one carries the call until the new one agreed.
             standBy();
         }
         // The answer numbers every codec as the offer does (webrtcbin would drop a codec whose
         // number differs from its preferences), and so do our offers after it.
-        preferences_ = sdp::codecPreferences(remoteOffer);
-        pipeline_->setCodecPreferences(preferences_);
+        m_preferences = sdp::codecPreferences(remoteOffer);
+        m_pipeline->setCodecPreferences(m_preferences);
         const MediaDirection answerDir = sip::agreedDirection(direction, sip::sdpDirection(remoteOffer.toUtf8()));
         QString forWebrtcbin = sdp::withDirection(remoteOffer, MediaDirection::SendRecv);
-        if (pipeline_->senderCodec())
-            forWebrtcbin = sdp::withCodecAdded(forWebrtcbin, *pipeline_->senderCodec());
-        pipeline_->setRemoteDescription(true, forWebrtcbin, [this, remoteOffer, key, codec, direction, answerDir, refuse,
+        if (m_pipeline->senderCodec())
+            forWebrtcbin = sdp::withCodecAdded(forWebrtcbin, *m_pipeline->senderCodec());
+        m_pipeline->setRemoteDescription(true, forWebrtcbin, [this, remoteOffer, key, codec, direction, answerDir, refuse,
                                                              done](const QString& error) {
             if (!error.isEmpty())
                 return refuse(error);
             step(QStringLiteral("their offer set"));
-            pipeline_->createAnswer([this, remoteOffer, key, codec, direction, answerDir, refuse,
+            m_pipeline->createAnswer([this, remoteOffer, key, codec, direction, answerDir, refuse,
                                      done](const QString& sdp, const QString& error) {
                 if (!error.isEmpty())
                     return refuse(error);
                 step(QStringLiteral("answer made"));
                 const QString munged = sdp::withDirection(sdp::withOnlyCodec(sdp, *codec), MediaDirection::SendRecv);
-                pipeline_->setLocalDescription(false, munged, [this, remoteOffer, munged, key, codec, direction, answerDir,
+                m_pipeline->setLocalDescription(false, munged, [this, remoteOffer, munged, key, codec, direction, answerDir,
                                                                refuse, done](const QString& error) {
                     if (!error.isEmpty())
                         return refuse(error);
                     step(QStringLiteral("answer set"));
                     settleStandby(true);
-                    agreedRemote_ = sdp::asTheirAnswer(remoteOffer, munged, *codec);
-                    remoteTransport_ = key;
-                    offerPending_ = false;
-                    requested_ = direction;
+                    m_agreedRemote = sdp::asTheirAnswer(remoteOffer, munged, *codec);
+                    m_remoteTransport = key;
+                    m_offerPending = false;
+                    m_requested = direction;
                     applyNegotiated(*codec, answerDir);
                     afterLocalDescription(munged, answerDir, true, done);
                 });
@@ -309,22 +311,22 @@ void PeerConnection::afterLocalDescription(const QString& munged, MediaDirection
                                            SdpCallback done)
 {
     auto finish = [this, munged, direction, done] {
-        gatherCap_.stop();
-        serverGrace_.stop();
+        m_gatherCap.stop();
+        m_serverGrace.stop();
         finishLocal(munged, direction, done);
     };
-    if (pipeline_->gatheringDone()) {
+    if (m_pipeline->gatheringDone()) {
         QMetaObject::invokeMethod(this, finish, Qt::QueuedConnection);
         return;
     }
-    gatherWaiter_ = finish;
-    gatherCap_.start(config_.gatherCapMs);
-    graceOver_ = answering && !config_.options.relayOnly;
-    if (graceOver_) {
-        if (!candidates_.isEmpty())
+    m_gatherWaiter = finish;
+    m_gatherCap.start(m_config.gatherCapMs);
+    m_graceOver = answering && !m_config.options.relayOnly;
+    if (m_graceOver) {
+        if (!m_candidates.isEmpty())
             finishSoon();
-    } else if (!config_.options.relayOnly) {
-        serverGrace_.start(config_.serverGraceMs);
+    } else if (!m_config.options.relayOnly) {
+        m_serverGrace.start(m_config.serverGraceMs);
     }
 }
 
@@ -333,7 +335,7 @@ void PeerConnection::finishSoon()
     // Later, not now: the rest of a burst of candidates is already on its way here and goes
     // out with the first.
     QMetaObject::invokeMethod(this, [this] {
-        if (auto w = std::exchange(gatherWaiter_, nullptr))
+        if (auto w = std::exchange(m_gatherWaiter, nullptr))
             w();
     }, Qt::QueuedConnection);
 }
@@ -342,37 +344,37 @@ void PeerConnection::beginSteps()
 {
     // A new session's first description counts from the session's start: its pipeline is
     // part of what the far end waits for.
-    if (std::exchange(firstSteps_, false))
+    if (std::exchange(m_firstSteps, false))
         return;
-    steps_.clear();
-    stepClock_.restart();
+    m_steps.clear();
+    m_stepClock.restart();
 }
 
 void PeerConnection::step(const QString& what)
 {
-    steps_ << QStringLiteral("%1 %2 ms").arg(what).arg(stepClock_.elapsed());
+    m_steps << QStringLiteral("%1 %2 ms").arg(what).arg(m_stepClock.elapsed());
 }
 
 void PeerConnection::finishLocal(const QString& munged, MediaDirection direction, SdpCallback done)
 {
-    if (closed_)
+    if (m_closed)
         return;
-    QString sdp = pipeline_->localDescription();
+    QString sdp = m_pipeline->localDescription();
     if (sdp.isEmpty())
         sdp = munged;
-    sdp = sdp::withCandidates(sdp, candidates_);
-    if (config_.options.relayOnly)
+    sdp = sdp::withCandidates(sdp, m_candidates);
+    if (m_config.options.relayOnly)
         sdp = sdp::withoutCandidateTypes(sdp, {QStringLiteral("host"), QStringLiteral("srflx"), QStringLiteral("prflx")});
     sdp = sdp::withDefaultCandidate(sdp::withDirection(sdp, direction));
-    sdp = sdp::withOrigin(sdp, sessionId_, sdpVersion_++);
-    busy_ = false;
-    step(QStringLiteral("%1 candidates").arg(candidates_.size()));
+    sdp = sdp::withOrigin(sdp, m_sessionId, m_sdpVersion++);
+    m_busy = false;
+    step(QStringLiteral("%1 candidates").arg(m_candidates.size()));
     if (sdp::candidateTypes(sdp).isEmpty()) {
-        done(SdpResult{{}, config_.options.relayOnly
+        done(SdpResult{{}, m_config.options.relayOnly
                                ? QStringLiteral("No relay candidate was gathered: no TURN server answered")
                                : QStringLiteral("No ICE candidate was gathered")});
     } else {
-        done(SdpResult{sdp, {}, steps_.join(QStringLiteral(", "))});
+        done(SdpResult{sdp, {}, m_steps.join(QStringLiteral(", "))});
     }
     next();
 }
@@ -380,35 +382,35 @@ void PeerConnection::finishLocal(const QString& munged, MediaDirection direction
 void PeerConnection::setRemoteAnswer(const QString& remoteAnswer, DoneCallback done)
 {
     enqueue([this, remoteAnswer, done] {
-        if (offerPending_) {
+        if (m_offerPending) {
             applyAnswer(remoteAnswer, done);
             return;
         }
         // A second answer to an offer already answered: the final answer after early media.
-        if (sdp::transportKey(remoteAnswer) != remoteTransport_) {
-            busy_ = false;
+        if (sdp::transportKey(remoteAnswer) != m_remoteTransport) {
+            m_busy = false;
             done(QStringLiteral("The answer belongs to another media session"));
             next();
             return;
         }
-        if (sdp::withoutOrigin(remoteAnswer) == sdp::withoutOrigin(lastRemoteAnswer_)) {
-            busy_ = false;
+        if (sdp::withoutOrigin(remoteAnswer) == sdp::withoutOrigin(m_lastRemoteAnswer)) {
+            m_busy = false;
             done(QString());
             next();
             return;
         }
         // Same transport, other codec or direction: offer again and take this answer for it.
-        pipeline_->createOffer([this, remoteAnswer, done](const QString& sdp, const QString& error) {
+        m_pipeline->createOffer([this, remoteAnswer, done](const QString& sdp, const QString& error) {
             if (!error.isEmpty()) {
-                busy_ = false;
+                m_busy = false;
                 done(error);
                 next();
                 return;
             }
-            const QString munged = sdp::withDirection(sdp::withTelephoneEvents(sdp, pipeline_->senderCodec()), MediaDirection::SendRecv);
-            pipeline_->setLocalDescription(true, munged, [this, remoteAnswer, done](const QString& error) {
+            const QString munged = sdp::withDirection(sdp::withTelephoneEvents(sdp, m_pipeline->senderCodec()), MediaDirection::SendRecv);
+            m_pipeline->setLocalDescription(true, munged, [this, remoteAnswer, done](const QString& error) {
                 if (!error.isEmpty()) {
-                    busy_ = false;
+                    m_busy = false;
                     done(error);
                     next();
                     return;
@@ -422,23 +424,23 @@ void PeerConnection::setRemoteAnswer(const QString& remoteAnswer, DoneCallback d
 void PeerConnection::cancelOffer()
 {
     enqueue([this] {
-        if (!offerPending_ || agreedRemote_.isEmpty()) {
-            busy_ = false;
+        if (!m_offerPending || m_agreedRemote.isEmpty()) {
+            m_busy = false;
             next();
             return;
         }
         // webrtcbin 1.22 cannot roll a local offer back; the far end's side of what was agreed,
         // taken as the answer to it, brings the same state back.
-        QString forWebrtcbin = sdp::withDirection(agreedRemote_, MediaDirection::SendRecv);
-        if (pipeline_->senderCodec())
-            forWebrtcbin = sdp::withCodecAdded(forWebrtcbin, *pipeline_->senderCodec());
-        pipeline_->setRemoteDescription(false, forWebrtcbin, [this](const QString& error) {
+        QString forWebrtcbin = sdp::withDirection(m_agreedRemote, MediaDirection::SendRecv);
+        if (m_pipeline->senderCodec())
+            forWebrtcbin = sdp::withCodecAdded(forWebrtcbin, *m_pipeline->senderCodec());
+        m_pipeline->setRemoteDescription(false, forWebrtcbin, [this](const QString& error) {
             if (!error.isEmpty())
-                qWarning("An unanswered offer could not be withdrawn: %s", qPrintable(error));
+                qCWarning(mediaLog, "An unanswered offer could not be withdrawn: %s", qPrintable(error));
             else
-                offerPending_ = false;
-            requested_ = agreedRequest_;
-            busy_ = false;
+                m_offerPending = false;
+            m_requested = m_agreedRequest;
+            m_busy = false;
             next();
         });
     });
@@ -448,31 +450,31 @@ void PeerConnection::applyAnswer(const QString& answer, DoneCallback done)
 {
     const auto codec = sdp::firstSupportedCodec(answer);
     if (!codec) {
-        busy_ = false;
+        m_busy = false;
         done(QStringLiteral("No common audio codec (Opus, PCMU or PCMA) in the answer"));
         next();
         return;
     }
     QString forWebrtcbin = sdp::withDirection(answer, MediaDirection::SendRecv);
-    if (pipeline_->senderCodec())
-        forWebrtcbin = sdp::withCodecAdded(forWebrtcbin, *pipeline_->senderCodec());
-    pipeline_->setRemoteDescription(false, forWebrtcbin, [this, answer, codec, done](const QString& error) {
-        busy_ = false;
+    if (m_pipeline->senderCodec())
+        forWebrtcbin = sdp::withCodecAdded(forWebrtcbin, *m_pipeline->senderCodec());
+    m_pipeline->setRemoteDescription(false, forWebrtcbin, [this, answer, codec, done](const QString& error) {
+        m_busy = false;
         if (!error.isEmpty()) {
             done(error);
             next();
             return;
         }
-        offerPending_ = false;
-        lastRemoteAnswer_ = answer;
-        agreedRemote_ = answer;
+        m_offerPending = false;
+        m_lastRemoteAnswer = answer;
+        m_agreedRemote = answer;
         // A far end may answer in numbers of its own; from here on they are the call's.
-        if (const QString agreed = sdp::codecPreferences(answer); agreed != preferences_) {
-            preferences_ = agreed;
-            pipeline_->setCodecPreferences(preferences_);
+        if (const QString agreed = sdp::codecPreferences(answer); agreed != m_preferences) {
+            m_preferences = agreed;
+            m_pipeline->setCodecPreferences(m_preferences);
         }
-        remoteTransport_ = sdp::transportKey(answer);
-        applyNegotiated(*codec, sip::agreedDirection(requested_, sip::sdpDirection(answer.toUtf8())));
+        m_remoteTransport = sdp::transportKey(answer);
+        applyNegotiated(*codec, sip::agreedDirection(m_requested, sip::sdpDirection(answer.toUtf8())));
         done(QString());
         next();
     });
@@ -480,160 +482,160 @@ void PeerConnection::applyAnswer(const QString& answer, DoneCallback done)
 
 void PeerConnection::applyNegotiated(const sdp::Codec& codec, MediaDirection negotiated)
 {
-    negotiated_ = negotiated;
-    if (!pipeline_->senderCodec() || *pipeline_->senderCodec() != codec) {
-        pipeline_->attachSender(codec);
-        lastInputLevel_ = QDateTime::currentMSecsSinceEpoch();
-        if (config_.pipeline.input == InputMode::Device)
-            inputWatch_.start();
+    m_negotiated = negotiated;
+    if (!m_pipeline->senderCodec() || *m_pipeline->senderCodec() != codec) {
+        m_pipeline->attachSender(codec);
+        m_lastInputLevel = QDateTime::currentMSecsSinceEpoch();
+        if (m_config.pipeline.input == InputMode::Device)
+            m_inputWatch.start();
     }
     // While we hold (sendonly), the far end must not hear us either.
-    pipeline_->setSending(sip::sends(negotiated) && requested_ == MediaDirection::SendRecv);
-    pipeline_->setReceiving(sip::receives(negotiated));
-    pipeline_->setMuted(muted_);
+    m_pipeline->setSending(sip::sends(negotiated) && m_requested == MediaDirection::SendRecv);
+    m_pipeline->setReceiving(sip::receives(negotiated));
+    m_pipeline->setMuted(m_muted);
 }
 
 void PeerConnection::checkInput()
 {
-    if (closed_ || !pipeline_->senderCodec())
+    if (m_closed || !m_pipeline->senderCodec())
         return;
     // Until the transport is up, webrtcbin holds the sending stream back and no level is
     // measured: that silence is no stopped microphone, and restarting it would only delay the
     // call's audio.
-    if (state_ != ConnectionState::Connected) {
-        lastInputLevel_ = QDateTime::currentMSecsSinceEpoch();
+    if (m_state != ConnectionState::Connected) {
+        m_lastInputLevel = QDateTime::currentMSecsSinceEpoch();
         return;
     }
-    const qint64 silentFor = QDateTime::currentMSecsSinceEpoch() - lastInputLevel_;
+    const qint64 silentFor = QDateTime::currentMSecsSinceEpoch() - m_lastInputLevel;
     // Long blocks come seconds apart.
-    if (silentFor < (pipeline_->longInputBlocks() ? 5000 : 2000) || inputRestarts_ >= 5)
+    if (silentFor < (m_pipeline->longInputBlocks() ? 5000 : 2000) || m_inputRestarts >= 5)
         return;
-    ++inputRestarts_;
+    ++m_inputRestarts;
     // A source that hands over long blocks stalls a short capture buffer at once; the
     // microphone starts again with one that holds its blocks.
-    const bool longer = !pipeline_->longInputBlocks();
-    pipeline_->setLongInputBlocks(true);
-    qWarning("Microphone %s stopped; restarting it%s", qPrintable(pipeline_->inputDevice()),
+    const bool longer = !m_pipeline->longInputBlocks();
+    m_pipeline->setLongInputBlocks(true);
+    qCWarning(mediaLog, "Microphone %s stopped; restarting it%s", qPrintable(m_pipeline->inputDevice()),
              longer ? " with a buffer for long blocks" : "");
-    lastInputLevel_ = QDateTime::currentMSecsSinceEpoch();
-    pipeline_->setInput(InputMode::Device, pipeline_->inputDevice());
+    m_lastInputLevel = QDateTime::currentMSecsSinceEpoch();
+    m_pipeline->setInput(InputMode::Device, m_pipeline->inputDevice());
 }
 
 void PeerConnection::close()
 {
-    if (closed_)
+    if (m_closed)
         return;
-    closed_ = true;
-    ops_.clear();
-    gatherWaiter_ = nullptr;
-    gatherCap_.stop();
-    serverGrace_.stop();
-    inputWatch_.stop();
-    toneTimer_.stop();
-    tones_.clear();
-    if (standby_)
-        std::exchange(standby_, std::nullopt)->pipeline->shutdown();
-    if (pipeline_)
-        pipeline_->shutdown();
+    m_closed = true;
+    m_ops.clear();
+    m_gatherWaiter = nullptr;
+    m_gatherCap.stop();
+    m_serverGrace.stop();
+    m_inputWatch.stop();
+    m_toneTimer.stop();
+    m_tones.clear();
+    if (m_standby)
+        std::exchange(m_standby, std::nullopt)->pipeline->shutdown();
+    if (m_pipeline)
+        m_pipeline->shutdown();
 }
 
 void PeerConnection::setMuted(bool muted)
 {
-    muted_ = muted;
-    if (pipeline_)
-        pipeline_->setMuted(muted);
+    m_muted = muted;
+    if (m_pipeline)
+        m_pipeline->setMuted(muted);
 }
 
 std::optional<sdp::Codec> PeerConnection::codec() const
 {
-    return pipeline_ ? pipeline_->senderCodec() : std::nullopt;
+    return m_pipeline ? m_pipeline->senderCodec() : std::nullopt;
 }
 
 bool PeerConnection::sendDtmf(const QString& tones, int toneMs, int gapMs)
 {
     const auto c = codec();
-    if (closed_ || !c || c->eventPayloadType < 0)
+    if (m_closed || !c || c->eventPayloadType < 0)
         return false;
-    toneMs_ = std::max(toneMs, 40);
-    gapMs_ = std::max(gapMs, 40);
+    m_toneMs = std::max(toneMs, 40);
+    m_gapMs = std::max(gapMs, 40);
     for (QChar ch : tones)
         if (const int ev = dtmfEvent(ch); ev >= 0)
-            tones_.enqueue(ev);
-    if (!toneOn_ && !toneTimer_.isActive())
+            m_tones.enqueue(ev);
+    if (!m_toneOn && !m_toneTimer.isActive())
         playNextTone();
     return true;
 }
 
 void PeerConnection::playNextTone()
 {
-    if (closed_)
+    if (m_closed)
         return;
-    if (toneOn_) {
-        pipeline_->stopEvent();
-        toneOn_ = false;
-        if (!tones_.isEmpty())
-            toneTimer_.start(gapMs_);
+    if (m_toneOn) {
+        m_pipeline->stopEvent();
+        m_toneOn = false;
+        if (!m_tones.isEmpty())
+            m_toneTimer.start(m_gapMs);
         else { // the tone's end packets go out before anything else is negotiated
-            tonesEnding_ = true;
-            QTimer::singleShot(200, this, [this] { tonesEnding_ = false; });
+            m_tonesEnding = true;
+            QTimer::singleShot(200, this, [this] { m_tonesEnding = false; });
         }
         return;
     }
-    if (tones_.isEmpty())
+    if (m_tones.isEmpty())
         return;
-    if (pipeline_->startEvent(tones_.dequeue())) {
-        toneOn_ = true;
-        toneTimer_.start(toneMs_);
-    } else if (!tones_.isEmpty()) {
-        toneTimer_.start(gapMs_);
+    if (m_pipeline->startEvent(m_tones.dequeue())) {
+        m_toneOn = true;
+        m_toneTimer.start(m_toneMs);
+    } else if (!m_tones.isEmpty()) {
+        m_toneTimer.start(m_gapMs);
     }
 }
 
 void PeerConnection::getStats(std::function<void(const StatsReports&, const QString&)> done)
 {
-    if (closed_ || !pipeline_) {
+    if (m_closed || !m_pipeline) {
         QMetaObject::invokeMethod(this, [done] { done({}, QStringLiteral("The call has ended")); }, Qt::QueuedConnection);
         return;
     }
-    pipeline_->getStats([done](StatsReports reports, const QString& error) { done(reports, error); });
+    m_pipeline->getStats([done](StatsReports reports, const QString& error) { done(reports, error); });
 }
 
 QString PeerConnection::inputDevice() const
 {
-    return pipeline_->inputDevice();
+    return m_pipeline->inputDevice();
 }
 
 QString PeerConnection::outputDevice() const
 {
-    return pipeline_->outputDevice();
+    return m_pipeline->outputDevice();
 }
 
 void PeerConnection::setInputDevice(const QString& id)
 {
-    config_.pipeline.inputDevice = id;
-    if (config_.pipeline.input == InputMode::Device && !closed_)
-        pipeline_->setInput(InputMode::Device, id);
+    m_config.pipeline.inputDevice = id;
+    if (m_config.pipeline.input == InputMode::Device && !m_closed)
+        m_pipeline->setInput(InputMode::Device, id);
 }
 
 void PeerConnection::setOutputDevice(const QString& id)
 {
-    config_.pipeline.outputDevice = id;
-    if (!closed_)
-        pipeline_->setOutputDevice(id);
+    m_config.pipeline.outputDevice = id;
+    if (!m_closed)
+        m_pipeline->setOutputDevice(id);
 }
 
 void PeerConnection::fail(const QString& error)
 {
-    if (closed_ || failedReported_)
+    if (m_closed || m_failedReported)
         return;
-    failedReported_ = true;
+    m_failedReported = true;
     Q_EMIT failed(error);
 }
 
 void PeerConnection::onRecorded(const QByteArray& pcm)
 {
-    if (recorder_ && !closed_)
-        recorder_->append(pcm);
+    if (m_recorder && !m_closed)
+        m_recorder->append(pcm);
 }
 
 } // namespace kivo::media

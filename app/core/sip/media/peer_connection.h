@@ -45,17 +45,17 @@ public:
 
     // Mute keeps RTP flowing, with silence.
     void setMuted(bool muted) override;
-    bool isMuted() const { return muted_; }
+    bool isMuted() const { return m_muted; }
     // Queues RFC 4733 events for 0-9, *, #, A-D (other characters are skipped), each `toneMs`
     // long with `gapMs` between. False when no telephone-event format was negotiated.
     bool sendDtmf(const QString& tones, int toneMs = 100, int gapMs = 70) override;
     void getStats(std::function<void(const StatsReports& reports, const QString& error)> done);
 
-    ConnectionState connectionState() const { return state_; }
-    sip::MediaDirection direction() const { return negotiated_; } // as seen from this side
+    ConnectionState connectionState() const { return m_state; }
+    sip::MediaDirection direction() const { return m_negotiated; } // as seen from this side
     std::optional<sdp::Codec> codec() const;
-    bool isClosed() const { return closed_; }
-    QStringList missingDevices() const { return missing_; }
+    bool isClosed() const { return m_closed; }
+    QStringList missingDevices() const { return m_missing; }
 
     // Device ids as listed by AudioDevices; "default" for the system default.
     QString inputDevice() const;
@@ -99,54 +99,54 @@ private:
     void fail(const QString& error);
     void onRecorded(const QByteArray& pcm);
 
-    SessionConfig config_;
-    std::shared_ptr<CallPipeline> pipeline_;
-    std::shared_ptr<PeerConnection*> self_;
-    std::unique_ptr<WavWriter> recorder_;
-    QQueue<Op> ops_;
-    bool busy_ = false;
-    bool closed_ = false;
-    bool offerPending_ = false;
-    bool muted_ = false;
-    bool failedReported_ = false;
-    ConnectionState state_ = ConnectionState::New;
+    SessionConfig m_config;
+    std::shared_ptr<CallPipeline> m_pipeline;
+    std::shared_ptr<PeerConnection*> m_self;
+    std::unique_ptr<WavWriter> m_recorder;
+    QQueue<Op> m_ops;
+    bool m_busy = false;
+    bool m_closed = false;
+    bool m_offerPending = false;
+    bool m_muted = false;
+    bool m_failedReported = false;
+    ConnectionState m_state = ConnectionState::New;
     struct Standby {
         std::shared_ptr<CallPipeline> pipeline;
         QStringList candidates;
         ConnectionState state;
         quint64 gen;
     };
-    std::optional<Standby> standby_;
-    quint64 pipelineGen_ = 0;
-    quint64 currentGen_ = 0;
-    sip::MediaDirection requested_ = sip::MediaDirection::SendRecv;
-    sip::MediaDirection agreedRequest_ = sip::MediaDirection::SendRecv; // before our open offer
-    sip::MediaDirection negotiated_ = sip::MediaDirection::Inactive;
-    quint64 sessionId_ = 0;
-    quint64 sdpVersion_ = 1;
-    QString remoteTransport_;
-    QString lastRemoteAnswer_;
-    QString agreedRemote_; // the far end's side of the last agreement, as an answer to us
-    QString preferences_;  // codecs by the payload types agreed for this call; empty: ours
-    QStringList candidates_;
-    QStringList missing_;
-    std::function<void()> gatherWaiter_;
-    QTimer gatherCap_;
-    QTimer serverGrace_;
-    bool graceOver_ = false;
-    QElapsedTimer stepClock_; // since the work on the description in hand began
-    QStringList steps_;
-    bool firstSteps_ = true;
+    std::optional<Standby> m_standby;
+    quint64 m_pipelineGen = 0;
+    quint64 m_currentGen = 0;
+    sip::MediaDirection m_requested = sip::MediaDirection::SendRecv;
+    sip::MediaDirection m_agreedRequest = sip::MediaDirection::SendRecv; // before our open offer
+    sip::MediaDirection m_negotiated = sip::MediaDirection::Inactive;
+    quint64 m_sessionId = 0;
+    quint64 m_sdpVersion = 1;
+    QString m_remoteTransport;
+    QString m_lastRemoteAnswer;
+    QString m_agreedRemote; // the far end's side of the last agreement, as an answer to us
+    QString m_preferences;  // codecs by the payload types agreed for this call; empty: ours
+    QStringList m_candidates;
+    QStringList m_missing;
+    std::function<void()> m_gatherWaiter;
+    QTimer m_gatherCap;
+    QTimer m_serverGrace;
+    bool m_graceOver = false;
+    QElapsedTimer m_stepClock; // since the work on the description in hand began
+    QStringList m_steps;
+    bool m_firstSteps = true;
     void checkInput();
-    QTimer inputWatch_;
-    qint64 lastInputLevel_ = 0; // ms since epoch of the last outgoing level measurement
-    int inputRestarts_ = 0;
-    QQueue<int> tones_;
-    QTimer toneTimer_;
-    bool toneOn_ = false;
-    bool tonesEnding_ = false;
-    int toneMs_ = 100;
-    int gapMs_ = 70;
+    QTimer m_inputWatch;
+    qint64 m_lastInputLevel = 0; // ms since epoch of the last outgoing level measurement
+    int m_inputRestarts = 0;
+    QQueue<int> m_tones;
+    QTimer m_toneTimer;
+    bool m_toneOn = false;
+    bool m_tonesEnding = false;
+    int m_toneMs = 100;
+    int m_gapMs = 70;
 };
 
 } // namespace kivo::media

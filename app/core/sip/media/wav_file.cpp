@@ -69,9 +69,9 @@ PcmAudio readWav(const QString& path)
 }
 
 WavWriter::WavWriter(const QString& path, int rate, int channels)
-    : file_(path), rate_(rate), channels_(channels)
+    : m_file(path), m_rate(rate), m_channels(channels)
 {
-    if (file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         writeHeader();
 }
 
@@ -79,56 +79,56 @@ void WavWriter::writeHeader()
 {
     QByteArray h;
     h.append("RIFF");
-    put32(h, quint32(36 + dataBytes_));
+    put32(h, quint32(36 + m_dataBytes));
     h.append("WAVEfmt ");
     put32(h, 16);
     put16(h, 1);
-    put16(h, quint16(channels_));
-    put32(h, quint32(rate_));
-    put32(h, quint32(rate_ * channels_ * 2));
-    put16(h, quint16(channels_ * 2));
+    put16(h, quint16(m_channels));
+    put32(h, quint32(m_rate));
+    put32(h, quint32(m_rate * m_channels * 2));
+    put16(h, quint16(m_channels * 2));
     put16(h, 16);
     h.append("data");
-    put32(h, quint32(dataBytes_));
-    file_.seek(0);
-    file_.write(h);
+    put32(h, quint32(m_dataBytes));
+    m_file.seek(0);
+    m_file.write(h);
 }
 
 void WavWriter::append(const QByteArray& pcm)
 {
-    if (!file_.isOpen() || pcm.isEmpty())
+    if (!m_file.isOpen() || pcm.isEmpty())
         return;
-    file_.seek(44 + dataBytes_);
-    file_.write(pcm);
-    dataBytes_ += pcm.size();
+    m_file.seek(44 + m_dataBytes);
+    m_file.write(pcm);
+    m_dataBytes += pcm.size();
     writeHeader();
-    file_.flush();
+    m_file.flush();
 }
 
 QByteArray PcmUpsampler::push(QByteArrayView pcm, int fromRate)
 {
     const qsizetype n = pcm.size() / 2;
-    if (n == 0 || fromRate <= 0 || fromRate > rate_)
-        return fromRate == rate_ ? pcm.toByteArray() : QByteArray();
+    if (n == 0 || fromRate <= 0 || fromRate > m_rate)
+        return fromRate == m_rate ? pcm.toByteArray() : QByteArray();
     auto sample = [&pcm](qsizetype i) { return qFromLittleEndian<qint16>(pcm.data() + 2 * i); };
-    if (fromRate != from_) {
-        from_ = fromRate;
-        previous_ = sample(0);
-        position_ = 0;
+    if (fromRate != m_from) {
+        m_from = fromRate;
+        m_previous = sample(0);
+        m_position = 0;
     }
-    const double step = double(fromRate) / rate_;
+    const double step = double(fromRate) / m_rate;
     QByteArray out;
     out.reserve(qsizetype(double(n) / step + 2) * 2);
-    // Position 0 is previous_, position k is input sample k - 1.
-    double t = position_;
+    // Position 0 is m_previous, position k is input sample k - 1.
+    double t = m_position;
     for (; t < double(n); t += step) {
         const qsizetype i = qsizetype(t);
-        const double a = i == 0 ? previous_ : sample(i - 1);
+        const double a = i == 0 ? m_previous : sample(i - 1);
         const double v = a + (sample(i) - a) * (t - double(i));
         put16(out, quint16(qint16(qRound(v))));
     }
-    position_ = t - double(n);
-    previous_ = sample(n - 1);
+    m_position = t - double(n);
+    m_previous = sample(n - 1);
     return out;
 }
 

@@ -26,30 +26,30 @@ PcmAudio readWav(const QString& path);
 // buffer at a time, carrying the position across buffers. A change of input rate starts over.
 class PcmUpsampler {
 public:
-    explicit PcmUpsampler(int rate) : rate_(rate) {}
+    explicit PcmUpsampler(int rate) : m_rate(rate) {}
     QByteArray push(QByteArrayView pcm, int fromRate);
 
 private:
-    int rate_;
-    int from_ = 0;
-    double position_ = 0; // of the next output sample, in input samples after previous_
-    qint16 previous_ = 0;
+    int m_rate;
+    int m_from = 0;
+    double m_position = 0; // of the next output sample, in input samples after m_previous
+    qint16 m_previous = 0;
 };
 
 class WavWriter {
 public:
     WavWriter(const QString& path, int rate, int channels);
-    bool isOpen() const { return file_.isOpen(); }
-    QString error() const { return file_.errorString(); }
+    bool isOpen() const { return m_file.isOpen(); }
+    QString error() const { return m_file.errorString(); }
     void append(const QByteArray& pcm);
-    qint64 dataBytes() const { return dataBytes_; }
+    qint64 dataBytes() const { return m_dataBytes; }
 
 private:
     void writeHeader();
-    QFile file_;
-    int rate_;
-    int channels_;
-    qint64 dataBytes_ = 0;
+    QFile m_file;
+    int m_rate;
+    int m_channels;
+    qint64 m_dataBytes = 0;
 };
 
 } // namespace kivo::media

@@ -6,7 +6,7 @@
 
 namespace kivo::media::test {
 
-PulseServer::PulseServer(const QString& dir) : dir_(dir), socket_(dir + QStringLiteral("/pulse-native"))
+PulseServer::PulseServer(const QString& dir) : m_dir(dir), m_socket(dir + QStringLiteral("/pulse-native"))
 {
     QDir().mkpath(dir + QStringLiteral("/run"));
     QDir().mkpath(dir + QStringLiteral("/home"));
@@ -16,26 +16,26 @@ PulseServer::PulseServer(const QString& dir) : dir_(dir), socket_(dir + QStringL
         conf.write("autospawn = no\n");
     conf.close();
     // This process (the engine under test) talks to this server only.
-    qputenv("PULSE_SERVER", ("unix:" + socket_).toUtf8());
+    qputenv("PULSE_SERVER", ("unix:" + m_socket).toUtf8());
     qputenv("PULSE_CLIENTCONFIG", (dir + QStringLiteral("/client.conf")).toUtf8());
-    process_.setProcessEnvironment(env());
-    process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(QStringLiteral("pulseaudio"),
+    m_process.setProcessEnvironment(env());
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.start(QStringLiteral("pulseaudio"),
                    {"--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "-n", "--use-pid-file=no",
                     "--load=module-null-sink sink_name=speakers", "--load=module-null-source source_name=mic",
-                    "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket_});
+                    "--load=module-native-protocol-unix auth-anonymous=1 socket=" + m_socket});
     // Generous bounds: on a loaded machine the server can take seconds to answer.
-    if (!process_.waitForStarted(10000))
+    if (!m_process.waitForStarted(10000))
         return;
-    running_ = QTest::qWaitFor([this] { return pactl({"info"}).has_value(); }, 20000);
+    m_running = QTest::qWaitFor([this] { return pactl({"info"}).has_value(); }, 20000);
 }
 
 PulseServer::~PulseServer()
 {
-    process_.terminate();
-    if (!process_.waitForFinished(3000))
-        process_.kill();
-    process_.waitForFinished(1000);
+    m_process.terminate();
+    if (!m_process.waitForFinished(3000))
+        m_process.kill();
+    m_process.waitForFinished(1000);
     qunsetenv("PULSE_SERVER");
     qunsetenv("PULSE_CLIENTCONFIG");
 }
@@ -46,10 +46,10 @@ QProcessEnvironment PulseServer::env() const
     // Off the session bus: a second server on one bus would find the bus name taken and quit,
     // and the tests run several at once.
     e.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_ + QStringLiteral("/run"));
-    e.insert(QStringLiteral("HOME"), dir_ + QStringLiteral("/home"));
-    e.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket_);
-    e.insert(QStringLiteral("PULSE_CLIENTCONFIG"), dir_ + QStringLiteral("/client.conf"));
+    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir + QStringLiteral("/run"));
+    e.insert(QStringLiteral("HOME"), m_dir + QStringLiteral("/home"));
+    e.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + m_socket);
+    e.insert(QStringLiteral("PULSE_CLIENTCONFIG"), m_dir + QStringLiteral("/client.conf"));
     // Off the session bus: two servers of tests running side by side would claim the same name.
     e.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     return e;

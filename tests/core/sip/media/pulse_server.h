@@ -13,9 +13,9 @@ public:
     // Starts with a null sink "speakers" and a null source "mic".
     explicit PulseServer(const QString& dir);
     ~PulseServer();
-    bool isRunning() const { return running_; }
+    bool isRunning() const { return m_running; }
     // What the server said so far: why it did not start, when it did not.
-    QString output() { return QString::fromLocal8Bit(process_.readAll()); }
+    QString output() { return QString::fromLocal8Bit(m_process.readAll()); }
     // Runs pactl against this server; its standard output, or nothing when it failed.
     std::optional<QString> pactl(const QStringList& args) const;
     // Records `ms` of what plays on a sink (through its monitor): 16-bit mono at 48 kHz.
@@ -23,10 +23,10 @@ public:
 
 private:
     QProcessEnvironment env() const;
-    QString dir_;
-    QString socket_;
-    QProcess process_;
-    bool running_ = false;
+    QString m_dir;
+    QString m_socket;
+    QProcess m_process;
+    bool m_running = false;
 };
 
 } // namespace kivo::media::test

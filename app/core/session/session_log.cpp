@@ -1,0 +1,7 @@
+#include "session_log.h"
+
+namespace kivo::session {
+
+Q_LOGGING_CATEGORY(sessionLog, "kivo.session", QtInfoMsg)
+
+} // namespace kivo::session

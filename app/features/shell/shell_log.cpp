@@ -1,0 +1,7 @@
+#include "shell_log.h"
+
+namespace kivo::shell {
+
+Q_LOGGING_CATEGORY(shellLog, "kivo.shell", QtInfoMsg)
+
+} // namespace kivo::shell
