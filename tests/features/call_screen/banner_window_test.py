@@ -47,6 +47,7 @@ class BannerWindow(unittest.TestCase):
 
     def test_the_banner_answers_a_call_that_rings_elsewhere(self):
         self.d.other_window()
+        self.assertTrue(wait_for(self.kivo.unfocused), "Kivo did not learn that it lost the focus")
         call = self.calls.ring()
         self.assertTrue(wait_for(lambda: self.kivo.frame() == self.calls.banner_frame()),
                         f"no banner: {self.kivo.frame()}\n" + self.kivo.output())
