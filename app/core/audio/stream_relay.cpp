@@ -1,4 +1,5 @@
 #include "stream_relay.h"
+#include "audio_log.h"
 
 #include "core/api/kivo_api.h"
 #include "core/net/http_exchange.h"
@@ -139,7 +140,7 @@ private:
             return;
         if (!m_forwarded->completeReply()) {
             // The server went away in the middle: the player sees the stream end short.
-            qWarning().noquote() << QStringLiteral("stream relay: %1: %2").arg(m_path, why());
+            qCWarning(audioLog).noquote() << QStringLiteral("relay %1: %2").arg(m_path, m_forwarded->failureText());
             abandon();
             return;
         }
@@ -159,25 +160,9 @@ private:
         m_socket->write(head);
     }
 
-    QString why() const
-    {
-        switch (m_forwarded->end()) {
-        case net::Exchange::End::headTimeout:
-        case net::Exchange::End::bodyTimeout:
-        case net::Exchange::End::transferTimeout:
-            return QStringLiteral("no answer in time");
-        case net::Exchange::End::redirectRefused:
-            return QStringLiteral("redirect to another server refused");
-        case net::Exchange::End::tooLarge:
-            return QStringLiteral("the answer is too large");
-        default:
-            return m_forwarded->errorString();
-        }
-    }
-
     void failed()
     {
-        qWarning().noquote() << QStringLiteral("stream relay: %1: %2").arg(m_path, why());
+        qCWarning(audioLog).noquote() << QStringLiteral("relay %1: %2").arg(m_path, m_forwarded->failureText());
         m_done = true;
         answer(m_socket, 502, "Bad Gateway");
         deleteLater();

@@ -221,4 +221,20 @@ void Exchange::finished()
         Q_EMIT ended();
 }
 
+QString Exchange::failureText() const
+{
+    switch (m_end) {
+    case End::headTimeout:
+    case End::bodyTimeout:
+    case End::transferTimeout:
+        return QStringLiteral("no answer in time");
+    case End::redirectRefused:
+        return QStringLiteral("redirect to another server refused");
+    case End::tooLarge:
+        return QStringLiteral("the answer is too large");
+    default:
+        return m_errorString;
+    }
+}
+
 } // namespace kivo::net

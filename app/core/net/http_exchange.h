@@ -64,6 +64,8 @@ public:
     bool isEnded() const { return m_end != End::open; }
     QNetworkReply::NetworkError error() const { return m_error; }
     QString errorString() const { return m_errorString; }
+    // Why it failed, in words for a log line: the limit that ended it, or the network's error.
+    QString failureText() const;
     // A reply the server sent in full: the connection did not fail before or during it.
     bool completeReply() const { return m_end == End::reply; }
 

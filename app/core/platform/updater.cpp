@@ -1,4 +1,5 @@
 #include "updater.h"
+#include "platform_log.h"
 
 #include "core/net/http_exchange.h"
 
@@ -59,24 +60,6 @@ bool acceptableFeed(const QUrl& url)
     return net::isLoopbackHost(url.host());
 }
 
-namespace {
-
-QString failureText(const net::Exchange& e)
-{
-    switch (e.end()) {
-    case net::Exchange::End::headTimeout:
-    case net::Exchange::End::bodyTimeout:
-    case net::Exchange::End::transferTimeout:
-        return QStringLiteral("no answer in time");
-    case net::Exchange::End::redirectRefused:
-        return QStringLiteral("redirect to another server refused");
-    default:
-        return e.errorString();
-    }
-}
-
-} // namespace
-
 std::optional<QUrl> updateFeedUrl()
 {
     QString text = qEnvironmentVariable("KIVO_UPDATE_FEED").trimmed();
@@ -86,7 +69,7 @@ std::optional<QUrl> updateFeedUrl()
         return std::nullopt;
     const QUrl url(text, QUrl::StrictMode);
     if (!acceptableFeed(url)) {
-        qWarning().noquote() << "Kivo: the update feed is not an https address; updates are not checked";
+        qCWarning(platformLog).noquote() << "the update feed is not an https address; updates are not checked";
         return std::nullopt;
     }
     return url;
@@ -147,11 +130,11 @@ void FeedUpdater::check(std::function<void(const UpdateReport&)> done)
     QObject::connect(exchange, &net::Exchange::ended, exchange, [this, exchange, finish] {
         exchange->deleteLater();
         if (exchange->end() == net::Exchange::End::tooLarge) {
-            qWarning().noquote() << "Kivo: update check failed: the feed is too large";
+            qCWarning(platformLog).noquote() << "update check failed: the feed is too large";
             return finish({UpdateReport::Outcome::failed, {}});
         }
         if (!exchange->completeReply() || exchange->error() != QNetworkReply::NoError) {
-            qWarning().noquote() << "Kivo: update check failed:" << failureText(*exchange);
+            qCWarning(platformLog).noquote() << "update check failed:" << exchange->failureText();
             return finish({UpdateReport::Outcome::failed, {}});
         }
         const QByteArray body = exchange->readAll();
@@ -159,7 +142,7 @@ void FeedUpdater::check(std::function<void(const UpdateReport&)> done)
         const QString version = feed.value(QLatin1String("version")).toString();
         const QJsonValue build = feed.value(QLatin1String("build"));
         if (version.isEmpty()) {
-            qWarning().noquote() << "Kivo: update check failed: the feed names no version";
+            qCWarning(platformLog).noquote() << "update check failed: the feed names no version";
             return finish({UpdateReport::Outcome::failed, {}});
         }
         const std::optional<int> feedBuild = build.isDouble() ? std::optional<int>(build.toInt()) : std::nullopt;

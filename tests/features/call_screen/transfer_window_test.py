@@ -33,30 +33,7 @@ class TransferFromTheWindow(placing.PlaceACallFromTheWindow):
         kivo = placing.Kivo(self.screen)
         self.cleanups.insert(0, kivo.close)
 
-        # The keypad's twelve grey keys: the phone panel is on screen.
-        def keypad_shown():
-            w, h = kivo.size
-            image = kivo.region((0, 0, w, h))
-            grey = sum(1 for i in range(0, len(image), 3)
-                       if max(image[i:i + 3]) - min(image[i:i + 3]) <= 8 and 225 <= image[i] <= 245)
-            return grey > 30000
-        if not wait_for(keypad_shown, timeout=60, step=0.3):
-            self.fail("the phone panel never showed (the window: " + self.keep_shot(kivo) + "):\n" + kivo.output())
-        self.screen.xdotool("windowactivate", "--sync", kivo.win)
-
-        # The dial field has the keyboard from the start; with a number in it the call button
-        # turns solid green once the line has registered.
-        kivo.type("102")
-
-        def ready():
-            w, h = kivo.size
-            image = kivo.region((0, h // 2, w, h - h // 2))
-            green = sum(1 for i in range(0, len(image), 3)
-                        if abs(image[i] - 0x34) < 12 and abs(image[i + 1] - 0xC7) < 12 and abs(image[i + 2] - 0x59) < 12)
-            return green > 2000
-        if not wait_for(ready, timeout=60):
-            self.fail("the call button never became ready (the window: " + self.keep_shot(kivo) + "):\n" + kivo.output())
-        kivo.key("Return")
+        self.dial_from_the_panel(kivo, "102")
         self.assertTrue(wait_for(lambda: peer.call("incoming", "active"), timeout=30),
                         "the peer never answered:\n" + kivo.output())
 

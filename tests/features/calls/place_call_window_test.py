@@ -180,6 +180,35 @@ class PlaceACallFromTheWindow(unittest.TestCase):
         self.cleanups.insert(0, server.close)
         self.server = server
 
+    def dial_from_the_panel(self, kivo, number):
+        """Types `number` into the phone panel's field and calls it with Enter, once the panel is
+        on screen and its call button is ready."""
+        # The keypad's twelve grey keys: the phone panel is on screen.
+        def keypad_shown():
+            w, h = kivo.size
+            image = kivo.region((0, 0, w, h))
+            # The theme tints the keys slightly blue, so "grey" allows a small spread.
+            grey = sum(1 for i in range(0, len(image), 3)
+                       if max(image[i:i + 3]) - min(image[i:i + 3]) <= 8 and 225 <= image[i] <= 245)
+            return grey > 30000
+        if not wait_for(keypad_shown, timeout=60, step=0.3):
+            self.fail("the phone panel never showed (the window: " + self.keep_shot(kivo) + "):\n" + kivo.output())
+
+        # The number field has the keyboard from the start. With a number in it the call button
+        # turns solid green once the line is registered (pale while it registers).
+        self.screen.xdotool("windowactivate", "--sync", kivo.win)
+        kivo.type(number)
+
+        def ready():
+            w, h = kivo.size
+            image = kivo.region((0, h // 2, w, h - h // 2))
+            green = sum(1 for i in range(0, len(image), 3)
+                        if abs(image[i] - 0x34) < 12 and abs(image[i + 1] - 0xC7) < 12 and abs(image[i + 2] - 0x59) < 12)
+            return green > 2000
+        if not wait_for(ready, timeout=60):
+            self.fail("the call button never became ready (the window: " + self.keep_shot(kivo) + "):\n" + kivo.output())
+        kivo.key("Return")
+
     def keep_shot(self, kivo):
         """A picture of the window, kept where the failing run says."""
         path = os.path.join(os.environ.get("KIVO_TEST_SHOTS", "/tmp"), f"place-call-window-{os.getpid()}.png")
@@ -205,32 +234,7 @@ class PlaceACallFromTheWindow(unittest.TestCase):
         kivo = Kivo(self.screen)
         self.cleanups.insert(0, kivo.close)
 
-        # The keypad's twelve grey keys: the phone panel is on screen.
-        def keypad_shown():
-            w, h = kivo.size
-            image = kivo.region((0, 0, w, h))
-            # The theme tints the keys slightly blue, so "grey" allows a small spread.
-            grey = sum(1 for i in range(0, len(image), 3)
-                       if max(image[i:i + 3]) - min(image[i:i + 3]) <= 8 and 225 <= image[i] <= 245)
-            return grey > 30000
-        if not wait_for(keypad_shown, timeout=60, step=0.3):
-            self.fail("the phone panel never showed (the window: " + self.keep_shot(kivo) + "):\n" + kivo.output())
-
-        # The number field has the keyboard from the start. With a number in it the call button
-        # turns solid green once the line is registered (pale while it registers).
-        self.screen.xdotool("windowactivate", "--sync", kivo.win)
-        kivo.type("102")
-
-        def ready():
-            w, h = kivo.size
-            image = kivo.region((0, h // 2, w, h - h // 2))
-            green = sum(1 for i in range(0, len(image), 3)
-                        if abs(image[i] - 0x34) < 12 and abs(image[i + 1] - 0xC7) < 12 and abs(image[i + 2] - 0x59) < 12)
-            return green > 2000
-        if not wait_for(ready, timeout=60):
-            self.fail("the call button never became ready (the window: " + self.keep_shot(kivo) + "):\n" + kivo.output())
-
-        kivo.key("Return")
+        self.dial_from_the_panel(kivo, "102")
 
         answered = wait_for(lambda: peer.call("incoming", "active"), timeout=30)
         self.assertTrue(answered, "the peer never answered a call:\n" + json.dumps(peer.lines[-20:]) + kivo.output())
