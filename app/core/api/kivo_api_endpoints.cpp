@@ -336,7 +336,7 @@ void KivoApi::devices(ApiCallback<SignedInDevices> done)
 void KivoApi::addDeviceCode(ApiCallback<AddDeviceCode> done)
 {
     call<AddDeviceCode>(Method::post, path({u"devices"_s, u"code"_s}), QJsonObject{}, {}, std::move(done),
-                        [server = server_](const QJsonObject& o) { return AddDeviceCode::fromJson(o, server); });
+                        [server = m_server](const QJsonObject& o) { return AddDeviceCode::fromJson(o, server); });
 }
 
 void KivoApi::signOutDevice(const QString& deviceId, ApiCallback<SignedInDevices> done)
