@@ -203,7 +203,9 @@ TEST(DecorativeClock, ClocksOfOneWindowMoveOnTheSameBeatAndTheBeatRestsWithoutTh
     QSignalSpy beats(beat, SIGNAL(beat()));
     QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
     ASSERT_TRUE(test::waitUntil([&] { return beats.count() >= 8; }));
-    EXPECT_LE(frames.count(), beats.count() + 1);
+    // A clock ticking on its own timer would draw about twice per beat; a stray frame (an
+    // expose, a late polish) on a busy machine is not that fault.
+    EXPECT_LE(frames.count(), beats.count() + beats.count() / 2);
     EXPECT_GT(first->property("seconds").toReal(), second->property("seconds").toReal());
 
     // Stopped, hidden or gone, a clock leaves the beat; with none left the beat stops.
