@@ -40,8 +40,13 @@ ALLOWED = {
     "features/calls": VIEWS,
     "features/call_screen": VIEWS | {"features/calls"},
     "features/shell": VIEWS | {"features/calls", "features/shell/liquid_tabs"},
+    "features/recents": VIEWS | {"features/calls"},
+    "features/voicemail": VIEWS | {"features/calls", "features/recents"},
+    "features/directory": VIEWS | {"features/calls"},
+    "features/settings": VIEWS | {"features/calls"},
     "root": VIEWS | {"core/channel", "features/onboarding", "features/calls", "features/call_screen",
-                     "features/shell", "features/shell/liquid_tabs"},
+                     "features/shell", "features/shell/liquid_tabs", "features/recents",
+                     "features/voicemail", "features/directory", "features/settings"},
     "host": {"core/channel"},
 }
 

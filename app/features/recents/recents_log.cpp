@@ -1,0 +1,7 @@
+#include "recents_log.h"
+
+namespace kivo::recents {
+
+Q_LOGGING_CATEGORY(recentsLog, "kivo.recents", QtInfoMsg)
+
+} // namespace kivo::recents
