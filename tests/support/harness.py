@@ -80,13 +80,30 @@ def group_alive(pgid):
         return True
 
 
+def display_taken(number):
+    """Whether display `number` may be in use. The lock file alone is not enough: a server that
+    ends while another claims its number removes the newcomer's lock and socket file, and the
+    newcomer runs on, reachable only by its abstract socket; a third server started on that
+    number would take its clients' new connections."""
+    if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+        return True
+    probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        probe.connect(f"\0/tmp/.X11-unix/X{number}")
+        return True
+    except OSError:
+        return False
+    finally:
+        probe.close()
+
+
 def start_xvfb(width, height):
     """An Xvfb of the test's own as a Process, and its display name. The number is chosen by
     the lock files in /tmp, never by -displayfd's own search: that search binds the socket
     first, and in a network namespace of its own (where the other servers' abstract sockets
     are not seen) it took over a number in use, cutting that server's clients off."""
     for number in range(500, 1000):
-        if os.path.exists(f"/tmp/.X{number}-lock"):
+        if display_taken(number):
             continue
         r, w = os.pipe()
         proc = Process(["Xvfb", f":{number}", "-displayfd", str(w), "-screen", "0", f"{width}x{height}x24",

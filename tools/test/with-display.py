@@ -5,8 +5,11 @@
 
 xvfb-run stops its server only after removing its temporary folder, so when that removal
 failed it left the server running (and the reaper then failed a run whose tests all passed).
-Here the server is a process group of ours, ended in any case."""
+Here the server is a process group of ours, ended in any case: also when the run itself is
+stopped (SIGTERM, SIGHUP or SIGINT), which otherwise ends Python without its `finally` and left
+an Xvfb holding its display number for hours."""
 import os
+import signal
 import subprocess
 import sys
 
@@ -23,6 +26,8 @@ def main(argv):
         print(__doc__.strip(), file=sys.stderr)
         return 2
     width, height = size.split("x")
+    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        signal.signal(sig, lambda number, _: sys.exit(128 + number))
     server, display = start_xvfb(int(width), int(height))
     try:
         env = dict(os.environ, DISPLAY=display)
