@@ -179,8 +179,11 @@ class ShortcutsInTheWindow(unittest.TestCase):
                 # Faster than the window draws: the keys after the first come before the
                 # Keypad section has drawn its first frame.
                 self.screen.xdotool("type", "--delay", "1", typed)
-                reached = wait_for(lambda: len(self.numbers(kivo)[since:]) >= len(expected), timeout=10)
-                steps = self.numbers(kivo)[since:]
+                # The field may report its empty number as the Keypad comes up, before or after
+                # `since` was taken: only the digits' steps count.
+                typed_steps = lambda: [n for n in self.numbers(kivo)[since:] if n]  # noqa: E731
+                reached = wait_for(lambda: len(typed_steps()) >= len(expected), timeout=10)
+                steps = typed_steps()
                 self.assertTrue(reached and steps[-1] == expected,
                                 f"{layout} {expected!r} typed fast (try {attempt + 1}) gave {steps}:\n" + log())
                 self.assertEqual(steps, [expected[:n] for n in range(1, len(expected) + 1)],
