@@ -106,7 +106,12 @@ TEST_F(Players, EveryRingtoneDecodesAndRings)
         KIVO_WAIT_FOR(ringtone->duration() > 3s || !failure.isEmpty());
         EXPECT_EQ(failure, QString()) << info(r).name;
         KIVO_WAIT_FOR(ringtone->position() > 50ms);
-        EXPECT_GT(rms(hear(700)), 0.03) << info(r).name;
+        // A ringtone has its pauses, and a busy machine may start the recording in one: listen
+        // a window at a time until it rings, for a few of its loops at most.
+        double loudest = 0;
+        for (int window = 0; window < 8 && loudest <= 0.03; ++window)
+            loudest = std::max(loudest, rms(hear(700)));
+        EXPECT_GT(loudest, 0.03) << info(r).name;
         ringtone->stop();
     }
 }

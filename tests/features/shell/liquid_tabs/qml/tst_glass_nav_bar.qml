@@ -50,17 +50,21 @@ Item {
             const liquid = findChild(b.bar, "liquidTabs"), capsule = findChild(b.bar, "navTabCapsule")
             verify(liquid.visible)
             verify(!capsule.visible)
+            // What the fold had reached when each view changed, so the check does not depend
+            // on catching the animation halfway on a busy machine.
+            let foldAtCapsule = -1, foldAtLiquid = -1
+            capsule.visibleChanged.connect(() => { if (capsule.visible) foldAtCapsule = b.bar.fold })
+            liquid.visibleChanged.connect(() => { if (liquid.visible) foldAtLiquid = b.bar.fold })
             b.bar.folded = true
             tryVerify(() => capsule.visible)
-            verify(b.bar.fold < 1)
             verify(!liquid.visible)
+            verify(foldAtCapsule >= 0 && foldAtCapsule < 1, "the capsule came at fold " + foldAtCapsule)
             tryCompare(b.bar, "fold", 1)
             compare(capsule.width, 56)
             b.bar.folded = false
-            tryVerify(() => b.bar.fold < 0.5)
-            verify(!liquid.visible)
             tryCompare(b.bar, "fold", 0)
             verify(liquid.visible)
+            compare(foldAtLiquid, 0, "the loupe came back before the end")
         }
 
         function test_a_bar_filled_in_right_after_it_is_made_starts_in_that_state() {
