@@ -45,7 +45,8 @@ Item {
             const t = toast()
             tryCompare(t, "open", 1)
             tryVerify(() => Math.abs(t.width - t.contentItem.naturalWidth) < 0.5, 2000)
-            verify(t.width <= 268, "at most 268 wide in a 300 px window: " + t.width)
+            // The width eases in from above: it may still be a hair over while the check runs.
+            tryVerify(() => t.width <= 268.01, 2000, "at most 268 wide in a 300 px window: " + t.width)
             verify(t.contentItem.textWidth <= 204)
             fuzzyCompare(t.x + t.width / 2, 150, 1)
             tryVerify(() => Math.abs(t.y - 48) < 0.5)
