@@ -3,6 +3,7 @@
 #include "core/l10n/digits.h"
 #include "core/l10n/translation.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 
@@ -77,6 +78,30 @@ QList<std::pair<QString, QString>> recordingLayers(const api::RoomRecording& rec
                            + QString::fromLatin1(QUrl::toPercentEncoding(track.participant))});
     }
     return layers;
+}
+
+QStringList roomCallNumbers(const QList<api::CallRecord>& calls)
+{
+    static const QRegularExpression roomNumber(u"^r\\d{8}$"_s);
+    QStringList numbers;
+    for (auto call = calls.crbegin(); call != calls.crend(); ++call) {
+        if (!numbers.contains(call->number) && !roomNumber.match(call->number).hasMatch())
+            numbers << call->number;
+    }
+    return numbers;
+}
+
+std::chrono::seconds roomCallsLength(const QList<api::CallRecord>& calls)
+{
+    if (calls.isEmpty())
+        return std::chrono::seconds(0);
+    QDateTime end;
+    for (const api::CallRecord& call : calls) {
+        const QDateTime callEnd = call.startedAt.addSecs(call.duration.count());
+        if (!end.isValid() || callEnd > end)
+            end = callEnd;
+    }
+    return std::chrono::seconds(calls.last().startedAt.secsTo(end));
 }
 
 QList<api::RoomParticipant> callAgainCandidates(const api::Room& room)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <optional>
 
 namespace kivo::recents {
@@ -34,6 +35,12 @@ api::CallRecord playableRecord(const api::Room& room, const api::RoomRecording& 
 // own path on the server.
 QList<std::pair<QString, QString>> recordingLayers(const api::RoomRecording& recording,
                                                    const QString& recordingPath);
+
+// What a room row reads from the loaded calls of one room (newest first): the other parties'
+// numbers from the oldest call on, each once, without the room's own "r" + eight digits
+// numbers; and how long the room ran, from the oldest start to the latest end of any call.
+QStringList roomCallNumbers(const QList<api::CallRecord>& calls);
+std::chrono::seconds roomCallsLength(const QList<api::CallRecord>& calls);
 
 // The people "call everyone again" offers: everyone but the user who has a number, one per
 // number (the first with it), in the server's order.

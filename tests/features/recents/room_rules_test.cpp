@@ -285,3 +285,22 @@ TEST(RoomStory, Keys)
         EXPECT_EQ(k.voice, c.voice) << c.text.toStdString();
     }
 }
+
+TEST(RoomRecords, RoomRowNumbersAndLength)
+{
+    auto call = [](const QString& number, milliseconds startOffset, std::chrono::seconds length) {
+        api::CallRecord c;
+        c.number = number;
+        c.startedAt = at(startOffset);
+        c.duration = length;
+        return c;
+    };
+    // Newest first, as the list holds them; the first call of each number decides its place.
+    const QList<api::CallRecord> calls{call(u"0912"_s, 40s, 5s), call(u"r12345678"_s, 30s, 5s),
+                                       call(u"103"_s, 20s, 100s), call(u"0912"_s, 0s, 10s)};
+    EXPECT_EQ(roomCallNumbers(calls), (QStringList{u"0912"_s, u"103"_s}));
+    EXPECT_EQ(roomCallsLength(calls), std::chrono::seconds(120)); // to the latest end, not the newest call's
+    EXPECT_TRUE(roomCallNumbers({call(u"r00000001"_s, 0s, 1s)}).isEmpty());
+    EXPECT_EQ(roomCallNumbers({call(u"r0000001"_s, 0s, 1s)}), QStringList{u"r0000001"_s}); // seven digits
+    EXPECT_EQ(roomCallsLength({}), std::chrono::seconds(0));
+}
