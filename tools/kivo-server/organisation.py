@@ -390,6 +390,11 @@ class Organisation:
             for r in self.room(room_id).get('recordings', []):
                 if str(r.get('id')) == rec_id:
                     return self.audio
+        elif kind == 'room-track':
+            room_id, rec_id, participant = parts
+            for r in self.room(room_id).get('recordings', []):
+                if str(r.get('id')) == rec_id and any(t.get('participant') == participant for t in r.get('tracks', [])):
+                    return self.audio
         elif kind == 'voicemail':
             if any(str(v.get('id')) == parts[0] for v in self.voicemails):
                 return self.audio
