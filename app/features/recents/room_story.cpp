@@ -116,10 +116,10 @@ Heard onlyHeard(const Heard& heard, const QString& id)
     return QSet<QString>{id};
 }
 
-QHash<QString, double> voiceGains(const QList<Voice>& voices, const Heard& heard, bool reduceNoise,
-                                  milliseconds position)
+QList<std::pair<QString, double>> voiceGains(const QList<Voice>& voices, const Heard& heard, bool reduceNoise,
+                                             milliseconds position)
 {
-    QHash<QString, double> gains;
+    QList<std::pair<QString, double>> gains;
     for (const Voice& v : voices) {
         double gain = 1.0;
         if (!isHeard(heard, v.participant.id)) {
@@ -130,7 +130,7 @@ QHash<QString, double> voiceGains(const QList<Voice>& voices, const Heard& heard
             });
             gain = near ? 1.0 : 0.12;
         }
-        gains.insert(v.participant.id, gain);
+        gains.append({v.participant.id, gain});
     }
     return gains;
 }

@@ -63,8 +63,8 @@ Heard onlyHeard(const Heard& heard, const QString& id);
 
 // Each voice's volume at `position`: 0 when not heard, else 1, or with `reduceNoise` 0.12
 // outside its turns widened by 350 ms on either side.
-QHash<QString, double> voiceGains(const QList<Voice>& voices, const Heard& heard, bool reduceNoise,
-                                  milliseconds position);
+QList<std::pair<QString, double>> voiceGains(const QList<Voice>& voices, const Heard& heard, bool reduceNoise,
+                                             milliseconds position);
 
 // Jumps over the silences between heard turns: at most once a second, never while a heard voice
 // speaks, and only over a gap of 1.5 s or more (to 400 ms before the next turn).

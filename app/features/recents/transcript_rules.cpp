@@ -1,6 +1,7 @@
 #include "transcript_rules.h"
 
 #include "core/l10n/formatters.h"
+#include "recording_rules.h"
 #include "core/l10n/translation.h"
 
 #include <algorithm>
@@ -73,13 +74,6 @@ QList<int> matchingLines(const QList<api::TranscriptLine>& lines, const QString&
             matches.append(i);
     }
     return matches;
-}
-
-double fractionOf(milliseconds time, milliseconds total)
-{
-    if (total <= 0ms)
-        return 0.0;
-    return std::clamp(double(time.count()) / double(total.count()), 0.0, 1.0);
 }
 
 QList<double> chapterTicks(const QList<api::TranscriptChapter>& chapters, milliseconds total)

@@ -34,8 +34,6 @@ QList<MarkRun> markRuns(const QString& text, const QString& query);
 // The indices of the lines whose text holds the query; every line for an empty query.
 QList<int> matchingLines(const QList<api::TranscriptLine>& lines, const QString& query);
 
-// A time's place along a recording, 0..1; 0 for every time when the total is 0 or less.
-double fractionOf(milliseconds time, milliseconds total);
 // The chapter ticks: the fractions of the chapters past the first hundredth of the recording.
 QList<double> chapterTicks(const QList<api::TranscriptChapter>& chapters, milliseconds total);
 // The chapter being played: the last one that starts at or before the position.

@@ -204,8 +204,10 @@ TEST(RoomStory, VolumesFollowHearingAndReduceNoise)
     };
     for (const Case& c : cases) {
         const auto gains = voiceGains(voices, c.heard, c.reduce, c.position);
-        EXPECT_DOUBLE_EQ(gains.value(u"a"_s), c.a) << c.position.count();
-        EXPECT_DOUBLE_EQ(gains.value(u"b"_s), c.b) << c.position.count();
+        ASSERT_EQ(gains.size(), 2);
+        EXPECT_EQ(gains[0].first, u"a"_s);
+        EXPECT_DOUBLE_EQ(gains[0].second, c.a) << c.position.count();
+        EXPECT_DOUBLE_EQ(gains[1].second, c.b) << c.position.count();
     }
 }
 

@@ -79,9 +79,6 @@ TEST(TranscriptRules, ChapterBar)
     const QList<api::TranscriptChapter> chapters{{0s, u"Hello"_s}, {1s, u"Early"_s}, {30s, u"Middle"_s}, {90s, u"End"_s}};
     EXPECT_EQ(chapterTicks(chapters, 100s), (QList<double>{0.3, 0.9})); // the first hundredth has none
     EXPECT_TRUE(chapterTicks(chapters, 0s).isEmpty());
-    EXPECT_EQ(fractionOf(50s, 0s), 0.0);
-    EXPECT_EQ(fractionOf(150s, 100s), 1.0);
-    EXPECT_EQ(fractionOf(-1s, 100s), 0.0);
     EXPECT_EQ(currentChapter(chapters, 29s), 1);
     EXPECT_EQ(currentChapter(chapters, 30s), 2);
     EXPECT_EQ(currentChapter({{5s, u"x"_s}}, 1s), std::nullopt);
