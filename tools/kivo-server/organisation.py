@@ -244,6 +244,18 @@ class Organisation:
             self.transcripts[key] = t
         if request and t.get('status') in ('none', 'failed'):
             t['status'] = 'queued'
+            return t
+        # A requested transcript moves on one step each time it is read, so a client that
+        # polls sees it queued, then running, then done.
+        step = {'queued': 'running', 'running': 'done'}.get(t.get('status'))
+        if not request and step:
+            shown = dict(t)
+            t['status'] = step
+            if step == 'done':
+                t.update({'summaryStatus': 'done', 'summary': 'A short test call.',
+                          'speakers': [{'key': '0', 'name': 'Sara Ahmadi', 'extension': '101'}],
+                          'lines': [{'speaker': '0', 'startMs': 0, 'endMs': 1500, 'text': 'Hello there.'}]})
+            return shown
         return t
 
     def voicemail_action(self, body):
@@ -377,6 +389,11 @@ class Organisation:
             room_id, rec_id = parts
             for r in self.room(room_id).get('recordings', []):
                 if str(r.get('id')) == rec_id:
+                    return self.audio
+        elif kind == 'room-track':
+            room_id, rec_id, participant = parts
+            for r in self.room(room_id).get('recordings', []):
+                if str(r.get('id')) == rec_id and any(t.get('participant') == participant for t in r.get('tracks', [])):
                     return self.audio
         elif kind == 'voicemail':
             if any(str(v.get('id')) == parts[0] for v in self.voicemails):

@@ -23,6 +23,8 @@ def answer(org, events, method, seg, query, body, raw_body, username, device_id)
             return org.room(seg[1])
         if head == 'rooms' and n == 4 and seg[2] == 'recordings':
             return ('room-recording', seg[1], seg[3])
+        if head == 'rooms' and n == 5 and seg[2] == 'recordings' and seg[4] == 'mix':
+            return ('room-track', seg[1], seg[3], query.get('with', [''])[0])
         if head == 'recordings' and n == 3:
             return ('recording', seg[1], seg[2])
         if head == 'transcripts' and n == 3:

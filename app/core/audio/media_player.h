@@ -5,6 +5,7 @@
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
+#include <optional>
 
 namespace kivo::audio {
 
@@ -18,7 +19,7 @@ public:
     void play() override { m_player.play(); }
     void pause() override { m_player.pause(); }
     void stop() override { m_player.stop(); }
-    void seek(milliseconds position) override { m_player.setPosition(position.count()); }
+    void seek(milliseconds position) override;
     void setVolume(double volume) override { m_output.setVolume(float(volume)); }
     void setRate(double rate) override { m_player.setPlaybackRate(rate); }
     milliseconds duration() const override { return milliseconds(m_player.duration()); }
@@ -26,9 +27,12 @@ public:
     bool isPlaying() const override { return m_player.playbackState() == QMediaPlayer::PlayingState; }
 
 private:
+    void applyPendingSeek();
     QMediaPlayer m_player;
     QAudioOutput m_output;
     ReleaseMode m_mode = ReleaseMode::release;
+    // A seek asked for while the source still loads, which the media player would drop.
+    std::optional<qint64> m_pendingSeek;
 };
 
 } // namespace kivo::audio

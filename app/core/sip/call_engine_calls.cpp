@@ -186,7 +186,9 @@ void CallEngine::initiate(const std::shared_ptr<Line>& line, AgentCall* call)
     });
     emitCalls();
 
-    if (incoming) {
+    // Only the phone system places a room's call: one from anywhere else with the room's name
+    // is not answered by itself, and leaves the expectation for the real one.
+    if (incoming && call->remoteHost().compare(line->account.domain, Qt::CaseInsensitive) == 0) {
         const QDateTime deadline = m_expectedRooms.take(identity);
         if (deadline.isValid() && m_deps.clock->now() < deadline) {
             say(QStringLiteral("Joining room %1").arg(identity));

@@ -35,6 +35,7 @@ public:
     virtual QString id() const = 0;
     virtual CallDirection direction() const = 0;
     virtual QString remoteIdentity() const = 0; // user part of the remote URI
+    virtual QString remoteHost() const = 0;     // host part of the remote URI
     virtual QString remoteDisplayName() const = 0;
     virtual std::optional<QString> sipCallId() const = 0;
     // Every value of a header of the initial INVITE.

@@ -2,6 +2,7 @@
 
 #include "core/sip/media/peer_connection.h"
 #include "core/sip/ua/refer_subscription.h"
+#include "core/sip/ua/sip_headers.h"
 #include "core/state/next_turn.h"
 
 namespace kivo::sip {
@@ -25,6 +26,11 @@ public:
     }
     QString remoteIdentity() const override { return m_call ? m_call->remoteIdentity() : QString(); }
     QString remoteDisplayName() const override { return m_call ? m_call->remoteDisplayName() : QString(); }
+    QString remoteHost() const override
+    {
+        const auto uri = m_call ? parseUri(m_call->remoteUri().toUtf8()) : std::nullopt;
+        return uri ? QString::fromUtf8(uri->host) : QString();
+    }
     std::optional<QString> sipCallId() const override
     {
         const QString id = m_call ? m_call->sipCallId() : QString();

@@ -247,6 +247,17 @@ TEST(EngineCalls, ExpectedRoomIsAnsweredOnce)
     FakeCall* again = line->rings(QStringLiteral("room-8"));
     ASSERT_TRUE(bed.queuedWorkDone());
     EXPECT_EQ(again->answers, 0) << "the entry went with the late call";
+    line->report(again, CallEventKind::Failed, Originator::Remote);
+
+    // A call named like the room from outside the line's domain is not answered, and the room's
+    // own call still is.
+    bed.engine->expectRoom(QStringLiteral("room-9"));
+    FakeCall* spoof = line->rings(QStringLiteral("room-9"), {}, QStringLiteral("elsewhere.test"));
+    ASSERT_TRUE(bed.queuedWorkDone());
+    EXPECT_EQ(spoof->answers, 0) << "answered a call from another domain";
+    line->report(spoof, CallEventKind::Failed, Originator::Remote);
+    FakeCall* real = line->rings(QStringLiteral("room-9"), {}, QStringLiteral("EXAMPLE.test"));
+    KIVO_WAIT_FOR(real->answers == 1);
 }
 
 TEST(EngineCalls, OutgoingNumbersLoseTheirAliasPrefix)

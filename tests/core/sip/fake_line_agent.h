@@ -22,6 +22,7 @@ public:
     CallDirection direction() const override { return m_direction; }
     QString remoteIdentity() const override { return m_identity; }
     QString remoteDisplayName() const override { return displayName; }
+    QString remoteHost() const override { return host; }
     std::optional<QString> sipCallId() const override { return callId; }
     QStringList inviteHeader(const QString& name) const override { return headers.value(name.toLower()); }
 
@@ -67,6 +68,7 @@ public:
     void readStats(std::function<void(std::optional<MediaStats>)> done) override { done(stats); }
 
     QString displayName;
+    QString host = QStringLiteral("example.test"); // the host of the caller's address
     std::optional<QString> callId = QStringLiteral("sip-call-id");
     QHash<QString, QStringList> headers; // lower-case names
     bool reofferStarts = true;
@@ -134,10 +136,12 @@ public:
         registered = false;
         Q_EMIT registrationEvent(RegistrationEvent{RegistrationState::RegistrationFailed, Cause{code, causeWordForStatus(code), phrase}});
     }
-    FakeCall* rings(const QString& from, QHash<QString, QStringList> headers = {})
+    FakeCall* rings(const QString& from, QHash<QString, QStringList> headers = {},
+                    const QString& host = QStringLiteral("example.test"))
     {
         auto* c = add(new FakeCall(QStringLiteral("in-%1").arg(++count), CallDirection::incoming, from, this));
         c->headers = std::move(headers);
+        c->host = host;
         report(c, CallEventKind::CallInitiation, Originator::Remote);
         return c;
     }
