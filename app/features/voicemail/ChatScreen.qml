@@ -47,16 +47,37 @@ FocusScope {
     function send() {
         if (chat.send(composer.text)) {
             composer.text = "";
-            list.positionViewAtBeginning();
+            screen.toNewest();
         }
     }
 
+    // The newest end, just above the composer (positionViewAtBeginning leaves the bottom margin
+    // out in a list that grows upwards).
+    function toNewest() {
+        list.positionViewAtBeginning();
+        list.contentY = list.originY + list.contentHeight - list.height + list.bottomMargin;
+    }
+
+    // Whether the list stood at its newest end before the last change of its rows.
+    property bool atBottom: true
+
     function report(byUser) {
-        // The list grows upwards: its beginning is the newest end.
-        const fromNewest = Math.max(0, list.contentHeight - list.height - (list.contentY - list.originY)
-                                       - list.bottomMargin + list.topMargin);
+        // The list grows upwards: the end of its content is the newest end.
+        const fromNewest = Math.max(0, list.originY + list.contentHeight - list.height + list.bottomMargin - list.contentY);
         const fromOldest = Math.max(0, list.contentY - list.originY + list.topMargin);
-        chat.scrolled(list.contentHeight > 0 ? fromNewest : 0, fromOldest, byUser);
+        if (byUser !== undefined)
+            atBottom = fromNewest <= 8;
+        chat.scrolled(fromNewest, fromOldest, byUser === true);
+    }
+
+    // At the bottom, an arriving message shows just above the composer; higher up, rows
+    // inserted below or above leave what the user reads where it is.
+    Connections {
+        target: chat.rows
+        function onRowsInserted(parent, first, last) {
+            if (first === 0 && (screen.atBottom || last + 1 === chat.rows.rowCount()))
+                Qt.callLater(() => screen.toNewest());
+        }
     }
 
     ListView {
@@ -89,8 +110,8 @@ FocusScope {
             }
         }
         onContentYChanged: screen.report(moving)
-        onContentHeightChanged: screen.report(false)
-        onHeightChanged: screen.report(false)
+        onContentHeightChanged: screen.report()
+        onHeightChanged: screen.report()
         ScrollBar.vertical: KivoScrollBar {}
     }
 
@@ -192,7 +213,7 @@ FocusScope {
         }
         onClicked: {
             chat.toLatest();
-            list.positionViewAtBeginning();
+            screen.toNewest();
         }
     }
 
