@@ -150,6 +150,8 @@ FocusScope {
             tooltip: "Back"
             anchors.verticalCenter: parent.verticalCenter
             x: L10n.rightToLeft ? parent.width - width - 16 : 16
+            // The chevron points back, to the start edge.
+            transform: Scale { xScale: L10n.rightToLeft ? -1 : 1; origin.x: 22 }
             onTapped: screen.onClose()
         }
         Column {

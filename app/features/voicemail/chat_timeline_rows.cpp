@@ -11,10 +11,17 @@ QDate localDay(qint64 seconds)
 }
 } // namespace
 
+namespace {
+// With the local dates worked out already: a date takes a time-zone lookup, once per message.
+bool sameRun(const ChatMessage& a, QDate aDay, const ChatMessage& b, QDate bDay)
+{
+    return a.sender == b.sender && a.inbound == b.inbound && aDay == bDay && qAbs(b.createdAt - a.createdAt) < runGapSeconds;
+}
+} // namespace
+
 bool sameRun(const ChatMessage& a, const ChatMessage& b)
 {
-    return a.sender == b.sender && a.inbound == b.inbound && localDay(a.createdAt) == localDay(b.createdAt)
-        && qAbs(b.createdAt - a.createdAt) < runGapSeconds;
+    return sameRun(a, localDay(a.createdAt), b, localDay(b.createdAt));
 }
 
 QList<ChatRow> chatRows(const QList<ChatMessage>& messages, const QString& me)
@@ -24,16 +31,20 @@ QList<ChatRow> chatRows(const QList<ChatMessage>& messages, const QString& me)
         if (m.sender.compare(me, Qt::CaseInsensitive) == 0)
             lastOwnId = m.id;
     }
+    QList<QDate> days;
+    days.reserve(messages.size());
+    for (const ChatMessage& m : messages)
+        days.append(localDay(m.createdAt));
     QList<ChatRow> rows;
     rows.reserve(messages.size() * 2);
     for (qsizetype i = 0; i < messages.size(); ++i) {
         const ChatMessage& m = messages[i];
-        const ChatMessage* p = i > 0 ? &messages[i - 1] : nullptr;
-        const ChatMessage* n = i + 1 < messages.size() ? &messages[i + 1] : nullptr;
-        if (!p || localDay(p->createdAt) != localDay(m.createdAt) || m.createdAt - p->createdAt >= runGapSeconds)
+        const bool first = i == 0, last = i + 1 == messages.size();
+        if (first || days[i - 1] != days[i] || m.createdAt - messages[i - 1].createdAt >= runGapSeconds)
             rows.append(ChatTimeRow{m.createdAt});
-        rows.append(ChatMessageRow{m, m.sender.compare(me, Qt::CaseInsensitive) == 0, !p || !sameRun(*p, m),
-            !n || !sameRun(m, *n), m.id == lastOwnId});
+        rows.append(ChatMessageRow{m, m.sender.compare(me, Qt::CaseInsensitive) == 0,
+            first || !sameRun(messages[i - 1], days[i - 1], m, days[i]),
+            last || !sameRun(m, days[i], messages[i + 1], days[i + 1]), m.id == lastOwnId});
     }
     return rows;
 }

@@ -32,8 +32,12 @@ FakeChat::FakeChat(state::Container& container, const QJsonObject& f)
                          .arg(i + 1)},
             {"createdAt", now - 3600 - (count - i) * 60}});
     }
-    for (const QJsonValue& v : f.value(QLatin1String("messages")).toArray())
-        m_messages.append(v.toObject());
+    for (const QJsonValue& v : f.value(QLatin1String("messages")).toArray()) {
+        QJsonObject m = v.toObject();
+        if (m.contains(QLatin1String("ago")))
+            m.insert(QStringLiteral("createdAt"), now - m.take(QLatin1String("ago")).toInteger() * 60);
+        m_messages.append(m);
+    }
     std::sort(m_messages.begin(), m_messages.end(), [](auto& a, auto& b) { return idOf(a) < idOf(b); });
     if (m_conversation.isEmpty())
         m_conversation = QJsonObject{{"id", "conv-1"}, {"kind", "direct"}, {"participants", QJsonArray{}}};

@@ -5,7 +5,8 @@
 //
 // Fixture key "chat": {"me": "sara", "conversation": {...as the server sends it...},
 //   "messages": [{...}], "pageSize": 20, "generate": {"count": 200, "from": 1}}
-// ("generate" adds messages a minute apart, ending an hour before now, alternating senders.)
+// ("generate" adds messages a minute apart, ending an hour before now, mostly from the other
+// person; a message's "ago" gives its time in minutes before now.)
 #include "features/voicemail/chat_source.h"
 
 #include <QJsonArray>
