@@ -152,42 +152,43 @@ void ChatScreenModel::loadLatest()
     }));
 }
 
-void ChatScreenModel::loadOlder()
+void ChatScreenModel::askPage(const api::ChatPageQuery& query,
+                              std::function<void(const QList<ChatMessage>&, const api::ChatPage&)> arrived,
+                              std::function<void()> failed)
 {
     const auto api = client();
-    if (!api)
+    if (!api) {
+        failed();
         return;
-    const auto before = m_timeline.startOlder();
-    if (!before)
-        return;
-    api->page(m_id, {.before = *before}, api::guarded<api::ChatPage>(this, [this, before = *before](api::ApiResult<api::ChatPage> r) {
+    }
+    api->page(m_id, query, api::guarded<api::ChatPage>(this, [this, arrived, failed](api::ApiResult<api::ChatPage> r) {
+        // A page that fails or cannot be read is silent: the next scroll near that end asks again.
         const auto messages = r.ok() ? parse(r.value().messages) : std::nullopt;
         if (!messages) {
-            m_timeline.olderFailed();
+            failed();
             return;
         }
-        m_timeline.olderArrived(before, *messages, r.value().older);
+        arrived(*messages, r.value());
         rebuild();
     }));
 }
 
+void ChatScreenModel::loadOlder()
+{
+    if (const auto before = m_timeline.startOlder()) {
+        askPage({.before = *before},
+            [this, before = *before](const QList<ChatMessage>& m, const api::ChatPage& p) { m_timeline.olderArrived(before, m, p.older); },
+            [this] { m_timeline.olderFailed(); });
+    }
+}
+
 void ChatScreenModel::loadNewer()
 {
-    const auto api = client();
-    if (!api)
-        return;
-    const auto around = m_timeline.startNewer();
-    if (!around)
-        return;
-    api->page(m_id, {.around = *around}, api::guarded<api::ChatPage>(this, [this, around = *around](api::ApiResult<api::ChatPage> r) {
-        const auto messages = r.ok() ? parse(r.value().messages) : std::nullopt;
-        if (!messages) {
-            m_timeline.newerFailed();
-            return;
-        }
-        m_timeline.newerArrived(around, *messages, r.value().newer);
-        rebuild();
-    }));
+    if (const auto around = m_timeline.startNewer()) {
+        askPage({.around = *around},
+            [this, around = *around](const QList<ChatMessage>& m, const api::ChatPage& p) { m_timeline.newerArrived(around, m, p.newer); },
+            [this] { m_timeline.newerFailed(); });
+    }
 }
 
 void ChatScreenModel::scrolled(qreal fromNewest, qreal fromOldest, bool byUser)

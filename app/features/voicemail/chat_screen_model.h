@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,10 @@ private:
     QString me() const;
     void loadConversation();
     void loadLatest();
+    // One page beyond the newest; `failed` also runs when nothing can be asked.
+    void askPage(const api::ChatPageQuery& query,
+                 std::function<void(const QList<ChatMessage>&, const api::ChatPage&)> arrived,
+                 std::function<void()> failed);
     void loadOlder();
     void loadNewer();
     void markReadIfViewing();
