@@ -67,7 +67,16 @@ struct ChatServerBed {
         c.overrideWith(session::apiProvider, state::overrideValue(session::apiProvider, api));
         return true;
     }
+    QString failure() const { return server ? server->failure() : QStringLiteral("no data file"); }
 };
+
+// The long conversation's screen model, once its newest page has loaded.
+#define OPEN_LONG_CHAT(bed, model)                                                                      \
+    ChatServerBed bed;                                                                                  \
+    ASSERT_TRUE(bed.start()) << bed.failure().toStdString();                                            \
+    ChatScreenModel model(&bed.c);                                                                      \
+    model.setConversationId(QStringLiteral("conv-long"));                                               \
+    KIVO_WAIT_FOR(!model.loading())
 
 QList<qint64> idsOf(const ChatScreenModel& m)
 {
@@ -81,11 +90,7 @@ QList<qint64> idsOf(const ChatScreenModel& m)
 
 TEST(ChatScreenServer, PagesBackUntilTheServerHasNoOlderMessages)
 {
-    ChatServerBed bed;
-    ASSERT_TRUE(bed.start()) << (bed.server ? bed.server->failure().toStdString() : "no data file");
-    ChatScreenModel model(&bed.c);
-    model.setConversationId(QStringLiteral("conv-long"));
-    KIVO_WAIT_FOR(!model.loading());
+    OPEN_LONG_CHAT(bed, model);
     const auto firstPage = model.timeline().messages().size();
     ASSERT_GT(firstPage, 0);
     ASSERT_LT(firstPage, longChat) << "the newest page is not the whole history";
@@ -116,11 +121,7 @@ TEST(ChatScreenServer, PagesBackUntilTheServerHasNoOlderMessages)
 
 TEST(ChatScreenServer, ASentMessageIsPostedAndShowsOnce)
 {
-    ChatServerBed bed;
-    ASSERT_TRUE(bed.start()) << (bed.server ? bed.server->failure().toStdString() : "no data file");
-    ChatScreenModel model(&bed.c);
-    model.setConversationId(QStringLiteral("conv-long"));
-    KIVO_WAIT_FOR(!model.loading());
+    OPEN_LONG_CHAT(bed, model);
     bed.server->clearRequests();
 
     ASSERT_TRUE(model.send(QStringLiteral("  On my way \n")));
@@ -149,11 +150,7 @@ TEST(ChatScreenServer, ASentMessageIsPostedAndShowsOnce)
 
 TEST(ChatScreenServer, ARefusedSendStaysMarkedAndGivesItsTextBack)
 {
-    ChatServerBed bed;
-    ASSERT_TRUE(bed.start()) << (bed.server ? bed.server->failure().toStdString() : "no data file");
-    ChatScreenModel model(&bed.c);
-    model.setConversationId(QStringLiteral("conv-long"));
-    KIVO_WAIT_FOR(!model.loading());
+    OPEN_LONG_CHAT(bed, model);
     bed.server->script({{"path", "/api/phone/inbox/messages"}, {"method", "POST"}, {"status", 403},
         {"json", QJsonObject{{"error", "You cannot write here."}}}});
     QString toast, back;
