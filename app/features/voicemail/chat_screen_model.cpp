@@ -1,0 +1,359 @@
+#include "chat_screen_model.h"
+
+#include "chat_bubble_status.h"
+#include "chat_composer_rules.h"
+#include "chat_texts.h"
+#include "chat_source.h"
+#include "core/data/kivo_topics.h"
+#include "core/l10n/digits.h"
+#include "core/l10n/formatters.h"
+#include "core/l10n/translation.h"
+#include "core/state/clock.h"
+#include "voicemail_log.h"
+
+#include <QDateTime>
+
+namespace kivo::inbox {
+
+namespace {
+
+std::optional<QList<ChatMessage>> parse(const QList<QJsonObject>& items)
+{
+    QList<ChatMessage> out;
+    try {
+        for (const QJsonObject& o : items)
+            out.append(ChatMessage::fromJson(o));
+    } catch (const std::exception& e) {
+        qCWarning(inboxLog) << "a chat page could not be read:" << e.what();
+        return std::nullopt;
+    }
+    return out;
+}
+
+} // namespace
+
+ChatScreenModel::ChatScreenModel(QObject* parent)
+    : ChatScreenModel(state::Container::app(), parent)
+{
+}
+
+ChatScreenModel::ChatScreenModel(state::Container* container, QObject* parent)
+    : QObject(parent)
+    , m_container(container)
+    , m_timeline(me())
+{
+    if (!m_container)
+        return;
+    m_subs.push_back(m_container->listen(data::kivoTopicsProvider, [this](const data::TopicCounts& counts) {
+        const int inbox = counts.value(QStringLiteral("inbox")), connected = counts.value(QStringLiteral("connected"));
+        const bool news = inbox != m_inboxCount || connected != m_connectedCount;
+        m_inboxCount = inbox;
+        m_connectedCount = connected;
+        if (news && !m_id.isEmpty()) {
+            loadConversation();
+            loadLatest();
+        }
+    }, true));
+}
+
+ChatScreenModel::~ChatScreenModel() = default;
+
+std::shared_ptr<ChatSource> ChatScreenModel::client() const
+{
+    if (!m_container)
+        return nullptr;
+    auto source = m_container->read(chatSourceProvider);
+    return source && source->ready() ? source : nullptr;
+}
+
+QString ChatScreenModel::me() const
+{
+    const auto source = m_container ? m_container->read(chatSourceProvider) : nullptr;
+    return source ? source->me() : QString();
+}
+
+void ChatScreenModel::setConversationId(const QString& id)
+{
+    if (id == m_id)
+        return;
+    m_id = id;
+    m_timeline = ChatTimeline(me());
+    m_conversation = {};
+    m_conversation.id = id;
+    Q_EMIT conversationChanged();
+    rebuild();
+    loadConversation();
+    loadLatest();
+}
+
+QString ChatScreenModel::title() const
+{
+    return chatTitle(m_conversation);
+}
+
+QString ChatScreenModel::subtitle() const
+{
+    if (!m_conversation.channelName.isEmpty())
+        return m_conversation.channelName;
+    const auto others = m_conversation.participants.size();
+    if (m_conversation.direct || others < 2)
+        return {};
+    return l10n::localDigits(QString::number(others + 1)) + u' ' + l10n::tr(QStringLiteral("people"));
+}
+
+QString ChatScreenModel::avatarUser() const
+{
+    return m_conversation.participants.isEmpty() ? QString() : m_conversation.participants.first().username;
+}
+
+qint64 ChatScreenModel::anchorKey() const
+{
+    const auto anchor = m_timeline.anchor();
+    return anchor ? m_timeline.identityOf(*anchor) : -1;
+}
+
+void ChatScreenModel::loadConversation()
+{
+    const auto api = client();
+    if (!api)
+        return;
+    api->conversations(api::guarded<api::ChatInbox>(this, [this](api::ApiResult<api::ChatInbox> r) {
+        if (!r.ok())
+            return;
+        try {
+            for (const QJsonObject& o : r.value().conversations) {
+                if (o.value(QLatin1String("id")).toString() != m_id)
+                    continue;
+                m_conversation = ChatConversation::fromJson(o, me());
+                Q_EMIT conversationChanged();
+                rebuild();
+            }
+        } catch (const std::exception& e) {
+            qCWarning(inboxLog) << "the conversation could not be read:" << e.what();
+        }
+    }));
+}
+
+void ChatScreenModel::loadLatest()
+{
+    const auto api = client();
+    if (!api || m_id.isEmpty())
+        return;
+    const quint64 generation = ++m_latestGeneration;
+    api->page(m_id, {}, api::guarded<api::ChatPage>(this, [this, generation, id = m_id](api::ApiResult<api::ChatPage> r) {
+        // A failed reload keeps the page that is shown.
+        if (generation != m_latestGeneration || id != m_id || !r.ok())
+            return;
+        const auto messages = parse(r.value().messages);
+        if (!messages)
+            return;
+        m_timeline.setLatest({*messages, hasOlder(r.value())});
+        rebuild();
+    }));
+}
+
+void ChatScreenModel::askPage(const api::ChatPageQuery& query,
+                              std::function<void(const QList<ChatMessage>&, const api::ChatPage&)> arrived,
+                              std::function<void()> failed)
+{
+    const auto api = client();
+    if (!api) {
+        failed();
+        return;
+    }
+    api->page(m_id, query, api::guarded<api::ChatPage>(this, [this, arrived, failed](api::ApiResult<api::ChatPage> r) {
+        // A page that fails or cannot be read is silent: the next scroll near that end asks again.
+        const auto messages = r.ok() ? parse(r.value().messages) : std::nullopt;
+        if (!messages) {
+            failed();
+            return;
+        }
+        arrived(*messages, r.value());
+        rebuild();
+    }));
+}
+
+void ChatScreenModel::loadOlder()
+{
+    if (const auto before = m_timeline.startOlder()) {
+        askPage({.before = *before},
+            [this, before = *before](const QList<ChatMessage>& m, const api::ChatPage& p) { m_timeline.olderArrived(before, m, p.older); },
+            [this] { m_timeline.olderFailed(); });
+    }
+}
+
+void ChatScreenModel::loadNewer()
+{
+    if (const auto around = m_timeline.startNewer()) {
+        askPage({.around = *around},
+            [this, around = *around](const QList<ChatMessage>& m, const api::ChatPage& p) { m_timeline.newerArrived(around, m, p.newer); },
+            [this] { m_timeline.newerFailed(); });
+    }
+}
+
+void ChatScreenModel::scrolled(qreal fromNewest, qreal fromOldest, bool byUser)
+{
+    m_atBottom = fromNewest <= bottomSlack;
+    if (byUser && m_atBottom)
+        m_timeline.reachedBottom();
+    const bool jumpDown = m_timeline.detached() || fromNewest > jumpDownDistance;
+    if (jumpDown != m_jumpDown) {
+        m_jumpDown = jumpDown;
+        Q_EMIT changed();
+    }
+    if (fromOldest < pageAheadDistance)
+        loadOlder();
+    if (m_timeline.detached() && fromNewest < pageAheadDistance)
+        loadNewer();
+}
+
+bool ChatScreenModel::send(const QString& raw)
+{
+    const QString text = raw.trimmed();
+    const auto api = client();
+    if (text.isEmpty() || m_sending || !api)
+        return false;
+    const qint64 now = m_container->read(state::clockProvider)->now().toSecsSinceEpoch();
+    toLatest();
+    const qint64 local = m_timeline.addPending(text, now);
+    m_sending = true;
+    m_atBottom = true;
+    rebuild();
+    api->send(m_id, text, api::guarded<qint64>(this, [this, local, text](api::ApiResult<qint64> r) {
+        m_sending = false;
+        if (r.ok()) {
+            m_timeline.sentAs(local, r.value());
+            loadLatest();
+        } else {
+            m_timeline.sendFailed(local);
+            Q_EMIT sendFailed(r.error().message(), text);
+        }
+        rebuild();
+    }));
+    return true;
+}
+
+void ChatScreenModel::toLatest()
+{
+    const bool wasDetached = m_timeline.detached();
+    m_timeline.toLatest();
+    if (wasDetached) {
+        m_jumpDown = false;
+        rebuild();
+    }
+}
+
+void ChatScreenModel::jump(qint64 around, const QDateTime& at)
+{
+    const auto api = client();
+    if (!api)
+        return;
+    const qint64 atSeconds = at.isValid() ? at.toSecsSinceEpoch() : 0;
+    const api::ChatPageQuery query{.around = around > 0 ? around : 0, .at = atSeconds};
+    api->page(m_id, query, api::guarded<api::ChatPage>(this, [this, around, atSeconds](api::ApiResult<api::ChatPage> r) {
+        if (!r.ok()) {
+            Q_EMIT failed(r.error().message());
+            return;
+        }
+        const auto messages = parse(r.value().messages);
+        if (!messages)
+            return;
+        const auto target = m_timeline.jumpArrived(r.value(), *messages, around, atSeconds);
+        if (!target)
+            return;
+        m_jumpDown = true;
+        rebuild();
+        Q_EMIT jumped(m_timeline.identityOf(*target));
+    }));
+}
+
+void ChatScreenModel::setViewing(bool viewing)
+{
+    if (viewing == m_viewing)
+        return;
+    m_viewing = viewing;
+    Q_EMIT viewingChanged();
+    markReadIfViewing();
+}
+
+void ChatScreenModel::markReadIfViewing()
+{
+    const auto api = client();
+    if (!m_viewing || !api || !m_timeline.needsReadMark())
+        return;
+    // Set before the request, so rebuilds meanwhile do not send it twice.
+    m_timeline.markedRead(m_timeline.newestId());
+    api->read(m_id, api::guarded<api::Done>(this, [this](api::ApiResult<api::Done> r) {
+        if (!r.ok()) {
+            m_timeline.markedRead(0);
+            return;
+        }
+        loadLatest();
+    }));
+}
+
+void ChatScreenModel::rebuild()
+{
+    m_timeline.follow(m_atBottom);
+    const QList<ChatRow> rows = m_timeline.rows();
+    const QDate today = m_container ? m_container->read(state::clockProvider)->now().date() : QDate::currentDate();
+    QList<ChatRowView> views;
+    views.reserve(rows.size());
+    // Newest first for a list that grows upwards.
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        ChatRowView v;
+        if (const auto* t = std::get_if<ChatTimeRow>(&*it)) {
+            // The time row before a message shares its identity, on the other side of zero.
+            const qint64 next = std::get<ChatMessageRow>(*(it - 1)).message.id;
+            v.key = -m_timeline.identityOf(next) - 1;
+            v.time = true;
+            v.at = t->at;
+            const QDateTime at = QDateTime::fromSecsSinceEpoch(t->at);
+            v.text = l10n::tr(chatDayName(at.date(), today)) + u' ' + l10n::formatClock(at);
+        } else {
+            const ChatMessageRow& r = std::get<ChatMessageRow>(*it);
+            const ChatMessage& m = r.message;
+            v.key = m_timeline.identityOf(m.id);
+            v.messageId = m.id;
+            v.at = m.createdAt;
+            v.text = m.body;
+            v.sender = m.sender;
+            v.senderName = m.senderName.isEmpty() ? m.sender : m.senderName;
+            v.clock = chatClock(m.createdAt);
+            v.mine = r.mine;
+            v.firstOfRun = r.firstOfRun;
+            v.lastOfRun = r.lastOfRun;
+            v.lastOwn = r.lastOwn;
+            v.inbound = m.inbound;
+            v.rtl = m.body.isRightToLeft();
+            if (r.mine && r.lastOwn) {
+                BubbleStatusInput in{m.delivery, {}, m_conversation.direct, int(m_conversation.participants.size())};
+                for (const SeenBy& s : m.seenBy)
+                    in.readTimes.append(s.at);
+                const BubbleStatus status = bubbleStatus(in);
+                v.status = status.text;
+                v.statusOpensSeen = status.opensSeen;
+            }
+        }
+        views.append(v);
+    }
+    m_rows.apply(views);
+    Q_EMIT changed();
+    markReadIfViewing();
+}
+
+bool ChatScreenModel::enterSends(bool enter, bool shift, bool composing) const
+{
+    return composerKey({.down = true, .enter = enter, .shift = shift, .composing = composing}) == ComposerKeyVerdict::send;
+}
+
+QString ChatScreenModel::strayCharacter(const QString& text, bool composerFocused, bool searchOpen, bool commandHeld) const
+{
+    return inbox::strayCharacter({true, composerFocused, searchOpen, commandHeld, text});
+}
+
+QString ChatScreenModel::limitText(const QString& text) const { return limitMessage(text); }
+bool ChatScreenModel::canSend(const QString& text) const { return inbox::canSend(text, m_sending); }
+int ChatScreenModel::maxLength() const { return maxMessageLength; }
+
+} // namespace kivo::inbox

@@ -1,0 +1,126 @@
+#pragma once
+// The state of one open conversation for the chat screen: it loads the newest page (again on
+// the server's inbox events), older pages as the user scrolls up, windows around a message or a
+// day and their newer pages, sends messages, marks the conversation read while the user looks
+// at it, and hands the rows to the list. The view only lays out and reports its scroll position.
+#include "chat_data.h"
+#include "chat_source.h"
+#include "chat_timeline.h"
+#include "chat_timeline_model.h"
+#include "core/state/container.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <memory>
+#include <vector>
+
+
+namespace kivo::inbox {
+
+// Beyond this distance from the newest end, the button back to the latest messages shows.
+inline constexpr qreal jumpDownDistance = 600;
+// Pages load when the view comes this close to an end of what is loaded.
+inline constexpr qreal pageAheadDistance = 800;
+// Within this distance of the newest end the view counts as at the bottom.
+inline constexpr qreal bottomSlack = 8;
+
+class ChatScreenModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString conversationId READ conversationId WRITE setConversationId NOTIFY conversationChanged)
+    Q_PROPERTY(QString title READ title NOTIFY conversationChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY conversationChanged)
+    Q_PROPERTY(QString avatarUser READ avatarUser NOTIFY conversationChanged)
+    Q_PROPERTY(bool sms READ sms NOTIFY conversationChanged)
+    Q_PROPERTY(ChatTimelineModel* rows READ rows CONSTANT)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool empty READ empty NOTIFY changed)
+    Q_PROPERTY(bool moreOlder READ moreOlder NOTIFY changed)
+    Q_PROPERTY(bool jumpDown READ jumpDown NOTIFY changed)
+    Q_PROPERTY(bool sending READ sending NOTIFY changed)
+    // The message the view keeps still (its row identity), -1 for none.
+    Q_PROPERTY(qint64 anchorKey READ anchorKey NOTIFY changed)
+    // Set by the view: the window is shown, not minimised and focused.
+    Q_PROPERTY(bool viewing READ viewing WRITE setViewing NOTIFY viewingChanged)
+public:
+    explicit ChatScreenModel(QObject* parent = nullptr);
+    explicit ChatScreenModel(state::Container* container, QObject* parent = nullptr);
+    ~ChatScreenModel() override;
+
+    QString conversationId() const { return m_id; }
+    void setConversationId(const QString& id);
+    QString title() const;
+    QString subtitle() const;
+    QString avatarUser() const;
+    bool sms() const { return m_conversation.isSms(); }
+    ChatTimelineModel* rows() { return &m_rows; }
+    bool loading() const { return !m_timeline.hasList(); }
+    bool empty() const { return m_timeline.hasList() && m_rows.rowCount() == 0; }
+    bool moreOlder() const { return m_timeline.hasOlder(); }
+    bool jumpDown() const { return m_jumpDown; }
+    bool sending() const { return m_sending; }
+    qint64 anchorKey() const;
+    bool viewing() const { return m_viewing; }
+    void setViewing(bool viewing);
+    const ChatTimeline& timeline() const { return m_timeline; }
+
+    // The view's scroll position: its distances from the newest and the oldest end, and
+    // whether the user is moving it.
+    Q_INVOKABLE void scrolled(qreal fromNewest, qreal fromOldest, bool byUser);
+    // Sends the trimmed text; false when nothing was sent (blank, or a send in flight).
+    Q_INVOKABLE bool send(const QString& text);
+    Q_INVOKABLE void toLatest();
+    // Loads the window around a message (`around` > 0) or the local day starting at `at`.
+    Q_INVOKABLE void jump(qint64 around, const QDateTime& at = {});
+
+    // The composer's rules, for the view's key handlers.
+    Q_INVOKABLE bool enterSends(bool enter, bool shift, bool composing) const;
+    Q_INVOKABLE QString strayCharacter(const QString& text, bool composerFocused, bool searchOpen,
+                                       bool commandHeld) const;
+    Q_INVOKABLE QString limitText(const QString& text) const;
+    Q_INVOKABLE bool canSend(const QString& text) const;
+    Q_INVOKABLE int maxLength() const;
+
+Q_SIGNALS:
+    void conversationChanged();
+    void changed();
+    void viewingChanged();
+    // A send failed: the message is shown as not delivered; `text` goes back into a blank composer.
+    void sendFailed(const QString& message, const QString& text);
+    // A jump failed.
+    void failed(const QString& message);
+    // The view should put this message's row in the middle and light it.
+    void jumped(qint64 key);
+
+private:
+    std::shared_ptr<ChatSource> client() const;
+    QString me() const;
+    void loadConversation();
+    void loadLatest();
+    // One page beyond the newest; `failed` also runs when nothing can be asked.
+    void askPage(const api::ChatPageQuery& query,
+                 std::function<void(const QList<ChatMessage>&, const api::ChatPage&)> arrived,
+                 std::function<void()> failed);
+    void loadOlder();
+    void loadNewer();
+    void markReadIfViewing();
+    void rebuild();
+
+    state::Container* m_container;
+    std::vector<state::Subscription> m_subs;
+    QString m_id;
+    ChatConversation m_conversation;
+    ChatTimeline m_timeline;
+    ChatTimelineModel m_rows;
+    quint64 m_latestGeneration = 0;
+    int m_inboxCount = -1, m_connectedCount = -1;
+    bool m_jumpDown = false;
+    bool m_sending = false;
+    bool m_viewing = false;
+    bool m_atBottom = true;
+    bool m_readPending = false;
+};
+
+} // namespace kivo::inbox

@@ -1,0 +1,30 @@
+#pragma once
+// Where the chat screen gets one conversation's data and sends its messages: the session's
+// KivoApi by default. Views under test and the gallery put a fake in its place.
+#include "core/api/endpoint_results.h"
+#include "core/api/api_result.h"
+#include "core/state/container.h"
+
+#include <QString>
+#include <memory>
+
+namespace kivo::inbox {
+
+class ChatSource {
+public:
+    virtual ~ChatSource() = default;
+    // The signed-in user name, "" without one.
+    virtual QString me() const = 0;
+    // False while signed out: nothing can be asked.
+    virtual bool ready() const = 0;
+    virtual void conversations(api::ApiCallback<api::ChatInbox> done) = 0;
+    virtual void page(const QString& conversation, const api::ChatPageQuery& query,
+                      api::ApiCallback<api::ChatPage> done) = 0;
+    virtual void send(const QString& conversation, const QString& text, api::ApiCallback<qint64> done) = 0;
+    virtual void read(const QString& conversation, api::ApiCallback<api::Done> done) = 0;
+};
+
+// The session's client, read at each request.
+extern const state::Provider<std::shared_ptr<ChatSource>> chatSourceProvider;
+
+} // namespace kivo::inbox

@@ -1,0 +1,169 @@
+// The chat screen's model against the local Kivo server: a conversation of 250 messages pages
+// back until the server says no older ones exist, and a sent message is posted with its
+// conversation and body and shows once.
+#include "features/voicemail/chat_screen_model.h"
+
+#include "core/api/kivo_api.h"
+#include "core/session/session_providers.h"
+#include "server_fixture.h"
+#include "wait.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kivo;
+using namespace kivo::inbox;
+
+namespace {
+
+constexpr int longChat = 250;
+
+// The sample data with one more conversation of `longChat` messages, a minute apart.
+QString writeData(const QTemporaryDir& dir)
+{
+    QFile sample(QStringLiteral(KIVO_SOURCE_DIR "/tools/kivo-server/sample_data.json"));
+    if (!sample.open(QIODevice::ReadOnly))
+        return {};
+    QJsonObject data = QJsonDocument::fromJson(sample.readAll()).object();
+    QJsonObject inbox = data.value("inbox").toObject();
+    QJsonArray conversations = inbox.value("conversations").toArray();
+    conversations.append(QJsonObject{{"id", "conv-long"}, {"title", "Long chat"}, {"kind", "direct"},
+        {"participants", QJsonArray{QJsonObject{{"username", "reza"}, {"name", "Reza Karimi"}}}}});
+    inbox.insert("conversations", conversations);
+    QJsonArray messages;
+    for (int i = 1; i <= longChat; ++i) {
+        messages.append(QJsonObject{{"id", 1000 + i}, {"sender", i % 3 ? "reza" : "sara"},
+            {"body", QStringLiteral("message %1").arg(i)}, {"at", QStringLiteral("now-%1").arg((longChat - i) * 60 + 600)}});
+    }
+    QJsonObject byConversation = inbox.value("messages").toObject();
+    byConversation.insert("conv-long", messages);
+    inbox.insert("messages", byConversation);
+    data.insert("inbox", inbox);
+    const QString path = dir.filePath(QStringLiteral("data.json"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(data).toJson()) < 0)
+        return {};
+    return path;
+}
+
+struct ChatServerBed {
+    QTemporaryDir dir;
+    std::unique_ptr<kivo::testing::KivoServerProcess> server;
+    state::Container c;
+
+    bool start()
+    {
+        const QString data = writeData(dir);
+        if (data.isEmpty())
+            return false;
+        server = std::make_unique<kivo::testing::KivoServerProcess>(data);
+        if (!server->start())
+            return false;
+        auto api = std::make_shared<api::KivoApi>(server->address(), server->signIn());
+        c.overrideWith(session::apiProvider, state::overrideValue(session::apiProvider, api));
+        return true;
+    }
+    QString failure() const { return server ? server->failure() : QStringLiteral("no data file"); }
+};
+
+// The long conversation's screen model, once its newest page has loaded.
+#define OPEN_LONG_CHAT(bed, model)                                                                      \
+    ChatServerBed bed;                                                                                  \
+    ASSERT_TRUE(bed.start()) << bed.failure().toStdString();                                            \
+    ChatScreenModel model(&bed.c);                                                                      \
+    model.setConversationId(QStringLiteral("conv-long"));                                               \
+    KIVO_WAIT_FOR(!model.loading())
+
+QList<qint64> idsOf(const ChatScreenModel& m)
+{
+    QList<qint64> out;
+    for (const ChatMessage& msg : m.timeline().messages())
+        out << msg.id;
+    return out;
+}
+
+} // namespace
+
+TEST(ChatScreenServer, PagesBackUntilTheServerHasNoOlderMessages)
+{
+    OPEN_LONG_CHAT(bed, model);
+    const auto firstPage = model.timeline().messages().size();
+    ASSERT_GT(firstPage, 0);
+    ASSERT_LT(firstPage, longChat) << "the newest page is not the whole history";
+    EXPECT_TRUE(model.moreOlder());
+
+    // Scrolled to the oldest end again and again, as a reader would.
+    int pages = 0;
+    while (model.moreOlder() && pages < longChat) {
+        const auto before = model.timeline().messages().size();
+        model.scrolled(10000, 0, true);
+        KIVO_WAIT_FOR(model.timeline().messages().size() > before || !model.moreOlder());
+        ++pages;
+    }
+    EXPECT_FALSE(model.moreOlder());
+    const QList<qint64> ids = idsOf(model);
+    ASSERT_EQ(ids.size(), longChat);
+    EXPECT_EQ(ids.first(), 1001);
+    EXPECT_EQ(ids.last(), 1000 + longChat);
+    EXPECT_EQ(QSet<qint64>(ids.begin(), ids.end()).size(), longChat) << "each message once";
+    EXPECT_EQ(model.rows()->rowCount(), model.timeline().rows().size());
+
+    // Nothing more is asked once the history has ended.
+    const auto asked = bed.server->requests("/api/phone/inbox/messages").size();
+    model.scrolled(10000, 0, true);
+    model.scrolled(10000, 0, true);
+    EXPECT_EQ(bed.server->requests("/api/phone/inbox/messages").size(), asked);
+}
+
+TEST(ChatScreenServer, ASentMessageIsPostedAndShowsOnce)
+{
+    OPEN_LONG_CHAT(bed, model);
+    bed.server->clearRequests();
+
+    ASSERT_TRUE(model.send(QStringLiteral("  On my way \n")));
+    EXPECT_FALSE(model.send(QStringLiteral("again"))) << "one send at a time";
+    const QList<qint64> shown = idsOf(model);
+    EXPECT_EQ(shown.last(), firstLocalId) << "it shows at once, with a local id";
+
+    KIVO_WAIT_FOR(!model.sending() && !model.timeline().isPending(firstLocalId));
+    int copies = 0;
+    for (const ChatMessage& m : model.timeline().messages())
+        copies += m.body == QStringLiteral("On my way");
+    EXPECT_EQ(copies, 1);
+    EXPECT_LT(model.timeline().messages().last().id, firstLocalId) << "the server's copy took its place";
+    EXPECT_EQ(model.rows()->indexOfKey(firstLocalId), 0) << "and keeps its row";
+
+    QJsonArray posts;
+    for (const QJsonValue& r : bed.server->requests("/api/phone/inbox/messages")) {
+        if (r.toObject().value("method").toString() == "POST")
+            posts.append(r);
+    }
+    ASSERT_EQ(posts.size(), 1);
+    const QJsonObject body = QJsonDocument::fromJson(posts[0].toObject().value("body").toString().toUtf8()).object();
+    EXPECT_EQ(body.value("conversation").toString(), QStringLiteral("conv-long"));
+    EXPECT_EQ(body.value("body").toString(), QStringLiteral("On my way"));
+}
+
+TEST(ChatScreenServer, ARefusedSendStaysMarkedAndGivesItsTextBack)
+{
+    OPEN_LONG_CHAT(bed, model);
+    bed.server->script({{"path", "/api/phone/inbox/messages"}, {"method", "POST"}, {"status", 403},
+        {"json", QJsonObject{{"error", "You cannot write here."}}}});
+    QString toast, back;
+    QObject::connect(&model, &ChatScreenModel::sendFailed, [&](const QString& message, const QString& text) {
+        toast = message;
+        back = text;
+    });
+    ASSERT_TRUE(model.send(QStringLiteral("Refused")));
+    KIVO_WAIT_FOR(!model.sending());
+    EXPECT_EQ(toast, QStringLiteral("You cannot write here."));
+    EXPECT_EQ(back, QStringLiteral("Refused"));
+    const ChatMessage last = model.timeline().messages().last();
+    EXPECT_EQ(last.id, firstLocalId);
+    EXPECT_EQ(last.delivery, QStringLiteral("failed"));
+    EXPECT_EQ(model.rows()->rows().first().status, QStringLiteral("Not delivered"));
+}
