@@ -1,5 +1,7 @@
 #include "root_state.h"
 
+#include "recording_seams.h"
+
 #include "core/audio/call_sounds.h"
 #include "core/audio/dial_history.h"
 #include "core/audio/media_cache.h"
@@ -84,6 +86,7 @@ void bindShellSeams(state::Container& container)
     // Chats are not built yet: a chat's notification only has to be told from a missed call's.
     actions.openChatFromMac = [](const QString& reference) { return reference.startsWith(QLatin1String("chat:")); };
     container.overrideWith(call_ui::shellActionsProvider, state::overrideValue(call_ui::shellActionsProvider, actions));
+    bindRecordingSeams(container);
 }
 
 void bindKitSeams(state::Container& container)

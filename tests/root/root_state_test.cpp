@@ -1,3 +1,6 @@
+#include "playback_fixture.h"
+#include "root/recording_seams.h"
+#include "features/shell/now_playing.h"
 #include "root/root_model.h"
 #include "root/root_state.h"
 #include "features/calls/dial_controller.h"
@@ -7,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace kivo;
+using namespace std::chrono_literals;
 using root::RootScreen;
 using root::SessionPhase;
 using call_ui::DesktopMode;
@@ -116,4 +120,34 @@ TEST(ShellSeams, ALinkReplacesTheDialFieldWithoutTypingIt)
     EXPECT_EQ(field->text(), QStringLiteral("*12#34"));
     EXPECT_EQ(typed.count(), 0);
     EXPECT_EQ(c.read(navigation::sectionProvider), navigation::AppSection::keypad);
+}
+
+TEST(ShellSeams, TheNowPlayingCapsuleFollowsTheRecordingEngine)
+{
+    recents::test::PlaybackFixture f;
+    root::bindRecordingSeams(f.c);
+    f.signIn();
+    api::CallRecord call = recents::test::callWith("c1", {QStringLiteral("mixed")}, 80s);
+    call.number = QStringLiteral("09121234567");
+    f.engine().open(call, QStringLiteral("Sara"), true);
+    f.player(QStringLiteral("rec-c1"))->reportPosition(20s);
+    f.c.flush();
+    shell::Playback p = f.c.read(shell::playbackProvider);
+    EXPECT_TRUE(shell::capsuleShown(p));
+    EXPECT_EQ(p.title, QStringLiteral("Sara"));
+    EXPECT_EQ(p.number, call.number);
+    EXPECT_EQ(shell::remainingTime(p), 60.0);
+
+    // The capsule's buttons drive the engine.
+    f.c.notifier(shell::playbackProvider).toggle();
+    EXPECT_FALSE(f.state().playing);
+    f.engine().viewing(true);
+    f.c.flush();
+    EXPECT_FALSE(shell::capsuleShown(f.c.read(shell::playbackProvider))); // a full player shows it
+    f.c.notifier(shell::playbackProvider).stop();
+    f.c.flush();
+    EXPECT_EQ(f.state().call, std::nullopt);
+    p = f.c.read(shell::playbackProvider);
+    EXPECT_FALSE(p.loaded);
+    EXPECT_EQ(p.viewing, 1);
 }

@@ -179,15 +179,7 @@ void RecordingPlayback::open(const api::CallRecord& call, const QString& title, 
         if (!url)
             return failOpen(generation, apiError.value_or(cannotPlayText()));
         m_lead->setSource(*url);
-        Playback s = state();
-        s.loading = false;
-        if (const milliseconds d = m_lead->duration(); d > 0ms)
-            s.duration = d;
-        setState(s);
-        if (start && *start > 0ms)
-            seek(*start);
-        if (autoplay)
-            play();
+        ready(m_lead->duration(), start, autoplay);
     });
 }
 
@@ -242,8 +234,15 @@ void RecordingPlayback::openLayers(const api::CallRecord& call, const QString& t
             m_layers[id] = std::move(player);
         }
     }
-    s = state();
+    ready(0ms, start, autoplay);
+}
+
+void RecordingPlayback::ready(milliseconds duration, std::optional<milliseconds> start, bool autoplay)
+{
+    Playback s = state();
     s.loading = false;
+    if (duration > 0ms)
+        s.duration = duration;
     setState(s);
     if (start && *start > 0ms)
         seek(*start);

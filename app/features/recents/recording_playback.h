@@ -98,6 +98,8 @@ private:
     std::unique_ptr<audio::AudioPlayer> makePlayer(const QString& id);
     void follow(audio::AudioPlayer* lead);
     void failOpen(quint64 generation, const QString& message);
+    // The players are loaded: ends loading (with the length when known), seeks and plays.
+    void ready(milliseconds duration, std::optional<milliseconds> start, bool autoplay);
     void release();
     QList<audio::AudioPlayer*> allLayers() const;
     audio::AudioPlayer* layerPlayer(const QString& id) const;

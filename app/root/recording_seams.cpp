@@ -1,0 +1,36 @@
+#include "recording_seams.h"
+
+#include "features/recents/recording_playback.h"
+
+namespace kivo::root {
+
+shell::Playback RecordingFollower::build(state::Ref& ref)
+{
+    m_container = &ref.container();
+    const recents::Playback engine = ref.watch(recents::recordingPlaybackProvider);
+    shell::Playback p;
+    p.loaded = engine.call.has_value();
+    p.title = engine.title;
+    p.number = engine.call ? engine.call->number : QString();
+    p.playing = engine.playing;
+    p.position = double(engine.position.count()) / 1000.0;
+    if (engine.duration.count() > 0)
+        p.playerDuration = double(engine.duration.count()) / 1000.0;
+    if (engine.call)
+        p.recordingDuration = double(engine.call->duration.count());
+    p.viewing = engine.viewing;
+    return p;
+}
+
+void RecordingFollower::toggle() { m_container->notifier(recents::recordingPlaybackProvider).toggle(); }
+
+void RecordingFollower::stop() { m_container->notifier(recents::recordingPlaybackProvider).stop(); }
+
+void bindRecordingSeams(state::Container& container)
+{
+    container.overrideWith(shell::playbackProvider, std::make_shared<state::NotifierProvider<shell::PlaybackControl>>(
+        shell::playbackProvider.name(), state::Dispose::Keep,
+        [] { return std::shared_ptr<shell::PlaybackControl>(std::make_shared<RecordingFollower>()); }));
+}
+
+} // namespace kivo::root
