@@ -65,6 +65,27 @@ void eachPassing(const QList<PreparedCall>& calls, const CallQuery& query,
     }
 }
 
+// Local calendar days of times that mostly fall on the day of the one before: converting each
+// time to local time is the costliest step of a rebuild, so a day's bounds are found once.
+class LocalDays {
+public:
+    QDate dayOf(const QDateTime& time)
+    {
+        const qint64 ms = time.toMSecsSinceEpoch();
+        if (m_day.isValid() && ms >= m_from && ms < m_to)
+            return m_day;
+        m_day = time.toLocalTime().date();
+        m_from = QDateTime(m_day, QTime(0, 0)).toMSecsSinceEpoch();
+        m_to = QDateTime(m_day.addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+        return m_day;
+    }
+
+private:
+    QDate m_day;
+    qint64 m_from = 0;
+    qint64 m_to = 0;
+};
+
 } // namespace
 
 QString callFilterLabel(CallFilter filter)
@@ -145,6 +166,7 @@ QList<PreparedCall> prepareCalls(const QList<api::CallRecord>& calls, const Name
 {
     QList<PreparedCall> out;
     out.reserve(calls.size());
+    LocalDays days;
     for (const api::CallRecord& call : calls) {
         PreparedCall p;
         p.call = call;
@@ -155,7 +177,7 @@ QList<PreparedCall> prepareCalls(const QList<api::CallRecord>& calls, const Name
             name = call.originName;
         p.lowerName = name.value_or(QString()).toLower();
         p.lowerNumber = call.number.toLower();
-        p.day = call.startedAt.toLocalTime().date();
+        p.day = call.startedAt.isValid() ? days.dayOf(call.startedAt) : QDate();
         out.append(std::move(p));
     }
     return out;
