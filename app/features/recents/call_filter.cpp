@@ -142,6 +142,45 @@ std::optional<NumberChoice> choiceWithKey(const QList<NumberChoice>& choices, co
     return std::nullopt;
 }
 
+QString choiceRole(const std::optional<api::PhoneProfile>& profile, const QList<NumberChoice>& choices,
+    const NumberChoice& choice, const std::function<QString(const QString&)>& tr)
+{
+    const api::PhoneLine* line = nullptr;
+    if (profile) {
+        for (const api::PhoneLine& l : profile->lines) {
+            if (l.id == choice.lineId) {
+                line = &l;
+                break;
+            }
+        }
+    }
+    qsizetype at = -1;
+    if (line && choice.number) {
+        for (qsizetype i = 0; i < line->callerIds.size() && at < 0; ++i) {
+            if (line->callerIds[i].number == *choice.number)
+                at = i;
+        }
+    }
+    QString role;
+    if (at <= 0) {
+        role = tr(QStringLiteral("Default"));
+    } else {
+        const api::CallerId& c = line->callerIds[at];
+        if (c.aliasOf)
+            role = tr(QStringLiteral("Alias of ")) + api::CallerId::digits(*c.aliasOf);
+        else if (!c.label || c.label->isEmpty() || *c.label == c.number)
+            role = tr(QStringLiteral("Extra number"));
+        else
+            role = *c.label;
+    }
+    QSet<int> lines;
+    for (const NumberChoice& c : choices)
+        lines.insert(c.lineId);
+    if (lines.size() >= 2 && line)
+        role += QStringLiteral(" · ") + tr(QStringLiteral("Ext. ")) + line->extension;
+    return role;
+}
+
 bool callOnNumber(const api::CallRecord& call, const std::optional<api::PhoneProfile>& profile,
     const NumberChoice& choice)
 {

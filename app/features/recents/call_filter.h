@@ -37,6 +37,12 @@ QList<NumberChoice> numberChoices(const std::optional<api::PhoneProfile>& profil
 // The choice with that key; none for the empty key or a key no choice has.
 std::optional<NumberChoice> choiceWithKey(const QList<NumberChoice>& choices, const QString& key);
 
+// The second line of a number's option in the filter menu: "Default", the caller ID's own
+// label, "Alias of <digits>" or "Extra number", and the line's extension when the choices span
+// lines. `tr` translates the product's words, never the label.
+QString choiceRole(const std::optional<api::PhoneProfile>& profile, const QList<NumberChoice>& choices,
+    const NumberChoice& choice, const std::function<QString(const QString&)>& tr);
+
 // Whether the call came in on, or went out from, the chosen number.
 bool callOnNumber(const api::CallRecord& call, const std::optional<api::PhoneProfile>& profile,
     const NumberChoice& choice);

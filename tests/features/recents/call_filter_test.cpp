@@ -237,3 +237,28 @@ TEST(RecentsEntries, RoomFacts)
 }
 
 } // namespace
+
+namespace {
+
+TEST(NumberChoices, RolesInTheFilterMenu)
+{
+    auto marked = [](const QString& english) { return u'<' + english + u'>'; };
+    const auto oneLine = profileOf({line(1, QStringLiteral("101"),
+        {cid(QStringLiteral("02188880000")), cid(QStringLiteral("02177770000"), QStringLiteral("Sales")),
+            cid(QStringLiteral("02166660000"), QStringLiteral("02166660000")),
+            cid(QStringLiteral("02155550000"), QStringLiteral("Support"), QStringLiteral("021-8888-0000")),
+            cid(QStringLiteral("02144440000"))})});
+    const QList<NumberChoice> choices = numberChoices(oneLine);
+    QStringList roles;
+    for (const NumberChoice& c : choices)
+        roles.append(choiceRole(oneLine, choices, c, marked));
+    EXPECT_EQ(roles, QStringList({"<Default>", "Sales", "<Extra number>", "<Alias of >02188880000", "<Extra number>"}));
+
+    const auto twoLines = threeLines();
+    const QList<NumberChoice> spread = numberChoices(twoLines);
+    EXPECT_EQ(choiceRole(twoLines, spread, spread[0], marked), QStringLiteral("<Default> · <Ext. >101"));
+    EXPECT_EQ(choiceRole(twoLines, spread, spread[2], marked), QStringLiteral("<Default> · <Ext. >102"));
+    EXPECT_EQ(choiceRole(std::nullopt, spread, spread[0], marked), QStringLiteral("<Default>"));
+}
+
+} // namespace
