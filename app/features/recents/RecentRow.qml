@@ -78,6 +78,8 @@ Item {
             width: parent.width
             textFormat: Text.PlainText
             text: row.room ? L10n.tr("Conference") : row.title
+            // Numbers have no direction of their own: they follow the layout's start edge.
+            horizontalAlignment: Text.AlignLeft
             font.family: KivoTheme.bodyLarge.font.family
             font.pixelSize: KivoTheme.bodyLarge.size
             font.weight: Font.DemiBold
@@ -102,6 +104,7 @@ Item {
                 width: Math.min(implicitWidth, parent.width - 60)
                 textFormat: Text.PlainText
                 text: row.room ? L10n.tr("Conference") : row.subtitle
+                horizontalAlignment: Text.AlignLeft
                 font: KivoTheme.bodySmall.font
                 color: row.inProgress ? "#34C759" : row.muted
                 elide: Text.ElideRight

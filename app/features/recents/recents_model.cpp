@@ -127,7 +127,7 @@ QVariant RecentsModel::data(const QModelIndex& index, int role) const
     case InProgressRole:
         return first.active;
     case TimeRole:
-        return l10n::localDigits(whenText(first.startedAt, QDateTime::currentDateTime()));
+        return l10n::localDigits(l10n::tr(whenText(first.startedAt, QDateTime::currentDateTime())));
     case IconRole:
         return directionIconName(directionIcon(first));
     case IconSizeRole:
