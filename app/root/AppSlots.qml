@@ -1,6 +1,8 @@
 import QtQuick
 import Kivo.Calls
 import Kivo.CallScreen
+import Kivo.Navigation
+import Kivo.Recents
 import Kivo.Shell
 
 // The shell's slots filled with the views built so far; the rest keep their stand-ins.
@@ -13,6 +15,17 @@ ShellSlots {
             headerActions: Component { HeaderActions {} }
         }
     }
+    recents: Component {
+        RecentsView {
+            headerActions: Component {
+                HeaderActions {
+                    refreshable: true
+                    onRefreshRequested: Navigation.reloadSection(AppSection.Recents)
+                }
+            }
+        }
+    }
+    callerPane: Component { CallerPane {} }
     continueCall: Component { ContinueCallBanner {} }
     continueCallCapsule: Component { ContinueCallCapsule {} }
 }

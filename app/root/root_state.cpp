@@ -12,6 +12,9 @@
 #include "core/call_ui/phone_link_dialer.h"
 #include "core/navigation/navigation.h"
 #include "features/calls/place_call.h"
+#include "features/recents/caller_target.h"
+#include "features/shell/home_sources.h"
+#include "features/shell/search_session.h"
 #include "core/l10n/preference_providers.h"
 #include "core/l10n/translation.h"
 #include "core/data/profile_sync.h"
@@ -66,9 +69,27 @@ const state::Provider<InterfaceKey> interfaceKeyProvider("interfaceKey", [](stat
     return InterfaceKey{l10n::code(language), l10n::name(digits), l10n::direction(language) == Qt::RightToLeft};
 });
 
+// The shell slides its side pane by its own flag; the call history owns what the pane shows.
+// Each follows the other: a target opens the pane, and the shell closing it (a call coming
+// forward) clears the target.
+const state::Provider<bool> callerPaneSyncProvider("callerPaneSync", [](state::Ref& ref) {
+    state::Container* c = &ref.container();
+    ref.listen(recents::callerTargetProvider, [c](const std::optional<recents::CallerTarget>& target) {
+        if (target)
+            c->notifier(shell::callerPaneProvider).open();
+        else
+            c->notifier(shell::callerPaneProvider).close();
+    });
+    ref.listen(shell::callerPaneProvider, [c](bool open) {
+        if (!open && c->read(recents::callerTargetProvider))
+            c->notifier(recents::callerTargetProvider).close();
+    });
+    return true;
+});
+
 const std::vector<const state::ProviderBase*>& appWideProviders()
 {
-    static const std::vector<const state::ProviderBase*> providers{&data::kivoTopicsProvider,
+    static const std::vector<const state::ProviderBase*> providers{&data::kivoTopicsProvider, &callerPaneSyncProvider,
         &data::profileSyncProvider, &platform::appIconManagerProvider, &call_ui::phoneLinkDialerProvider,
         &audio::soundSettingsProvider, &audio::soundEventsProvider, &audio::callSoundsProvider,
         &audio::dialHistoryProvider, &audio::mediaCacheProvider};
@@ -87,6 +108,22 @@ void bindShellSeams(state::Container& container)
     actions.openChatFromMac = [](const QString& reference) { return reference.startsWith(QLatin1String("chat:")); };
     container.overrideWith(call_ui::shellActionsProvider, state::overrideValue(call_ui::shellActionsProvider, actions));
     bindRecordingSeams(container);
+
+    // A caller or call chosen in the search opens in the caller pane, or as a page without one.
+    shell::SearchActions search;
+    search.placeCall = [c](const QString& number) { calls::placeCall(*c, number); };
+    search.openCaller = [c](const QString& number, const QString& name, bool named) {
+        recents::openCaller(*c, number, name, named);
+    };
+    search.showCallDetails = [c](const api::CallRecord& call, const QString& name, bool named) {
+        recents::showCallDetails(*c, call, name, named);
+    };
+    search.mountedCallerPanes = [c] { return c->read(recents::mountedCallerPanesProvider); };
+    auto showInbox = [c](const QString&) { c->notifier(navigation::sectionProvider).show(navigation::AppSection::voicemail); };
+    search.openChat = showInbox;
+    search.openVoicemail = showInbox;
+    search.openFeedback = showInbox;
+    container.overrideWith(shell::searchActionsProvider, state::overrideValue(shell::searchActionsProvider, search));
 }
 
 void bindKitSeams(state::Container& container)

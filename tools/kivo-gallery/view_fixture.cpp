@@ -41,6 +41,7 @@ Q_IMPORT_QML_PLUGIN(Kivo_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_NavigationPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_LiquidTabsPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_InboxPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_RecentsPlugin)
 
 namespace kivo::gallery {
 

@@ -138,6 +138,16 @@ api::CallRecord callRecordOf(const QJsonObject& o)
     if (o.contains(QStringLiteral("originName")))
         r.originName = o.value(QStringLiteral("originName")).toString();
     r.startedAt = QDateTime::fromString(o.value(QStringLiteral("at")).toString(), Qt::ISODate);
+    r.active = o.value(QStringLiteral("active")).toBool();
+    r.outcome = o.value(QStringLiteral("outcome")).toString();
+    r.ai = o.value(QStringLiteral("ai")).toString();
+    r.duration = std::chrono::seconds(o.value(QStringLiteral("duration")).toInt());
+    for (const QJsonValue& channel : o.value(QStringLiteral("recordings")).toArray())
+        r.recordings.append(channel.toString());
+    if (o.contains(QStringLiteral("answeredBy")))
+        r.answeredByName = o.value(QStringLiteral("answeredBy")).toString();
+    if (o.contains(QStringLiteral("roomId")))
+        r.roomId = o.value(QStringLiteral("roomId")).toString();
     return r;
 }
 

@@ -24,6 +24,8 @@
 //                    "presence": "available"}],
 //     "history": [{"id": "h1", "number": "09121234567", "direction": "inbound", "answered": false,
 //                  "originName": "Front desk", "at": "2026-12-15T09:30"}],
+//                  // also "active", "outcome" ("BUSY"), "recordings", "ai", "answeredBy" (a
+//                  // colleague's name, "" for one unnamed), "roomId" and "duration" (seconds)
 //     "voicemail": [{"id": "v1", "name": "Reza Karimi", "number": "102", "at": "2026-12-14T17:05"}]
 //   }
 #include "core/state/container.h"

@@ -1,0 +1,163 @@
+import QtQuick
+import Kivo.Theme
+import Kivo.Widgets
+import Kivo.Calls
+import Kivo.L10n
+
+// One entry of the Calls list: a call, a group of repeated calls or a conference room, with
+// its avatar, title, subtitle line, time and call-back button.
+Item {
+    id: row
+    required property int index
+    required property string kind
+    required property string title
+    required property bool missed
+    required property string subtitle
+    required property bool inProgress
+    required property string time
+    required property string icon
+    required property int iconSize
+    required property string tagLabel
+    required property int tagColor
+    required property bool recorded
+    required property string ai
+    required property bool voicemail
+    required property string number
+    required property string callId
+    required property bool roomRecorded
+    property bool selected: false
+    property bool hasDivider: true
+    signal opened()
+    signal calledBack()
+    signal menuAsked(point at)
+
+    readonly property bool room: kind === "room"
+    readonly property color muted: KivoTheme.onSurfaceVariant
+    height: Math.max(avatar.height, texts.implicitHeight) + 18
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: title + ", " + subtitle
+    Keys.onReturnPressed: opened()
+    Keys.onSpacePressed: opened()
+    readonly property real radius: 12
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 12
+        color: row.selected ? KivoTheme.surfaceContainerHigh : "transparent"
+        Behavior on color { ColorAnimation { duration: 200 } }
+    }
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        onTapped: row.opened()
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: (point) => row.menuAsked(point.position)
+    }
+
+    PersonAvatar {
+        id: avatar
+        anchors.left: parent.left
+        anchors.leftMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        size: 40
+        name: row.room ? L10n.tr("Conference") : row.title
+        number: row.number
+        icon: row.room ? "person" : (row.number === "" || row.number === "Unknown" ? "person" : "")
+    }
+    Column {
+        id: texts
+        anchors.left: avatar.right
+        anchors.leftMargin: 12
+        anchors.right: timeText.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 1
+        Text {
+            width: parent.width
+            textFormat: Text.PlainText
+            text: row.room ? L10n.tr("Conference") : row.title
+            // Numbers have no direction of their own: they follow the layout's start edge.
+            horizontalAlignment: Text.AlignLeft
+            font.family: KivoTheme.bodyLarge.font.family
+            font.pixelSize: KivoTheme.bodyLarge.size
+            font.weight: Font.DemiBold
+            lineHeight: 1.3
+            color: row.missed ? KivoTheme.error : KivoTheme.onSurface
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        Row {
+            width: parent.width
+            spacing: 4
+            SvgArt {
+                anchors.verticalCenter: parent.verticalCenter
+                width: row.iconSize - 2
+                height: row.iconSize - 2
+                source: "qrc:/qt/qml/Kivo/Recents/icons/" + (row.room ? "group" : row.icon) + ".svg"
+                color: row.missed ? KivoTheme.error : row.muted
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: text !== ""
+                width: Math.min(implicitWidth, parent.width - 60)
+                textFormat: Text.PlainText
+                text: row.room ? L10n.tr("Conference") : row.subtitle
+                horizontalAlignment: Text.AlignLeft
+                font: KivoTheme.bodySmall.font
+                color: row.inProgress ? "#34C759" : row.muted
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Loader {
+                anchors.verticalCenter: parent.verticalCenter
+                active: row.tagLabel !== ""
+                sourceComponent: LineBadge { tag: ({ label: row.tagLabel, colorIndex: Math.max(0, row.tagColor), number: row.tagLabel }) }
+            }
+            RecordingMark {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: row.recorded || row.roomRecorded
+                ai: row.ai
+                size: 14
+            }
+            SvgArt {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: row.voicemail
+                width: 16
+                height: 16
+                source: "qrc:/qt/qml/Kivo/Widgets/icons/voicemail.svg"
+                color: row.muted
+            }
+        }
+    }
+    Text {
+        id: timeText
+        anchors.right: back.left
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
+        text: row.time
+        font.family: KivoTheme.bodySmall.font.family
+        font.pixelSize: 12
+        color: row.muted
+    }
+    CallBackButton {
+        id: back
+        objectName: "callBack"
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        highlighted: row.selected
+        onTapped: row.calledBack()
+    }
+    Rectangle {
+        visible: row.hasDivider
+        anchors.bottom: parent.bottom
+        x: texts.x
+        width: row.width - texts.x - 12
+        height: 1
+        color: KivoTheme.outlineVariant
+        opacity: 0.5
+    }
+}

@@ -1,0 +1,147 @@
+import QtQuick
+import QtQuick.Controls
+import Kivo.Navigation
+import Kivo.Recents
+import Kivo.Theme
+import Kivo.Widgets
+import Kivo.L10n
+
+// The Calls section: the history from the server as one list, narrowed by the filter menu,
+// with rows that call back, open the caller and offer their menu. `headerActions` are the
+// shell's header actions, given by whoever places the view.
+Item {
+    id: view
+    objectName: "recentsView"
+    property real topInset: 0
+    property Component headerActions: null
+    readonly property RecentsModel model: recents
+
+    RecentsModel {
+        id: recents
+        onPageRequested: (name, number, named) => {
+            const navigator = view.navigator()
+            if (navigator)
+                navigator.push(callerPage, { name: name, number: number, named: named })
+        }
+    }
+    // The stack of pages the view lies in, if any.
+    function navigator() {
+        for (let p = view.parent; p; p = p.parent) {
+            if (p instanceof StackView)
+                return p
+        }
+        return null
+    }
+    Component {
+        id: callerPage
+        CallerCard {
+            onCallRequested: recents.callPageCaller()
+            onCloseRequested: StackView.view.pop()
+        }
+    }
+
+    function openFilter(anchor) {
+        const groups = recents.filterGroups().map(group => group.map(option => Object.assign({}, option, {
+            icon: "../../Recents/icons/" + option.icon,
+            iconColor: option.filter === 1 && option.icon === "call-missed" ? KivoTheme.error : undefined,
+            onTap: () => recents.choose(option.filter, option.key)
+        })))
+        KitRules.showFilterMenu(view, anchor, groups)
+    }
+    function openMenu(row, item, at) {
+        const entries = recents.menu(row).map(e => ({ label: e.label, icon: "", value: () => recents.run(row, e.action) }))
+        KivoKit.showRowMenu(item, entries, recents.menuTitle(row), at)
+    }
+
+    SectionScroll {
+        anchors.fill: parent
+        anchors.topMargin: view.topInset
+        section: AppSection.Recents
+
+        GlassSection {
+            anchors.fill: parent
+            header: Component {
+                PanelHeader {
+                    title: { L10n.language; return L10n.tr("Calls") }
+                    actions: Component {
+                        Row {
+                            spacing: 4
+                            FilterButton {
+                                objectName: "callsFilter"
+                                visible: recents.hasCalls
+                                active: recents.narrowed
+                                onOpened: anchor => view.openFilter(anchor)
+                            }
+                            Loader { sourceComponent: view.headerActions }
+                        }
+                    }
+                }
+            }
+            body: Component {
+                Item {
+                    ListView {
+                        id: list
+                        objectName: "recentsList"
+                        anchors.fill: parent
+                        visible: recents.shown === 4
+                        topMargin: FloatingHeader.height
+                        leftMargin: 8
+                        rightMargin: 8
+                        bottomMargin: 24
+                        boundsBehavior: Flickable.DragOverBounds
+                        model: recents
+                        delegate: RecentRow {
+                            width: ListView.view.width - 16
+                            selected: callId !== "" && callId === recents.selectedCallId
+                            hasDivider: index < ListView.view.count - 1
+                            onOpened: recents.open(index)
+                            onCalledBack: recents.callBack(index)
+                            onMenuAsked: at => view.openMenu(index, this, at)
+                        }
+                        footer: Loader {
+                            width: ListView.view.width - 16
+                            active: recents.moreToLoad
+                            sourceComponent: LoadingMore {
+                                label: { L10n.language; return L10n.tr("Loading older calls") }
+                                Component.onCompleted: Qt.callLater(recents.loadMore)
+                            }
+                        }
+                        onContentYChanged: {
+                            if (recents.moreToLoad && contentHeight - (contentY + height) < 300)
+                                recents.loadMore()
+                        }
+                    }
+                    EmptyState {
+                        anchors.fill: parent
+                        anchors.topMargin: FloatingHeader.height
+                        visible: recents.shown === 1 || recents.shown === 2 || recents.shown === 3
+                        icon: ""
+                        title: {
+                            L10n.language
+                            return L10n.tr(recents.shown === 1 ? "Could not load recents"
+                                         : recents.shown === 2 ? "No calls yet" : "No matching calls")
+                        }
+                        text: {
+                            L10n.language
+                            return recents.shown === 1 ? recents.errorText
+                                 : L10n.tr(recents.shown === 2 ? "Calls to and from your extension appear here." : "Try a different filter.")
+                        }
+                        button: recents.shown === 1 ? retry : null
+                        property Component retry: Component {
+                            SettingsButton {
+                                label: { L10n.language; return L10n.tr("Try again") }
+                                tap: () => recents.reload()
+                            }
+                        }
+                    }
+                    AnimatedKivoMark {
+                        anchors.centerIn: parent
+                        visible: recents.shown === 0
+                        width: 40
+                        height: 40
+                    }
+                }
+            }
+        }
+    }
+}

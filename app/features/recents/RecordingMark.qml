@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls
+import Kivo.Theme
+import Kivo.Widgets
+import Kivo.L10n
+
+// The mark of a recorded call by its AI state: a summary, a transcript, or only the recording.
+Item {
+    id: mark
+    property string ai: ""
+    property real size: 14
+    width: size
+    height: size
+    Accessible.role: Accessible.StaticText
+    Accessible.name: ToolTip.text
+
+    SvgArt {
+        anchors.fill: parent
+        source: mark.ai === "summary" ? "qrc:/qt/qml/Kivo/Widgets/icons/star-cluster.svg"
+              : mark.ai === "transcript" ? "qrc:/qt/qml/Kivo/Recents/icons/quote.svg"
+              : "qrc:/qt/qml/Kivo/Widgets/icons/microphone.svg"
+        color: mark.ai === "summary" ? KivoTheme.primary : KivoTheme.onSurfaceVariant
+    }
+    HoverHandler { id: hover }
+    ToolTip.visible: hover.hovered
+    ToolTip.delay: 600
+    ToolTip.text: {
+        L10n.language
+        return L10n.tr(ai === "summary" ? "Summarized" : ai === "transcript" ? "Transcribed" : "Recorded")
+    }
+}

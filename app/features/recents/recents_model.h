@@ -1,0 +1,97 @@
+#pragma once
+// The Calls section for QML: one row per entry of the list (a call, a group of repeated calls,
+// a room), its states, the filter menu's options with their counts, and the rows' actions.
+#include "core/state/container.h"
+#include "caller_target.h"
+#include "recents_list.h"
+
+#include <QAbstractListModel>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+
+namespace kivo::recents {
+
+class RecentsModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    // 0 loading, 1 failed, 2 no calls, 3 no matching calls, 4 the list.
+    Q_PROPERTY(int shown READ shown NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(bool hasCalls READ hasCalls NOTIFY changed)
+    Q_PROPERTY(bool narrowed READ narrowed NOTIFY changed)
+    Q_PROPERTY(bool moreToLoad READ moreToLoad NOTIFY changed)
+    // The call id the caller pane shows: that row is drawn selected.
+    Q_PROPERTY(QString selectedCallId READ selectedCallId NOTIFY changed)
+public:
+    enum Role {
+        KindRole = Qt::UserRole + 1,
+        TitleRole,
+        NamedRole,
+        MissedRole,
+        SubtitleRole,
+        InProgressRole,
+        TimeRole,
+        IconRole,
+        IconSizeRole,
+        TagLabelRole,
+        TagColorRole,
+        RecordedRole,
+        AiRole,
+        VoicemailRole,
+        NumberRole,
+        CallIdRole,
+        RoomRecordedRole,
+    };
+
+    explicit RecentsModel(QObject* parent = nullptr);
+    explicit RecentsModel(state::Container* container, QObject* parent = nullptr);
+    ~RecentsModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int shown() const;
+    QString errorText() const;
+    bool hasCalls() const;
+    bool narrowed() const;
+    bool moreToLoad() const;
+    QString selectedCallId() const { return m_selected; }
+
+    Q_INVOKABLE void loadMore();
+    Q_INVOKABLE void reload();
+    Q_INVOKABLE void callBack(int row);
+    // A group opens its caller; a single call its details; a room its caller pane entry.
+    Q_INVOKABLE void open(int row);
+    Q_INVOKABLE void copyNumber(int row);
+    // The row menu: [{label (translated), action}], in order; `run` carries out an action.
+    Q_INVOKABLE QVariantList menu(int row) const;
+    Q_INVOKABLE QString menuTitle(int row) const;
+    Q_INVOKABLE void run(int row, const QString& action);
+    // The filter menu's groups: [[{label, icon, selected, count, subtitle, filter, key}]].
+    Q_INVOKABLE QVariantList filterGroups() const;
+    Q_INVOKABLE void choose(int filter, const QString& numberKey);
+    // Calls the caller of the page last asked for: its focused call back, else its number.
+    Q_INVOKABLE void callPageCaller();
+
+Q_SIGNALS:
+    void changed();
+    // No caller pane is mounted: the caller is to be shown as a page.
+    void pageRequested(const QString& name, const QString& number, bool named);
+
+private:
+    void rebuilt();
+    const RecentsEntry* entry(int row) const;
+    const api::CallRecord* firstCall(int row) const;
+    QString nameOf(int row) const;
+
+    state::Container* m_container;
+    std::unique_ptr<RecentsList> m_list;
+    state::Subscription m_target;
+    state::Subscription m_pages;
+    std::optional<CallerTarget> m_page;
+    QString m_selected;
+};
+
+} // namespace kivo::recents

@@ -1,0 +1,74 @@
+// The caller pane's target, the count of mounted panes that decides between the pane and a
+// page, and the 400 ms the pane keeps its content after the target is cleared.
+#include "features/recents/caller_pane_model.h"
+
+#include "core/state/fake_clock.h"
+#include "history_fixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace kivo;
+using namespace kivo::recents;
+using namespace kivo::recents::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct PaneFixture : ::testing::Test {
+    std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
+    state::Container c;
+    PaneFixture()
+    {
+        c.overrideWith(state::clockProvider, state::overrideValue(state::clockProvider, std::shared_ptr<state::Clock>(clock)));
+    }
+    std::optional<CallerTarget> target() { return c.read(callerTargetProvider); }
+};
+
+TEST_F(PaneFixture, OpensInAMountedPaneElseAsAPage)
+{
+    const api::CallRecord call = missed("1765000001.1", "09121234567");
+    showCallDetails(c, call, QStringLiteral("Sara"), true);
+    EXPECT_FALSE(target()) << "no pane mounted";
+    const CallerPageRequest page = c.read(callerPagesProvider);
+    EXPECT_EQ(page.serial, 1);
+    ASSERT_TRUE(page.target);
+    EXPECT_EQ(page.target->identity(), QStringLiteral("pane/null/09121234567/1765000001.1"));
+
+    {
+        CallerPaneModel pane(&c);
+        EXPECT_EQ(c.read(mountedCallerPanesProvider), 1);
+        openCaller(c, QStringLiteral("105"), QStringLiteral("Ali"), true);
+        ASSERT_TRUE(target());
+        EXPECT_EQ(target()->identity(), QStringLiteral("pane/null/105/null"));
+        EXPECT_EQ(c.read(callerPagesProvider).serial, 1) << "no page while a pane is mounted";
+        EXPECT_TRUE(pane.open());
+        EXPECT_EQ(pane.name(), QStringLiteral("Ali"));
+    }
+    EXPECT_EQ(c.read(mountedCallerPanesProvider), 0);
+}
+
+TEST_F(PaneFixture, HoldsItsContentForAMomentAfterClosing)
+{
+    CallerPaneModel pane(&c);
+    openCaller(c, QStringLiteral("105"), QStringLiteral("Ali"), true);
+    pane.close();
+    EXPECT_FALSE(target());
+    EXPECT_FALSE(pane.open()) << "Escape no longer applies while held";
+    EXPECT_TRUE(pane.showing());
+    clock->advance(399ms);
+    EXPECT_EQ(pane.name(), QStringLiteral("Ali"));
+    clock->advance(1ms);
+    EXPECT_FALSE(pane.showing());
+
+    // A new target within the hold shows at once, and the old one never comes back.
+    openCaller(c, QStringLiteral("105"), QStringLiteral("Ali"), true);
+    pane.close();
+    clock->advance(200ms);
+    openCaller(c, QStringLiteral("106"), QStringLiteral("Reza"), true);
+    EXPECT_EQ(pane.name(), QStringLiteral("Reza"));
+    clock->advance(1s);
+    EXPECT_TRUE(pane.showing());
+    EXPECT_EQ(pane.name(), QStringLiteral("Reza"));
+}
+
+} // namespace

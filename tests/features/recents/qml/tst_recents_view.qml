@@ -1,0 +1,76 @@
+import QtQuick
+import QtTest
+import Kivo.Recents
+
+// The rows of the fixture's nine calls: the two calls of 0935 111 2233 (one with +98) merged,
+// the room's call folded; a click opens the caller in the mounted pane, Escape closes it.
+Item {
+    id: root
+    width: 1000
+    height: 700
+
+    Component {
+        id: viewComponent
+        Row {
+            property alias view: recentsView
+            property alias pane: callerPane
+            RecentsView { id: recentsView; width: 600; height: 700 }
+            CallerPane { id: callerPane; width: 360; height: 700 }
+        }
+    }
+
+    TestCase {
+        name: "RecentsView"
+        when: windowShown
+        visible: true
+
+        function rowWithTitle(list, text) {
+            for (let i = 0; i < list.contentItem.children.length; ++i) {
+                const row = list.contentItem.children[i]
+                if (row.title !== undefined && row.title.indexOf(text) === 0)
+                    return row
+            }
+            return null
+        }
+
+        function test_rows_open_the_caller_in_the_pane() {
+            const box = createTemporaryObject(viewComponent, root)
+            const list = findChild(box.view, "recentsList")
+            tryVerify(() => list.count === 8, 5000, "eight rows: one group of two, the rest single")
+            tryVerify(() => rowWithTitle(list, "09351112233") && rowWithTitle(list, "Ali Rezaei"), 5000,
+                      "the rows are laid out")
+            const group = rowWithTitle(list, "09351112233")
+            compare(group.title, "09351112233 (2)")
+            verify(group.missed)
+            compare(group.subtitle, "")
+
+            const colleague = rowWithTitle(list, "Ali Rezaei")
+            verify(colleague)
+            compare(colleague.subtitle, "Ext. 105")
+
+            mouseClick(colleague, 120, colleague.height / 2)
+            const name = findChild(box.pane, "callerName")
+            tryVerify(() => name.visible && name.text === "Ali Rezaei")
+            tryVerify(() => colleague.selected, 2000, "the open caller's row is selected")
+            compare(box.view.model.selectedCallId, "1765000004.4")
+
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !colleague.selected, 2000, "closing the pane clears the selection")
+            tryVerify(() => !name.visible, 2000, "the held content goes after its moment")
+        }
+
+        function test_the_filter_narrows_the_list() {
+            const box = createTemporaryObject(viewComponent, root)
+            const list = findChild(box.view, "recentsList")
+            tryVerify(() => list.count === 8)
+            verify(!box.view.model.narrowed)
+            const kinds = box.view.model.filterGroups()[0]
+            compare(kinds.map(k => k.count), [9, 2, 4, 2, 2])
+            box.view.model.choose(1, "")
+            verify(box.view.model.narrowed)
+            tryVerify(() => list.count === 1, 5000, "the two missed calls of one caller, merged")
+            box.view.model.choose(2, "")
+            tryVerify(() => list.count === 3, 5000, "the call in progress, the missed caller and the colleague-answered call")
+        }
+    }
+}

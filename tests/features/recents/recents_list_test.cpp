@@ -1,0 +1,184 @@
+// The Calls list against the local Kivo server with a generated history of 300 calls in pages
+// of 20: paging to the end, a narrowed list that fills itself, the empty and failed states and
+// the reload on a "calls" event.
+#include "features/recents/recents_list.h"
+
+#include "../../core/data/provider_test_support.h"
+#include "core/data/history_providers.h"
+#include "wait.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kivo;
+using namespace kivo::recents;
+using namespace kivo::testing;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int historySize = 300;
+constexpr int pageSize = 20;
+
+// Call i (0 newest) comes from its own number, one minute apart; every `missedEvery`-th is
+// missed, every 50th went out.
+QJsonArray history(int count, int missedEvery)
+{
+    QJsonArray calls;
+    for (int i = 0; i < count; ++i) {
+        const bool missed = i % missedEvery == missedEvery - 1;
+        const bool out = i % 50 == 8;
+        QJsonObject c{{"id", u"1765%1.%2"_s.arg(100000 + i).arg(i)}, {"startedAt", u"now-%1"_s.arg(60 * (i + 1))},
+            {"duration", missed ? 0 : 30}, {"direction", out ? "outbound" : "inbound"},
+            {"callerNumber", out ? u"101"_s : u"0912%1"_s.arg(1000000 + i)},
+            {"destinationNumber", out ? u"0912%1"_s.arg(1000000 + i) : u"101"_s}, {"rungExtensions", QJsonArray{"101"}},
+            {"disposition", missed ? "NO ANSWER" : "ANSWERED"}, {"outcome", missed ? "NO ANSWER" : "ANSWERED"}};
+        if (!missed && !out)
+            c.insert("answeredBy", QJsonArray{QJsonObject{{"extension", "101"}, {"name", "Sara"}}});
+        calls.append(c);
+    }
+    return calls;
+}
+
+// A server of its own per test: the histories differ.
+class RecentsListTest : public ::testing::Test {
+protected:
+    void startWith(const QJsonArray& calls)
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        const QJsonObject data{{"tenant", QJsonObject{{"name", "Paging Co"}, {"language", "en"}}},
+            {"users", QJsonArray{QJsonObject{{"username", "sara"}, {"password", "sara-pass"}, {"displayName", "Sara"},
+                          {"extension", "101"},
+                          {"lines", QJsonArray{QJsonObject{{"id", 1}, {"extension", "101"}, {"number", "02191001001"},
+                                        {"label", "Office"}, {"callerIds", QJsonArray{}}}}}}}},
+            {"connectionCodes", QJsonArray{}}, {"historyPageSize", pageSize}, {"history", calls}};
+        const QString path = m_dir.filePath(u"history.json"_s);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(data).toJson());
+        file.close();
+        m_server = std::make_unique<KivoServerProcess>(path);
+        ASSERT_TRUE(m_server->start()) << m_server->failure().toStdString();
+        f.signIn(m_server->address(), m_server->signIn(u"sara"_s, u"sara-pass"_s));
+    }
+    qsizetype historyRequests() { return m_server->requests(u"/api/phone/history"_s).size(); }
+    // The list once its history is neither loading its first page nor a further one.
+    const RecentsSnapshot& settled(RecentsList& list)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return f.c.read(data::historyProvider).settled() && !list.snapshot().loadingPage
+                && list.snapshot().shown != RecentsShown::loading;
+        }, 10000));
+        return list.snapshot();
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<KivoServerProcess> m_server;
+    ProviderFixture f;
+    int changes = 0;
+};
+
+TEST_F(RecentsListTest, PagesToTheEndOfTheHistory)
+{
+    startWith(history(historySize, 10));
+    RecentsList list(f.c, [this] { ++changes; });
+    ASSERT_EQ(settled(list).shown, RecentsShown::list);
+    EXPECT_EQ(list.snapshot().calls.size(), pageSize);
+    EXPECT_EQ(list.snapshot().entries.size(), pageSize) << "every call has its own number";
+    for (int page = 2; page <= historySize / pageSize; ++page) {
+        list.loadMore();
+        KIVO_WAIT_EQ(list.snapshot().pages, page);
+        settled(list);
+    }
+    EXPECT_EQ(list.snapshot().calls.size(), historySize);
+    EXPECT_FALSE(list.snapshot().moreToLoad);
+    const auto asked = historyRequests();
+    list.loadMore();
+    f.c.flush();
+    EXPECT_EQ(historyRequests(), asked) << "nothing after the end";
+    EXPECT_FALSE(list.narrowed());
+}
+
+TEST_F(RecentsListTest, ANarrowedListFillsItself)
+{
+    const struct {
+        const char* name;
+        int missedEvery;
+        int pages;         // loaded once the list stops by itself
+        qsizetype matches; // missed calls then listed
+    } cases[] = {
+        {"until it holds 30 matches", 4, 6, 30},
+        {"until the page limit", 25, narrowedPageLimit, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server.reset();
+        startWith(history(historySize, c.missedEvery));
+        RecentsList list(f.c, [] {});
+        ASSERT_EQ(settled(list).pages, 1);
+        EXPECT_FALSE(list.narrowed());
+        list.choose(CallFilter::missed, {});
+        EXPECT_TRUE(list.narrowed());
+        KIVO_WAIT_EQ(list.snapshot().pages, c.pages);
+        settled(list);
+        // A later marker through the same queue: a page the list asked for would be loading by then.
+        bool marker = false;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { marker = true; }, Qt::QueuedConnection);
+        KIVO_WAIT_FOR(marker);
+        EXPECT_FALSE(list.snapshot().loadingPage) << "and stops there";
+        EXPECT_EQ(list.snapshot().pages, c.pages);
+        EXPECT_EQ(historyRequests(), c.pages);
+        EXPECT_EQ(list.snapshot().matches, c.matches);
+        EXPECT_EQ(list.snapshot().entries.size(), c.matches);
+        f.signOut();
+    }
+}
+
+TEST_F(RecentsListTest, ANarrowedListWithoutMatchesShowsLoadingUntilTheEnd)
+{
+    startWith(history(45, 1000)); // three pages, no missed call
+    RecentsList list(f.c, [] {});
+    settled(list);
+    list.choose(CallFilter::missed, {});
+    EXPECT_EQ(list.snapshot().shown, RecentsShown::list) << "only the loading row while pages may match";
+    KIVO_WAIT_EQ(list.snapshot().shown, RecentsShown::noMatch);
+    EXPECT_EQ(list.snapshot().pages, 3);
+    list.choose(CallFilter::all, {});
+    EXPECT_EQ(list.snapshot().shown, RecentsShown::list);
+}
+
+TEST_F(RecentsListTest, AFailedFirstPageThenAnEmptyHistory)
+{
+    startWith({});
+    m_server->script({{"path", "/api/phone/history"}, {"status", 500}, {"json", QJsonObject{{"error", "History is down."}}},
+        {"times", 1}});
+    RecentsList list(f.c, [] {});
+    KIVO_WAIT_EQ(list.snapshot().shown, RecentsShown::failed);
+    EXPECT_EQ(list.snapshot().error, u"History is down."_s);
+
+    list.reload(); // "Try again"
+    KIVO_WAIT_EQ(list.snapshot().shown, RecentsShown::noCalls);
+    // A narrowed empty history is still one without calls, not one without matches.
+    list.choose(CallFilter::recorded, {});
+    EXPECT_EQ(list.snapshot().shown, RecentsShown::noCalls);
+}
+
+TEST_F(RecentsListTest, ACallsEventReloadsOnce)
+{
+    startWith(history(30, 10));
+    RecentsList list(f.c, [this] { ++changes; });
+    settled(list);
+    const auto asked = historyRequests();
+    m_server->request("POST", u"/_control/history"_s, QJsonDocument(QJsonObject{
+        {"id", "1769999999.1"}, {"startedAt", "now"}, {"direction", "inbound"}, {"callerNumber", "09350000000"},
+        {"destinationNumber", "101"}, {"rungExtensions", QJsonArray{"101"}}, {"disposition", "NO ANSWER"}}).toJson());
+    f.raise(u"calls"_s);
+    KIVO_WAIT_EQ(list.snapshot().calls.value(0).call.number, u"09350000000"_s);
+    settled(list);
+    EXPECT_EQ(historyRequests(), asked + 1);
+    EXPECT_EQ(list.snapshot().calls.size(), pageSize);
+}
+
+} // namespace
