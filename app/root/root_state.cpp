@@ -10,6 +10,10 @@
 #include "core/call_ui/phone_link_dialer.h"
 #include "core/navigation/navigation.h"
 #include "features/calls/place_call.h"
+#include "features/shell/home_sources.h"
+#include "features/voicemail/chat_drafts.h"
+#include "features/voicemail/chat_notifications.h"
+#include "features/voicemail/chat_providers.h"
 #include "core/l10n/preference_providers.h"
 #include "core/l10n/translation.h"
 #include "core/data/profile_sync.h"
@@ -69,7 +73,8 @@ const std::vector<const state::ProviderBase*>& appWideProviders()
     static const std::vector<const state::ProviderBase*> providers{&data::kivoTopicsProvider,
         &data::profileSyncProvider, &platform::appIconManagerProvider, &call_ui::phoneLinkDialerProvider,
         &audio::soundSettingsProvider, &audio::soundEventsProvider, &audio::callSoundsProvider,
-        &audio::dialHistoryProvider, &audio::mediaCacheProvider};
+        &audio::dialHistoryProvider, &audio::mediaCacheProvider, &inbox::chatNotificationsProvider,
+        &inbox::chatDraftsProvider};
     return providers;
 }
 
@@ -81,9 +86,10 @@ void bindShellSeams(state::Container& container)
     // A link's number replaces the field's text in one step: typing it key by key would append
     // it to what the field held and sound a key for every character.
     actions.editBeforeCalling = [c](const QString& number) { calls::editBeforeCalling(*c, number); };
-    // Chats are not built yet: a chat's notification only has to be told from a missed call's.
-    actions.openChatFromMac = [](const QString& reference) { return reference.startsWith(QLatin1String("chat:")); };
+    actions.openChatFromMac = [c](const QString& reference) { return inbox::openChatFromMac(*c, reference); };
     container.overrideWith(call_ui::shellActionsProvider, state::overrideValue(call_ui::shellActionsProvider, actions));
+    container.overrideWith(shell::unreadChatProvider, std::make_shared<state::Provider<int>>(
+        shell::unreadChatProvider.name(), [](state::Ref& ref) { return ref.watch(inbox::unreadChatProvider); }));
 }
 
 void bindKitSeams(state::Container& container)

@@ -53,7 +53,7 @@ const state::AsyncProvider<QList<ChatConversation>> chatConversationsProvider(
     },
     state::Dispose::Auto);
 
-const state::Provider<int> unreadChatProvider("unreadChat", [](state::Ref& ref) {
+const state::Provider<int> unreadChatProvider("chatUnread", [](state::Ref& ref) {
     const auto list = ref.watch(chatConversationsProvider);
     return list.settled() ? unreadTotal(*list.settled()) : 0;
 });
