@@ -11,6 +11,8 @@
 #include "core/navigation/navigation.h"
 #include "features/calls/place_call.h"
 #include "features/shell/home_sources.h"
+#include "features/shell/search_session.h"
+#include "features/voicemail/chat_texts.h"
 #include "features/voicemail/chat_drafts.h"
 #include "features/voicemail/chat_notifications.h"
 #include "features/voicemail/chat_providers.h"
@@ -90,6 +92,24 @@ void bindShellSeams(state::Container& container)
     container.overrideWith(call_ui::shellActionsProvider, state::overrideValue(call_ui::shellActionsProvider, actions));
     container.overrideWith(shell::unreadChatProvider, std::make_shared<state::Provider<int>>(
         shell::unreadChatProvider.name(), [](state::Ref& ref) { return ref.watch(inbox::unreadChatProvider); }));
+    container.overrideWith(shell::searchActionsProvider, std::make_shared<state::Provider<shell::SearchActions>>(
+        shell::searchActionsProvider.name(), [c](state::Ref&) {
+            shell::SearchActions a = shell::shellSearchActions(*c);
+            a.openChat = [c](const QString& id) { inbox::showFoundChat(*c, id); };
+            return a;
+        }));
+    container.overrideWith(shell::searchChatsProvider, std::make_shared<state::Provider<QList<shell::search::ChatItem>>>(
+        shell::searchChatsProvider.name(), [](state::Ref& ref) {
+            QList<shell::search::ChatItem> items;
+            const auto list = ref.watch(inbox::chatConversationsProvider);
+            if (!list.settled())
+                return items;
+            for (const inbox::ChatConversation& conversation : *list.settled()) {
+                items.append({conversation.id, inbox::chatTitle(conversation), conversation.lastBody,
+                    conversation.participants.isEmpty() ? QString() : conversation.participants.first().username});
+            }
+            return items;
+        }));
 }
 
 void bindKitSeams(state::Container& container)

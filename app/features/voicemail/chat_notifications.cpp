@@ -95,6 +95,13 @@ void openChat(state::Container& c, const QString& id)
     }
 }
 
+void showFoundChat(state::Container& c, const QString& id)
+{
+    c.notifier(inboxKindProvider).set(InboxKind::chat);
+    c.notifier(selectedChatProvider).set(id);
+    c.notifier(navigation::sectionProvider).show(navigation::AppSection::voicemail);
+}
+
 bool openChatFromMac(state::Container& c, const QString& reference)
 {
     if (!reference.startsWith(chatReferencePrefix))

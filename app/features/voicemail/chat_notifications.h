@@ -34,6 +34,8 @@ bool appViewing(state::Container& c);
 // Opens a conversation from outside the Inbox: the Inbox section on its chats, the conversation
 // waiting to be selected, the window shown and focused.
 void openChat(state::Container& c, const QString& id);
+// Shows a conversation the search found: the Inbox section on its chats, the conversation selected.
+void showFoundChat(state::Container& c, const QString& id);
 // The answer to a notification: a chat's reference opens its conversation (true); any other
 // is left to its owner (false).
 bool openChatFromMac(state::Container& c, const QString& reference);
