@@ -1,9 +1,11 @@
+#include "chat_ids.h"
 #include "features/voicemail/chat_list_rules.h"
 
 #include <gtest/gtest.h>
 
 using namespace kivo;
 using namespace kivo::inbox;
+using kivo::inbox::test::ids;
 
 namespace {
 
@@ -16,14 +18,6 @@ ChatConversation conv(const QString& id, const QString& channel = {}, const QStr
     c.channelId = channel;
     c.channelName = channelName;
     return c;
-}
-
-QStringList ids(const QList<ChatConversation>& list)
-{
-    QStringList out;
-    for (const ChatConversation& c : list)
-        out << c.id;
-    return out;
 }
 
 const QList<ChatConversation> sample{conv("a"), conv("s1", "sms-1", "Office SMS"), conv("b"), conv("s2", "sms-2", "Shop")};

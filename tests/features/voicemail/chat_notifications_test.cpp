@@ -1,5 +1,6 @@
 // Chat notifications: which conversations count as newly unread, then the watcher against the
 // local Kivo server with the host's notification channel and the window faked.
+#include "chat_ids.h"
 #include "features/voicemail/chat_notifications.h"
 #include "features/voicemail/chat_providers.h"
 #include "features/voicemail/inbox_state.h"
@@ -17,6 +18,7 @@
 
 using namespace kivo;
 using namespace kivo::inbox;
+using kivo::inbox::test::ids;
 using namespace kivo::testing;
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,14 +30,6 @@ ChatConversation unread(const QString& id, int n)
     c.id = id;
     c.unread = n;
     return c;
-}
-
-QStringList ids(const QList<ChatConversation>& list)
-{
-    QStringList out;
-    for (const ChatConversation& c : list)
-        out << c.id;
-    return out;
 }
 
 TEST(ChatNotify, OnlyGrowingCountsAreNew)
