@@ -15,6 +15,10 @@
 #include "features/recents/caller_target.h"
 #include "features/shell/home_sources.h"
 #include "features/shell/search_session.h"
+#include "features/voicemail/chat_texts.h"
+#include "features/voicemail/chat_drafts.h"
+#include "features/voicemail/chat_notifications.h"
+#include "features/voicemail/chat_providers.h"
 #include "core/l10n/preference_providers.h"
 #include "core/l10n/translation.h"
 #include "core/data/profile_sync.h"
@@ -92,7 +96,8 @@ const std::vector<const state::ProviderBase*>& appWideProviders()
     static const std::vector<const state::ProviderBase*> providers{&data::kivoTopicsProvider, &callerPaneSyncProvider,
         &data::profileSyncProvider, &platform::appIconManagerProvider, &call_ui::phoneLinkDialerProvider,
         &audio::soundSettingsProvider, &audio::soundEventsProvider, &audio::callSoundsProvider,
-        &audio::dialHistoryProvider, &audio::mediaCacheProvider};
+        &audio::dialHistoryProvider, &audio::mediaCacheProvider, &inbox::chatNotificationsProvider,
+        &inbox::chatDraftsProvider};
     return providers;
 }
 
@@ -104,26 +109,39 @@ void bindShellSeams(state::Container& container)
     // A link's number replaces the field's text in one step: typing it key by key would append
     // it to what the field held and sound a key for every character.
     actions.editBeforeCalling = [c](const QString& number) { calls::editBeforeCalling(*c, number); };
-    // Chats are not built yet: a chat's notification only has to be told from a missed call's.
-    actions.openChatFromMac = [](const QString& reference) { return reference.startsWith(QLatin1String("chat:")); };
+    actions.openChatFromMac = [c](const QString& reference) { return inbox::openChatFromMac(*c, reference); };
     container.overrideWith(call_ui::shellActionsProvider, state::overrideValue(call_ui::shellActionsProvider, actions));
     bindRecordingSeams(container);
-
-    // A caller or call chosen in the search opens in the caller pane, or as a page without one.
-    shell::SearchActions search;
-    search.placeCall = [c](const QString& number) { calls::placeCall(*c, number); };
-    search.openCaller = [c](const QString& number, const QString& name, bool named) {
-        recents::openCaller(*c, number, name, named);
-    };
-    search.showCallDetails = [c](const api::CallRecord& call, const QString& name, bool named) {
-        recents::showCallDetails(*c, call, name, named);
-    };
-    search.mountedCallerPanes = [c] { return c->read(recents::mountedCallerPanesProvider); };
-    auto showInbox = [c](const QString&) { c->notifier(navigation::sectionProvider).show(navigation::AppSection::voicemail); };
-    search.openChat = showInbox;
-    search.openVoicemail = showInbox;
-    search.openFeedback = showInbox;
-    container.overrideWith(shell::searchActionsProvider, state::overrideValue(shell::searchActionsProvider, search));
+    container.overrideWith(shell::unreadChatProvider, std::make_shared<state::Provider<int>>(
+        shell::unreadChatProvider.name(), [](state::Ref& ref) { return ref.watch(inbox::unreadChatProvider); }));
+    container.overrideWith(shell::searchActionsProvider, std::make_shared<state::Provider<shell::SearchActions>>(
+        shell::searchActionsProvider.name(), [c](state::Ref&) {
+            // A caller or call chosen in the search opens in the caller pane, or as a page
+            // without one; a conversation in the Inbox.
+            shell::SearchActions a = shell::shellSearchActions(*c);
+            a.openCaller = [c](const QString& number, const QString& name, bool named) {
+                recents::openCaller(*c, number, name, named);
+            };
+            a.showCallDetails = [c](const api::CallRecord& call, const QString& name, bool named) {
+                recents::showCallDetails(*c, call, name, named);
+            };
+            a.callerUnderSearch = false;
+            a.mountedCallerPanes = [c] { return c->read(recents::mountedCallerPanesProvider); };
+            a.openChat = [c](const QString& id) { inbox::showFoundChat(*c, id); };
+            return a;
+        }));
+    container.overrideWith(shell::searchChatsProvider, std::make_shared<state::Provider<QList<shell::search::ChatItem>>>(
+        shell::searchChatsProvider.name(), [](state::Ref& ref) {
+            QList<shell::search::ChatItem> items;
+            const auto list = ref.watch(inbox::chatConversationsProvider);
+            if (!list.settled())
+                return items;
+            for (const inbox::ChatConversation& conversation : *list.settled()) {
+                items.append({conversation.id, inbox::chatTitle(conversation), conversation.lastBody,
+                    conversation.participants.isEmpty() ? QString() : conversation.participants.first().username});
+            }
+            return items;
+        }));
 }
 
 void bindKitSeams(state::Container& container)

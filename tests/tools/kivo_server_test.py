@@ -218,7 +218,7 @@ class FixedClock(ServerTest):
         self.assertTrue(self.START - 600 <= first['calls'][0]['startedAt'] < self.START + 3000, first['calls'][0])
         _, sent = self.json_call('POST', '/api/phone/inbox/messages', {'conversation': 'conv-1', 'body': 'hi'}, token)
         _, page = self.json_call('GET', '/api/phone/inbox/messages?conversation=conv-1', token=token)
-        at = [m['at'] for m in page['messages'] if m['id'] == sent['id']]
+        at = [m['createdAt'] for m in page['messages'] if m['id'] == sent['id']]
         self.assertEqual(len(at), 1, page)
         self.assertTrue(self.START <= at[0] < self.START + 3600, at)
         _, days = self.json_call('GET', '/api/phone/inbox/days?conversation=conv-1&from=0&to=4000000000&offset=210',

@@ -93,6 +93,10 @@ class Handler(BaseHTTPRequestHandler):
     protocol_version = 'HTTP/1.1'
     server_version = 'KivoServer/1.0'
 
+    def date_time_string(self, timestamp=None):
+        # The Date header follows the server's own clock, which tests may set.
+        return super().date_time_string(clock.now() if timestamp is None else timestamp)
+
     def log_message(self, fmt, *args):
         if self.server.verbose:
             sys.stderr.write('kivo-server: ' + (fmt % args) + '\n')
@@ -226,6 +230,13 @@ class Handler(BaseHTTPRequestHandler):
                 return self.send_json(200, {})
             if name == 'history' and method == 'POST':
                 return self.send_json(200, {'id': server.org.add_history(data)['id']})
+            if name == 'inbox/message' and method == 'POST':
+                try:
+                    reply = server.org.deliver_message(data)
+                except ApiError as e:
+                    return self.send_json(e.status, {'error': e.message})
+                server.events.emit('inbox')
+                return self.send_json(200, reply)
         if name == 'event' and method == 'POST':
             payload = data.get('data', '')
             if not isinstance(payload, str):

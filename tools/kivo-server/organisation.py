@@ -322,20 +322,65 @@ class Organisation:
         return {'code': code, 'expiresAt': now + 600, 'now': now, 'server': self.server_address()}
 
     def inbox(self):
-        return {'conversations': self.conversations, 'startChannels': self.start_channels}
+        return {'conversations': [self.conversation_view(c) for c in self.conversations],
+                'startChannels': self.start_channels}
+
+    def conversation_view(self, conv):
+        """A conversation as the app reads it: the participants as objects, the last message."""
+        view = dict(conv)
+        view['participants'] = [p if isinstance(p, dict) else
+                                {'username': p, 'name': self.users.get(p, {}).get('displayName', p)}
+                                for p in conv.get('participants', [])]
+        messages = self.messages.get(conv['id'], [])
+        if messages:
+            last = max(messages, key=lambda m: m['id'])
+            view['last'] = {'id': last['id'], 'body': last.get('body', '')}
+            view['lastMessageAt'] = last.get('createdAt', 0)
+        return view
 
     def start_conversation(self, body):
         conv_id = self.new_id('conv-')
         if 'usernames' in body:
             names = [str(u) for u in body['usernames']]
-            title = ', '.join(self.users.get(n, {}).get('displayName', n) for n in names)
-            conv = {'id': conv_id, 'title': title, 'unread': 0, 'participants': names}
+            title = ', '.join(self.users.get(n, {}).get('displayName', n) for n in names) if len(names) > 1 else ''
+            conv = {'id': conv_id, 'title': title, 'unread': 0, 'kind': 'direct' if len(names) == 1 else 'group',
+                    'participants': names}
         else:
-            conv = {'id': conv_id, 'title': str(body.get('external', '')), 'unread': 0,
-                    'channel': str(body.get('channel', '')), 'sms': True}
+            channel = next((c for c in self.start_channels if c['id'] == str(body.get('channel', ''))), None)
+            if channel is None:
+                raise ApiError(400, 'That SMS channel does not exist.')
+            conv = {'id': conv_id, 'title': str(body.get('external', '')), 'unread': 0, 'kind': 'sms',
+                    'channel': dict(channel), 'participants': []}
         self.conversations.insert(0, conv)
         self.messages[conv_id] = []
         return {'id': conv_id}
+
+    def deliver_message(self, body):
+        """A message from someone else arrives in a conversation (a test control)."""
+        conv_id = str(body.get('conversation', ''))
+        messages = self.conversation_messages(conv_id)
+        message = {'id': self.next_message_id, 'sender': str(body.get('sender', '')),
+                   'senderName': str(body.get('senderName', body.get('sender', ''))),
+                   'body': str(body.get('body', '')), 'createdAt': int(clock.now()), 'delivery': 'delivered'}
+        if body.get('inbound'):
+            message['kind'] = 'inbound'
+        self.next_message_id += 1
+        messages.append(message)
+        for c in self.conversations:
+            if c['id'] == conv_id:
+                c['unread'] = int(c.get('unread', 0)) + 1
+        return {'id': message['id']}
+
+    def save_draft(self, body):
+        for c in self.conversations:
+            if c.get('id') == body.get('conversation'):
+                text = str(body.get('body', ''))
+                if text:
+                    c['draft'] = {'body': text, 'updatedAt': int(clock.now())}
+                else:
+                    c.pop('draft', None)
+                return {}
+        raise ApiError(404, 'That conversation does not exist.')
 
     def conversation_messages(self, conv_id):
         if conv_id not in self.messages:
@@ -364,7 +409,7 @@ class Organisation:
         conv_id = str(body.get('conversation', ''))
         messages = self.conversation_messages(conv_id)
         message = {'id': self.next_message_id, 'sender': username, 'body': str(body.get('body', '')),
-                   'at': int(clock.now()), 'state': 'sent', 'outgoing': True}
+                   'createdAt': int(clock.now()), 'delivery': 'sent'}
         self.next_message_id += 1
         messages.append(message)
         return {'id': message['id']}
@@ -373,7 +418,7 @@ class Organisation:
         messages = self.conversation_messages(query.get('conversation', [''])[0])
         first, last = int(query.get('from', ['0'])[0]), int(query.get('to', ['0'])[0])
         offset = int(query.get('offset', ['0'])[0]) * 60
-        days = sorted({(m['at'] + offset) // 86400 for m in messages if first <= m.get('at', 0) <= last})
+        days = sorted({(m['createdAt'] + offset) // 86400 for m in messages if first <= m.get('createdAt', 0) <= last})
         return {'days': days}
 
     def audio_for(self, kind, parts):

@@ -161,8 +161,5 @@ def answer(org, events, method, seg, query, body, raw_body, username, device_id)
                     c['unread'] = 0
             return {}
         if seg == ['inbox', 'draft']:
-            for c in org.conversations:
-                if c.get('id') == body.get('conversation'):
-                    c['draft'] = str(body.get('body', ''))
-            return {}
+            return org.save_draft(body)
     raise ApiError(404, 'Not found.')

@@ -8,6 +8,7 @@
 
 #include <QHostAddress>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -219,10 +220,20 @@ void KivoApi::exchange(Method method, const QNetworkRequest& req, const QByteArr
         o.errorString = e->errorString();
         if (o.end == Outcome::End::reply)
             o.body = e->readAll();
+        noteServerDate(e->header("Date"));
         e->deleteLater();
         // The callback runs from the event loop, so it may freely destroy this client.
         QMetaObject::invokeMethod(this, [finish, o = std::move(o)] { finish(o); }, Qt::QueuedConnection);
     });
+}
+
+void KivoApi::noteServerDate(const QByteArray& date)
+{
+    // HTTP dates name their zone "GMT", which Qt's RFC 2822 reader does not take.
+    QDateTime server = QLocale::c().toDateTime(QString::fromLatin1(date.trimmed()), u"ddd, dd MMM yyyy HH:mm:ss 'GMT'"_s);
+    server.setTimeSpec(Qt::UTC);
+    if (server.isValid())
+        m_serverClockOffset = server.toSecsSinceEpoch() - m_clock->now().toSecsSinceEpoch();
 }
 
 std::unique_ptr<net::Exchange> KivoApi::stream(const StreamRequest& r) const

@@ -91,6 +91,9 @@ public:
     void setLimits(const Limits& limits) { m_limits = limits; }
     // The clock of every limit; the system's unless set.
     void setClock(std::shared_ptr<state::Clock> clock);
+    // How far the server's clock runs ahead of ours, in seconds, from the Date header of the
+    // latest reply that had one; none before such a reply.
+    std::optional<qint64> serverClockOffset() const { return m_serverClockOffset; }
 
     static constexpr const char* appVersion = KIVO_VERSION " (" KIVO_BUILD_NUMBER ")";
 
@@ -235,6 +238,7 @@ private:
     // The error of an exchange that brought no reply, the same for every request kind; none
     // when the server answered.
     std::optional<ApiError> failure(const Outcome& x) const;
+    void noteServerDate(const QByteArray& date);
     QString couldNotReach(const QString& reason) const;
 
     QString m_server;
@@ -242,6 +246,7 @@ private:
     LanguageGetter m_language;
     Limits m_limits;
     std::shared_ptr<state::Clock> m_clock;
+    std::optional<qint64> m_serverClockOffset;
     QNetworkAccessManager* m_client;
 };
 

@@ -17,8 +17,9 @@ namespace kivo::shell {
 using navigation::AppSection;
 using navigation::sectionProvider;
 
-const state::Provider<SearchActions> searchActionsProvider("searchActions", [](state::Ref& ref) {
-    state::Container* c = &ref.container();
+SearchActions shellSearchActions(state::Container& container)
+{
+    state::Container* c = &container;
     SearchActions a;
     a.placeCall = [c](const QString& number) { calls::placeCall(*c, number); };
     // Until callers and calls have screens of their own, choosing one opens what exists: the
@@ -35,7 +36,13 @@ const state::Provider<SearchActions> searchActionsProvider("searchActions", [](s
     a.openVoicemail = showInbox;
     a.openFeedback = showInbox;
     return a;
-});
+}
+
+const state::Provider<SearchActions> searchActionsProvider(
+    "searchActions", [](state::Ref& ref) { return shellSearchActions(ref.container()); });
+
+const state::Provider<QList<search::ChatItem>> searchChatsProvider(
+    "searchChats", [](state::Ref&) { return QList<search::ChatItem>(); });
 
 struct SearchSession::Watch {
     std::vector<state::Subscription> sources;
@@ -81,6 +88,7 @@ void SearchSession::follow()
     subs.push_back(m_container.listen(platform::deviceContactsProvider, renamed));
     subs.push_back(m_container.listen(data::historyProvider, recalled));
     subs.push_back(m_container.listen(data::voicemailProvider, again));
+    subs.push_back(m_container.listen(searchChatsProvider, again));
     subs.push_back(m_container.listen(session::sessionProfileProvider, again));
 }
 
@@ -161,6 +169,7 @@ void SearchSession::refresh()
         m_watch->history = std::make_shared<const search::CallIndex>(search::indexCalls(s.history, s.nameOf, s.numberKey));
     s.peopleIndex = m_watch->people;
     s.historyIndex = m_watch->history;
+    s.chats = m_container.read(searchChatsProvider);
     const auto voicemail = m_container.read(data::voicemailProvider);
     loading |= voicemail.isLoading();
     if (const auto* v = voicemail.settled())

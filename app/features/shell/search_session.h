@@ -30,6 +30,10 @@ struct SearchActions {
     std::function<void(const QString& id)> openFeedback;
 };
 extern const state::Provider<SearchActions> searchActionsProvider;
+// The actions of the areas the shell itself uses; the root adds the chat area's to them.
+SearchActions shellSearchActions(state::Container& container);
+// The conversations the search looks through; the chat area binds it (none until then).
+extern const state::Provider<QList<search::ChatItem>> searchChatsProvider;
 
 class SearchSession {
 public:

@@ -253,7 +253,7 @@ TEST_F(Endpoints, EveryEndpointSendsItsRequestAndReadsItsReply)
                  return u"%1 %2 %3"_s.arg(i.conversations.size()).arg(i.startChannels[0].id, i.startChannels[0].name);
              }));
          },
-         u"1 sms-1 Office SMS"_s},
+         u"3 sms-1 Office SMS"_s},
         {"chatStartChannels", "GET", "/api/phone/inbox/conversations", "", "",
          [](KivoApi& a, Report r) {
              a.chatStartChannels(summarise<QList<StartChannel>>(r, [](const QList<StartChannel>& l) {
@@ -286,7 +286,7 @@ TEST_F(Endpoints, EveryEndpointSendsItsRequestAndReadsItsReply)
          [](KivoApi& a, Report r) {
              a.chatSend(u"conv-1"_s, u"Hello & bye"_s, summarise<qint64>(r, [](qint64 id) { return QString::number(id); }));
          },
-         u"4"_s},
+         u"7"_s},
         {"chatRead", "POST", "/api/phone/inbox/read", "", R"({"conversation": "conv-1"})",
          [](KivoApi& a, Report r) { a.chatRead(u"conv-1"_s, nothing(r)); }, u"done"_s},
         {"chatSaveDraft", "POST", "/api/phone/inbox/draft", "", R"({"conversation": "conv-1", "body": "later"})",

@@ -10,7 +10,11 @@
 #include <memory>
 #include <ostream>
 
+// Test helpers of several areas may meet in one test; the printer is defined once.
+#ifndef KIVO_TEST_QSTRING_PRINTER
+#define KIVO_TEST_QSTRING_PRINTER
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#endif
 
 namespace kivo::platform::test {
 

@@ -195,6 +195,21 @@ TEST(SearchSession, RowActions)
                          "details h1 09125550000 0", "call 09125550000"}));
 }
 
+TEST(SearchSession, FindsTheConversationsTheChatAreaBinds)
+{
+    Fixture f;
+    f.c.overrideWith(shell::searchChatsProvider, state::overrideValue(shell::searchChatsProvider,
+        QList<shell::search::ChatItem>{{"conv-1", "Reza Karimi", "See you at the sync", "reza"},
+            {"conv-2", "Planning", "Slides are in", ""}}));
+    SearchSession s(f.c, [] {});
+    f.directory.resolve({});
+    f.c.flush();
+    s.setText("sync");
+    ASSERT_EQ(titles(s), QStringList{"Reza Karimi"});
+    EXPECT_TRUE(s.choose(0));
+    EXPECT_EQ(f.did, QStringList{"chat conv-1"});
+}
+
 TEST(SearchSession, TheAppOpensTheDialPadWithTheNumberUntilCallersHaveScreens)
 {
     Fixture f(Actions::app);
