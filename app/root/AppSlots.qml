@@ -1,6 +1,7 @@
 import QtQuick
 import Kivo.Calls
 import Kivo.CallScreen
+import Kivo.Inbox
 import Kivo.Shell
 
 // The shell's slots filled with the views built so far; the rest keep their stand-ins.
@@ -11,6 +12,19 @@ ShellSlots {
         PhonePanel {
             callView: Component { MobileCallScreen {} }
             headerActions: Component { HeaderActions {} }
+        }
+    }
+    // The Inbox's header ends in the shell's actions, its filter button among them.
+    inbox: Component {
+        InboxView {
+            id: inboxView
+            headerActions: Component {
+                HeaderActions {
+                    refreshable: true
+                    onRefreshRequested: inboxView.refresh()
+                    InboxFilterButton { inbox: inboxView.model }
+                }
+            }
         }
     }
     continueCall: Component { ContinueCallBanner {} }

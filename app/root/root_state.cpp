@@ -16,6 +16,11 @@
 #include "core/session/session_providers.h"
 #include "core/sip/sip_providers.h"
 #include "core/widgets/kit_providers.h"
+#include "features/shell/home_sources.h"
+#include "features/shell/search_session.h"
+#include "features/voicemail/inbox_view_state.h"
+#include "features/voicemail/feedback_view_data.h"
+#include "features/voicemail/voicemail_greetings_actions.h"
 
 namespace kivo::root {
 
@@ -69,7 +74,7 @@ const std::vector<const state::ProviderBase*>& appWideProviders()
     static const std::vector<const state::ProviderBase*> providers{&data::kivoTopicsProvider,
         &data::profileSyncProvider, &platform::appIconManagerProvider, &call_ui::phoneLinkDialerProvider,
         &audio::soundSettingsProvider, &audio::soundEventsProvider, &audio::callSoundsProvider,
-        &audio::dialHistoryProvider, &audio::mediaCacheProvider};
+        &audio::dialHistoryProvider, &audio::mediaCacheProvider, &inbox::greetingsStartupProvider};
     return providers;
 }
 
@@ -84,6 +89,28 @@ void bindShellSeams(state::Container& container)
     // Chats are not built yet: a chat's notification only has to be told from a missed call's.
     actions.openChatFromMac = [](const QString& reference) { return reference.startsWith(QLatin1String("chat:")); };
     container.overrideWith(call_ui::shellActionsProvider, state::overrideValue(call_ui::shellActionsProvider, actions));
+    // The Inbox's badges count what its lists count.
+    container.overrideWith(shell::unreadFeedbackProvider, std::make_shared<state::Provider<int>>(
+        shell::unreadFeedbackProvider.name(), [](state::Ref& ref) { return ref.watch(inbox::unreadFeedbackProvider); }));
+    // The search looks through the feedback recordings and opens what it finds in the Inbox.
+    container.overrideWith(shell::searchFeedbackProvider, std::make_shared<state::Provider<shell::SearchFeedback>>(
+        shell::searchFeedbackProvider.name(), [](state::Ref& ref) {
+            const state::AsyncValue<inbox::FeedbackData> v = ref.watch(inbox::feedbackProvider);
+            shell::SearchFeedback out;
+            out.loading = v.isLoading();
+            if (const inbox::FeedbackData* d = v.settled())
+                for (const inbox::FeedbackItem& f : d->recordings)
+                    out.items.append({f.id, f.shareId, f.boxName, f.createdAt});
+            return out;
+        }));
+    container.overrideWith(shell::searchActionsProvider, std::make_shared<state::Provider<shell::SearchActions>>(
+        shell::searchActionsProvider.name(), [](state::Ref& ref) {
+            state::Container* c = &ref.container();
+            shell::SearchActions a = shell::defaultSearchActions(*c);
+            a.openVoicemail = [c](const QString& id) { c->notifier(inbox::inboxStateProvider).openVoicemail(*c, id); };
+            a.openFeedback = [c](const QString& id) { c->notifier(inbox::inboxStateProvider).openFeedback(*c, id); };
+            return a;
+        }));
 }
 
 void bindKitSeams(state::Container& container)

@@ -1,6 +1,8 @@
 #include "root/root_model.h"
 #include "root/root_state.h"
 #include "features/calls/dial_controller.h"
+#include "features/shell/home_sources.h"
+#include "features/voicemail/feedback_view_data.h"
 #include "core/navigation/navigation.h"
 
 #include <QSignalSpy>
@@ -116,4 +118,17 @@ TEST(ShellSeams, ALinkReplacesTheDialFieldWithoutTypingIt)
     EXPECT_EQ(field->text(), QStringLiteral("*12#34"));
     EXPECT_EQ(typed.count(), 0);
     EXPECT_EQ(c.read(navigation::sectionProvider), navigation::AppSection::keypad);
+}
+
+TEST(ShellSeams, TheInboxBadgeCountsTheNewFeedbackRecordings)
+{
+    state::Container c;
+    root::bindShellSeams(c);
+    inbox::FeedbackItem fresh, heard;
+    fresh.isNew = true;
+    const inbox::FeedbackData data{{fresh, heard, fresh}, {}};
+    c.overrideWith(inbox::feedbackProvider,
+        state::overrideValue(inbox::feedbackProvider, state::AsyncValue<inbox::FeedbackData>::data(data)));
+    auto keep = c.listen(shell::unreadFeedbackProvider, [](int) {});
+    EXPECT_EQ(c.read(shell::unreadFeedbackProvider), 2);
 }

@@ -17,8 +17,9 @@ namespace kivo::shell {
 using navigation::AppSection;
 using navigation::sectionProvider;
 
-const state::Provider<SearchActions> searchActionsProvider("searchActions", [](state::Ref& ref) {
-    state::Container* c = &ref.container();
+SearchActions defaultSearchActions(state::Container& container)
+{
+    state::Container* c = &container;
     SearchActions a;
     a.placeCall = [c](const QString& number) { calls::placeCall(*c, number); };
     // Until callers and calls have screens of their own, choosing one opens what exists: the
@@ -35,7 +36,12 @@ const state::Provider<SearchActions> searchActionsProvider("searchActions", [](s
     a.openVoicemail = showInbox;
     a.openFeedback = showInbox;
     return a;
-});
+}
+
+const state::Provider<SearchActions> searchActionsProvider(
+    "searchActions", [](state::Ref& ref) { return defaultSearchActions(ref.container()); });
+
+const state::Provider<SearchFeedback> searchFeedbackProvider("searchFeedback", [](state::Ref&) { return SearchFeedback{}; });
 
 struct SearchSession::Watch {
     std::vector<state::Subscription> sources;
@@ -81,6 +87,7 @@ void SearchSession::follow()
     subs.push_back(m_container.listen(platform::deviceContactsProvider, renamed));
     subs.push_back(m_container.listen(data::historyProvider, recalled));
     subs.push_back(m_container.listen(data::voicemailProvider, again));
+    subs.push_back(m_container.listen(searchFeedbackProvider, again));
     subs.push_back(m_container.listen(session::sessionProfileProvider, again));
 }
 
@@ -165,6 +172,9 @@ void SearchSession::refresh()
     loading |= voicemail.isLoading();
     if (const auto* v = voicemail.settled())
         s.voicemail = *v;
+    const SearchFeedback feedback = m_container.read(searchFeedbackProvider);
+    loading |= feedback.loading;
+    s.feedback = feedback.items;
 
     if (m_watch->callId) {
         const auto found = m_container.read(data::callByIdProvider(*m_watch->callId));

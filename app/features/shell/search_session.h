@@ -30,6 +30,16 @@ struct SearchActions {
     std::function<void(const QString& id)> openFeedback;
 };
 extern const state::Provider<SearchActions> searchActionsProvider;
+// What the shell itself can do for each action; the areas that own a target replace theirs.
+SearchActions defaultSearchActions(state::Container& container);
+
+// The feedback recordings the search looks through, from the area that loads them; none until
+// it binds them.
+struct SearchFeedback {
+    QList<search::FeedbackItem> items;
+    bool loading = false;
+};
+extern const state::Provider<SearchFeedback> searchFeedbackProvider;
 
 class SearchSession {
 public:
