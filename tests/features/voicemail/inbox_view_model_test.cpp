@@ -3,6 +3,7 @@
 // focus line, the found row's place).
 #include "wait.h"
 #include "features/voicemail/inbox_view_model.h"
+#include "features/voicemail/voicemail_greetings_model.h"
 #include "features/voicemail/voicemail_view_model.h"
 
 #include "core/data/data_providers.h"
@@ -178,6 +179,44 @@ TEST(VoiceListModel, FeedbackFailsOnEveryFailedLoadAndHasNoNoMatchState)
     const auto loaded = w.c.read(feedbackFeed);
     w.set(feedbackFeed, loaded.failed(std::make_exception_ptr(api::KivoApiException(u"No."_s))));
     EXPECT_EQ(list.status(), u"error"_s) << "even with a list loaded before";
+}
+
+TEST(VoicemailGreetingsModel, RowsAndWhatEachMayDo)
+{
+    World w;
+    const QList<MailboxGreetings> boxes{
+        MailboxGreetings::fromJson(json(R"({"mailbox": "101", "name": "Sara", "extension": "101",
+            "greetings": {"unavailable": {"recorded": true, "playable": true}, "busy": {"recorded": true}}})")),
+        MailboxGreetings::fromJson(json(R"({"mailbox": "150", "extension": "150"})")),
+    };
+    w.c.overrideWith(voicemailGreetingsProvider,
+        state::overrideValue(voicemailGreetingsProvider, state::AsyncValue<QList<MailboxGreetings>>::data(boxes)));
+    api::PhoneLine own;
+    own.id = 3;
+    own.extension = u"101"_s;
+    w.c.overrideWith(session::linesProvider, state::overrideValue(session::linesProvider, QList<session::LineState>{{own, false}}));
+    VoicemailGreetingsModel greetings(&w.c);
+
+    struct Row {
+        const char* title;
+        const char* subtitle;
+        bool playable, canRecord, canRemove;
+    };
+    const Row expected[] = {
+        {"Unavailable greeting", "Recorded · Ext. 101 · Sara", true, true, true},
+        {"Busy greeting", "Recorded · Ext. 101 · Sara", false, true, true}, // recorded, not playable
+        {"Unavailable greeting", "Default · Ext. 150", false, false, false}, // no line of extension 150
+        {"Busy greeting", "Default · Ext. 150", false, false, false},
+    };
+    ASSERT_EQ(greetings.rows().size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const QVariantMap row = greetings.rows().at(i).toMap();
+        EXPECT_EQ(row.value(u"title"_s).toString(), QString::fromLatin1(expected[i].title)) << i;
+        EXPECT_EQ(row.value(u"subtitle"_s).toString(), QString::fromUtf8(expected[i].subtitle)) << i;
+        EXPECT_EQ(row.value(u"playable"_s).toBool(), expected[i].playable) << i;
+        EXPECT_EQ(row.value(u"canRecord"_s).toBool(), expected[i].canRecord) << i;
+        EXPECT_EQ(row.value(u"canRemove"_s).toBool(), expected[i].canRemove) << i;
+    }
 }
 
 } // namespace
