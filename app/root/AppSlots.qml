@@ -3,6 +3,7 @@ import Kivo.Calls
 import Kivo.CallScreen
 import Kivo.Navigation
 import Kivo.Recents
+import Kivo.Inbox
 import Kivo.Shell
 
 // The shell's slots filled with the views built so far; the rest keep their stand-ins.
@@ -26,6 +27,19 @@ ShellSlots {
         }
     }
     callerPane: Component { CallerPane {} }
+    // The Inbox's header ends in the shell's actions, its filter button among them.
+    inbox: Component {
+        InboxView {
+            id: inboxView
+            headerActions: Component {
+                HeaderActions {
+                    refreshable: true
+                    onRefreshRequested: inboxView.refresh()
+                    InboxFilterButton { inbox: inboxView.model }
+                }
+            }
+        }
+    }
     continueCall: Component { ContinueCallBanner {} }
     continueCallCapsule: Component { ContinueCallCapsule {} }
 }

@@ -25,6 +25,11 @@
 #include "core/session/session_providers.h"
 #include "core/sip/sip_providers.h"
 #include "core/widgets/kit_providers.h"
+#include "features/shell/home_sources.h"
+#include "features/shell/search_session.h"
+#include "features/voicemail/inbox_view_state.h"
+#include "features/voicemail/feedback_view_data.h"
+#include "features/voicemail/voicemail_greetings_actions.h"
 
 namespace kivo::root {
 
@@ -97,7 +102,7 @@ const std::vector<const state::ProviderBase*>& appWideProviders()
         &data::profileSyncProvider, &platform::appIconManagerProvider, &call_ui::phoneLinkDialerProvider,
         &audio::soundSettingsProvider, &audio::soundEventsProvider, &audio::callSoundsProvider,
         &audio::dialHistoryProvider, &audio::mediaCacheProvider, &inbox::chatNotificationsProvider,
-        &inbox::chatDraftsProvider};
+        &inbox::chatDraftsProvider, &inbox::greetingsStartupProvider};
     return providers;
 }
 
@@ -128,6 +133,8 @@ void bindShellSeams(state::Container& container)
             a.callerUnderSearch = false;
             a.mountedCallerPanes = [c] { return c->read(recents::mountedCallerPanesProvider); };
             a.openChat = [c](const QString& id) { inbox::showFoundChat(*c, id); };
+            a.openVoicemail = [c](const QString& id) { c->notifier(inbox::inboxStateProvider).openVoicemail(*c, id); };
+            a.openFeedback = [c](const QString& id) { c->notifier(inbox::inboxStateProvider).openFeedback(*c, id); };
             return a;
         }));
     container.overrideWith(shell::searchChatsProvider, std::make_shared<state::Provider<QList<shell::search::ChatItem>>>(
@@ -141,6 +148,20 @@ void bindShellSeams(state::Container& container)
                     conversation.participants.isEmpty() ? QString() : conversation.participants.first().username});
             }
             return items;
+        }));
+    // The Inbox's badges count what its lists count.
+    container.overrideWith(shell::unreadFeedbackProvider, std::make_shared<state::Provider<int>>(
+        shell::unreadFeedbackProvider.name(), [](state::Ref& ref) { return ref.watch(inbox::unreadFeedbackProvider); }));
+    // The search looks through the feedback recordings and opens what it finds in the Inbox.
+    container.overrideWith(shell::searchFeedbackProvider, std::make_shared<state::Provider<shell::SearchFeedback>>(
+        shell::searchFeedbackProvider.name(), [](state::Ref& ref) {
+            const state::AsyncValue<inbox::FeedbackData> v = ref.watch(inbox::feedbackProvider);
+            shell::SearchFeedback out;
+            out.loading = v.isLoading();
+            if (const inbox::FeedbackData* d = v.settled())
+                for (const inbox::FeedbackItem& f : d->recordings)
+                    out.items.append({f.id, f.shareId, f.boxName, f.createdAt});
+            return out;
         }));
 }
 

@@ -4,6 +4,8 @@
 #include "root/root_model.h"
 #include "root/root_state.h"
 #include "features/calls/dial_controller.h"
+#include "features/shell/home_sources.h"
+#include "features/voicemail/feedback_view_data.h"
 #include "core/navigation/navigation.h"
 
 #include <QSignalSpy>
@@ -150,4 +152,17 @@ TEST(ShellSeams, TheNowPlayingCapsuleFollowsTheRecordingEngine)
     p = f.c.read(shell::playbackProvider);
     EXPECT_FALSE(p.loaded);
     EXPECT_EQ(p.viewing, 1);
+}
+
+TEST(ShellSeams, TheInboxBadgeCountsTheNewFeedbackRecordings)
+{
+    state::Container c;
+    root::bindShellSeams(c);
+    inbox::FeedbackItem fresh, heard;
+    fresh.isNew = true;
+    const inbox::FeedbackData data{{fresh, heard, fresh}, {}};
+    c.overrideWith(inbox::feedbackProvider,
+        state::overrideValue(inbox::feedbackProvider, state::AsyncValue<inbox::FeedbackData>::data(data)));
+    auto keep = c.listen(shell::unreadFeedbackProvider, [](int) {});
+    EXPECT_EQ(c.read(shell::unreadFeedbackProvider), 2);
 }

@@ -132,7 +132,7 @@ class Api(ServerTest):
                 status, headers, body = self.call('GET', path, headers=dict(auth, Range=value))
                 self.assertEqual((status, body, headers['Content-Range']), (expected_status, expected_body, content_range))
         self.assertEqual(self.call('GET', '/api/phone/recordings/1765000001.11/none', headers=auth)[0], 404)
-        self.assertEqual(self.call('GET', '/api/phone/voicemail-greetings/default/101/unavail/audio', headers=auth)[0], 200)
+        self.assertEqual(self.call('GET', '/api/phone/voicemail-greetings/default/101/unavailable/audio', headers=auth)[0], 200)
         status, headers, body = self.call('HEAD', path, headers=auth)
         self.assertEqual((status, headers['Content-Length'], body), (200, '16044', b''))
 
@@ -469,7 +469,7 @@ if __name__ == '__main__':
 
 
 class KivoctlAudio(ServerTest):
-    GREETING = '/api/phone/voicemail-greetings/default/101/unavail/audio'
+    GREETING = '/api/phone/voicemail-greetings/default/101/unavailable/audio'
 
     def ctl(self, *args, token=None):
         env = dict(os.environ)

@@ -10,6 +10,7 @@
 #include "fake_calls.h"
 #include "fake_chat.h"
 #include "fake_home.h"
+#include "fake_inbox.h"
 #include "fake_phone.h"
 #include "fake_session.h"
 #include "view_check.h"
@@ -82,6 +83,8 @@ void installFakes(const QJsonObject& fixture, state::Container& container)
         fakes::useFakePhone(container, fixture.value(QStringLiteral("phone")).toObject());
     if (fixture.contains(QStringLiteral("chat")))
         fakes::useFakeChat(container, fixture.value(QStringLiteral("chat")).toObject());
+    if (fixture.contains(QStringLiteral("inbox")))
+        fakes::useFakeInbox(container, fixture.value(QStringLiteral("inbox")).toObject());
 }
 
 // The item tree, not the object tree: a repeater's items belong to it as objects.

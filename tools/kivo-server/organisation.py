@@ -78,7 +78,7 @@ class Organisation:
         self.transcripts = d.get('transcripts', {})
         self.voicemails = d.get('voicemails', [])
         self.greetings = d.get('greetings', [])
-        self.feedback = d.get('feedback', {'items': []})
+        self.feedback = d.get('feedback', {'recordings': []})
         self.phone_codes = d.get('phoneCodes', [])
         self.status = {}
         self.device_rules = d.get('deviceRules', {})
@@ -258,30 +258,35 @@ class Organisation:
             return shown
         return t
 
-    def voicemail_action(self, body):
-        vm_id, action = str(body.get('id', '')), body.get('action')
-        for vm in self.voicemails:
-            if str(vm.get('id')) == vm_id:
-                if action == 'delete':
-                    self.voicemails.remove(vm)
-                elif action in ('read', 'listened'):
-                    vm['status'] = 'read'
-                elif action == 'unread':
-                    vm['status'] = 'new'
-                return {}
-        raise ApiError(404, 'That voicemail is gone.')
+    def voicemail_action(self, body, username=''):
+        return self._recording_action(self.voicemails, body, username, 'That voicemail is gone.')
 
-    def feedback_action(self, body):
+    def feedback_action(self, body, username=''):
+        items = self.feedback.setdefault('recordings', [])
+        return self._recording_action(items, body, username, 'That recording is gone.')
+
+    def _recording_action(self, items, body, username, gone):
         item_id, action = str(body.get('id', '')), body.get('action')
-        items = self.feedback.setdefault('items', [])
         for item in items:
-            if str(item.get('id')) == item_id:
-                if action == 'delete':
-                    items.remove(item)
-                else:
-                    item['status'] = action
-                return {}
-        raise ApiError(404, 'That recording is gone.')
+            if str(item.get('id')) != item_id:
+                continue
+            if action == 'delete':
+                items.remove(item)
+            elif action == 'mark_read':
+                item['status'] = 'read'
+            elif action == 'mark_unread':
+                item['status'] = 'new'
+            elif action == 'listened':
+                # Like the phone system: a message still marked new must be marked read first.
+                if item.get('status') == 'new':
+                    raise ApiError(400, 'Mark the message as read first.')
+                user = self.users.get(username, {})
+                item.setdefault('listenedBy', []).append(
+                    {'at': int(clock.now()), 'name': user.get('displayName', username), 'username': username})
+            else:
+                raise ApiError(400, 'Unknown action.')
+            return {}
+        raise ApiError(404, gone)
 
     def own_status(self, username):
         s = self.status.get(username, {'status': 'available', 'until': 0})
@@ -444,14 +449,21 @@ class Organisation:
             if any(str(v.get('id')) == parts[0] for v in self.voicemails):
                 return self.audio
         elif kind == 'feedback':
-            if any(str(f.get('id')) == parts[0] for f in self.feedback.get('items', [])):
+            if any(str(f.get('id')) == parts[0] for f in self.feedback.get('recordings', [])):
                 return self.audio
         elif kind == 'greeting':
             context, mailbox, greeting = parts
             for m in self.greetings:
-                if m.get('context') == context and m.get('mailbox') == mailbox and greeting in m.get('greetings', []):
+                if m.get('context', 'default') == context and m.get('mailbox') == mailbox \
+                        and m.get('greetings', {}).get(greeting, {}).get('playable'):
                     return self.greeting_audio
         raise ApiError(404, 'Audio is not available.')
+
+    def remove_greeting(self, body):
+        for m in self.greetings:
+            if m.get('context', 'default') == body.get('context') and m.get('mailbox') == body.get('mailbox'):
+                m.get('greetings', {})[body.get('kind')] = {'recorded': False, 'playable': False}
+        return {}
 
 
 def load(path):

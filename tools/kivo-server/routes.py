@@ -119,17 +119,18 @@ def answer(org, events, method, seg, query, body, raw_body, username, device_id)
         if head == 'transcripts' and n == 3:
             return org.transcript(seg[1], seg[2], True)
         if seg == ['voicemails']:
-            result = org.voicemail_action(body)
+            result = org.voicemail_action(body, username)
             events.emit('voicemail', username=username)
             return result
         if seg == ['voicemail-greetings']:
             if body.get('action') == 'delete':
-                for m in org.greetings:
-                    if m.get('context') == body.get('context') and m.get('mailbox') == body.get('mailbox'):
-                        m['greetings'] = [g for g in m.get('greetings', []) if g != body.get('kind')]
+                org.remove_greeting(body)
+                events.emit('voicemail', username=username)
             return {}
         if seg == ['feedback']:
-            return org.feedback_action(body)
+            result = org.feedback_action(body, username)
+            events.emit('voicemail', username=username)
+            return result
         if seg == ['status']:
             result = org.set_status(username, body)
             events.emit('status', username=username)

@@ -59,8 +59,12 @@ void HomeModel::update()
     m_username = current && current->profile ? current->profile->username : QString();
     m_avatarVersion = current && current->profile ? int(current->profile->avatarVersion) : 0;
     m_state = m_container->read(sectionProvider);
-    m_badges = BadgeInputs{m_container->read(data::unseenMissedProvider), m_container->read(data::unreadVoicemailProvider),
+    const BadgeInputs badges{m_container->read(data::unseenMissedProvider), m_container->read(data::unreadVoicemailProvider),
         m_container->read(unreadFeedbackProvider), m_container->read(unreadChatProvider)};
+    // Window tests read the Inbox's count here.
+    if (badgeCount(AppSection::voicemail, badges) != badgeCount(AppSection::voicemail, m_badges))
+        qCDebug(shellLog).noquote() << "inbox badge" << badgeCount(AppSection::voicemail, badges);
+    m_badges = badges;
     m_playback = m_container->read(playbackProvider);
     m_callerPane = m_container->read(callerPaneProvider);
     m_callElsewhere = m_account && m_container->read(callElsewhereProvider);

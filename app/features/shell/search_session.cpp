@@ -44,6 +44,8 @@ const state::Provider<SearchActions> searchActionsProvider(
 const state::Provider<QList<search::ChatItem>> searchChatsProvider(
     "searchChats", [](state::Ref&) { return QList<search::ChatItem>(); });
 
+const state::Provider<SearchFeedback> searchFeedbackProvider("searchFeedback", [](state::Ref&) { return SearchFeedback{}; });
+
 struct SearchSession::Watch {
     std::vector<state::Subscription> sources;
     state::Subscription callById;
@@ -89,6 +91,7 @@ void SearchSession::follow()
     subs.push_back(m_container.listen(data::historyProvider, recalled));
     subs.push_back(m_container.listen(data::voicemailProvider, again));
     subs.push_back(m_container.listen(searchChatsProvider, again));
+    subs.push_back(m_container.listen(searchFeedbackProvider, again));
     subs.push_back(m_container.listen(session::sessionProfileProvider, again));
 }
 
@@ -174,6 +177,9 @@ void SearchSession::refresh()
     loading |= voicemail.isLoading();
     if (const auto* v = voicemail.settled())
         s.voicemail = *v;
+    const SearchFeedback feedback = m_container.read(searchFeedbackProvider);
+    loading |= feedback.loading;
+    s.feedback = feedback.items;
 
     if (m_watch->callId) {
         const auto found = m_container.read(data::callByIdProvider(*m_watch->callId));

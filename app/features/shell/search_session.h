@@ -35,6 +35,14 @@ SearchActions shellSearchActions(state::Container& container);
 // The conversations the search looks through; the chat area binds it (none until then).
 extern const state::Provider<QList<search::ChatItem>> searchChatsProvider;
 
+// The feedback recordings the search looks through, from the area that loads them; none until
+// it binds them.
+struct SearchFeedback {
+    QList<search::FeedbackItem> items;
+    bool loading = false;
+};
+extern const state::Provider<SearchFeedback> searchFeedbackProvider;
+
 class SearchSession {
 public:
     SearchSession(state::Container& container, std::function<void()> changed);

@@ -15,7 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 using namespace Qt::Literals::StringLiterals;
 
-const QString greeting = u"/api/phone/voicemail-greetings/default/101/unavail/audio"_s;
+const QString greeting = u"/api/phone/voicemail-greetings/default/101/unavailable/audio"_s;
 const QString voicemail = u"/api/phone/voicemails/vm-1/audio"_s;
 
 class ClipPlayerTest : public kivo::testing::LocalServerTest {

@@ -174,7 +174,7 @@ TEST_F(StreamRelayTest, EverythingElseIsRefused)
 TEST_F(StreamRelayTest, EachSessionHasItsOwnTokenWhichEndsWithIt)
 {
     const QUrl first = relayUrl(recording);
-    EXPECT_EQ(tokenOf(relayUrl(u"/api/phone/voicemail-greetings/default/101/unavail/audio"_s)), tokenOf(first));
+    EXPECT_EQ(tokenOf(relayUrl(u"/api/phone/voicemail-greetings/default/101/unavailable/audio"_s)), tokenOf(first));
     auto next = std::make_shared<api::KivoApi>(server().address(), server().signIn());
     const std::optional<QUrl> second = relay.url(next, recording);
     ASSERT_TRUE(second);

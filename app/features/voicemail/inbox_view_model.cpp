@@ -1,0 +1,135 @@
+#include "inbox_view_model.h"
+
+#include "feedback_view_data.h"
+
+#include "core/data/data_providers.h"
+
+namespace kivo::inbox {
+
+using namespace Qt::Literals::StringLiterals;
+
+InboxModel::InboxModel(QObject* parent)
+    : InboxModel(state::Container::app(), parent)
+{
+}
+
+InboxModel::InboxModel(state::Container* container, QObject* parent)
+    : QObject(parent)
+    , m_container(container)
+{
+    if (!m_container)
+        return;
+    auto again = [this](const auto&) { emit changed(); };
+    m_subs.push_back(m_container->listen(inboxStateProvider, again));
+    m_subs.push_back(m_container->listen(feedbackProvider, again));
+    m_subs.push_back(m_container->listen(unreadFeedbackProvider, again));
+    m_subs.push_back(m_container->listen(data::voicemailProvider, again));
+    m_subs.push_back(m_container->listen(data::unreadVoicemailProvider, again));
+}
+
+bool InboxModel::hasFeedbackBox() const { return m_container && m_container->read(hasFeedbackBoxProvider); }
+
+int InboxModel::segment() const
+{
+    if (!m_container)
+        return 0;
+    return int(shownSegment(m_container->read(inboxStateProvider).segment, hasFeedbackBox()));
+}
+
+QStringList InboxModel::labels() const
+{
+    QStringList out{u"Chats"_s, u"Voicemail"_s};
+    if (hasFeedbackBox())
+        out << u"Feedback"_s;
+    return out;
+}
+
+QVariantList InboxModel::badges() const
+{
+    if (!m_container)
+        return {};
+    // Unread chat messages count here once the conversations are loaded by this area.
+    QVariantList out{0, m_container->read(data::unreadVoicemailProvider)};
+    if (hasFeedbackBox())
+        out << m_container->read(unreadFeedbackProvider);
+    return out;
+}
+
+bool InboxModel::filterShown() const { return segment() != int(InboxSegment::chat); }
+
+bool InboxModel::filterActive() const
+{
+    return m_container && inbox::filterActive(m_container->read(inboxStateProvider), InboxSegment(segment()));
+}
+
+void InboxModel::select(int segment)
+{
+    if (m_container && segment >= 0 && segment <= int(InboxSegment::feedback))
+        m_container->notifier(inboxStateProvider).setSegment(InboxSegment(segment));
+}
+
+void InboxModel::refresh()
+{
+    if (!m_container)
+        return;
+    m_container->invalidate(data::voicemailProvider);
+    m_container->invalidate(feedbackProvider);
+}
+
+namespace {
+
+QVariantMap option(const QString& label, const QString& icon, bool selected, const QString& group, const QVariant& value)
+{
+    return {{u"label"_s, label}, {u"icon"_s, icon}, {u"selected"_s, selected}, {u"group"_s, group}, {u"value"_s, value}};
+}
+
+} // namespace
+
+QVariantList InboxModel::filterGroups() const
+{
+    if (!m_container)
+        return {};
+    const InboxPicks p = m_container->read(inboxStateProvider);
+    QVariantList groups;
+    if (segment() == int(InboxSegment::voicemail)) {
+        groups.append(QVariant(QVariantList{option(u"All"_s, u"voicemail"_s, !p.voicemailNewOnly, u"vmNew"_s, false),
+                                            option(u"New"_s, u"bell"_s, p.voicemailNewOnly, u"vmNew"_s, true)}));
+        QList<api::Voicemail> loaded;
+        if (const auto* list = m_container->read(data::voicemailProvider).settled())
+            loaded = *list;
+        QVariantList boxes;
+        for (const MailboxOption& o : mailboxOptions(loaded))
+            boxes.append(option(o.label, o.value.isEmpty() ? u"star-cluster"_s : u"person"_s, p.voicemailMailbox == o.value,
+                                u"vmBox"_s, o.value));
+        if (!boxes.isEmpty())
+            groups.append(QVariant(boxes));
+    } else if (segment() == int(InboxSegment::feedback)) {
+        groups.append(QVariant(QVariantList{option(u"All"_s, u"voicemail"_s, !p.feedbackNewOnly, u"fbNew"_s, false),
+                                            option(u"New"_s, u"bell"_s, p.feedbackNewOnly, u"fbNew"_s, true)}));
+        const auto* data = m_container->read(feedbackProvider).settled();
+        if (data && !data->boxes.isEmpty()) {
+            QVariantList boxes{option(u"All boxes"_s, u"voicemail"_s, p.feedbackBox.isEmpty(), u"fbBox"_s, QString())};
+            for (const FeedbackBox& b : data->boxes)
+                boxes.append(option(b.name, u"microphone"_s, p.feedbackBox == b.id, u"fbBox"_s, b.id));
+            groups.append(QVariant(boxes));
+        }
+    }
+    return groups;
+}
+
+void InboxModel::choose(const QString& group, const QVariant& value)
+{
+    if (!m_container)
+        return;
+    auto& s = m_container->notifier(inboxStateProvider);
+    if (group == "vmNew"_L1)
+        s.setVoicemailNewOnly(value.toBool());
+    else if (group == "vmBox"_L1)
+        s.setVoicemailMailbox(value.toString());
+    else if (group == "fbNew"_L1)
+        s.setFeedbackNewOnly(value.toBool());
+    else if (group == "fbBox"_L1)
+        s.setFeedbackBox(value.toString());
+}
+
+} // namespace kivo::inbox
