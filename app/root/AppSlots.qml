@@ -2,6 +2,9 @@ import QtQuick
 import Kivo.Calls
 import Kivo.CallScreen
 import Kivo.Shell
+import Kivo.Settings
+import Kivo.Directory
+import Kivo.Widgets
 
 // The shell's slots filled with the views built so far; the rest keep their stand-ins.
 ShellSlots {
@@ -13,6 +16,11 @@ ShellSlots {
             headerActions: Component { HeaderActions {} }
         }
     }
+    contacts: Component { DirectoryView { headerActions: Component { HeaderActions {} } } }
     continueCall: Component { ContinueCallBanner {} }
     continueCallCapsule: Component { ContinueCallCapsule {} }
+
+    // The user's status, from the account chip and the Me button.
+    property Component statusSheet: Component { StatusSheet {} }
+    function showStatusSheet(context) { return KivoKit.showGlassSheet(context, statusSheet) }
 }

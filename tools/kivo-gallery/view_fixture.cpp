@@ -39,6 +39,8 @@ Q_IMPORT_QML_PLUGIN(Kivo_CallScreenPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_NavigationPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_LiquidTabsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_DirectoryPlugin)
 
 namespace kivo::gallery {
 

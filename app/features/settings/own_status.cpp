@@ -21,13 +21,13 @@ const QList<StatusRow>& statusTable()
 {
     static const QList<StatusRow> rows{
         {QStringLiteral("available"), QStringLiteral("Available"), QStringLiteral("Calls ring and others see you online."),
-            QColor(0xFF34C759u), QStringLiteral("check")},
+            QColor(0xFF34C759u), QStringLiteral("status-check")},
         {QStringLiteral("busy"), QStringLiteral("Busy"), QStringLiteral("Others see you are busy. Calls still ring."),
-            QColor(0xFFFF9F0Au), QStringLiteral("clock")},
+            QColor(0xFFFF9F0Au), QStringLiteral("status-clock")},
         {QStringLiteral("dnd"), QStringLiteral("Do not disturb"), QStringLiteral("Calls go to voicemail and chat is silent."),
-            QColor(0xFFFF3B30u), QStringLiteral("moon")},
+            QColor(0xFFFF3B30u), QStringLiteral("status-moon")},
         {QStringLiteral("invisible"), QStringLiteral("Appear offline"),
-            QStringLiteral("Others see you offline. Calls still reach you."), QColor(0xFF8E8E93u), QStringLiteral("eye-off")},
+            QStringLiteral("Others see you offline. Calls still reach you."), QColor(0xFF8E8E93u), QStringLiteral("status-eye-off")},
     };
     return rows;
 }

@@ -20,7 +20,7 @@ struct StatusRow {
     QString label;       // English; shown through tr
     QString description; // English
     QColor colour;
-    QString icon;        // the kit's glyph name
+    QString icon;        // the file name of its glyph in the module's icons
 };
 // available, busy, dnd, invisible.
 const QList<StatusRow>& statusTable();
