@@ -1,5 +1,7 @@
 import QtQuick
+import QtQuick.Controls
 import Kivo.Widgets
+import Kivo.Directory
 import Kivo.L10n
 import Kivo.Theme
 
@@ -8,7 +10,7 @@ import Kivo.Theme
 Item {
     id: body
     property DirectoryModel model
-    property Item view
+    property Item host
     readonly property real headerHeight: FloatingHeader.height
 
     SearchField {
@@ -53,7 +55,7 @@ Item {
 
     PullToRefresh {
         anchors.fill: parent
-        anchors.topMargin: search.y + search.height + 4
+        anchors.topMargin: search.y + search.height + 4 - body.headerHeight
         visible: body.model.phase === "list"
         refresh: () => new Promise(resolve => { body.model.reload(); resolve() })
 
@@ -68,16 +70,16 @@ Item {
             reuseItems: true
             cacheBuffer: 400
             model: body.model
-            KivoScrollBar.vertical: true
+            ScrollBar.vertical: KivoScrollBar {}
             delegate: DirectoryRow {
                 width: list.width - 16
                 onOpen: body.model.openCaller(displayName, extension)
                 onCall: body.model.call(extension)
                 onMessage: body.model.message(username)
-                onCopy: body.view.copy(extension)
+                onCopy: body.host.copy(extension)
                 onMenu: (x, y) => {
-                    const p = mapToItem(body.view, x, y)
-                    body.view.showRowMenu({ displayName: displayName, username: username, extension: extension }, p.x, p.y)
+                    const p = mapToItem(body.host, x, y)
+                    body.host.showRowMenu({ displayName: displayName, username: username, extension: extension }, p.x, p.y)
                 }
             }
         }

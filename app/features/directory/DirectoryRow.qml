@@ -1,5 +1,6 @@
 import QtQuick
 import Kivo.Widgets
+import Kivo.Directory
 import Kivo.L10n
 import Kivo.Theme
 
@@ -67,7 +68,7 @@ SwipeActions {
                 font.pixelSize: 16
                 font.weight: Font.Medium
                 color: KivoTheme.palette.text
-                horizontalAlignment: row.LayoutMirroring.enabled ? Text.AlignRight : Text.AlignLeft
+                horizontalAlignment: Text.AlignLeft
             }
             Text {
                 width: parent.width
@@ -77,7 +78,7 @@ SwipeActions {
                 elide: Text.ElideRight
                 font: KivoTheme.bodySmall.font
                 color: KivoTheme.palette.secondaryText
-                horizontalAlignment: row.LayoutMirroring.enabled ? Text.AlignRight : Text.AlignLeft
+                horizontalAlignment: Text.AlignLeft
             }
         }
         TapHandler {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Kivo.Navigation
 import Kivo.Widgets
+import Kivo.Directory
 import Kivo.L10n
 import Kivo.Theme
 
@@ -73,7 +74,7 @@ Item {
                     }
                 }
             }
-            body: Component { DirectoryList { model: view.model; view: view } }
+            body: Component { DirectoryList { model: view.model; host: view } }
         }
     }
 }

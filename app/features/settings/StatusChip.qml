@@ -1,4 +1,5 @@
 import QtQuick
+import Kivo.Settings
 import Kivo.L10n
 import Kivo.Theme
 

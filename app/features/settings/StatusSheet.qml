@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Effects
+import Kivo.Settings
 import Kivo.Widgets
 import Kivo.L10n
 import Kivo.Theme
@@ -25,17 +25,19 @@ Column {
     Item {
         width: content.width - 2 * content.padding
         height: 76 + 28
-        Rectangle {
-            id: glow
-            anchors.centerIn: badge
-            width: 76 + 4
-            height: width
-            radius: width / 2
-            color: content.model.colour
-            opacity: 0.45
-            layer.enabled: true
-            layer.effect: MultiEffect { blurEnabled: true; blur: 1; blurMax: 28 }
-            Behavior on color { ColorAnimation { duration: 260 } }
+        // The glow: soft rings of the status colour fading outwards (45 % at the badge's edge).
+        Repeater {
+            model: 7
+            Rectangle {
+                required property int index
+                anchors.centerIn: badge
+                width: 76 + 4 * (index + 1)
+                height: width
+                radius: width / 2
+                color: "transparent"
+                border.width: 2
+                border.color: Qt.alpha(badge.tone, 0.45 * Math.pow(1 - index / 7, 2))
+            }
         }
         Rectangle {
             id: badge
@@ -85,7 +87,6 @@ Column {
     Row {
         id: toggles
         width: content.width - 2 * content.padding
-        layoutDirection: L10n.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
         Repeater {
             model: content.model.toggles
             StatusToggle {
@@ -112,7 +113,6 @@ Column {
             width: Math.min(parent.width, chipsWidth())
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
-            layoutDirection: L10n.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
             function chipsWidth() {
                 let w = 0
                 for (let i = 0; i < children.length; ++i)
