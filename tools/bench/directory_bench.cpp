@@ -49,9 +49,10 @@ const char* const typed[] = {"r", "re", "rez", "reza", "reza k", "1", "12", "123
 void BM_FilterRules(benchmark::State& state)
 {
     const auto& people = office().people;
+    const QList<NameKeys> keys = nameKeys(people);
     const QString key = searchKey(QString::fromLatin1(typed[state.range(0)]));
     for (auto _ : state)
-        benchmark::DoNotOptimize(visibleRows(people, {QStringLiteral("1000")}, true, false, key));
+        benchmark::DoNotOptimize(visibleRows(people, keys, {QStringLiteral("1000")}, true, false, key));
     state.SetLabel(typed[state.range(0)]);
 }
 BENCHMARK(BM_FilterRules)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);

@@ -63,6 +63,7 @@ void DirectoryModel::update()
     } else {
         m_people.clear();
     }
+    m_keys = nameKeys(m_people);
     m_phase = value.settled() ? QString() : value.hasError() ? QStringLiteral("failed") : QStringLiteral("loading");
     refilter();
 }
@@ -70,7 +71,7 @@ void DirectoryModel::update()
 void DirectoryModel::refilter()
 {
     beginResetModel();
-    m_rows = visibleRows(m_people, m_own, m_live, m_availableOnly, m_key);
+    m_rows = visibleRows(m_people, m_keys, m_own, m_live, m_availableOnly, m_key);
     endResetModel();
     if (m_phase.isEmpty() || m_phase == QLatin1String("empty") || m_phase == QLatin1String("list"))
         m_phase = m_rows.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");

@@ -8,6 +8,7 @@
 //                                   //        avatarVersion, subtitle
 //   people.call("102"); people.availableOnly = true; people.query = "rez"
 #include "core/api/directory_models.h"
+#include "directory_rules.h"
 #include "core/state/container.h"
 
 #include <QAbstractListModel>
@@ -68,6 +69,7 @@ private:
     state::Container* m_container;
     std::vector<state::Subscription> m_subs;
     QList<api::Colleague> m_people;
+    QList<NameKeys> m_keys;
     QStringList m_own;
     QList<int> m_rows;
     QString m_phase = QStringLiteral("loading");

@@ -35,16 +35,28 @@ QString searchKey(const QString& text)
     return out;
 }
 
+QList<NameKeys> nameKeys(const QList<api::Colleague>& people)
+{
+    QList<NameKeys> out;
+    out.reserve(people.size());
+    for (const api::Colleague& c : people) {
+        NameKeys k{searchKey(c.displayName), {}};
+        for (const QString& w : c.displayName.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            k.words.append(searchKey(w));
+        out.append(k);
+    }
+    return out;
+}
+
 namespace {
 
 // The name matches when the query starts one of its words (or the whole name, blanks dropped).
-bool nameMatches(const QString& name, const QString& query)
+bool nameMatches(const NameKeys& name, const QString& query)
 {
-    if (searchKey(name).startsWith(query))
+    if (name.whole.startsWith(query))
         return true;
-    const QStringList words = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString& w : words)
-        if (searchKey(w).startsWith(query))
+    for (const QString& w : name.words)
+        if (w.startsWith(query))
             return true;
     return false;
 }
@@ -54,6 +66,12 @@ bool nameMatches(const QString& name, const QString& query)
 QList<int> visibleRows(const QList<api::Colleague>& people, const QStringList& ownExtensions, bool live,
     bool availableOnly, const QString& query)
 {
+    return visibleRows(people, nameKeys(people), ownExtensions, live, availableOnly, query);
+}
+
+QList<int> visibleRows(const QList<api::Colleague>& people, const QList<NameKeys>& keys,
+    const QStringList& ownExtensions, bool live, bool availableOnly, const QString& query)
+{
     QList<int> rows;
     const bool onlyAvailable = availableOnly && offersAvailableFilter(live);
     for (int i = 0; i < people.size(); ++i) {
@@ -62,7 +80,7 @@ QList<int> visibleRows(const QList<api::Colleague>& people, const QStringList& o
             continue;
         if (onlyAvailable && (c.presence == api::Presence::offline || c.presence == api::Presence::unknown))
             continue;
-        if (!query.isEmpty() && !c.extension.contains(query) && !nameMatches(c.displayName, query))
+        if (!query.isEmpty() && !c.extension.contains(query) && !nameMatches(keys[i], query))
             continue;
         rows.append(i);
     }

@@ -28,6 +28,16 @@ QString searchKey(const QString& text);
 QList<int> visibleRows(const QList<api::Colleague>& people, const QStringList& ownExtensions, bool live,
     bool availableOnly, const QString& query);
 
+// The search keys of each colleague's name, made once per directory so a keystroke only compares.
+struct NameKeys {
+    QString whole;
+    QStringList words;
+};
+QList<NameKeys> nameKeys(const QList<api::Colleague>& people);
+// As above, with `keys` from nameKeys(people).
+QList<int> visibleRows(const QList<api::Colleague>& people, const QList<NameKeys>& keys,
+    const QStringList& ownExtensions, bool live, bool availableOnly, const QString& query);
+
 // The row's second line: "Ext. 102", with " · " and the presence text while live and the
 // text is not empty. `presenceText` is already translated; the result is shown as it is.
 QString rowSubtitle(const api::Colleague& colleague, bool live, const QString& presenceText);
