@@ -7,6 +7,7 @@
 #include "core/session/session_providers.h"
 #include "features/directory/directory_model.h"
 #include "features/directory/directory_rules.h"
+#include "office_names.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,11 +18,9 @@ using namespace kivo::directory;
 
 namespace {
 
-const char* const firstNames[] = {"Ali", "Sara", "Reza", "Mina", "Kaveh", "Nima", "Laleh", "Omid", "Parisa",
-    "Babak", "Shirin", "Dariush", "Niloufar", "Arash", "Yasaman", "Hamid"};
-const char16_t* const persianNames[] = {u"علی", u"سارا", u"رضا", u"مینا", u"کاوه", u"نیما", u"لاله", u"امید"};
-const char* const lastNames[] = {"Kamali", "Rezaei", "Yazdi", "Tehrani", "Moradi", "Karimi", "Hosseini", "Ahmadi",
-    "Jafari", "Sadeghi", "Rahimi", "Ghasemi"};
+using bench::firstNames;
+using bench::lastNames;
+using bench::persianNames;
 
 api::DirectoryResult& office()
 {
