@@ -5,6 +5,9 @@ import Kivo.Navigation
 import Kivo.Recents
 import Kivo.Inbox
 import Kivo.Shell
+import Kivo.Settings
+import Kivo.Directory
+import Kivo.Widgets
 
 // The shell's slots filled with the views built so far; the rest keep their stand-ins.
 ShellSlots {
@@ -40,6 +43,11 @@ ShellSlots {
             }
         }
     }
+    contacts: Component { DirectoryView { headerActions: Component { HeaderActions {} } } }
     continueCall: Component { ContinueCallBanner {} }
     continueCallCapsule: Component { ContinueCallCapsule {} }
+
+    // The user's status, from the account chip and the Me button.
+    property Component statusSheet: Component { StatusSheet {} }
+    function showStatusSheet(context) { return KivoKit.showGlassSheet(context, statusSheet) }
 }

@@ -19,11 +19,14 @@
 #include "features/voicemail/chat_drafts.h"
 #include "features/voicemail/chat_notifications.h"
 #include "features/voicemail/chat_providers.h"
+#include "features/settings/own_status.h"
+#include "features/shell/presence.h"
 #include "core/l10n/preference_providers.h"
 #include "core/l10n/translation.h"
 #include "core/data/profile_sync.h"
 #include "core/session/session_providers.h"
 #include "core/sip/sip_providers.h"
+#include "core/state/clock.h"
 #include "core/widgets/kit_providers.h"
 #include "features/shell/home_sources.h"
 #include "features/shell/search_session.h"
@@ -106,8 +109,37 @@ const std::vector<const state::ProviderBase*>& appWideProviders()
     return providers;
 }
 
+namespace {
+
+// The account chip words and changes the user's status the way the settings do.
+class SettingsPresence : public shell::PresenceActions {
+public:
+    explicit SettingsPresence(std::shared_ptr<state::Clock> clock)
+        : m_clock(std::move(clock))
+    {
+    }
+    QString statusEnds(const QString& code, qint64 until) const override
+    {
+        return settings::statusEnds(api::OwnStatus{code, until}, m_clock->now()).value_or(QString());
+    }
+    void applyStatus(state::Container& container, const QString& code, std::function<void(QString)> done) override
+    {
+        settings::applyStatus(container, code, 0, std::move(done));
+    }
+
+private:
+    std::shared_ptr<state::Clock> m_clock;
+};
+
+} // namespace
+
 void bindShellSeams(state::Container& container)
 {
+    container.overrideWith(shell::presenceActionsProvider,
+        std::make_shared<state::Provider<std::shared_ptr<shell::PresenceActions>>>(
+            shell::presenceActionsProvider.name(), [](state::Ref& ref) -> std::shared_ptr<shell::PresenceActions> {
+                return std::make_shared<SettingsPresence>(ref.watch(state::clockProvider));
+            }));
     state::Container* c = &container;
     call_ui::ShellActions actions;
     actions.showRecents = [c] { c->notifier(navigation::sectionProvider).show(navigation::AppSection::recents); };

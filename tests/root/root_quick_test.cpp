@@ -17,6 +17,8 @@ Q_IMPORT_QML_PLUGIN(Kivo_ThemePlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_CallsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_DirectoryPlugin)
 
 namespace {
 QPointer<kivo::fakes::FakeSessionObject> current;

@@ -6,6 +6,8 @@
 //   build/bin/kivo-search-bench
 #include "features/shell/search_rules.h"
 
+#include "office_names.h"
+
 #include <QHash>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
@@ -15,11 +17,9 @@ using namespace kivo::shell::search;
 
 namespace {
 
-const char* const firstNames[] = {"Ali", "Sara", "Reza", "Mina", "Kaveh", "Nima", "Laleh", "Omid", "Parisa",
-    "Babak", "Shirin", "Dariush", "Niloufar", "Arash", "Yasaman", "Hamid"};
-const char16_t* const persianNames[] = {u"علی", u"سارا", u"رضا", u"مینا", u"کاوه", u"نیما", u"لاله", u"امید"};
-const char* const lastNames[] = {"Kamali", "Rezaei", "Yazdi", "Tehrani", "Moradi", "Karimi", "Hosseini", "Ahmadi",
-    "Jafari", "Sadeghi", "Rahimi", "Ghasemi"};
+using bench::firstNames;
+using bench::lastNames;
+using bench::persianNames;
 
 struct Office {
     Sources sources;

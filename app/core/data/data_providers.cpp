@@ -1,9 +1,13 @@
 #include "data_providers.h"
 
 #include "core/data/kivo_topics.h"
+#include "core/data/own_status_timing.h"
 #include "core/data/provider_support.h"
 #include "core/session/session_providers.h"
 
+#include "core/state/clock.h"
+
+#include <QSet>
 #include <stdexcept>
 
 namespace kivo::data {
@@ -90,13 +94,78 @@ const state::AsyncProvider<QList<api::PhoneCode>> phoneCodesProvider(
         client->phoneCodes(resolveWith<QList<api::PhoneCode>>(done, emptyOnServerError<api::PhoneCode>));
     });
 
+namespace {
+
+// The time-limited statuses re-sent in this session; a new session starts with none.
+const state::Provider<std::shared_ptr<QSet<QString>>> statusResentProvider("statusResent", [](state::Ref& ref) {
+    ref.watch(session::apiProvider);
+    return std::make_shared<QSet<QString>>();
+});
+
+// Calls `fire` at `due`, waiting at most a day at a time; `slot` holds the pending timer.
+void fireAt(const std::shared_ptr<state::Clock>& clock, const QDateTime& due, const std::function<void()>& fire,
+    const std::shared_ptr<std::shared_ptr<state::Timer>>& slot)
+{
+    std::weak_ptr<std::shared_ptr<state::Timer>> weakSlot = slot;
+    *slot = clock->after(timerStep(due, clock->now()), [clock, due, fire, weakSlot] {
+        const auto held = weakSlot.lock();
+        if (!held)
+            return;
+        if (clock->now() < due)
+            return fireAt(clock, due, fire, held);
+        fire();
+    });
+}
+
+} // namespace
+
 const state::AsyncProvider<api::OwnStatus> ownStatusProvider(
     "ownStatus", [](state::Ref& ref, state::Resolver<api::OwnStatus> done) {
         const auto client = ref.watch(session::apiProvider);
         if (!client)
             return done(api::OwnStatus{});
         reloadOn(ref, names({"status", "connected"}));
-        client->ownStatus(resolveWith(done));
+        const auto clock = ref.watch(state::clockProvider);
+        const auto resent = ref.watch(statusResentProvider);
+        state::Container* container = &ref.container();
+        const state::Liveness live = ref.liveness();
+        auto timer = std::make_shared<std::shared_ptr<state::Timer>>();
+        ref.onDispose([timer] {
+            if (*timer)
+                (*timer)->cancel();
+            timer->reset();
+        });
+        // The value is final here: read it again 2 s after its end.
+        auto settle = [done, clock, container, live, timer](const api::OwnStatus& status) {
+            if (!live.valid())
+                return;
+            if (const auto at = rereadAt(status, clock->now()))
+                fireAt(clock, *at, [container, live] {
+                    if (live.valid())
+                        container->invalidate(ownStatusProvider);
+                }, timer);
+            done(status);
+        };
+        const std::weak_ptr<api::KivoApi> weak = client;
+        client->ownStatus([done, settle, resent, clock, weak](api::ApiResult<api::OwnStatus> first) {
+            if (!first)
+                return done.fail(errorOf(first.error()));
+            const api::OwnStatus status = first.value();
+            const auto server = weak.lock();
+            if (!server || !needsResend(status, *resent))
+                return settle(status);
+            // A time-limited status never stays without an end; once per session and status.
+            resent->insert(status.status);
+            server->setStatus(status.status, minutesUntilMorning(clock->now()),
+                [settle, status, weak](api::ApiResult<api::Done> sent) {
+                    const auto again = weak.lock();
+                    if (!sent || !again)
+                        return settle(status);
+                    again->ownStatus([settle, status](api::ApiResult<api::OwnStatus> second) {
+                        settle(second ? second.value() : status);
+                    });
+                });
+        });
     });
 
 const state::AsyncProvider<api::SignedInDevices> signedInDevicesProvider(

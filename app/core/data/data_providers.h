@@ -23,7 +23,8 @@ extern const state::AsyncProvider<QList<api::LiveCall>> otherDeviceCallsProvider
 extern const state::AsyncProvider<QList<api::Voicemail>> voicemailProvider;
 // Reloads on "configuration", "voicemail", "connected". A server error gives an empty list.
 extern const state::AsyncProvider<QList<api::PhoneCode>> phoneCodesProvider;
-// Reloads on "status", "connected".
+// Reloads on "status", "connected", and 2 s after the status's end. A time-limited status the
+// server keeps without an end is re-sent once per session to end at 08:00 tomorrow.
 extern const state::AsyncProvider<api::OwnStatus> ownStatusProvider;
 // Reloads on "devices", "connected".
 extern const state::AsyncProvider<api::SignedInDevices> signedInDevicesProvider;

@@ -175,7 +175,7 @@ void useSearchData(state::Container& c, const QJsonObject& w)
         && !w.contains(QStringLiteral("voicemail")))
         return;
     api::DirectoryResult directory;
-    directory.live = true;
+    directory.live = w.value(QStringLiteral("directoryLive")).toBool(true);
     // As the server sends them, less the ids the app never shows.
     int id = 0;
     for (const QJsonValue& v : w.value(QStringLiteral("directory")).toArray()) {

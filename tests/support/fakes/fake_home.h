@@ -22,6 +22,7 @@
 //     // codes are empty. Times are local, as "2026-12-15T09:30".
 //     "directory": [{"displayName": "Reza Karimi", "extension": "102", "username": "reza",
 //                    "presence": "available"}],
+//     "directoryLive": false,                // the server reports no presence (default true)
 //     "history": [{"id": "h1", "number": "09121234567", "direction": "inbound", "answered": false,
 //                  "originName": "Front desk", "at": "2026-12-15T09:30"}],
 //                  // also "active", "outcome" ("BUSY"), "recordings", "ai", "answeredBy" (a

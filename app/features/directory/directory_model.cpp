@@ -1,0 +1,165 @@
+#include "directory_model.h"
+
+#include "core/data/data_providers.h"
+#include "core/session/session_providers.h"
+#include "core/widgets/presence_text.h"
+#include "directory_actions.h"
+#include "directory_log.h"
+#include "directory_rules.h"
+#include "features/calls/place_call.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+
+namespace kivo::directory {
+
+namespace {
+
+QString failureText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return {};
+    }
+}
+
+} // namespace
+
+DirectoryModel::DirectoryModel(QObject* parent)
+    : DirectoryModel(state::Container::app(), parent)
+{
+}
+
+DirectoryModel::DirectoryModel(state::Container* container, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_container(container)
+{
+    if (!m_container)
+        return;
+    auto refresh = [this](const auto&) { update(); };
+    m_subs.push_back(m_container->listen(data::directoryProvider, refresh));
+    m_subs.push_back(m_container->listen(session::sessionProvider, refresh));
+    update();
+}
+
+void DirectoryModel::update()
+{
+    const auto value = m_container->read(data::directoryProvider);
+    const session::SessionState s = m_container->read(session::sessionProvider);
+    const std::optional<session::PhoneSession>* current = s.settled();
+    m_own = current && *current ? QStringList{(*current)->extension()} : QStringList();
+    m_failure.clear();
+    if (const api::DirectoryResult* d = value.settled()) {
+        m_people = d->people;
+        m_live = d->live;
+    } else if (value.hasError()) {
+        m_people.clear();
+        m_failure = failureText(value.error());
+        qCWarning(directoryLog) << "the directory did not load:" << m_failure;
+    } else {
+        m_people.clear();
+    }
+    m_keys = nameKeys(m_people);
+    m_phase = value.settled() ? QString() : value.hasError() ? QStringLiteral("failed") : QStringLiteral("loading");
+    refilter();
+}
+
+void DirectoryModel::refilter()
+{
+    beginResetModel();
+    m_rows = visibleRows(m_people, m_keys, m_own, m_live, m_availableOnly, m_key);
+    endResetModel();
+    if (m_phase.isEmpty() || m_phase == QLatin1String("empty") || m_phase == QLatin1String("list"))
+        m_phase = m_rows.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+    Q_EMIT changed();
+}
+
+int DirectoryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+QVariant DirectoryModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const api::Colleague& c = m_people[m_rows[index.row()]];
+    switch (role) {
+    case displayNameRole:
+        return c.displayName;
+    case usernameRole:
+        return c.username;
+    case extensionRole:
+        return c.extension;
+    case presenceRole:
+        return m_live ? presenceName(c.presence) : QString();
+    case avatarVersionRole:
+        return int(c.avatarVersion);
+    case subtitleRole:
+        return rowSubtitle(c, m_live, m_live ? widgets::presenceText(widgets::Presence(int(c.presence)), c.lastSeenAt) : QString());
+    }
+    return {};
+}
+
+QHash<int, QByteArray> DirectoryModel::roleNames() const
+{
+    return {{displayNameRole, "displayName"}, {usernameRole, "username"}, {extensionRole, "extension"},
+        {presenceRole, "presence"}, {avatarVersionRole, "avatarVersion"}, {subtitleRole, "subtitle"}};
+}
+
+bool DirectoryModel::offersAvailable() const { return offersAvailableFilter(m_live); }
+
+void DirectoryModel::setAvailableOnly(bool on)
+{
+    if (on == m_availableOnly)
+        return;
+    m_availableOnly = on;
+    refilter();
+}
+
+void DirectoryModel::setQuery(const QString& query)
+{
+    if (query == m_query)
+        return;
+    m_query = query;
+    m_key = searchKey(query);
+    refilter();
+}
+
+void DirectoryModel::reload()
+{
+    if (m_container)
+        m_container->invalidate(data::directoryProvider);
+}
+
+void DirectoryModel::call(const QString& extension)
+{
+    if (m_container)
+        calls::placeCall(*m_container, extension);
+}
+
+void DirectoryModel::openCaller(const QString& name, const QString& extension)
+{
+    if (m_container)
+        m_container->read(directoryActionsProvider).openCaller(name, extension);
+}
+
+void DirectoryModel::message(const QString& username)
+{
+    if (!m_container || username.isEmpty())
+        return;
+    QPointer<DirectoryModel> self(this);
+    m_container->read(directoryActionsProvider).messageColleague(username, [self](const QString& error) {
+        if (self && !error.isEmpty())
+            Q_EMIT self->failed(error);
+    });
+}
+
+void DirectoryModel::copyExtension(const QString& extension)
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(extension);
+}
+
+} // namespace kivo::directory
