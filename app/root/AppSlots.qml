@@ -2,6 +2,7 @@ import QtQuick
 import Kivo.Calls
 import Kivo.CallScreen
 import Kivo.Shell
+import Kivo.Settings
 
 // The shell's slots filled with the views built so far; the rest keep their stand-ins.
 ShellSlots {
@@ -14,5 +15,6 @@ ShellSlots {
         }
     }
     continueCall: Component { ContinueCallBanner {} }
+    settings: Component { SettingsView {} }
     continueCallCapsule: Component { ContinueCallCapsule {} }
 }

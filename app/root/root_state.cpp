@@ -15,7 +15,12 @@
 #include "core/data/profile_sync.h"
 #include "core/session/session_providers.h"
 #include "core/sip/sip_providers.h"
+#include "core/state/next_turn.h"
 #include "core/widgets/kit_providers.h"
+#include "features/settings/device_setup_view.h"
+#include "features/settings/settings_view.h"
+#include "features/shell/app_shortcuts.h"
+#include "features/shell/presence.h"
 
 namespace kivo::root {
 
@@ -64,12 +69,38 @@ const state::Provider<InterfaceKey> interfaceKeyProvider("interfaceKey", [](stat
     return InterfaceKey{l10n::code(language), l10n::name(digits), l10n::direction(language) == Qt::RightToLeft};
 });
 
+namespace {
+
+// The shell's requests for a settings page (the account menu's account page, the app menu's
+// About), handed to the settings, which open the page when they are shown.
+class SettingsRequests : public state::Notifier<int> {
+public:
+    int build(state::Ref& ref) override
+    {
+        state::Container* c = &ref.container();
+        ref.listen(shell::openSettingsAccountProvider, [c](bool on) {
+            if (!on)
+                return;
+            c->notifier(settings::settingsPageRequestProvider).open(QStringLiteral("account"));
+            state::deferToNextTurn(nullptr, [c] { c->notifier(shell::openSettingsAccountProvider).set(false); });
+        });
+        ref.listen(shell::aboutRequestProvider, [c](int) {
+            c->notifier(settings::settingsPageRequestProvider).open(QStringLiteral("about"));
+        });
+        return 0;
+    }
+};
+const state::NotifierProvider<SettingsRequests> settingsRequestsProvider("settingsRequests");
+
+} // namespace
+
 const std::vector<const state::ProviderBase*>& appWideProviders()
 {
     static const std::vector<const state::ProviderBase*> providers{&data::kivoTopicsProvider,
         &data::profileSyncProvider, &platform::appIconManagerProvider, &call_ui::phoneLinkDialerProvider,
         &audio::soundSettingsProvider, &audio::soundEventsProvider, &audio::callSoundsProvider,
-        &audio::dialHistoryProvider, &audio::mediaCacheProvider};
+        &audio::dialHistoryProvider, &audio::mediaCacheProvider, &settingsRequestsProvider,
+        &settings::deviceSetupOfferProvider};
     return providers;
 }
 

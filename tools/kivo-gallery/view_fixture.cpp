@@ -7,6 +7,7 @@
 #include "core/theme/preference_folder.h"
 #include "core/theme/theme_object.h"
 #include "core/widgets/glass_object.h"
+#include "fake_account.h"
 #include "fake_calls.h"
 #include "fake_home.h"
 #include "fake_phone.h"
@@ -39,6 +40,7 @@ Q_IMPORT_QML_PLUGIN(Kivo_CallScreenPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_NavigationPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_LiquidTabsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_SettingsPlugin)
 
 namespace kivo::gallery {
 
@@ -66,6 +68,7 @@ void installFakes(const QJsonObject& fixture, state::Container& container)
 {
     if (fixture.contains(QStringLiteral("home"))) {
         fakes::useHomeWorld(container, fixture.value(QStringLiteral("home")).toObject());
+        fakes::useAccountWorld(container, fixture.value(QStringLiteral("account")).toObject());
         return;
     }
     auto session = std::make_shared<fakes::FakeSessionController>();

@@ -3,6 +3,7 @@
 #include "core/l10n/formatters.h"
 #include "core/l10n/translation.h"
 
+#include <QUrl>
 #include <algorithm>
 
 namespace kivo::settings {
@@ -107,6 +108,19 @@ std::optional<QString> expiresIn(const QDateTime& expiresAt, const QDateTime& no
     if (!expiresAt.isValid() || expiresAt < now)
         return std::nullopt;
     return QStringLiteral("Expires in %1:%2").arg(left / 60).arg(left % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString serverHost(const QString& server)
+{
+    const QUrl url = QUrl::fromUserInput(server);
+    return url.host().isEmpty() ? server : url.host();
+}
+
+QString provisioningServer(const QString& replyServer, const QString& sessionServer)
+{
+    if (replyServer.isEmpty())
+        return sessionServer;
+    return serverHost(replyServer).compare(serverHost(sessionServer), Qt::CaseInsensitive) == 0 ? replyServer : sessionServer;
 }
 
 std::optional<api::SignedInDevice> newDevice(const api::SignedInDevices& fresh, const QSet<QString>& known)

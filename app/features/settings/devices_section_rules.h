@@ -47,6 +47,12 @@ QString signedOutOthersText(int count);
 
 // "Expires in 4:05": whole minutes not padded, seconds two digits; none once expired.
 std::optional<QString> expiresIn(const QDateTime& expiresAt, const QDateTime& now);
+// The server the provisioning link names: the reply's when it is on the signed-in server's
+// host, else the signed-in server, so a code never sends a new device elsewhere.
+QString provisioningServer(const QString& replyServer, const QString& sessionServer);
+// Its host, shown under the code.
+QString serverHost(const QString& server);
+
 // The first device of `fresh` whose id is not among `known`: the sheet closes on it.
 std::optional<api::SignedInDevice> newDevice(const api::SignedInDevices& fresh, const QSet<QString>& known);
 

@@ -7,7 +7,7 @@ namespace kivo::settings {
 const QList<SettingsPage>& settingsPages()
 {
     static const QList<SettingsPage> pages{
-        {QStringLiteral("calls"), QStringLiteral("Calls"), QStringLiteral("call-fill"), QStringLiteral("#34c759")},
+        {QStringLiteral("calls"), QStringLiteral("Calls"), QStringLiteral("phone"), QStringLiteral("#34c759")},
         {QStringLiteral("voicemail"), QStringLiteral("Voicemail"), QStringLiteral("voicemail"), QStringLiteral("#ff9500")},
         {QStringLiteral("codes"), QStringLiteral("Phone codes"), QStringLiteral("dial-pad"), QStringLiteral("#5856d6")},
         {QStringLiteral("display"), QStringLiteral("Display and language"), QStringLiteral("globe"), QStringLiteral("#007aff")},

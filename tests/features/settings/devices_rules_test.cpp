@@ -197,3 +197,25 @@ TEST(AddDeviceSheet, ClosesOnlyForADeviceNotKnownWhenItOpened)
         EXPECT_EQ(found ? std::optional(found->id) : std::nullopt, r.closesFor) << r.name;
     }
 }
+
+TEST(AddDeviceSheet, ProvisioningServerStaysOnTheSignedInHost)
+{
+    struct Row {
+        const char* reply;
+        const char* session;
+        const char* server;
+        const char* host;
+    };
+    const Row rows[] = {
+        {"https://pbx.example.com:8443", "https://pbx.example.com", "https://pbx.example.com:8443", "pbx.example.com"},
+        {"https://PBX.example.com", "https://pbx.example.com", "https://PBX.example.com", "pbx.example.com"},
+        {"https://evil.example.net", "https://pbx.example.com", "https://pbx.example.com", "pbx.example.com"},
+        {"pbx.example.com", "https://pbx.example.com", "pbx.example.com", "pbx.example.com"},
+        {"", "https://pbx.example.com", "https://pbx.example.com", "pbx.example.com"},
+    };
+    for (const Row& r : rows) {
+        const QString server = provisioningServer(QString::fromLatin1(r.reply), QString::fromLatin1(r.session));
+        EXPECT_EQ(server, r.server) << r.reply;
+        EXPECT_EQ(serverHost(server), r.host) << r.reply;
+    }
+}
