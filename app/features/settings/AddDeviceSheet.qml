@@ -115,7 +115,6 @@ Column {
             font.pixelSize: KivoTheme.titleLarge.font.pixelSize
             font.weight: Font.DemiBold
             font.letterSpacing: 1.5
-            font.features: { "tnum": 1 }
             color: KivoTheme.onSurface
             Accessible.name: text
         }

@@ -11,7 +11,7 @@ Item {
     property string title
     // A function, or null: the home list of the section without a close callback has none.
     property var backAction: null
-    property bool home: false
+    property bool homeList: false
     property Component content
 
     GroupedPage { anchors.fill: parent }
@@ -21,7 +21,7 @@ Item {
         section: frame.title
         GlassSection {
             anchors.fill: parent
-            header: frame.home && frame.backAction === null ? plainHeader : barHeader
+            header: frame.homeList && frame.backAction === null ? plainHeader : barHeader
             body: Component {
                 Flickable {
                     id: list

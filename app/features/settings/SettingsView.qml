@@ -14,7 +14,7 @@ Item {
     readonly property bool nested: stack.depth > 1
 
     SettingsHomeModel {
-        id: home
+        id: homeModel
         onRequestedPageChanged: view.openRequested()
         onSignedInChanged: view.openRequested()
     }
@@ -26,9 +26,9 @@ Item {
         stack.push(pageFrame, { pageId: id })
     }
     function openRequested() {
-        if (!home.signedIn || home.requestedPage === "")
+        if (!homeModel.signedIn || homeModel.requestedPage === "")
             return
-        const id = home.takeRequest()
+        const id = homeModel.takeRequest()
         stack.pop(null, StackView.Immediate)
         open(id)
     }
@@ -47,19 +47,19 @@ Item {
     StackView {
         id: stack
         anchors.fill: parent
-        visible: home.signedIn
+        visible: homeModel.signedIn
         initialItem: homeFrame
     }
 
     Component {
         id: homeFrame
         SettingsPageFrame {
-            home: true
+            homeList: true
             title: "Settings"
             backAction: view.backAction
             content: Component {
                 SettingsHome {
-                    model: home
+                    model: homeModel
                     openPage: id => view.open(id)
                     signedInPages: pages
                 }
@@ -71,7 +71,7 @@ Item {
         SettingsPageFrame {
             property string pageId
             objectName: "settingsPage-" + pageId
-            title: home.page(pageId).title || ""
+            title: homeModel.page(pageId).title || ""
             backAction: () => stack.pop()
             content: pages.page(pageId)
         }
