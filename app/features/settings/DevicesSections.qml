@@ -13,17 +13,17 @@ Column {
     spacing: 0
 
     property DevicesModel devices: DevicesModel {
-        onToast: (text, kind) => KivoKit.showToast(sections, text, { busy: kind === "busy", error: kind === "error" })
+        onToast: (text, kind) => KivoKit.showToast(sections, text, kind)
     }
 
     function showDetails(id) {
         const d = devices.details(id)
         if (!d.title)
             return
-        const action = d.signOut ? { label: "Sign out of this device", value: "signOut", destructive: true }
-                                 : { label: "OK", value: "ok" }
+        const action = d.signOut ? { label: "Sign out of this device", value: 1, destructive: true }
+                                 : { label: "OK", value: 0 }
         KivoKit.showChoice(sections, [action], d.title, d.message).then(choice => {
-            if (choice === "signOut")
+            if (choice === 1)
                 devices.signOutDevice(id)
         })
     }
@@ -35,7 +35,7 @@ Column {
         }
         KivoKit.showGlassSheet(sections, addSheet).then(name => {
             if (name)
-                KivoKit.showToast(sections, L10n.tr("“" + name + "” is signed in."), {})
+                KivoKit.showToast(sections, devices.signedInText(name), {})
         })
     }
 

@@ -16,7 +16,7 @@ Column {
     spacing: 0
 
     property ProfileModel model: ProfileModel {
-        onToast: (text, kind) => KivoKit.showToast(profile, text, { error: kind === "error" })
+        onToast: (text, kind) => KivoKit.showToast(profile, text, kind)
         onNameMoved: (now, before) => {
             if (nameField.text === before)
                 nameField.text = now
@@ -88,8 +88,10 @@ Column {
                     maximumLength: 64
                     font: KivoTheme.bodyMedium.font
                     color: KivoTheme.onSurface
-                    horizontalAlignment: LayoutMirroring.enabled ? Text.AlignRight : Text.AlignLeft
-                    rightPadding: clear.visible ? 24 : 0
+                    // Mirrored to the right in Persian by the layout itself.
+                    horizontalAlignment: Text.AlignLeft
+                    rightPadding: clear.visible && !LayoutMirroring.enabled ? 24 : 0
+                    leftPadding: clear.visible && LayoutMirroring.enabled ? 24 : 0
                     text: profile.model.displayName
                     onAccepted: focus = false
                     onActiveFocusChanged: if (!activeFocus) text = profile.model.commitName(text)

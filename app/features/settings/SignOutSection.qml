@@ -10,7 +10,7 @@ SettingsSection {
     property var signOut: null
 
     property DevicesModel devices: DevicesModel {
-        onToast: (text, kind) => KivoKit.showToast(section, text, { busy: kind === "busy", error: kind === "error" })
+        onToast: (text, kind) => KivoKit.showToast(section, text, kind)
     }
 
     function choose() {
@@ -20,13 +20,11 @@ SettingsSection {
                 signOut()
             return
         }
-        KivoKit.showChoice(section, [
-            { label: "Sign Out of This Device", value: "this", destructive: true },
-            { label: n === 1 ? "Sign Out of the Other Device" : "Sign Out of " + n + " Other Devices", value: "others", destructive: true }
-        ], "", "Signed-out devices stop ringing for calls until they are connected again.").then(choice => {
-            if (choice === "this" && signOut)
+        KivoKit.showChoice(section, devices.signOutChoices(), "",
+            "Signed-out devices stop ringing for calls until they are connected again.").then(choice => {
+            if (choice === 1 && signOut)
                 signOut()
-            else if (choice === "others")
+            else if (choice === 2)
                 devices.signOutOthers(n)
         })
     }

@@ -13,6 +13,10 @@ namespace kivo::settings {
 
 namespace {
 
+const QVariantMap busyToast{{QStringLiteral("busy"), true}};
+const QVariantMap errorToast{{QStringLiteral("error"), true}};
+const QVariantMap doneToast;
+
 QString translatedLines(const QStringList& lines)
 {
     QStringList out;
@@ -147,6 +151,19 @@ QStringList DevicesModel::knownIds() const
     return ids;
 }
 
+QVariantList DevicesModel::signOutChoices() const
+{
+    const auto choice = [](const QString& label, int value) {
+        return QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("value"), value}, {QStringLiteral("destructive"), true}};
+    };
+    return {choice(QStringLiteral("Sign Out of This Device"), 1), choice(signOutOthersLabel(othersToSignOut()), 2)};
+}
+
+QString DevicesModel::signedInText(const QString& name) const
+{
+    return l10n::tr(QStringLiteral("“%1” is signed in.").arg(name));
+}
+
 void DevicesModel::signOutDevice(const QString& id)
 {
     QString name;
@@ -170,15 +187,15 @@ void DevicesModel::run(std::function<void(api::KivoApi&, api::ApiCallback<api::S
     const auto client = m_container->read(session::apiProvider);
     if (!client)
         return;
-    Q_EMIT toast(l10n::tr(busy), QStringLiteral("busy"));
+    Q_EMIT toast(l10n::tr(busy), busyToast);
     QPointer<DevicesModel> self(this);
     state::Container* container = m_container;
     request(*client, [self, container, done](api::ApiResult<api::SignedInDevices> r) {
         if (self) {
             if (r.ok())
-                Q_EMIT self->toast(l10n::tr(done), QStringLiteral("done"));
+                Q_EMIT self->toast(l10n::tr(done), doneToast);
             else
-                Q_EMIT self->toast(r.error().message(), QStringLiteral("error"));
+                Q_EMIT self->toast(r.error().message(), errorToast);
         }
         container->invalidate(data::signedInDevicesProvider);
     });

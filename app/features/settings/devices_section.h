@@ -54,13 +54,17 @@ public:
     Q_INVOKABLE QString addRefusal() const;
     // The ids of the devices now listed: the sheet closes on any other.
     Q_INVOKABLE QStringList knownIds() const;
+    // The choices of "Sign Out" with others to sign out: 1 this device, 2 the others.
+    Q_INVOKABLE QVariantList signOutChoices() const;
+    // The toast of a device that signed in from the add-device sheet (translated).
+    Q_INVOKABLE QString signedInText(const QString& name) const;
     Q_INVOKABLE void signOutDevice(const QString& id);
     Q_INVOKABLE void signOutOthers(int count);
 
 Q_SIGNALS:
     void changed();
-    // kind: "busy", "done" or "error"; the text is translated.
-    void toast(const QString& text, const QString& kind);
+    // kind: the toast's kind for KivoKit.showToast ({busy: true}, {error: true} or {}); the text is translated.
+    void toast(const QString& text, const QVariantMap& kind);
 
 private:
     void update();

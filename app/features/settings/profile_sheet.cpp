@@ -15,6 +15,9 @@ namespace kivo::settings {
 
 namespace {
 
+const QVariantMap errorToast{{QStringLiteral("error"), true}};
+const QVariantMap doneToast;
+
 const QString photoUnusable = QStringLiteral("The photo could not be used.");
 
 QVariantMap row(const QString& kind, const QString& title, const QString& number)
@@ -81,7 +84,7 @@ QString ProfileModel::commitName(const QString& typed)
         try {
             std::rethrow_exception(error);
         } catch (const api::KivoApiException& e) {
-            Q_EMIT self->toast(e.error, QStringLiteral("error"));
+            Q_EMIT self->toast(e.error, errorToast);
         } catch (...) {
         }
     });
@@ -94,7 +97,7 @@ void ProfileModel::usePhoto(const QUrl& file)
         return;
     const auto bytes = platform::readPictureFile(file.isLocalFile() ? file.toLocalFile() : file.toString());
     if (!bytes) {
-        Q_EMIT toast(l10n::tr(photoUnusable), QStringLiteral("error"));
+        Q_EMIT toast(l10n::tr(photoUnusable), errorToast);
         return;
     }
     QPointer<ProfileModel> self(this);
@@ -103,7 +106,7 @@ void ProfileModel::usePhoto(const QUrl& file)
             if (!self)
                 return;
             if (error || !png) {
-                Q_EMIT self->toast(l10n::tr(photoUnusable), QStringLiteral("error"));
+                Q_EMIT self->toast(l10n::tr(photoUnusable), errorToast);
                 return;
             }
             const QByteArray picture = *png;
@@ -125,7 +128,7 @@ void ProfileModel::copyNumber(const QString& number)
 {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(number);
-    Q_EMIT toast(l10n::tr(QStringLiteral("Number copied")), QStringLiteral("done"));
+    Q_EMIT toast(l10n::tr(QStringLiteral("Number copied")), doneToast);
 }
 
 void ProfileModel::run(std::function<void(std::function<void(std::exception_ptr)>)> action, const QString& done)
@@ -139,15 +142,15 @@ void ProfileModel::run(std::function<void(std::function<void(std::exception_ptr)
         self->m_busy = false;
         Q_EMIT self->busyChanged();
         if (!error) {
-            Q_EMIT self->toast(l10n::tr(done), QStringLiteral("done"));
+            Q_EMIT self->toast(l10n::tr(done), doneToast);
             return;
         }
         try {
             std::rethrow_exception(error);
         } catch (const api::KivoApiException& e) {
-            Q_EMIT self->toast(e.error, QStringLiteral("error"));
+            Q_EMIT self->toast(e.error, errorToast);
         } catch (...) {
-            Q_EMIT self->toast(l10n::tr(photoUnusable), QStringLiteral("error"));
+            Q_EMIT self->toast(l10n::tr(photoUnusable), errorToast);
         }
     });
 }

@@ -54,8 +54,8 @@ Q_SIGNALS:
     void busyChanged();
     // The session's name changed from `before` to `now`: an editor still showing `before` follows.
     void nameMoved(const QString& now, const QString& before);
-    // kind: "done" or "error"; the text is translated.
-    void toast(const QString& text, const QString& kind);
+    // kind: the toast's kind for KivoKit.showToast ({error: true} or {}); the text is translated.
+    void toast(const QString& text, const QVariantMap& kind);
 
 private:
     void update();

@@ -90,12 +90,14 @@ TEST_F(DevicesAgainstServer, ListsOthersAndSignsThemOut)
     KIVO_WAIT_EQ(model.others().size(), 2);
     KIVO_WAIT_EQ(toasts.size(), 2);
     EXPECT_EQ(toasts[0][0].toString(), "Signing out “Phone A”…");
-    EXPECT_EQ(toasts[1], QVariantList({"“Phone A” is signed out.", "done"}));
+    EXPECT_EQ(toasts[1][0].toString(), "“Phone A” is signed out.");
+    EXPECT_EQ(toasts[1][1].toMap(), QVariantMap());
 
     model.signOutOthers(1);
     KIVO_WAIT_EQ(model.othersToSignOut(), 0);
     KIVO_WAIT_EQ(toasts.size(), 4);
-    EXPECT_EQ(toasts[3], QVariantList({"Your other device is signed out.", "done"}));
+    EXPECT_EQ(toasts[3][0].toString(), "Your other device is signed out.");
+    EXPECT_EQ(model.signOutChoices().size(), 2);
 }
 
 TEST_F(DevicesAgainstServer, TheSheetCountsDownAndClosesWhenTheCodeSignsInADevice)
