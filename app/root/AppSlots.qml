@@ -45,6 +45,7 @@ ShellSlots {
     }
     contacts: Component { DirectoryView { headerActions: Component { HeaderActions {} } } }
     continueCall: Component { ContinueCallBanner {} }
+    settings: Component { SettingsView {} }
     continueCallCapsule: Component { ContinueCallCapsule {} }
 
     // The user's status, from the account chip and the Me button.

@@ -33,6 +33,11 @@
 #include "features/voicemail/inbox_view_state.h"
 #include "features/voicemail/feedback_view_data.h"
 #include "features/voicemail/voicemail_greetings_actions.h"
+#include "core/state/next_turn.h"
+#include "features/settings/device_setup_view.h"
+#include "features/settings/settings_view.h"
+#include "features/shell/app_shortcuts.h"
+#include "features/shell/presence.h"
 
 namespace kivo::root {
 
@@ -99,13 +104,39 @@ const state::Provider<bool> callerPaneSyncProvider("callerPaneSync", [](state::R
     return true;
 });
 
+namespace {
+
+// The shell's requests for a settings page (the account menu's account page, the app menu's
+// About), handed to the settings, which open the page when they are shown.
+class SettingsRequests : public state::Notifier<int> {
+public:
+    int build(state::Ref& ref) override
+    {
+        state::Container* c = &ref.container();
+        ref.listen(shell::openSettingsAccountProvider, [c](bool on) {
+            if (!on)
+                return;
+            c->notifier(settings::settingsPageRequestProvider).open(QStringLiteral("account"));
+            state::deferToNextTurn(nullptr, [c] { c->notifier(shell::openSettingsAccountProvider).set(false); });
+        });
+        ref.listen(shell::aboutRequestProvider, [c](int) {
+            c->notifier(settings::settingsPageRequestProvider).open(QStringLiteral("about"));
+        });
+        return 0;
+    }
+};
+const state::NotifierProvider<SettingsRequests> settingsRequestsProvider("settingsRequests");
+
+} // namespace
+
 const std::vector<const state::ProviderBase*>& appWideProviders()
 {
     static const std::vector<const state::ProviderBase*> providers{&data::kivoTopicsProvider, &callerPaneSyncProvider,
         &data::profileSyncProvider, &platform::appIconManagerProvider, &call_ui::phoneLinkDialerProvider,
         &audio::soundSettingsProvider, &audio::soundEventsProvider, &audio::callSoundsProvider,
         &audio::dialHistoryProvider, &audio::mediaCacheProvider, &inbox::chatNotificationsProvider,
-        &inbox::chatDraftsProvider, &inbox::greetingsStartupProvider};
+        &inbox::chatDraftsProvider, &inbox::greetingsStartupProvider, &settingsRequestsProvider,
+        &settings::deviceSetupOfferProvider};
     return providers;
 }
 

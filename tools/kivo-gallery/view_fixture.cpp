@@ -7,6 +7,7 @@
 #include "core/theme/preference_folder.h"
 #include "core/theme/theme_object.h"
 #include "core/widgets/glass_object.h"
+#include "fake_account.h"
 #include "fake_calls.h"
 #include "fake_chat.h"
 #include "fake_home.h"
@@ -72,6 +73,7 @@ void installFakes(const QJsonObject& fixture, state::Container& container)
 {
     if (fixture.contains(QStringLiteral("home"))) {
         fakes::useHomeWorld(container, fixture.value(QStringLiteral("home")).toObject());
+        fakes::useAccountWorld(container, fixture.value(QStringLiteral("account")).toObject());
         return;
     }
     auto session = std::make_shared<fakes::FakeSessionController>();

@@ -266,10 +266,11 @@ class Handler(BaseHTTPRequestHandler):
         key = (method, tuple(seg))
         client_ip = self.client_address[0]
         with LOCK:
-            if key == ('POST', ('login',)):
-                return self.send_json(200, org.login(body, client_ip))
-            if key == ('POST', ('provision',)):
-                return self.send_json(200, org.provision(body, client_ip))
+            if key in (('POST', ('login',)), ('POST', ('provision',))):
+                reply = org.login(body, client_ip) if key[1] == ('login',) else org.provision(body, client_ip)
+                # The user's other devices list the new one.
+                self.server.events.emit('devices', username=reply['user']['username'])
+                return self.send_json(200, reply)
             if method == 'GET' and len(seg) == 2 and seg[0] == 'avatars':
                 png = org.avatars.get(seg[1])
                 if png is None:

@@ -57,6 +57,7 @@ std::vector<FaPattern> buildPatterns()
         splice({u"حسابتان الان روی ", u" دستگاه باز است که بیشترین تعداد مجاز است. اول حساب را از یکی از آن\u200cها خارج کنید."})));
     r.push_back(record(u"^Signing out “(.+)”…$", splice({u"در حال خروج حساب از «", u"»…"})));
     r.push_back(record(u"^“(.+)” is signed out\\.$", splice({u"حساب از «", u"» خارج شد."})));
+    r.push_back(record(u"^“(.+)” is signed in\\.$", splice({u"«", u"» وارد حساب شد."})));
     r.push_back(record(u"^Sign Out of (\\d+) Other Devices$", splice({u"خروج از حساب در ", u" دستگاه دیگر"})));
     r.push_back(record(u"^Version (.+) is available\\.$", splice({u"نسخهٔ ", u" آمده است."})));
     r.push_back(record(u"^Answered by (.+)$", splice({u"", u" جواب داد"})));

@@ -74,9 +74,12 @@ std::optional<session::PhoneSession> sessionOf(const QJsonObject& world)
         }
         lines.append(line);
     }
-    const auto profile = api::PhoneProfile::fromJson(QJsonObject{
-        {"user", QJsonObject{{"username", user}, {"displayName", name}, {"avatarVersion", 0}}},
-        {"device", QJsonObject{{"id", "gallery"}, {"name", "Gallery"}}}, {"lines", lines}});
+    QJsonObject profileJson{
+        {"user", QJsonObject{{"username", user}, {"displayName", name}, {"avatarVersion", world.value(QStringLiteral("avatarVersion")).toInt()}}},
+        {"device", QJsonObject{{"id", "gallery"}, {"name", "Gallery"}}}, {"lines", lines}};
+    if (world.contains(QStringLiteral("organisation")))
+        profileJson.insert(QStringLiteral("tenant"), QJsonObject{{"name", world.value(QStringLiteral("organisation"))}});
+    const auto profile = api::PhoneProfile::fromJson(profileJson);
     s.accounts = session::SessionController::accounts(profile);
     if (world.value(QStringLiteral("account")).toBool(true)) {
         s.api = std::make_shared<api::KivoApi>(QStringLiteral("https://kivo.invalid"), QStringLiteral("-"));

@@ -6,7 +6,7 @@
 //
 //   {
 //     "account": true,                       // false: signed in without a profile
-//     "displayName": "Sara Ahmadi", "username": "sara",
+//     "displayName": "Sara Ahmadi", "username": "sara", "organisation": "Acme", "avatarVersion": 0,
 //     "lines": [{"id": 1, "extension": "101", "number": "02191001001", "callerIds": [...],
 //                "sip": true}],              // as the server sends them; "sip": true registers
 //     "sip": {"registration": "registered", "lines": {"1": "registered"}},

@@ -1,0 +1,38 @@
+#pragma once
+// The organisation's service codes for QML, and dialling one that needs nothing added.
+//
+//   PhoneCodesModel { id: codes }
+//   codes.codes   // [{code, title, subtitle, tag, dials}], title and subtitle English
+//   codes.dial("*72")
+#include "core/state/container.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace kivo::settings {
+
+class PhoneCodesModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantList codes READ codes NOTIFY changed)
+public:
+    explicit PhoneCodesModel(QObject* parent = nullptr);
+    explicit PhoneCodesModel(state::Container* container, QObject* parent = nullptr);
+
+    QVariantList codes() const { return m_codes; }
+    // Dials the code through the app's one way of placing a call.
+    Q_INVOKABLE void dial(const QString& code);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void update();
+
+    state::Container* m_container;
+    QVariantList m_codes;
+    std::vector<state::Subscription> m_subs;
+};
+
+} // namespace kivo::settings

@@ -1,0 +1,158 @@
+#include "profile_sheet.h"
+
+#include "core/api/api_result.h"
+#include "core/l10n/translation.h"
+#include "core/platform/profile_photo.h"
+#include "core/session/active_line.h"
+#include "core/session/session_providers.h"
+#include "profile_sheet_rules.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+
+namespace kivo::settings {
+
+namespace {
+
+const QVariantMap errorToast{{QStringLiteral("error"), true}};
+const QVariantMap doneToast;
+
+const QString photoUnusable = QStringLiteral("The photo could not be used.");
+
+QVariantMap row(const QString& kind, const QString& title, const QString& number)
+{
+    return {{QStringLiteral("kind"), kind}, {QStringLiteral("title"), title}, {QStringLiteral("number"), number}};
+}
+
+} // namespace
+
+ProfileModel::ProfileModel(QObject* parent)
+    : ProfileModel(state::Container::app(), parent)
+{
+}
+
+ProfileModel::ProfileModel(state::Container* container, QObject* parent)
+    : QObject(parent)
+    , m_container(container)
+{
+    if (!m_container)
+        return;
+    auto refresh = [this](const auto&) { update(); };
+    m_subs.push_back(m_container->listen(session::sessionProvider, refresh));
+    m_subs.push_back(m_container->listen(session::linesProvider, refresh));
+    update();
+}
+
+void ProfileModel::update()
+{
+    const session::SessionState s = m_container->read(session::sessionProvider);
+    const auto* settled = s.settled();
+    const std::optional<session::PhoneSession> current = settled ? *settled : std::nullopt;
+    const api::PhoneProfile* profile = current && current->profile ? &*current->profile : nullptr;
+    const QString before = m_displayName;
+    m_shown = profile != nullptr;
+    m_displayName = current ? current->displayName() : QString();
+    m_username = profile ? profile->username : QString();
+    m_avatarVersion = profile ? int(profile->avatarVersion) : 0;
+    m_organisation = profile ? profile->tenantName.value_or(QString()) : QString();
+    m_sections.clear();
+    if (profile) {
+        for (const session::LineState& l : m_container->read(session::linesProvider)) {
+            QVariantList rows{row(QStringLiteral("extension"), QStringLiteral("Extension"), l.line.extension)};
+            for (const OwnNumber& n : numbersOf(profile->lines, l.line))
+                rows.append(row(n.aliasOf ? QStringLiteral("alias") : QStringLiteral("number"), ownNumberTitle(n), n.number));
+            m_sections.append(QVariantMap{
+                {QStringLiteral("title"), m_sections.isEmpty() ? QStringLiteral("Your numbers") : QString()},
+                {QStringLiteral("rows"), rows}});
+        }
+    }
+    Q_EMIT changed();
+    if (before != m_displayName)
+        Q_EMIT nameMoved(m_displayName, before);
+}
+
+QString ProfileModel::commitName(const QString& typed)
+{
+    const auto name = nameToSend(typed, m_displayName);
+    if (!name)
+        return typed.trimmed().isEmpty() ? m_displayName : typed;
+    QPointer<ProfileModel> self(this);
+    m_container->notifier(session::sessionProvider).updateDisplayName(*name, [self](std::exception_ptr error) {
+        if (!self || !error)
+            return;
+        try {
+            std::rethrow_exception(error);
+        } catch (const api::KivoApiException& e) {
+            Q_EMIT self->toast(e.error, errorToast);
+        } catch (...) {
+        }
+    });
+    return typed;
+}
+
+void ProfileModel::usePhoto(const QUrl& file)
+{
+    if (m_busy)
+        return;
+    const auto bytes = platform::readPictureFile(file.isLocalFile() ? file.toLocalFile() : file.toString());
+    if (!bytes) {
+        Q_EMIT toast(l10n::tr(photoUnusable), errorToast);
+        return;
+    }
+    QPointer<ProfileModel> self(this);
+    platform::pickProfilePhoto([bytes](auto give) { give(bytes); },
+        [self](std::optional<QByteArray> png, std::exception_ptr error) {
+            if (!self)
+                return;
+            if (error || !png) {
+                Q_EMIT self->toast(l10n::tr(photoUnusable), errorToast);
+                return;
+            }
+            const QByteArray picture = *png;
+            state::Container* c = self->m_container;
+            self->run([c, picture](auto done) { c->notifier(session::sessionProvider).setAvatar(picture, done); },
+                QStringLiteral("Profile photo updated."));
+        });
+}
+
+void ProfileModel::removePhoto()
+{
+    if (m_busy || m_avatarVersion < 1)
+        return;
+    state::Container* c = m_container;
+    run([c](auto done) { c->notifier(session::sessionProvider).removeAvatar(done); }, QStringLiteral("Profile photo removed."));
+}
+
+void ProfileModel::copyNumber(const QString& number)
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(number);
+    Q_EMIT toast(l10n::tr(QStringLiteral("Number copied")), doneToast);
+}
+
+void ProfileModel::run(std::function<void(std::function<void(std::exception_ptr)>)> action, const QString& done)
+{
+    m_busy = true;
+    Q_EMIT busyChanged();
+    QPointer<ProfileModel> self(this);
+    action([self, done](std::exception_ptr error) {
+        if (!self)
+            return;
+        self->m_busy = false;
+        Q_EMIT self->busyChanged();
+        if (!error) {
+            Q_EMIT self->toast(l10n::tr(done), doneToast);
+            return;
+        }
+        try {
+            std::rethrow_exception(error);
+        } catch (const api::KivoApiException& e) {
+            Q_EMIT self->toast(e.error, errorToast);
+        } catch (...) {
+            Q_EMIT self->toast(l10n::tr(photoUnusable), errorToast);
+        }
+    });
+}
+
+} // namespace kivo::settings
