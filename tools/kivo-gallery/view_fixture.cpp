@@ -7,6 +7,7 @@
 #include "core/theme/preference_folder.h"
 #include "core/theme/theme_object.h"
 #include "core/widgets/glass_object.h"
+#include "fake_app_settings.h"
 #include "fake_calls.h"
 #include "fake_home.h"
 #include "fake_phone.h"
@@ -39,6 +40,7 @@ Q_IMPORT_QML_PLUGIN(Kivo_CallScreenPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_NavigationPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_LiquidTabsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_SettingsPlugin)
 
 namespace kivo::gallery {
 
@@ -77,6 +79,8 @@ void installFakes(const QJsonObject& fixture, state::Container& container)
         fakes::useFakeCalls(container, fixture);
     if (fixture.contains(QStringLiteral("phone")))
         fakes::useFakePhone(container, fixture.value(QStringLiteral("phone")).toObject());
+    if (fixture.contains(QStringLiteral("appSettings")))
+        fakes::useFakeAppSettings(container, fixture.value(QStringLiteral("appSettings")).toObject());
 }
 
 // The item tree, not the object tree: a repeater's items belong to it as objects.
