@@ -17,6 +17,7 @@ Q_IMPORT_QML_PLUGIN(Kivo_ThemePlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_CallsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_SettingsPlugin)
 
 namespace {
 QPointer<kivo::fakes::FakeSessionObject> current;

@@ -5,6 +5,14 @@
 
 namespace kivo::settings {
 
+QVariantList choiceList(const QList<Choice>& choices)
+{
+    QVariantList out;
+    for (const Choice& c : choices)
+        out.append(QVariantMap{{QStringLiteral("value"), c.value}, {QStringLiteral("label"), c.label}});
+    return out;
+}
+
 QList<Choice> ringtoneChoices()
 {
     QList<Choice> out;

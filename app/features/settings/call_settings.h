@@ -4,6 +4,7 @@
 // links row shows.
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 namespace kivo::settings {
@@ -14,6 +15,9 @@ struct Choice {
     QString label;
     bool operator==(const Choice&) const = default;
 };
+
+// The choices as a pick-one row takes them: [{value, label}].
+QVariantList choiceList(const QList<Choice>& choices);
 
 // The ringtones offered here (the phone platform's own is not), keypad modes and call looks.
 QList<Choice> ringtoneChoices();

@@ -13,14 +13,6 @@ namespace kivo::settings {
 
 namespace {
 
-QVariantList variantChoices(const QList<Choice>& choices)
-{
-    QVariantList out;
-    for (const Choice& c : choices)
-        out.append(QVariantMap{{QStringLiteral("value"), c.value}, {QStringLiteral("label"), c.label}});
-    return out;
-}
-
 QVariant optionalId(const std::optional<QString>& id)
 {
     return id ? QVariant(*id) : QVariant();
@@ -66,9 +58,9 @@ CallSettingsModel::CallSettingsModel(state::Container* container, QObject* paren
 
 CallSettingsModel::~CallSettingsModel() = default;
 
-QVariantList CallSettingsModel::ringtoneOptions() const { return variantChoices(ringtoneChoices()); }
-QVariantList CallSettingsModel::keypadOptions() const { return variantChoices(keypadChoices()); }
-QVariantList CallSettingsModel::callLookOptions() const { return variantChoices(callLookChoices()); }
+QVariantList CallSettingsModel::ringtoneOptions() const { return choiceList(ringtoneChoices()); }
+QVariantList CallSettingsModel::keypadOptions() const { return choiceList(keypadChoices()); }
+QVariantList CallSettingsModel::callLookOptions() const { return choiceList(callLookChoices()); }
 
 QString CallSettingsModel::ringtone() const
 {
@@ -97,12 +89,12 @@ bool CallSettingsModel::groupRepeated() const
 
 QVariantList CallSettingsModel::microphoneOptions() const
 {
-    return variantChoices(deviceOptions(m_devices, QStringLiteral("audioinput")));
+    return choiceList(deviceOptions(m_devices, QStringLiteral("audioinput")));
 }
 
 QVariantList CallSettingsModel::speakerOptions() const
 {
-    return variantChoices(deviceOptions(m_devices, QStringLiteral("audiooutput")));
+    return choiceList(deviceOptions(m_devices, QStringLiteral("audiooutput")));
 }
 
 QVariant CallSettingsModel::microphone() const

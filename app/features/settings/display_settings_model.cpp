@@ -38,21 +38,8 @@ DisplaySettingsModel::DisplaySettingsModel(state::Container* container, QObject*
     m_subs.push_back(m_container->listen(theme::systemAccentProvider, refresh));
 }
 
-QVariantList DisplaySettingsModel::languageOptions() const
-{
-    QVariantList out;
-    for (const Choice& c : languageChoices())
-        out.append(QVariantMap{{QStringLiteral("value"), c.value}, {QStringLiteral("label"), c.label}});
-    return out;
-}
-
-QVariantList DisplaySettingsModel::digitsOptions() const
-{
-    QVariantList out;
-    for (const Choice& c : digitsChoices())
-        out.append(QVariantMap{{QStringLiteral("value"), c.value}, {QStringLiteral("label"), c.label}});
-    return out;
-}
+QVariantList DisplaySettingsModel::languageOptions() const { return choiceList(languageChoices()); }
+QVariantList DisplaySettingsModel::digitsOptions() const { return choiceList(digitsChoices()); }
 
 QVariantList DisplaySettingsModel::iconChoices() const
 {

@@ -5,6 +5,8 @@
 #include "features/settings/call_settings_model.h"
 #include "features/settings/connection_page_model.h"
 #include "features/settings/display_settings_model.h"
+#include "features/settings/updates_section.h"
+#include "core/platform/device_hooks.h"
 
 #include "core/audio/player_factory.h"
 #include "core/audio/sound_providers.h"
@@ -284,4 +286,29 @@ TEST_F(AppSettingsTest, AboutWithAHostThatDoesNotAnswerShowsOffAndNoVersion)
     KIVO_WAIT_FOR(model.loginKnown());
     EXPECT_FALSE(model.openAtLogin());
     EXPECT_EQ(model.version(), QString());
+}
+
+TEST_F(AppSettingsTest, TheRequiredUpdateOfferEndsOnceTheCheckHasSettled)
+{
+    using Check = std::optional<kivo::platform::UpdateCheck>;
+    std::optional<st::Resolver<Check>> answer;
+    c.overrideWith(kivo::platform::appUpdateProvider, std::make_shared<st::AsyncProvider<Check>>(
+        "appUpdate", [&](st::Ref&, st::Resolver<Check> done) { answer = done; }));
+    int ended = 0;
+    offerRequiredUpdate(c, [&] { ++ended; });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(ended, 0); // still waiting for the check
+    (*answer)(kivo::platform::UpdateCheck{QStringLiteral("2.0.0"), QStringLiteral("https://example.com")});
+    c.flush();
+    EXPECT_EQ(ended, 1);
+    // Once only, also when the check runs again.
+    c.invalidate(kivo::platform::appUpdateProvider);
+    c.flush();
+    (*answer)(std::nullopt);
+    c.flush();
+    EXPECT_EQ(ended, 1);
+
+    // A settled check ends the offer at once.
+    offerRequiredUpdate(c, [&] { ++ended; });
+    EXPECT_EQ(ended, 2);
 }
