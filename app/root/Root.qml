@@ -4,6 +4,7 @@ import Kivo.App
 import Kivo.CallScreen
 import Kivo.CallUi
 import Kivo.Onboarding
+import Kivo.Settings
 import Kivo.Shell
 import Kivo.Widgets
 import QtQuick.Controls
@@ -59,6 +60,13 @@ Item {
             menuOnDark: !home.model.wide && home.model.callCoversApp
             menuShown: true
             GlassWarmUp { anchors.fill: parent; HomeShell { id: home; anchors.fill: parent; slots: AppSlots {} } }
+            // Once the shell has drawn its first frame: the offer of an update the server requires.
+            UpdateOffer { id: updateOffer }
+            Connections {
+                target: home.Window.window
+                enabled: !updateOffer.started
+                function onFrameSwapped() { updateOffer.start() }
+            }
         }
     }
     Component {

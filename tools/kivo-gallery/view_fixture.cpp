@@ -8,6 +8,7 @@
 #include "core/theme/theme_object.h"
 #include "core/widgets/glass_object.h"
 #include "fake_account.h"
+#include "fake_app_settings.h"
 #include "fake_calls.h"
 #include "fake_chat.h"
 #include "fake_home.h"
@@ -89,6 +90,8 @@ void installFakes(const QJsonObject& fixture, state::Container& container)
         fakes::useFakeChat(container, fixture.value(QStringLiteral("chat")).toObject());
     if (fixture.contains(QStringLiteral("inbox")))
         fakes::useFakeInbox(container, fixture.value(QStringLiteral("inbox")).toObject());
+    if (fixture.contains(QStringLiteral("appSettings")))
+        fakes::useFakeAppSettings(container, fixture.value(QStringLiteral("appSettings")).toObject());
 }
 
 // The item tree, not the object tree: a repeater's items belong to it as objects.

@@ -1,0 +1,48 @@
+#include "connection_page_model.h"
+
+#include "connection_page.h"
+#include "core/session/session_providers.h"
+#include "core/sip/sip_providers.h"
+
+namespace kivo::settings {
+
+ConnectionPageModel::ConnectionPageModel(QObject* parent)
+    : ConnectionPageModel(state::Container::app(), parent)
+{
+}
+
+ConnectionPageModel::ConnectionPageModel(state::Container* container, QObject* parent)
+    : QObject(parent)
+    , m_container(container)
+{
+    m_status = registrationText(sip::RegistrationStatus::unregistered);
+    if (!m_container)
+        return;
+    auto refresh = [this](const auto&) { updateStatus(); };
+    m_subs.push_back(m_container->listen(sip::sipStatusProvider, refresh));
+    m_subs.push_back(m_container->listen(session::sessionProvider, refresh));
+    m_subs.push_back(m_container->listen(sip::sipLogProvider, [this](const QStringList& lines) {
+        m_log = lines;
+        Q_EMIT logChanged();
+    }));
+    m_log = m_container->read(sip::sipLogProvider);
+    updateStatus();
+}
+
+QString ConnectionPageModel::logCount() const
+{
+    return logCountText(int(m_log.size()));
+}
+
+void ConnectionPageModel::updateStatus()
+{
+    const sip::SipStatus status = m_container->read(sip::sipStatusProvider);
+    m_status = registrationText(status.registration);
+    m_error = registrationSubtitle(status);
+    const session::SessionState s = m_container->read(session::sessionProvider);
+    const std::optional<session::PhoneSession>* settled = s.settled();
+    m_server = settled && *settled ? serverHost((*settled)->server()) : QString();
+    Q_EMIT statusChanged();
+}
+
+} // namespace kivo::settings
