@@ -21,9 +21,11 @@ Item {
     SettingsPages { id: pages }
 
     function open(id) {
-        if (!pages.page(id))
-            return
-        stack.push(pageFrame, { pageId: id })
+        const full = pages.fullPage(id)
+        if (full)
+            stack.push(full)
+        else if (pages.page(id))
+            stack.push(pageFrame, { pageId: id })
     }
     function openRequested() {
         if (!homeModel.signedIn || homeModel.requestedPage === "")

@@ -110,7 +110,7 @@ std::optional<QString> expiresIn(const QDateTime& expiresAt, const QDateTime& no
     return QStringLiteral("Expires in %1:%2").arg(left / 60).arg(left % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString serverHost(const QString& server)
+QString provisioningHost(const QString& server)
 {
     const QUrl url = QUrl::fromUserInput(server);
     return url.host().isEmpty() ? server : url.host();
@@ -120,7 +120,7 @@ QString provisioningServer(const QString& replyServer, const QString& sessionSer
 {
     if (replyServer.isEmpty())
         return sessionServer;
-    return serverHost(replyServer).compare(serverHost(sessionServer), Qt::CaseInsensitive) == 0 ? replyServer : sessionServer;
+    return provisioningHost(replyServer).compare(provisioningHost(sessionServer), Qt::CaseInsensitive) == 0 ? replyServer : sessionServer;
 }
 
 std::optional<api::SignedInDevice> newDevice(const api::SignedInDevices& fresh, const QSet<QString>& known)

@@ -51,7 +51,7 @@ std::optional<QString> expiresIn(const QDateTime& expiresAt, const QDateTime& no
 // host, else the signed-in server, so a code never sends a new device elsewhere.
 QString provisioningServer(const QString& replyServer, const QString& sessionServer);
 // Its host, shown under the code.
-QString serverHost(const QString& server);
+QString provisioningHost(const QString& server);
 
 // The first device of `fresh` whose id is not among `known`: the sheet closes on it.
 std::optional<api::SignedInDevice> newDevice(const api::SignedInDevices& fresh, const QSet<QString>& known);

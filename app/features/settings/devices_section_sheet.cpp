@@ -48,7 +48,7 @@ QString AddDeviceModel::phase() const
 
 QString AddDeviceModel::host() const
 {
-    return m_code ? serverHost(m_code->server) : QString();
+    return m_code ? provisioningHost(m_code->server) : QString();
 }
 
 QString AddDeviceModel::expires() const

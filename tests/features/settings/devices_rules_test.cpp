@@ -216,6 +216,6 @@ TEST(AddDeviceSheet, ProvisioningServerStaysOnTheSignedInHost)
     for (const Row& r : rows) {
         const QString server = provisioningServer(QString::fromLatin1(r.reply), QString::fromLatin1(r.session));
         EXPECT_EQ(server, r.server) << r.reply;
-        EXPECT_EQ(serverHost(server), r.host) << r.reply;
+        EXPECT_EQ(provisioningHost(server), r.host) << r.reply;
     }
 }
