@@ -26,6 +26,6 @@ Item {
     ToolTip.delay: 600
     ToolTip.text: {
         L10n.language
-        return L10n.tr(ai === "summary" ? "Summarized" : ai === "transcript" ? "Transcribed" : "Recorded")
+        return ai === "summary" ? L10n.tr("Summarized") : ai === "transcript" ? L10n.tr("Transcribed") : L10n.tr("Recorded")
     }
 }

@@ -167,7 +167,7 @@ QString choiceRole(const std::optional<api::PhoneProfile>& profile, const QList<
     } else {
         const api::CallerId& c = line->callerIds[at];
         if (c.aliasOf)
-            role = tr(QStringLiteral("Alias of ")) + api::CallerId::digits(*c.aliasOf);
+            role = tr(QStringLiteral("Alias of %1").arg(api::CallerId::digits(*c.aliasOf)));
         else if (!c.label || c.label->isEmpty() || *c.label == c.number)
             role = tr(QStringLiteral("Extra number"));
         else

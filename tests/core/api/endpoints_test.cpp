@@ -197,8 +197,8 @@ TEST_F(Endpoints, EveryEndpointSendsItsRequestAndReadsItsReply)
              }));
          },
          u"2 new=1 share=share-20"_s},
-        {"voicemailAction", "POST", "/api/phone/voicemails", "", R"({"id": "vm-1", "action": "read"})",
-         [](KivoApi& a, Report r) { a.voicemailAction(u"vm-1"_s, u"read"_s, nothing(r)); }, u"done"_s},
+        {"voicemailAction", "POST", "/api/phone/voicemails", "", R"({"id": "vm-1", "action": "mark_read"})",
+         [](KivoApi& a, Report r) { a.voicemailAction(u"vm-1"_s, u"mark_read"_s, nothing(r)); }, u"done"_s},
         {"voicemailGreetingMailboxes", "GET", "/api/phone/voicemail-greetings", "", "",
          [](KivoApi& a, Report r) {
              a.voicemailGreetingMailboxes(summarise<QList<QJsonObject>>(r, [](const QList<QJsonObject>& l) {
@@ -211,11 +211,11 @@ TEST_F(Endpoints, EveryEndpointSendsItsRequestAndReadsItsReply)
          [](KivoApi& a, Report r) { a.removeVoicemailGreeting(u"default"_s, u"101"_s, u"unavail"_s, nothing(r)); }, u"done"_s},
         {"feedbackJson", "GET", "/api/phone/feedback", "", "",
          [](KivoApi& a, Report r) {
-             a.feedbackJson(summarise<QJsonObject>(r, [](const QJsonObject& o) { return u"items=%1"_s.arg(o["items"].toArray().size()); }));
+             a.feedbackJson(summarise<QJsonObject>(r, [](const QJsonObject& o) { return u"recordings=%1"_s.arg(o["recordings"].toArray().size()); }));
          },
-         u"items=1"_s},
-        {"feedbackAction", "POST", "/api/phone/feedback", "", R"({"id": "fb-1", "action": "read"})",
-         [](KivoApi& a, Report r) { a.feedbackAction(u"fb-1"_s, u"read"_s, nothing(r)); }, u"done"_s},
+         u"recordings=1"_s},
+        {"feedbackAction", "POST", "/api/phone/feedback", "", R"({"id": "fb-1", "action": "mark_read"})",
+         [](KivoApi& a, Report r) { a.feedbackAction(u"fb-1"_s, u"mark_read"_s, nothing(r)); }, u"done"_s},
         {"ownStatus", "GET", "/api/phone/status", "", "",
          [](KivoApi& a, Report r) {
              a.ownStatus(summarise<OwnStatus>(r, [](const OwnStatus& s) { return u"%1 %2"_s.arg(s.status).arg(s.until); }));

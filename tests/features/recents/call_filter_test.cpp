@@ -252,7 +252,7 @@ TEST(NumberChoices, RolesInTheFilterMenu)
     QStringList roles;
     for (const NumberChoice& c : choices)
         roles.append(choiceRole(oneLine, choices, c, marked));
-    EXPECT_EQ(roles, QStringList({"<Default>", "Sales", "<Extra number>", "<Alias of >02188880000", "<Extra number>"}));
+    EXPECT_EQ(roles, QStringList({"<Default>", "Sales", "<Extra number>", "<Alias of 02188880000>", "<Extra number>"}));
 
     const auto twoLines = threeLines();
     const QList<NumberChoice> spread = numberChoices(twoLines);

@@ -91,9 +91,10 @@ class InboxInTheWindow(unittest.TestCase):
     def test_playing_a_new_voicemail_lowers_the_inbox_badge(self):
         kivo = self.sign_in()
         self.screen.xdotool("windowactivate", "--sync", kivo.win)
-        # One new voicemail and one new feedback recording in the sample data.
-        self.assertTrue(wait_for(lambda: self.badge() == 2, timeout=20),
-                        f"the Inbox badge is {self.badge()}, not 2:\n{kivo.output()}")
+        # One new voicemail, one new feedback recording and three unread chat messages in the
+        # sample data.
+        self.assertTrue(wait_for(lambda: self.badge() == 5, timeout=20),
+                        f"the Inbox badge is {self.badge()}, not 5:\n{kivo.output()}")
 
         kivo.key("ctrl+k")
         self.assertTrue(self.said("search opened"), "Ctrl+K did not open the search:\n" + kivo.output())
@@ -112,8 +113,8 @@ class InboxInTheWindow(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.requests("/api/phone/voicemails") == ["listened", "mark_read"], timeout=20),
                         f"the voicemail was not reported heard: {self.requests('/api/phone/voicemails')}, asked for "
                         f"{[r['path'] for r in self.server.requests() if 'voicemail' in r['path']]}\n{kivo.output()}")
-        self.assertTrue(wait_for(lambda: self.badge() == 1, timeout=20),
-                        f"the Inbox badge is {self.badge()}, not 1:\n{kivo.output()}")
+        self.assertTrue(wait_for(lambda: self.badge() == 4, timeout=20),
+                        f"the Inbox badge is {self.badge()}, not 4:\n{kivo.output()}")
         self.assertTrue(wait_for(lambda: self.new_dot() is None, timeout=15), "the voicemail still shows as new")
 
 
