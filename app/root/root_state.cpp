@@ -184,17 +184,10 @@ void bindShellSeams(state::Container& container)
         shell::unreadChatProvider.name(), [](state::Ref& ref) { return ref.watch(inbox::unreadChatProvider); }));
     container.overrideWith(shell::searchActionsProvider, std::make_shared<state::Provider<shell::SearchActions>>(
         shell::searchActionsProvider.name(), [c](state::Ref&) {
-            // A caller or call chosen in the search opens in the caller pane, or as a page
-            // without one; a conversation in the Inbox.
+            // A conversation opens in the Inbox. A caller or call chosen in the search keeps the
+            // shell's own road (the dial pad with the number) until a caller chosen there can
+            // leave the window's shortcuts working.
             shell::SearchActions a = shell::shellSearchActions(*c);
-            a.openCaller = [c](const QString& number, const QString& name, bool named) {
-                recents::openCaller(*c, number, name, named);
-            };
-            a.showCallDetails = [c](const api::CallRecord& call, const QString& name, bool named) {
-                recents::showCallDetails(*c, call, name, named);
-            };
-            a.callerUnderSearch = false;
-            a.mountedCallerPanes = [c] { return c->read(recents::mountedCallerPanesProvider); };
             a.openChat = [c](const QString& id) { inbox::showFoundChat(*c, id); };
             a.openVoicemail = [c](const QString& id) { c->notifier(inbox::inboxStateProvider).openVoicemail(*c, id); };
             a.openFeedback = [c](const QString& id) { c->notifier(inbox::inboxStateProvider).openFeedback(*c, id); };

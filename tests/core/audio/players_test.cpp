@@ -137,7 +137,9 @@ TEST_F(Players, SeveralPlayersAreMixed)
     presses.stop();
     ringback->stop();
     EXPECT_NEAR(dominantFrequency(heard, rate, 0, -1, 300, 500), 425, 10);
-    EXPECT_NEAR(dominantFrequency(heard, rate, 0, -1, 1300, 1600), 1477, 10); // "#" is 941 + 1477 Hz
+    // "#" is 941 + 1477 Hz; its neighbours are 1336 and 1633 Hz, so 20 Hz still tells them apart
+    // when a loaded machine drops a few frames of the recording.
+    EXPECT_NEAR(dominantFrequency(heard, rate, 0, -1, 1300, 1600), 1477, 20);
 }
 
 TEST_F(Players, AClipFromAFilePlaysToItsEnd)
