@@ -106,8 +106,10 @@ def start_xvfb(width, height):
         if display_taken(number):
             continue
         r, w = os.pipe()
+        # -noreset: by default the server resets whenever its last client leaves, and refuses
+        # connections while it does, so a test starting just as another ended could not reach it.
         proc = Process(["Xvfb", f":{number}", "-displayfd", str(w), "-screen", "0", f"{width}x{height}x24",
-                        "-nolisten", "tcp"], pass_fds=[w], stderr=subprocess.DEVNULL)
+                        "-nolisten", "tcp", "-noreset"], pass_fds=[w], stderr=subprocess.DEVNULL)
         os.close(w)
         ready = b""
         while not ready.endswith(b"\n"):
