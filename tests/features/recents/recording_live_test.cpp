@@ -3,7 +3,7 @@
 // stream per person.
 #include "api_test_support.h"
 #include "installed.h"
-#include "pulse_server.h"
+#include "sound_server_test.h"
 #include "wait.h"
 #include "features/recents/recording_playback.h"
 #include "core/audio/media_cache.h"
@@ -22,29 +22,13 @@ namespace {
 using namespace std::chrono_literals;
 using namespace Qt::Literals::StringLiterals;
 
-class RecordingLive : public kivo::testing::LocalServerTest {
+class RecordingLive : public media::test::SoundServerTest {
 protected:
-    // The sound server must run before the first player exists: Qt's audio connects to it once.
-    static void SetUpTestSuite()
-    {
-        LocalServerTest::SetUpTestSuite();
-        dir = new QTemporaryDir;
-        if (installed(u"pulseaudio"_s))
-            pulse = new media::test::PulseServer(dir->path());
-    }
-    static void TearDownTestSuite()
-    {
-        delete pulse;
-        pulse = nullptr;
-        delete dir;
-        dir = nullptr;
-        LocalServerTest::TearDownTestSuite();
-    }
     void SetUp() override
     {
-        LocalServerTest::SetUp();
-        ASSERT_TRUE(installed(u"pulseaudio"_s));
-        ASSERT_TRUE(pulse && pulse->isRunning());
+        SoundServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
         c = std::make_unique<state::Container>();
         c->overrideWith(audio::mediaCacheFolderProvider, state::overrideValue(audio::mediaCacheFolderProvider, cache.path()));
         c->overrideWith(session::apiProvider, state::overrideValue(session::apiProvider,
@@ -59,8 +43,6 @@ protected:
     RecordingPlayback& engine() { return c->notifier(recordingPlaybackProvider); }
     Playback state() { return c->read(recordingPlaybackProvider); }
 
-    static inline QTemporaryDir* dir = nullptr;
-    static inline media::test::PulseServer* pulse = nullptr;
     QTemporaryDir cache;
     std::unique_ptr<state::Container> c;
     state::Subscription on;

@@ -6,9 +6,9 @@
 
 namespace kivo::recents::test {
 
-struct WavSpec {
+struct WavShape {
     using Sample = std::function<int(int frame)>;
-    WavSpec(int channels, int bits, int frames, Sample sample = [](int) { return 0; }, int fmtExtra = 0,
+    WavShape(int channels, int bits, int frames, Sample sample = [](int) { return 0; }, int fmtExtra = 0,
             QByteArray chunkBefore = {}, qint64 claimedData = -1)
         : channels(channels), bits(bits), frames(frames), sample(std::move(sample)), fmtExtra(fmtExtra)
         , chunkBefore(std::move(chunkBefore)), claimedData(claimedData)
@@ -38,7 +38,7 @@ inline void put16(QByteArray& b, quint16 v)
     b.append(x, 2);
 }
 
-inline QByteArray makeWav(const WavSpec& s)
+inline QByteArray makeWav(const WavShape& s)
 {
     QByteArray data;
     const int bytes = s.bits / 8;

@@ -29,7 +29,7 @@ TEST(WavePeaks, ReadsOnlyUsableSixteenBitFiles)
     const auto levels = [](int frames) { return [frames](int f) { return twoLevels(f, frames); }; };
     struct Case {
         const char* name;
-        WavSpec spec;
+        WavShape shape;
         int bins;
         std::optional<QList<double>> bars;
     };
@@ -53,7 +53,7 @@ TEST(WavePeaks, ReadsOnlyUsableSixteenBitFiles)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray file = makeWav(c.spec);
+        const QByteArray file = makeWav(c.shape);
         const auto bars = wavePeaks(file, c.bins);
         ASSERT_EQ(bars.has_value(), c.bars.has_value());
         if (!bars)

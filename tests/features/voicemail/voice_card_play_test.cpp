@@ -4,7 +4,7 @@
 #include "api_test_support.h"
 #include "installed.h"
 #include "provider_test_support.h"
-#include "pulse_server.h"
+#include "sound_server_test.h"
 #include "wait.h"
 #include "features/voicemail/voice_card.h"
 #include "features/voicemail/voicemail_view_actions.h"
@@ -23,36 +23,18 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-class VoiceCardPlay : public testing::LocalServerTest {
+class VoiceCardPlay : public media::test::SoundServerTest {
 protected:
-    // The sound server must run before the first player exists: Qt's audio connects to it once.
-    static void SetUpTestSuite()
-    {
-        LocalServerTest::SetUpTestSuite();
-        dir = new QTemporaryDir;
-        if (installed(u"pulseaudio"_s))
-            pulse = new media::test::PulseServer(dir->path());
-    }
-    static void TearDownTestSuite()
-    {
-        delete pulse;
-        pulse = nullptr;
-        delete dir;
-        dir = nullptr;
-        LocalServerTest::TearDownTestSuite();
-    }
     void SetUp() override
     {
-        LocalServerTest::SetUp();
-        ASSERT_TRUE(installed(u"pulseaudio"_s)) << "pulseaudio is needed for the null sink";
-        ASSERT_TRUE(pulse && pulse->isRunning()) << pulse->output().toStdString();
+        SoundServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
         f.c.overrideWith(audio::mediaCacheFolderProvider,
                          state::overrideValue(audio::mediaCacheFolderProvider, dir->filePath(u"media"_s)));
         f.signIn(server().address(), server().signIn());
     }
 
-    static inline QTemporaryDir* dir = nullptr;
-    static inline media::test::PulseServer* pulse = nullptr;
     testing::ProviderFixture f;
 };
 
