@@ -1,41 +1,52 @@
 #include "inbox_view_state.h"
 
+#include "inbox_state.h"
+
 #include "core/navigation/navigation.h"
 
 namespace kivo::inbox {
 
-void InboxState::setSegment(InboxSegment s) { change([&](InboxPicks& p) { p.segment = s; }); }
-void InboxState::setVoicemailNewOnly(bool on) { change([&](InboxPicks& p) { p.voicemailNewOnly = on; }); }
-void InboxState::setVoicemailMailbox(const QString& m) { change([&](InboxPicks& p) { p.voicemailMailbox = m; }); }
-void InboxState::setFeedbackNewOnly(bool on) { change([&](InboxPicks& p) { p.feedbackNewOnly = on; }); }
-void InboxState::setFeedbackBox(const QString& b) { change([&](InboxPicks& p) { p.feedbackBox = b; }); }
+InboxPicks InboxState::build(state::Ref& ref)
+{
+    m_container = &ref.container();
+    InboxPicks p;
+    p.segment = InboxSegment(int(ref.watch(inboxKindProvider))); // both in the segments' order
+    p.voicemailNewOnly = ref.watch(voicemailNewOnlyProvider);
+    p.voicemailMailbox = ref.watch(voicemailMailboxProvider);
+    p.feedbackNewOnly = ref.watch(feedbackNewOnlyProvider);
+    p.feedbackBox = ref.watch(feedbackBoxProvider);
+    p.voicemailFocus = ref.watch(voicemailFocusProvider);
+    p.voicemailFound = ref.watch(voicemailFoundProvider);
+    p.feedbackFound = ref.watch(feedbackFoundProvider);
+    return p;
+}
+
+void InboxState::setSegment(InboxSegment s) { m_container->notifier(inboxKindProvider).set(InboxKind(int(s))); }
+void InboxState::setVoicemailNewOnly(bool on) { m_container->notifier(voicemailNewOnlyProvider).set(on); }
+void InboxState::setVoicemailMailbox(const QString& m) { m_container->notifier(voicemailMailboxProvider).set(m); }
+void InboxState::setFeedbackNewOnly(bool on) { m_container->notifier(feedbackNewOnlyProvider).set(on); }
+void InboxState::setFeedbackBox(const QString& b) { m_container->notifier(feedbackBoxProvider).set(b); }
 void InboxState::setVoicemailFocus(std::optional<QString> id)
 {
-    change([&](InboxPicks& p) {
-        p.voicemailFocus = id;
-        if (id)
-            p.segment = InboxSegment::voicemail;
-    });
+    if (id)
+        setSegment(InboxSegment::voicemail);
+    m_container->notifier(voicemailFocusProvider).set(std::move(id));
 }
-void InboxState::clearVoicemailFound() { change([](InboxPicks& p) { p.voicemailFound.reset(); }); }
-void InboxState::clearFeedbackFound() { change([](InboxPicks& p) { p.feedbackFound.reset(); }); }
+void InboxState::clearVoicemailFound() { m_container->notifier(voicemailFoundProvider).clear(); }
+void InboxState::clearFeedbackFound() { m_container->notifier(feedbackFoundProvider).clear(); }
 
 void InboxState::openVoicemail(state::Container& c, const QString& id)
 {
-    change([&](InboxPicks& p) {
-        p.segment = InboxSegment::voicemail;
-        p.voicemailFocus.reset();
-        p.voicemailFound = id;
-    });
+    c.notifier(inboxKindProvider).set(InboxKind::voicemail);
+    c.notifier(voicemailFocusProvider).set(std::nullopt);
+    c.notifier(voicemailFoundProvider).show(id);
     c.notifier(navigation::sectionProvider).show(navigation::AppSection::voicemail);
 }
 
 void InboxState::openFeedback(state::Container& c, const QString& id)
 {
-    change([&](InboxPicks& p) {
-        p.segment = InboxSegment::feedback;
-        p.feedbackFound = id;
-    });
+    c.notifier(inboxKindProvider).set(InboxKind::feedback);
+    c.notifier(feedbackFoundProvider).show(id);
     c.notifier(navigation::sectionProvider).show(navigation::AppSection::voicemail);
 }
 

@@ -1,11 +1,7 @@
 #pragma once
 // What the Inbox shows and how its voicemail and feedback lists are filtered, focused and
-// flashed; it outlives the view for the whole run and is never saved, so every start opens on
-// Chats with nothing filtered.
-//
-// This holder stands in for the shared inbox navigation state (the kind, the filters and the
-// focus that the chat lists also read) until that lands; its operations are the ones the rest
-// of the app calls, so the swap changes only this file and its users' includes.
+// flashed, as one value for its views: read from the shared inbox navigation state
+// (inbox_state.h), which every screen that opens the Inbox writes, and written back there.
 #include "inbox_filters.h"
 
 #include "core/state/container.h"
@@ -29,7 +25,7 @@ struct InboxPicks {
 
 class InboxState : public state::Notifier<InboxPicks> {
 public:
-    InboxPicks build(state::Ref&) override { return {}; }
+    InboxPicks build(state::Ref& ref) override;
     void setSegment(InboxSegment s);
     void setVoicemailNewOnly(bool on);
     void setVoicemailMailbox(const QString& mailbox);
@@ -43,13 +39,7 @@ public:
     void openFeedback(state::Container& c, const QString& id);
 
 private:
-    template <class F>
-    void change(F f)
-    {
-        InboxPicks p = state();
-        f(p);
-        setState(std::move(p));
-    }
+    state::Container* m_container = nullptr;
 };
 
 extern const state::NotifierProvider<InboxState> inboxStateProvider;
