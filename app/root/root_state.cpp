@@ -1,5 +1,6 @@
 #include "root_state.h"
 
+#include "directory_seams.h"
 #include "recording_seams.h"
 
 #include "core/audio/call_sounds.h"
@@ -180,6 +181,7 @@ void bindShellSeams(state::Container& container)
     actions.openChatFromMac = [c](const QString& reference) { return inbox::openChatFromMac(*c, reference); };
     container.overrideWith(call_ui::shellActionsProvider, state::overrideValue(call_ui::shellActionsProvider, actions));
     bindRecordingSeams(container);
+    bindDirectorySeams(container);
     container.overrideWith(shell::unreadChatProvider, std::make_shared<state::Provider<int>>(
         shell::unreadChatProvider.name(), [](state::Ref& ref) { return ref.watch(inbox::unreadChatProvider); }));
     container.overrideWith(shell::searchActionsProvider, std::make_shared<state::Provider<shell::SearchActions>>(

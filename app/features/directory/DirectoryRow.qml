@@ -24,7 +24,7 @@ SwipeActions {
     objectName: "colleague-" + extension
     rowId: "directory-" + extension
     height: 60
-    leading: username === "" ? [] : [{ label: L10n.tr("Message"), icon: "", color: KivoTheme.primary,
+    leading: username === "" ? [] : [{ label: L10n.tr("Message"), icon: "chat-bubble", color: KivoTheme.primary,
                                        onTap: () => row.message(), noFullSwipe: true }]
     trailing: [{ label: L10n.tr("Copy"), icon: "copy", color: "#8E8E93", onTap: () => row.copy(), noFullSwipe: true }]
     activeFocusOnTab: true

@@ -36,9 +36,9 @@ Item {
     // `row`: {displayName, username, extension}; (x, y) in the view.
     function showRowMenu(row, x, y) {
         const m = view.model
-        const actions = [{ label: "Call", icon: "dial-pad", value: () => m.call(row.extension) }]
+        const actions = [{ label: "Call", icon: "phone", value: () => m.call(row.extension) }]
         if (row.username !== "")
-            actions.push({ label: "Message", value: () => m.message(row.username) })
+            actions.push({ label: "Message", icon: "chat-bubble", value: () => m.message(row.username) })
         actions.push({ label: "Copy extension", icon: "copy", value: () => copy(row.extension) })
         KivoKit.showRowMenu(view, actions, row.displayName + L10n.partsSeparator + L10n.tr("Ext. " + row.extension),
                             Qt.point(x, y))

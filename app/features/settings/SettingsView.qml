@@ -64,6 +64,7 @@ Item {
                     model: homeModel
                     openPage: id => view.open(id)
                     signedInPages: pages
+                    statusSection: Component { StatusSection {} }
                 }
             }
         }

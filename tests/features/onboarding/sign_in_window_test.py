@@ -165,6 +165,16 @@ class Kivo:
         r, g, b = self.region((30, self.size[1] / 2, 1, 1))
         return b > 60 and b > r + 20 and b > g + 20
 
+    def shot(self, name):
+        """A picture of the window in the test's folder, also kept in KIVO_SHOTS_DIR when that is set."""
+        png = os.path.join(self.screen.tmp, name + ".png")
+        subprocess.run(["import", "-window", self.win, png], env=self.screen.env, check=True, capture_output=True)
+        keep = os.environ.get("KIVO_SHOTS_DIR")
+        if keep:
+            os.makedirs(keep, exist_ok=True)
+            shutil.copy(png, os.path.join(keep, name + ".png"))
+        return png
+
     def quit_with_ctrl_q(self):
         self.screen.xdotool("windowactivate", "--sync", self.win)
         self.key("ctrl+q")
@@ -176,6 +186,20 @@ class Kivo:
     def close(self):
         self.proc.end()
         self.log.close()
+
+
+def change_preferences(screen, **changes):
+    """Changes the app's own preference file in the screen's data folder; the app reads it at start."""
+    folder = os.path.join(screen.tmp, "data", "Kivo", "Kivo")
+    path = os.path.join(folder, "language.json")
+    prefs = {}
+    if os.path.exists(path):
+        with open(path) as f:
+            prefs = json.load(f)
+    prefs.update(changes)
+    os.makedirs(folder, exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(prefs, f)
 
 
 def gallery(fixture, size, out):

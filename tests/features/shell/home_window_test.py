@@ -16,7 +16,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "onboarding"))
-from sign_in_window_test import BIN, Kivo, LocalServer, Screen, png_region, wait_for  # noqa: E402
+from sign_in_window_test import BIN, Kivo, LocalServer, Screen, change_preferences, png_region, wait_for  # noqa: E402
 
 FIXTURES = os.path.join(HERE, "window")
 SIGN_IN = os.path.join(HERE, "..", "onboarding", "window", "code-mode.json")
@@ -179,16 +179,7 @@ class HomeShellInTheWindow(unittest.TestCase):
         # Persian with the plain look: the preferences are the app's own file, read at start.
         self.assertEqual(self.kivo.quit_with_ctrl_q(), 0, "Ctrl+Q did not end Kivo:\n" + self.kivo.output())
         self.kivo.close()
-        folder = os.path.join(self.screen.tmp, "data", "Kivo", "Kivo")
-        path = os.path.join(folder, "language.json")
-        prefs = {}
-        if os.path.exists(path):
-            with open(path) as f:
-                prefs = json.load(f)
-        prefs.update({"language": "fa", "languageChosen": True, "liquidGlass": False})
-        os.makedirs(folder, exist_ok=True)
-        with open(path, "w") as f:
-            json.dump(prefs, f)
+        change_preferences(self.screen, language="fa", languageChosen=True, liquidGlass=False)
         self.kivo = Kivo(self.screen)
         self.assertTrue(wait_for(lambda: self.server.asked("GET", "/api/phone/me")),
                         "the restored session did not start:\n" + self.kivo.output())

@@ -49,13 +49,7 @@ class InboxInTheWindow(unittest.TestCase):
         return wait_for(lambda: text in self.kivo.output(), timeout=timeout)
 
     def shot(self, name):
-        png = os.path.join(self.screen.tmp, name + ".png")
-        subprocess.run(["import", "-window", self.kivo.win, png], env=self.screen.env, check=True, capture_output=True)
-        keep = os.environ.get("KIVO_SHOTS_DIR")
-        if keep:
-            os.makedirs(keep, exist_ok=True)
-            subprocess.run(["cp", png, os.path.join(keep, f"inbox-window-{name}.png")], check=True)
-        return png
+        return self.kivo.shot("inbox-window-" + name)
 
     def new_dot(self):
         """The middle of the orange dot that marks a new voicemail, or None: an orange spot of its

@@ -1,0 +1,24 @@
+#include "directory_seams.h"
+
+#include "features/directory/directory_actions.h"
+#include "features/recents/caller_target.h"
+#include "features/voicemail/message_colleague.h"
+
+namespace kivo::root {
+
+void bindDirectorySeams(state::Container& container)
+{
+    state::Container* c = &container;
+    directory::DirectoryActions actions;
+    // A colleague is named by the directory, so the caller page shows that name as it is.
+    actions.openCaller = [c](const QString& name, const QString& number) {
+        recents::openCaller(*c, number, name, true);
+    };
+    actions.messageColleague = [c](const QString& username, std::function<void(QString)> done) {
+        inbox::messageColleague(*c, username, std::move(done));
+    };
+    container.overrideWith(directory::directoryActionsProvider,
+        state::overrideValue(directory::directoryActionsProvider, std::move(actions)));
+}
+
+} // namespace kivo::root
