@@ -131,8 +131,9 @@ class DirectoryInTheWindow(unittest.TestCase):
         self.screen.xdotool("mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1")
 
         call = wait_for(self.ringing, timeout=30)
-        self.assertTrue(call, f"a double click on {CALLEE[0]} did not ring his phone (the window: "
-                        f"{self.shot(tag + '-no-call')}):\n" + self.kivo.output()[-3000:])
+        if not call:
+            self.fail(f"a double click on {CALLEE[0]} did not ring his phone (the window: "
+                      f"{self.shot(tag + '-no-call')}):\n" + self.kivo.output()[-3000:])
         self.assertEqual(call.get("remoteNumber", "101"), "101", call)
         self.shot(tag + "-ringing")
         self.peer.send(f"decline {call['id']}")
