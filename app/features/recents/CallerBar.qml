@@ -42,7 +42,9 @@ Item {
         id: pill
         objectName: "callerPill"
         anchors.centerIn: parent
-        width: Math.min(pillRow.implicitWidth + 24, bar.width - 2 * 68)
+        // From the texts' own widths: the row inside takes its width from the pill.
+        readonly property real textWidth: Math.max(titleText.implicitWidth, secondText.visible ? secondText.implicitWidth : 0)
+        width: Math.max(0, Math.min(26 + 8 + textWidth + 24, bar.width - 2 * 68))
         height: 44
         opacity: bar.compact ? 1 : 0
         visible: opacity > 0
@@ -66,8 +68,9 @@ Item {
             }
             Column {
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, pill.width - 26 - 8 - 20)
+                width: Math.max(0, pill.width - 26 - 8 - 24)
                 Text {
+                    id: titleText
                     width: parent.width
                     textFormat: Text.PlainText
                     text: bar.title
@@ -79,6 +82,7 @@ Item {
                     maximumLineCount: 1
                 }
                 Text {
+                    id: secondText
                     width: parent.width
                     visible: text !== ""
                     textFormat: Text.PlainText

@@ -188,13 +188,18 @@ Item {
         }
     }
 
-    CallerEntryDetails {
+    // Only a call opens in place.
+    Loader {
         id: openPart
         anchors.top: closed.bottom
         width: row.width
-        visible: !row.room
-        entry: row.entry
-        page: row.page
-        shown: !row.room && row.entry.open
+        height: item ? item.height : 0
+        active: !row.room
+        sourceComponent: CallerEntryDetails {
+            width: openPart.width
+            entry: row.entry
+            page: row.page
+            shown: row.entry.open
+        }
     }
 }
