@@ -107,7 +107,13 @@ Item {
             anchors.fill: parent
             sourceComponent: KivoGlass.useLiquidGlass ? glassCall : plainCall
         }
-        Component { id: glassCall; LiquidPanel { circle: true; radius: 22; shadow: true; tint: "#34C759"; amount: 0.9; strength: 1 } }
+        Component {
+            id: glassCall
+            LiquidPanel {
+                circle: true; radius: 22; shadow: true; amount: 0; strength: 1
+                Rectangle { anchors.fill: parent; radius: 22; color: "#34C759"; opacity: 0.92 }
+            }
+        }
         Component { id: plainCall; Rectangle { radius: 22; color: "#34C759" } }
         AbstractButton {
             anchors.fill: parent

@@ -37,11 +37,14 @@ Item {
             page.toggle(entry.id, history)
     }
 
-    // The card: rounded at its first and last rows, tinted for the call in focus.
+    // The card: rounded at its first and last rows, tinted for the call in focus (one solid
+    // colour, so the squared corners do not show through).
     Rectangle {
         anchors.fill: parent
         radius: row.radius
-        color: KivoTheme.palette.groupedCell
+        color: row.entry.focused ? Qt.tint(KivoTheme.palette.groupedCell, Qt.rgba(KivoTheme.primary.r, KivoTheme.primary.g,
+                                                                           KivoTheme.primary.b, 0.10))
+                                 : KivoTheme.palette.groupedCell
         Rectangle {
             visible: !row.first
             width: parent.width; height: row.radius
@@ -53,14 +56,6 @@ Item {
             width: parent.width; height: row.radius
             color: parent.color
         }
-    }
-    Rectangle {
-        anchors.fill: parent
-        radius: row.radius
-        visible: row.entry.focused
-        color: Qt.rgba(KivoTheme.primary.r, KivoTheme.primary.g, KivoTheme.primary.b, 0.10)
-        Rectangle { visible: !row.first; width: parent.width; height: row.radius; color: parent.color }
-        Rectangle { visible: !row.last; anchors.bottom: parent.bottom; width: parent.width; height: row.radius; color: parent.color }
     }
     Rectangle {
         visible: !row.first
@@ -181,7 +176,8 @@ Item {
                 name: "chevron-forward"
                 size: 14
                 color: row.muted
-                rotation: !row.room && row.entry.open ? (row.LayoutMirroring.enabled ? -90 : 90) : 0
+                // Turned before it is mirrored: a quarter turn points it down either way.
+                rotation: !row.room && row.entry.open ? 90 : 0
                 transform: Scale { origin.x: 7; xScale: row.LayoutMirroring.enabled ? -1 : 1 }
                 Behavior on rotation { NumberAnimation { duration: 200 } }
             }

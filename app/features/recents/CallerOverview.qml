@@ -23,7 +23,7 @@ Flickable {
         radius: 12
         color: KivoTheme.palette.groupedCell
     }
-    component Label: Text {
+    component HeaderLine: Text {
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         width: parent ? parent.width : 0
@@ -52,7 +52,7 @@ Flickable {
         Column {
             width: parent.width
             spacing: 2
-            Label {
+            HeaderLine {
                 objectName: "callerTitle"
                 text: overview.page.title
                 font.family: KivoTheme.titleLarge.font.family
@@ -60,7 +60,7 @@ Flickable {
                 font.weight: Font.Bold
                 color: KivoTheme.onSurface
             }
-            Label {
+            HeaderLine {
                 objectName: "callerLine"
                 text: overview.page.line
                 font: KivoTheme.bodyMedium.font

@@ -23,6 +23,7 @@ Item {
         id: toggle
         objectName: "recordingToggle"
         width: 32; height: 32; radius: 16
+        anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         color: Qt.rgba(KivoTheme.primary.r, KivoTheme.primary.g, KivoTheme.primary.b, 0.14)
         activeFocusOnTab: true

@@ -44,10 +44,8 @@ QString isolated(const QString& text)
 
 QString translatedStatus(const api::CallRecord& call)
 {
-    const QString status = callStatusText(call);
-    if (call.answeredByName && !call.answeredByName->isEmpty() && status.startsWith(u"Answered by "_s))
-        return l10n::tr(u"Answered by "_s + *call.answeredByName);
-    return l10n::tr(status);
+    // "Answered by <name>" is translated by its pattern, the name kept.
+    return l10n::tr(callStatusText(call));
 }
 
 QVariantMap callEntry(const api::CallRecord& call, const EntryContext& context, bool dated, bool open)

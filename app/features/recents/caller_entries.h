@@ -34,7 +34,7 @@ QVariantMap callEntry(const api::CallRecord& call, const EntryContext& context, 
 QVariantMap roomEntry(const api::CallRecord& call, const std::optional<api::Room>& room, const EntryContext& context,
                       bool dated);
 
-// An entry's status text, translated ("Answered by" and the colleague's name as two parts).
+// An entry's status text, translated.
 QString translatedStatus(const api::CallRecord& call);
 
 } // namespace kivo::recents
