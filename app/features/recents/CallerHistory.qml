@@ -16,14 +16,12 @@ ListView {
     model: page.historyRows
     topMargin: topInset + 56
     bottomMargin: 32
-    // Cards keep a readable width in a wide window.
+    // Cards keep a readable width in a wide window, centred in either direction.
     readonly property real side: Math.max(16, (width - 640) / 2)
-    leftMargin: side
-    rightMargin: side
     boundsBehavior: Flickable.DragOverBounds
     reuseItems: false
 
-    delegate: Loader {
+    delegate: Item {
         id: slot
         required property int index
         required property string kind
@@ -32,9 +30,15 @@ ListView {
         required property var entry
         required property bool first
         required property bool last
-        width: ListView.view.width - 2 * list.side
-        height: item ? item.height : 0
-        sourceComponent: kind === "day" ? dayHeading : callEntry
+        width: ListView.view.width
+        height: content.height
+        Loader {
+            id: content
+            x: list.side
+            width: slot.width - 2 * list.side
+            height: item ? item.height : 0
+            sourceComponent: slot.kind === "day" ? dayHeading : callEntry
+        }
         Component {
             id: dayHeading
             Item {
@@ -77,11 +81,13 @@ ListView {
         }
     }
     footer: Item {
-        width: ListView.view.width - 2 * list.side
+        width: ListView.view.width
         height: loader.active ? 56 : 0
         Loader {
             id: loader
-            anchors.fill: parent
+            x: list.side
+            width: parent.width - 2 * list.side
+            height: parent.height
             active: list.page.more || list.page.loadingPage
             sourceComponent: LoadingMore {
                 label: { L10n.language; return list.page.more ? L10n.tr("Loading older calls") : "" }
