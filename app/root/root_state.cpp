@@ -13,6 +13,7 @@
 #include "core/call_ui/phone_link_dialer.h"
 #include "core/navigation/navigation.h"
 #include "features/calls/place_call.h"
+#include "features/recents/caller_actions.h"
 #include "features/recents/caller_target.h"
 #include "features/shell/home_sources.h"
 #include "features/shell/search_session.h"
@@ -32,6 +33,7 @@
 #include "features/shell/home_sources.h"
 #include "features/shell/search_session.h"
 #include "features/voicemail/inbox_view_state.h"
+#include "features/voicemail/message_colleague.h"
 #include "features/voicemail/feedback_view_data.h"
 #include "features/voicemail/voicemail_greetings_actions.h"
 #include "core/state/next_turn.h"
@@ -182,6 +184,17 @@ void bindShellSeams(state::Container& container)
     container.overrideWith(call_ui::shellActionsProvider, state::overrideValue(call_ui::shellActionsProvider, actions));
     bindRecordingSeams(container);
     bindDirectorySeams(container);
+    // The caller page offers SMS where the Inbox can send one, and opens a voicemail there.
+    container.overrideWith(recents::callerActionsProvider, std::make_shared<state::Provider<recents::CallerActions>>(
+        recents::callerActionsProvider.name(), [c](state::Ref& ref) {
+            recents::CallerActions a = recents::defaultCallerActions(ref.container());
+            a.canSendSms = [c] { return inbox::canSendSms(*c); };
+            a.messageColleague = [c](const QString& username, std::function<void(QString)> done) {
+                inbox::messageColleague(*c, username, std::move(done));
+            };
+            a.openVoicemail = [c](const QString& id) { c->notifier(inbox::inboxStateProvider).openVoicemail(*c, id); };
+            return a;
+        }));
     container.overrideWith(shell::unreadChatProvider, std::make_shared<state::Provider<int>>(
         shell::unreadChatProvider.name(), [](state::Ref& ref) { return ref.watch(inbox::unreadChatProvider); }));
     container.overrideWith(shell::searchActionsProvider, std::make_shared<state::Provider<shell::SearchActions>>(

@@ -1,8 +1,9 @@
 import QtQuick
 import Kivo.Recents
 
-// The caller pane of the wide layout: the caller or room the pane's target names, kept for
-// 400 ms after the target is cleared while the shell slides the pane away. Escape closes it.
+// The caller pane of the wide layout: the caller page of the pane's target, kept for 400 ms
+// after the target is cleared while the shell slides the pane away. Any change of target
+// starts a fresh page. Escape closes it.
 FocusScope {
     id: pane
     objectName: "callerPane"
@@ -15,14 +16,20 @@ FocusScope {
     // Takes the keyboard on its own while a target is set, so Escape needs no click first.
     onFocusChanged: if (focus) forceActiveFocus()
 
-    CallerCard {
+    // A string changes only when the target does: the page is made again only then.
+    readonly property string shownIdentity: caller.showing ? caller.identity : ""
+    onShownIdentityChanged: {
+        page.active = false
+        page.active = shownIdentity !== ""
+    }
+    Loader {
+        id: page
         anchors.fill: parent
-        visible: caller.showing
-        topInset: pane.topInset
-        name: caller.name
-        number: caller.number
-        named: caller.named
-        onCallRequested: caller.call()
-        onCloseRequested: caller.close()
+        active: pane.shownIdentity !== ""
+        sourceComponent: CallerPage {
+            target: caller.target
+            topInset: pane.topInset
+            closeAction: () => caller.close()
+        }
     }
 }

@@ -21,7 +21,7 @@ Item {
         onPageRequested: (name, number, named) => {
             const navigator = view.navigator()
             if (navigator)
-                navigator.push(callerPage, { name: name, number: number, named: named })
+                navigator.push(callerPage)
         }
     }
     // The stack of pages the view lies in, if any.
@@ -32,12 +32,10 @@ Item {
         }
         return null
     }
+    // Takes the page last asked for.
     Component {
         id: callerPage
-        CallerCard {
-            onCallRequested: recents.callPageCaller()
-            onCloseRequested: StackView.view.pop()
-        }
+        CallerPage {}
     }
 
     function openFilter(anchor) {

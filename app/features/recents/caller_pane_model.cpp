@@ -1,6 +1,7 @@
 #include "caller_pane_model.h"
 
 #include "call_facts.h"
+#include "caller_page_model.h"
 #include "features/calls/place_call.h"
 
 namespace kivo::recents {
@@ -45,6 +46,11 @@ void CallerPaneModel::follow(const std::optional<CallerTarget>& target)
         });
     }
     Q_EMIT changed();
+}
+
+QVariant CallerPaneModel::target() const
+{
+    return m_shown ? QVariant::fromValue(*m_shown) : QVariant();
 }
 
 void CallerPaneModel::close()

@@ -5,6 +5,7 @@
 #include "core/state/clock.h"
 
 #include <QObject>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -23,6 +24,8 @@ class CallerPaneModel : public QObject {
     Q_PROPERTY(QString number READ number NOTIFY changed)
     Q_PROPERTY(bool named READ named NOTIFY changed)
     Q_PROPERTY(QString identity READ identity NOTIFY changed)
+    // The shown target as the caller page takes it.
+    Q_PROPERTY(QVariant target READ target NOTIFY changed)
 public:
     explicit CallerPaneModel(QObject* parent = nullptr);
     explicit CallerPaneModel(state::Container* container, QObject* parent = nullptr);
@@ -34,6 +37,7 @@ public:
     QString number() const { return m_shown ? m_shown->number : QString(); }
     bool named() const { return m_shown && m_shown->named; }
     QString identity() const { return m_shown ? m_shown->identity() : QString(); }
+    QVariant target() const;
 
     Q_INVOKABLE void close();
     // Calls the shown caller: the focused call back through its line, else the number.

@@ -45,21 +45,10 @@ RecentsModel::RecentsModel(state::Container* container, QObject* parent)
         Q_EMIT changed();
     });
     m_pages = m_container->listen(callerPagesProvider, [this](const CallerPageRequest& request) {
-        m_page = request.target;
-        if (m_page)
-            Q_EMIT pageRequested(m_page->name, m_page->number, m_page->named);
+        if (request.target)
+            Q_EMIT pageRequested(request.target->name, request.target->number, request.target->named);
     });
     m_list = std::make_unique<RecentsList>(*m_container, [this] { rebuilt(); });
-}
-
-void RecentsModel::callPageCaller()
-{
-    if (!m_page)
-        return;
-    if (m_page->call)
-        recents::callBack(*m_container, *m_page->call);
-    else
-        calls::placeCall(*m_container, m_page->number);
 }
 
 RecentsModel::~RecentsModel() = default;

@@ -72,12 +72,10 @@ public:
     // The filter menu's groups: [[{label, icon, selected, count, subtitle, filter, key}]].
     Q_INVOKABLE QVariantList filterGroups() const;
     Q_INVOKABLE void choose(int filter, const QString& numberKey);
-    // Calls the caller of the page last asked for: its focused call back, else its number.
-    Q_INVOKABLE void callPageCaller();
 
 Q_SIGNALS:
     void changed();
-    // No caller pane is mounted: the caller is to be shown as a page.
+    // No caller pane is mounted: the caller is to be shown as a page (the page takes the request).
     void pageRequested(const QString& name, const QString& number, bool named);
 
 private:
@@ -90,7 +88,6 @@ private:
     std::unique_ptr<RecentsList> m_list;
     state::Subscription m_target;
     state::Subscription m_pages;
-    std::optional<CallerTarget> m_page;
     QString m_selected;
 };
 

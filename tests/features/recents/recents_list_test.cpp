@@ -5,6 +5,7 @@
 
 #include "../../core/data/provider_test_support.h"
 #include "core/data/history_providers.h"
+#include "history_server.h"
 #include "wait.h"
 
 #include <QJsonArray>
@@ -48,19 +49,9 @@ protected:
     void startWith(const QJsonArray& calls)
     {
         ASSERT_TRUE(m_dir.isValid());
-        const QJsonObject data{{"tenant", QJsonObject{{"name", "Paging Co"}, {"language", "en"}}},
-            {"users", QJsonArray{QJsonObject{{"username", "sara"}, {"password", "sara-pass"}, {"displayName", "Sara"},
-                          {"extension", "101"},
-                          {"lines", QJsonArray{QJsonObject{{"id", 1}, {"extension", "101"}, {"number", "02191001001"},
-                                        {"label", "Office"}, {"callerIds", QJsonArray{}}}}}}}},
-            {"connectionCodes", QJsonArray{}}, {"historyPageSize", pageSize}, {"history", calls}};
-        const QString path = m_dir.filePath(u"history.json"_s);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(data).toJson());
-        file.close();
-        m_server = std::make_unique<KivoServerProcess>(path);
-        ASSERT_TRUE(m_server->start()) << m_server->failure().toStdString();
+        bool started = false;
+        m_server = recents::test::historyServer(m_dir, calls, pageSize, &started);
+        ASSERT_TRUE(started) << m_server->failure().toStdString();
         f.signIn(m_server->address(), m_server->signIn(u"sara"_s, u"sara-pass"_s));
     }
     qsizetype historyRequests() { return m_server->requests(u"/api/phone/history"_s).size(); }

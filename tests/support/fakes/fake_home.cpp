@@ -140,7 +140,9 @@ api::CallRecord callRecordOf(const QJsonObject& o)
     r.answered = o.value(QStringLiteral("answered")).toBool(true);
     if (o.contains(QStringLiteral("originName")))
         r.originName = o.value(QStringLiteral("originName")).toString();
-    r.startedAt = QDateTime::fromString(o.value(QStringLiteral("at")).toString(), Qt::ISODate);
+    r.startedAt = o.contains(QStringLiteral("ago"))
+        ? QDateTime::currentDateTime().addSecs(-60LL * o.value(QStringLiteral("ago")).toInt())
+        : QDateTime::fromString(o.value(QStringLiteral("at")).toString(), Qt::ISODate);
     r.active = o.value(QStringLiteral("active")).toBool();
     r.outcome = o.value(QStringLiteral("outcome")).toString();
     r.ai = o.value(QStringLiteral("ai")).toString();
@@ -160,7 +162,9 @@ api::Voicemail voicemailOf(const QJsonObject& o)
     v.id = o.value(QStringLiteral("id")).toString();
     v.callerName = o.value(QStringLiteral("name")).toString();
     v.callerNumber = o.value(QStringLiteral("number")).toString();
-    v.timestamp = QDateTime::fromString(o.value(QStringLiteral("at")).toString(), Qt::ISODate);
+    v.timestamp = o.contains(QStringLiteral("ago"))
+        ? QDateTime::currentDateTime().addSecs(-60LL * o.value(QStringLiteral("ago")).toInt())
+        : QDateTime::fromString(o.value(QStringLiteral("at")).toString(), Qt::ISODate);
     v.shareId = v.id;
     return v;
 }
@@ -170,6 +174,20 @@ std::shared_ptr<const state::ProviderBase> settledWith(const QString& name, T va
 {
     return std::make_shared<state::AsyncProvider<T>>(name, [value](state::Ref&, state::Resolver<T> done) { done(value); });
 }
+
+// A caller page's history without a server: the world's calls as one loaded page.
+class FixedCallerHistory : public data::CallerHistory {
+public:
+    FixedCallerHistory(QString number, api::HistoryPage page)
+        : CallerHistory(std::move(number))
+        , m_page(std::move(page))
+    {
+    }
+    data::HistoryValue build(state::Ref&) override { return data::HistoryValue::data(m_page); }
+
+private:
+    api::HistoryPage m_page;
+};
 
 // The loaded data the global search reads, when the world gives any.
 void useSearchData(state::Container& c, const QJsonObject& w)
@@ -195,6 +213,17 @@ void useSearchData(state::Container& c, const QJsonObject& w)
         voicemail.append(voicemailOf(v.toObject()));
     c.overrideWith(data::directoryProvider, settledWith(data::directoryProvider.name(), directory));
     c.overrideWith(data::historyProvider, settledWith(data::historyProvider.name(), history));
+    // Every number's caller page reads the same page; "historyMore" says older pages remain.
+    api::HistoryPage callerPage = history;
+    if (w.value(QStringLiteral("historyMore")).toBool())
+        callerPage.nextOffset = callerPage.calls.size();
+    for (const api::CallRecord& call : history.calls) {
+        const auto& member = data::callerHistoryProvider(call.number);
+        c.overrideWith(member, std::make_shared<state::NotifierProvider<data::CallerHistory>>(member.name(),
+            state::Dispose::Auto, [number = call.number, callerPage] {
+                return std::make_shared<FixedCallerHistory>(number, callerPage);
+            }));
+    }
     c.overrideWith(data::voicemailProvider, settledWith(data::voicemailProvider.name(), voicemail));
     c.overrideWith(data::phoneCodesProvider, settledWith(data::phoneCodesProvider.name(), QList<api::PhoneCode>{}));
     c.overrideWith(platform::deviceContactsProvider,

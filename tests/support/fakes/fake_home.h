@@ -26,8 +26,12 @@
 //     "history": [{"id": "h1", "number": "09121234567", "direction": "inbound", "answered": false,
 //                  "originName": "Front desk", "at": "2026-12-15T09:30"}],
 //                  // also "active", "outcome" ("BUSY"), "recordings", "ai", "answeredBy" (a
-//                  // colleague's name, "" for one unnamed), "roomId" and "duration" (seconds)
+//                  // colleague's name, "" for one unnamed), "roomId" and "duration" (seconds);
+//                  // "ago" (minutes before now) in place of "at"; every number's caller
+//                  // page holds these calls too
+//     "historyMore": false,                 // the caller pages' history has older pages
 //     "voicemail": [{"id": "v1", "name": "Reza Karimi", "number": "102", "at": "2026-12-14T17:05"}]
+//                  // or "ago" (minutes before now) in place of "at"
 //   }
 #include "core/state/container.h"
 

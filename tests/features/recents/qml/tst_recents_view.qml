@@ -49,14 +49,40 @@ Item {
             compare(colleague.subtitle, "Ext. 105")
 
             mouseClick(colleague, 120, colleague.height / 2)
-            const name = findChild(box.pane, "callerName")
-            tryVerify(() => name.visible && name.text === "Ali Rezaei")
+            const title = () => findChild(box.pane, "callerTitle")
+            tryVerify(() => title() && title().visible && title().text === "Ali Rezaei")
+            compare(findChild(box.pane, "callerLine").text, "Ext. 105 · Available")
             tryVerify(() => colleague.selected, 2000, "the open caller's row is selected")
             compare(box.view.model.selectedCallId, "1765000004.4")
 
             keyClick(Qt.Key_Escape)
             tryVerify(() => !colleague.selected, 2000, "closing the pane clears the selection")
-            tryVerify(() => !name.visible, 2000, "the held content goes after its moment")
+            verify(title(), "the page stays while the pane slides away")
+            tryVerify(() => title() === null, 2000, "the held content goes after its moment")
+        }
+
+        function test_the_caller_page_lists_the_callers_calls_and_opens_their_history() {
+            const box = createTemporaryObject(viewComponent, root)
+            const list = findChild(box.view, "recentsList")
+            tryVerify(() => rowWithTitle(list, "09351112233"), 5000)
+            mouseClick(rowWithTitle(list, "09351112233"), 120, 20)
+            const page = () => findChild(box.pane, "callerPage")
+            tryVerify(() => page() && page().model.shown === 3, 5000, "the caller's calls are listed")
+            // Both ways of writing the number, and the conference the world's history holds.
+            compare(findChild(box.pane, "historyCount").text, "3")
+            compare(findChild(box.pane, "callerSummary").text, "3 calls · 2 missed · 10 min talked")
+            verify(!findChild(box.pane, "callerPill").visible, "no compact title over the overview's top")
+
+            const historyRow = findChild(box.pane, "callHistoryRow")
+            tryVerify(() => historyRow.mapToItem(box.pane, 0, 0).y > 300, 2000, "laid out under the header and the recent calls")
+            mouseClick(historyRow)
+            tryVerify(() => page().model.showingHistory)
+            const history = findChild(box.pane, "callerHistory")
+            tryVerify(() => history.opacity === 1 && history.count === 5, 2000, "two days, each heading its calls")
+            tryVerify(() => findChild(box.pane, "callerPill").opacity === 1, 2000, "the bar names the caller over the history")
+            mouseClick(findChild(box.pane, "callerBack"))
+            tryVerify(() => !page().model.showingHistory, 2000, "back from the history returns to the overview")
+            verify(page(), "and leaves the pane open")
         }
 
         function test_the_filter_narrows_the_list() {
