@@ -17,12 +17,23 @@ FocusScope {
 
     CallerCard {
         anchors.fill: parent
-        visible: caller.showing
+        visible: caller.showing && caller.roomId === ""
         topInset: pane.topInset
         name: caller.name
         number: caller.number
         named: caller.named
         onCallRequested: caller.call()
         onCloseRequested: caller.close()
+    }
+    // A fresh page for each room the pane is given.
+    Loader {
+        anchors.fill: parent
+        active: caller.showing && caller.roomId !== ""
+        sourceComponent: RoomPage {
+            roomId: caller.roomId
+            title: caller.name
+            topInset: pane.topInset
+            closeAction: () => caller.close()
+        }
     }
 }

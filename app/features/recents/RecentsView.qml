@@ -23,6 +23,11 @@ Item {
             if (navigator)
                 navigator.push(callerPage, { name: name, number: number, named: named })
         }
+        onRoomPageRequested: (roomId, title) => {
+            const navigator = view.navigator()
+            if (navigator)
+                navigator.push(roomPage, { roomId: roomId, title: title })
+        }
     }
     // The stack of pages the view lies in, if any.
     function navigator() {
@@ -38,6 +43,11 @@ Item {
             onCallRequested: recents.callPageCaller()
             onCloseRequested: StackView.view.pop()
         }
+    }
+
+    Component {
+        id: roomPage
+        RoomPage {}
     }
 
     function openFilter(anchor) {

@@ -23,6 +23,8 @@ class CallerPaneModel : public QObject {
     Q_PROPERTY(QString number READ number NOTIFY changed)
     Q_PROPERTY(bool named READ named NOTIFY changed)
     Q_PROPERTY(QString identity READ identity NOTIFY changed)
+    // The room shown in place of a caller; empty for a caller.
+    Q_PROPERTY(QString roomId READ roomId NOTIFY changed)
 public:
     explicit CallerPaneModel(QObject* parent = nullptr);
     explicit CallerPaneModel(state::Container* container, QObject* parent = nullptr);
@@ -34,6 +36,7 @@ public:
     QString number() const { return m_shown ? m_shown->number : QString(); }
     bool named() const { return m_shown && m_shown->named; }
     QString identity() const { return m_shown ? m_shown->identity() : QString(); }
+    QString roomId() const { return m_shown && m_shown->roomId ? *m_shown->roomId : QString(); }
 
     Q_INVOKABLE void close();
     // Calls the shown caller: the focused call back through its line, else the number.

@@ -1,6 +1,7 @@
 #include "recents_model.h"
 
 #include "caller_target.h"
+#include "room_rules.h"
 #include "core/l10n/digits.h"
 #include "core/l10n/translation.h"
 #include "features/calls/place_call.h"
@@ -46,7 +47,9 @@ RecentsModel::RecentsModel(state::Container* container, QObject* parent)
     });
     m_pages = m_container->listen(callerPagesProvider, [this](const CallerPageRequest& request) {
         m_page = request.target;
-        if (m_page)
+        if (m_page && m_page->roomId)
+            Q_EMIT roomPageRequested(*m_page->roomId, m_page->name);
+        else if (m_page)
             Q_EMIT pageRequested(m_page->name, m_page->number, m_page->named);
     });
     m_list = std::make_unique<RecentsList>(*m_container, [this] { rebuilt(); });
@@ -194,6 +197,12 @@ void RecentsModel::open(int row)
     const api::CallRecord* call = firstCall(row);
     if (!e || !call)
         return;
+    if (e->kind == RecentsEntry::room) {
+        QStringList names;
+        for (const QString& number : roomFacts(m_list->snapshot().calls, *e).numbers)
+            names << m_list->names()[number].value_or(number);
+        return openRoom(*m_container, e->roomId, call->id, roomTitle(names));
+    }
     const QString name = nameOf(row);
     const bool named = name != call->number;
     if (e->kind == RecentsEntry::group)
