@@ -23,40 +23,17 @@ ConversationModel::ConversationModel(QObject* parent)
 }
 
 ConversationModel::ConversationModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : TranscriptWatch(container, parent)
 {
 }
 
 ConversationModel::~ConversationModel() = default;
 
-void ConversationModel::setKind(const QString& kind)
+void ConversationModel::transcriptChanged()
 {
-    if (kind == m_kind)
-        return;
-    m_kind = kind;
-    watch();
-}
-
-void ConversationModel::setTranscriptId(const QString& id)
-{
-    if (id == m_id)
-        return;
-    m_id = id;
-    watch();
-}
-
-void ConversationModel::watch()
-{
-    m_sub = {};
-    if (m_container && !m_kind.isEmpty() && !m_id.isEmpty())
-        m_sub = m_container->listen(transcriptProvider({m_kind, m_id}), [this](const auto&) {
-            Q_EMIT changed();
-            Q_EMIT playerChanged();
-            Q_EMIT searchChanged();
-        });
-    Q_EMIT keyChanged();
     Q_EMIT changed();
+    Q_EMIT playerChanged();
+    Q_EMIT searchChanged();
 }
 
 void ConversationModel::setVoices(const QVariantList& voices)
@@ -88,14 +65,6 @@ void ConversationModel::setEnginePosition(double ms)
     m_enginePosition = ms;
     Q_EMIT playerChanged();
     follow();
-}
-
-std::optional<api::Transcript> ConversationModel::transcript() const
-{
-    if (!m_container || m_kind.isEmpty() || m_id.isEmpty())
-        return std::nullopt;
-    const auto value = m_container->read(transcriptProvider({m_kind, m_id}));
-    return value.settled() ? *value.settled() : std::nullopt;
 }
 
 int ConversationModel::shown() const

@@ -4,7 +4,7 @@
 // page asks the host to play through playRequested and pauseRequested, so a call's player and
 // a room story's drive it alike. The page follows the line being played, except for 5 s after
 // the user scrolled by hand and while a search is typed.
-#include "transcript_provider.h"
+#include "transcript_watch.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -13,11 +13,9 @@
 
 namespace kivo::recents {
 
-class ConversationModel : public QObject {
+class ConversationModel : public TranscriptWatch {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY keyChanged)
-    Q_PROPERTY(QString transcriptId READ transcriptId WRITE setTranscriptId NOTIFY keyChanged)
     Q_PROPERTY(QString title MEMBER m_title NOTIFY changed)
     // The host's voices: [{id, name, number, you, heard}].
     Q_PROPERTY(QVariantList voices MEMBER m_voices WRITE setVoices NOTIFY changed)
@@ -59,10 +57,6 @@ public:
     ConversationModel(state::Container* container, QObject* parent = nullptr);
     ~ConversationModel() override;
 
-    QString kind() const { return m_kind; }
-    void setKind(const QString& kind);
-    QString transcriptId() const { return m_id; }
-    void setTranscriptId(const QString& id);
     void setVoices(const QVariantList& voices);
     void setLive(bool live);
     void setPlaying(bool playing);
@@ -109,7 +103,6 @@ public:
     Q_INVOKABLE double timeAt(double x, double width, bool rightToLeft) const;
 
 Q_SIGNALS:
-    void keyChanged();
     void changed();
     void playerChanged();
     void searchChanged();
@@ -120,13 +113,11 @@ Q_SIGNALS:
     void toast(const QString& text);
 
 private:
-    void watch();
-    std::optional<api::Transcript> transcript() const;
+    void transcriptChanged() override;
     QList<int> matches() const;
     void follow();
 
-    state::Container* m_container;
-    QString m_kind, m_id, m_title;
+    QString m_title;
     QVariantList m_voices;
     bool m_live = false, m_playing = false, m_loading = false;
     double m_enginePosition = 0, m_duration = 0;
@@ -135,7 +126,6 @@ private:
     int m_counter = 0;
     int m_followed = -1;
     QDateTime m_lastManualScroll;
-    state::Subscription m_sub;
 };
 
 } // namespace kivo::recents

@@ -19,40 +19,17 @@ TranscriptPanelModel::TranscriptPanelModel(QObject* parent)
 }
 
 TranscriptPanelModel::TranscriptPanelModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : TranscriptWatch(container, parent)
 {
 }
 
 TranscriptPanelModel::~TranscriptPanelModel() = default;
 
-void TranscriptPanelModel::setKind(const QString& kind)
-{
-    if (kind == m_kind)
-        return;
-    m_kind = kind;
-    watch();
-}
-
-void TranscriptPanelModel::setTranscriptId(const QString& id)
-{
-    if (id == m_id)
-        return;
-    m_id = id;
-    watch();
-}
-
-void TranscriptPanelModel::watch()
+void TranscriptPanelModel::transcriptChanged()
 {
     m_followed = -1;
-    m_sub = {};
-    if (m_container && !m_kind.isEmpty() && !m_id.isEmpty())
-        m_sub = m_container->listen(transcriptProvider({m_kind, m_id}), [this](const auto&) {
-            Q_EMIT changed();
-            Q_EMIT positionChanged();
-        });
-    Q_EMIT keyChanged();
     Q_EMIT changed();
+    Q_EMIT positionChanged();
 }
 
 void TranscriptPanelModel::setVoices(const QVariantList& voices)
@@ -78,14 +55,6 @@ void TranscriptPanelModel::setQuery(const QString& query)
         return;
     m_query = query;
     Q_EMIT changed();
-}
-
-std::optional<api::Transcript> TranscriptPanelModel::transcript() const
-{
-    if (!m_container || m_kind.isEmpty() || m_id.isEmpty())
-        return std::nullopt;
-    const auto value = m_container->read(transcriptProvider({m_kind, m_id}));
-    return value.settled() ? *value.settled() : std::nullopt;
 }
 
 int TranscriptPanelModel::shown() const
@@ -184,11 +153,11 @@ void TranscriptPanelModel::follow()
 
 void TranscriptPanelModel::ask()
 {
-    if (!m_container || m_asking || m_kind.isEmpty())
+    if (!m_container || m_asking || kind().isEmpty())
         return;
     m_asking = true;
     Q_EMIT changed();
-    requestTranscript(*m_container, {m_kind, m_id}, [alive = QPointer(this)](const QString& failure) {
+    requestTranscript(*m_container, {kind(), transcriptId()}, [alive = QPointer(this)](const QString& failure) {
         if (!alive)
             return;
         alive->m_asking = false;

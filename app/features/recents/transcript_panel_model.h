@@ -2,8 +2,8 @@
 // The transcript panel for QML: where the transcript of one call or conference recording
 // stands (offer, progress, waiting for credit, failure, the transcript), asking the server for
 // it, the search over its lines, the line being played and copying it all.
-#include "transcript_provider.h"
 #include "transcript_rules.h"
+#include "transcript_watch.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -11,11 +11,9 @@
 
 namespace kivo::recents {
 
-class TranscriptPanelModel : public QObject {
+class TranscriptPanelModel : public TranscriptWatch {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY keyChanged)
-    Q_PROPERTY(QString transcriptId READ transcriptId WRITE setTranscriptId NOTIFY keyChanged)
     // The host's voices: [{id, name, number, you, heard}].
     Q_PROPERTY(QVariantList voices MEMBER m_voices WRITE setVoices NOTIFY changed)
     Q_PROPERTY(double position READ position WRITE setPosition NOTIFY positionChanged) // ms, -1: none
@@ -43,10 +41,6 @@ public:
     TranscriptPanelModel(state::Container* container, QObject* parent = nullptr);
     ~TranscriptPanelModel() override;
 
-    QString kind() const { return m_kind; }
-    void setKind(const QString& kind);
-    QString transcriptId() const { return m_id; }
-    void setTranscriptId(const QString& id);
     void setVoices(const QVariantList& voices);
     double position() const { return m_position; }
     void setPosition(double ms);
@@ -74,7 +68,6 @@ public:
     Q_INVOKABLE void copy();
 
 Q_SIGNALS:
-    void keyChanged();
     void changed();
     void positionChanged();
     void toast(const QString& text);
@@ -82,19 +75,15 @@ Q_SIGNALS:
     void followLine(int index);
 
 private:
-    void watch();
-    std::optional<api::Transcript> transcript() const;
+    void transcriptChanged() override;
     void follow();
 
-    state::Container* m_container;
-    QString m_kind, m_id;
     QVariantList m_voices;
     double m_position = -1;
     bool m_playing = false;
     QString m_query;
     bool m_asking = false;
     int m_followed = -1;
-    state::Subscription m_sub;
 };
 
 } // namespace kivo::recents

@@ -12,6 +12,10 @@ Item {
     height: 1400
 
     Component {
+        id: offerComponent
+        TranscriptPanel { width: 600; kind: "call"; transcriptId: "c-offer" }
+    }
+    Component {
         id: pageComponent
         RoomPage { width: 900; height: 1400; roomId: "room-1"; title: "Conference" }
     }
@@ -122,6 +126,28 @@ Item {
             conversation.model.seek(conversation.model.bubbles[2].start)
             tryVerify(() => s.story.model.loaded && s.story.model.playing, 5000)
             tryCompare(s.story.model, "position", 75000)
+        }
+
+        // Transcribing is paid from the organisation's wallet: the price shows before the ask.
+        function test_transcribe_is_confirmed_with_its_cost() {
+            const panel = createTemporaryObject(offerComponent, root)
+            tryCompare(panel.model, "shown", 1)
+            compare(panel.model.stateRow.text, "About 1,234,567 toman, from the Kivo AI wallet")
+            const alert = () => findChild(root.Window.window.contentItem, "kivoConfirm")
+            mouseClick(findChild(panel, "transcriptAction"))
+            tryVerify(() => alert() && alert().opened)
+            compare(alert().message, "About 1,234,567 toman, from the Kivo AI wallet")
+            mouseClick(findChild(alert().contentItem, "cancel"))
+            tryVerify(() => !alert())
+            verify(!panel.model.asking, "cancelling asks nothing")
+
+            mouseClick(findChild(panel, "transcriptAction"))
+            tryVerify(() => alert() && alert().opened)
+            mouseClick(findChild(alert().contentItem, "confirm"))
+            // The home world's server is never reached: the request is under way, or has
+            // already failed with its toast.
+            tryVerify(() => panel.model.asking || findChild(root.Window.window.contentItem, "kivoToast"), 5000,
+                      "confirming asks the server")
         }
     }
 }
