@@ -95,7 +95,8 @@ FocusScope {
             AbstractButton {
                 id: play
                 objectName: "conversationPlay"
-                x: 12
+                anchors.left: parent.left
+                anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
                 width: 48
                 height: 48

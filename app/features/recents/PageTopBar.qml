@@ -44,14 +44,18 @@ Item {
         if (stack && stack.depth > 1)
             stack.pop()
     }
+    // The pill keeps clear of the back button and the actions on both sides, so it stays centred.
+    readonly property real pillRoom: bar.width - 2 * Math.max(12 + 44 + 8, ends.width + 16)
+    TextMetrics { id: titleSize; font.family: KivoTheme.titleSmall.font.family; font.pixelSize: 14; font.weight: Font.DemiBold; text: titleText.text }
+    TextMetrics { id: subtitleSize; font: KivoTheme.labelSmall.font; text: bar.subtitle }
     Item {
         id: pill
         anchors.horizontalCenter: parent.horizontalCenter
         y: bar.topInset + 8
         height: 40
-        width: Math.min(bar.width - 2 * (12 + 44 + 8) - ends.width, pillRow.implicitWidth + 16)
+        width: Math.max(0, Math.min(bar.pillRoom, 8 + 26 + 8 + Math.max(titleSize.advanceWidth, subtitleSize.advanceWidth) + 14))
         opacity: bar.compact ? 1 : 0
-        visible: opacity > 0
+        visible: opacity > 0 && width > 60
         Behavior on opacity { NumberAnimation { duration: 220 } }
         Loader {
             anchors.fill: parent
@@ -59,42 +63,45 @@ Item {
         }
         Component { id: glassPill; LiquidPanel { radius: 20; amount: 0 } }
         Component { id: plainPill; PlainPanel { radius: 20 } }
-        Row {
-            id: pillRow
+        PersonAvatar {
+            id: pillFace
+            anchors.left: parent.left
+            anchors.leftMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            x: 8
-            spacing: 8
-            PersonAvatar {
-                anchors.verticalCenter: parent.verticalCenter
-                size: 26
-                name: bar.faces.length > 0 ? bar.faces[0].name : bar.title
-                number: bar.faces.length > 0 ? bar.faces[0].number : ""
-                icon: bar.faces.length === 0 ? "person" : ""
+            size: 26
+            name: bar.faces.length > 0 ? bar.faces[0].name : bar.title
+            number: bar.faces.length > 0 ? bar.faces[0].number : ""
+            icon: bar.faces.length === 0 ? "person" : ""
+        }
+        Column {
+            anchors.left: pillFace.right
+            anchors.leftMargin: 8
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            Text {
+                id: titleText
+                width: parent.width
+                textFormat: Text.PlainText
+                text: { L10n.language; return L10n.localDigits(bar.title) }
+                horizontalAlignment: Text.AlignLeft
+                font.family: KivoTheme.titleSmall.font.family
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                color: KivoTheme.onSurface
+                elide: Text.ElideRight
+                maximumLineCount: 1
             }
-            Column {
-                anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, pill.width - 26 - 24)
-                Text {
-                    width: Math.min(implicitWidth, pill.width - 26 - 24)
-                    textFormat: Text.PlainText
-                    text: { L10n.language; return L10n.localDigits(bar.title) }
-                    font.family: KivoTheme.titleSmall.font.family
-                    font.pixelSize: 14
-                    font.weight: Font.DemiBold
-                    color: KivoTheme.onSurface
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                }
-                Text {
-                    visible: bar.subtitle !== ""
-                    width: Math.min(implicitWidth, pill.width - 26 - 24)
-                    textFormat: Text.PlainText
-                    text: bar.subtitle
-                    font: KivoTheme.labelSmall.font
-                    color: KivoTheme.onSurfaceVariant
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                }
+            Text {
+                visible: bar.subtitle !== ""
+                width: parent.width
+                textFormat: Text.PlainText
+                text: bar.subtitle
+                horizontalAlignment: Text.AlignLeft
+                font: KivoTheme.labelSmall.font
+                color: KivoTheme.onSurfaceVariant
+                elide: Text.ElideRight
+                maximumLineCount: 1
             }
         }
         TapHandler { onTapped: bar.titleTapped() }

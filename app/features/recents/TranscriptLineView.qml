@@ -23,7 +23,8 @@ Rectangle {
 
     PersonAvatar {
         id: face
-        x: 6
+        anchors.left: parent.left
+        anchors.leftMargin: 6
         y: 7
         size: 28
         name: row.line.you && row.you.name !== "" ? row.you.name : (row.line.name || "")
