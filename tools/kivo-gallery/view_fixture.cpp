@@ -12,6 +12,7 @@
 #include "fake_calls.h"
 #include "fake_chat.h"
 #include "fake_home.h"
+#include "fake_rooms.h"
 #include "fake_inbox.h"
 #include "fake_phone.h"
 #include "fake_session.h"
@@ -72,6 +73,8 @@ int fail(const QString& why)
 // The fakes a fixture asks for, in the container the view will use.
 void installFakes(const QJsonObject& fixture, state::Container& container)
 {
+    if (fixture.contains(QStringLiteral("room")) || fixture.contains(QStringLiteral("transcripts")))
+        fakes::useFakeRooms(container, fixture);
     if (fixture.contains(QStringLiteral("home"))) {
         fakes::useHomeWorld(container, fixture.value(QStringLiteral("home")).toObject());
         fakes::useAccountWorld(container, fixture.value(QStringLiteral("account")).toObject());

@@ -17,7 +17,7 @@ FocusScope {
     onFocusChanged: if (focus) forceActiveFocus()
 
     // A string changes only when the target does: the page is made again only then.
-    readonly property string shownIdentity: caller.showing ? caller.identity : ""
+    readonly property string shownIdentity: caller.showing && caller.roomId === "" ? caller.identity : ""
     onShownIdentityChanged: {
         page.active = false
         page.active = shownIdentity !== ""
@@ -28,6 +28,17 @@ FocusScope {
         active: pane.shownIdentity !== ""
         sourceComponent: CallerPage {
             target: caller.target
+            topInset: pane.topInset
+            closeAction: () => caller.close()
+        }
+    }
+    // A fresh page for each room the pane is given.
+    Loader {
+        anchors.fill: parent
+        active: caller.showing && caller.roomId !== ""
+        sourceComponent: RoomPage {
+            roomId: caller.roomId
+            title: caller.name
             topInset: pane.topInset
             closeAction: () => caller.close()
         }

@@ -23,6 +23,11 @@ Item {
             if (navigator)
                 navigator.push(callerPage)
         }
+        onRoomPageRequested: (roomId, title) => {
+            const navigator = view.navigator()
+            if (navigator)
+                navigator.push(roomPage, { roomId: roomId, title: title })
+        }
     }
     // The stack of pages the view lies in, if any.
     function navigator() {
@@ -36,6 +41,11 @@ Item {
     Component {
         id: callerPage
         CallerPage {}
+    }
+
+    Component {
+        id: roomPage
+        RoomPage {}
     }
 
     function openFilter(anchor) {

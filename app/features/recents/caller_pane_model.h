@@ -26,6 +26,8 @@ class CallerPaneModel : public QObject {
     Q_PROPERTY(QString identity READ identity NOTIFY changed)
     // The shown target as the caller page takes it.
     Q_PROPERTY(QVariant target READ target NOTIFY changed)
+    // The room shown in place of a caller; empty for a caller.
+    Q_PROPERTY(QString roomId READ roomId NOTIFY changed)
 public:
     explicit CallerPaneModel(QObject* parent = nullptr);
     explicit CallerPaneModel(state::Container* container, QObject* parent = nullptr);
@@ -38,6 +40,7 @@ public:
     bool named() const { return m_shown && m_shown->named; }
     QString identity() const { return m_shown ? m_shown->identity() : QString(); }
     QVariant target() const;
+    QString roomId() const { return m_shown && m_shown->roomId ? *m_shown->roomId : QString(); }
 
     Q_INVOKABLE void close();
     // Calls the shown caller: the focused call back through its line, else the number.

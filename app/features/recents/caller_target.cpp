@@ -33,6 +33,15 @@ void openCaller(state::Container& container, const QString& number, const QStrin
     }
 }
 
+void openRoom(state::Container& container, const QString& roomId, const QString& callId, const QString& title)
+{
+    CallerTarget target{roomId, QString(), title, true, std::nullopt, callId};
+    if (container.read(mountedCallerPanesProvider) > 0)
+        container.notifier(callerTargetProvider).show(std::move(target));
+    else
+        container.notifier(callerPagesProvider).request(std::move(target));
+}
+
 void showCallDetails(state::Container& container, const api::CallRecord& call, const QString& name, bool named)
 {
     openCaller(container, call.number, name, named, call);

@@ -53,6 +53,8 @@ extern const state::NotifierProvider<CallerPages> callerPagesProvider;
 
 void openCaller(state::Container& container, const QString& number, const QString& name, bool named,
     const std::optional<api::CallRecord>& call = std::nullopt);
+// A conference room: in the pane while one is mounted, else as a page.
+void openRoom(state::Container& container, const QString& roomId, const QString& callId, const QString& title);
 // The caller of a call, focused on that call.
 void showCallDetails(state::Container& container, const api::CallRecord& call, const QString& name, bool named);
 

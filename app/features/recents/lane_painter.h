@@ -15,7 +15,8 @@ class LanePainter : public QQuickPaintedItem {
     Q_PROPERTY(QVariantList turns MEMBER m_turns NOTIFY changed)
     // The presence window in milliseconds, or -1 for none (the whole part).
     Q_PROPERTY(double joined MEMBER m_joined NOTIFY changed)
-    Q_PROPERTY(double left MEMBER m_left NOTIFY changed)
+    // "left" would clash with the item's own anchor line.
+    Q_PROPERTY(double leftAt MEMBER m_left NOTIFY changed)
     Q_PROPERTY(double total MEMBER m_total NOTIFY changed)
     Q_PROPERTY(double position MEMBER m_position NOTIFY changed) // -1: none
     Q_PROPERTY(QColor markColor MEMBER m_markColor NOTIFY changed)

@@ -1,6 +1,7 @@
 #include "recents_model.h"
 
 #include "caller_target.h"
+#include "room_rules.h"
 #include "core/l10n/digits.h"
 #include "core/l10n/translation.h"
 #include "features/calls/place_call.h"
@@ -45,8 +46,11 @@ RecentsModel::RecentsModel(state::Container* container, QObject* parent)
         Q_EMIT changed();
     });
     m_pages = m_container->listen(callerPagesProvider, [this](const CallerPageRequest& request) {
-        if (request.target)
-            Q_EMIT pageRequested(request.target->name, request.target->number, request.target->named);
+        const std::optional<CallerTarget>& page = request.target;
+        if (page && page->roomId)
+            Q_EMIT roomPageRequested(*page->roomId, page->name);
+        else if (page)
+            Q_EMIT pageRequested(page->name, page->number, page->named);
     });
     m_list = std::make_unique<RecentsList>(*m_container, [this] { rebuilt(); });
 }
@@ -183,6 +187,12 @@ void RecentsModel::open(int row)
     const api::CallRecord* call = firstCall(row);
     if (!e || !call)
         return;
+    if (e->kind == RecentsEntry::room) {
+        QStringList names;
+        for (const QString& number : roomFacts(m_list->snapshot().calls, *e).numbers)
+            names << m_list->names()[number].value_or(number);
+        return openRoom(*m_container, e->roomId, call->id, roomTitle(names));
+    }
     const QString name = nameOf(row);
     const bool named = name != call->number;
     if (e->kind == RecentsEntry::group)

@@ -77,6 +77,7 @@ Q_SIGNALS:
     void changed();
     // No caller pane is mounted: the caller is to be shown as a page (the page takes the request).
     void pageRequested(const QString& name, const QString& number, bool named);
+    void roomPageRequested(const QString& roomId, const QString& title);
 
 private:
     void rebuilt();

@@ -146,6 +146,12 @@ void RoomStoryController::playPause()
     open(*part, position(), true);
 }
 
+void RoomStoryController::play(std::optional<milliseconds> start, bool autoplay)
+{
+    if (const auto part = currentPart())
+        open(*part, start, autoplay);
+}
+
 void RoomStoryController::sendGains()
 {
     if (loaded())

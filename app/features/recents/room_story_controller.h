@@ -46,6 +46,9 @@ public:
 
     void seek(milliseconds to, bool play = true);
     void playPause();
+    // Opens the chosen part at `start` (or where the engine stands) and plays when asked: the
+    // conversation page of the part plays through this.
+    void play(std::optional<milliseconds> start, bool autoplay);
     void hear(const Heard& heard);
     void toggle(const QString& id);
     void only(const QString& id);

@@ -2,11 +2,13 @@
 
 #include "recording_rules.h"
 #include "room_page.h"
+#include "room_rules.h"
 
 #include "core/data/data_providers.h"
 #include "core/l10n/digits.h"
 #include "core/l10n/formatters.h"
 #include "core/l10n/translation.h"
+#include "core/state/clock.h"
 
 namespace kivo::recents {
 
@@ -254,6 +256,39 @@ void RoomStoryModel::cycleRate()
         auto& engine = m_container->notifier(recordingPlaybackProvider);
         engine.setRate(nextRate(m_container->read(recordingPlaybackProvider).rate));
     }
+}
+
+bool RoomStoryModel::loaded() const { return m_story && m_story->loaded(); }
+
+QString RoomStoryModel::recordingId() const
+{
+    const auto part = m_story ? m_story->currentPart() : std::nullopt;
+    return part ? part->id : QString();
+}
+
+QString RoomStoryModel::conversationTitle() const
+{
+    QStringList names;
+    if (m_story) {
+        for (const Voice& v : m_story->voices())
+            if (!v.participant.you)
+                names << v.name;
+    }
+    return l10n::localDigits(roomTitle(names));
+}
+
+QString RoomStoryModel::partWhen() const
+{
+    const auto part = m_story ? m_story->currentPart() : std::nullopt;
+    if (!part || !part->startedAt)
+        return {};
+    return l10n::localDigits(l10n::tr(l10n::formatWhen(*part->startedAt, m_container->read(state::clockProvider)->now())));
+}
+
+void RoomStoryModel::playFrom(double ms, bool autoplay)
+{
+    if (m_story)
+        m_story->play(ms < 0 ? std::nullopt : std::optional(milliseconds(qint64(ms))), autoplay);
 }
 
 bool RoomStoryModel::key(int qtKey, const QString& text)

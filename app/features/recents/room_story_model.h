@@ -33,6 +33,13 @@ class RoomStoryModel : public QObject {
     Q_PROPERTY(QVariantList voices READ voices NOTIFY changed)
     Q_PROPERTY(QVariantList shares READ shares NOTIFY changed)
     Q_PROPERTY(QString silenceText READ silenceText NOTIFY changed)
+    // The engine holds the chosen part.
+    Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
+    // The chosen recording's id (its transcript's), empty without one.
+    Q_PROPERTY(QString recordingId READ recordingId NOTIFY changed)
+    // The conversation page's title and time line for the chosen part.
+    Q_PROPERTY(QString conversationTitle READ conversationTitle NOTIFY changed)
+    Q_PROPERTY(QString partWhen READ partWhen NOTIFY changed)
 public:
     explicit RoomStoryModel(QObject* parent = nullptr);
     RoomStoryModel(state::Container* container, QObject* parent = nullptr);
@@ -58,6 +65,10 @@ public:
     QVariantList voices() const;
     QVariantList shares() const;
     QString silenceText() const;
+    bool loaded() const;
+    QString recordingId() const;
+    QString conversationTitle() const;
+    QString partWhen() const;
 
     Q_INVOKABLE void playPause();
     Q_INVOKABLE void skip(double deltaMs);
@@ -73,6 +84,8 @@ public:
     Q_INVOKABLE void nextTurn(const QString& id);
     Q_INVOKABLE void cycleRate();
     Q_INVOKABLE bool key(int qtKey, const QString& text);
+    // Opens the chosen part at `ms` (below 0: where it stands) and plays when asked.
+    Q_INVOKABLE void playFrom(double ms, bool autoplay);
 
 Q_SIGNALS:
     void roomIdChanged();

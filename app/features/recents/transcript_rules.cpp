@@ -1,5 +1,6 @@
 #include "transcript_rules.h"
 
+#include "core/l10n/digits.h"
 #include "core/l10n/formatters.h"
 #include "recording_rules.h"
 #include "core/l10n/translation.h"
@@ -154,6 +155,76 @@ QString conversationCopyText(const api::Transcript& transcript, const VoiceOf& v
         text += u'\n';
     }
     return withoutTrailingSpace(text + speakerLines(transcript, voiceOf));
+}
+
+LineVoice lineVoice(const QList<KnownVoice>& known, const QString& key, const std::optional<api::TranscriptSpeaker>& speaker)
+{
+    for (const KnownVoice& k : known) {
+        if (k.id == key)
+            return k.voice;
+    }
+    LineVoice voice;
+    voice.number = speaker ? speaker->number : QString();
+    if (speaker && !speaker->name.isEmpty())
+        voice.name = speaker->name;
+    else if (speaker)
+        voice.name = speaker->number;
+    else
+        voice.name = key;
+    return voice;
+}
+
+std::optional<TranscriptState> transcriptState(const api::Transcript& t)
+{
+    if (!t.available() && !t.done())
+        return TranscriptState{true};
+    const QString& s = t.status;
+    if (s == u"none"_s)
+        return TranscriptState{false, u"quote"_s, u"Transcript"_s, transcriptOffer(t.estimate), u"Transcribe"_s};
+    if (s == u"queued"_s || s == u"running"_s || s == u"retry"_s) {
+        const QString text = s == u"retry"_s
+            ? u"Trying again in a moment."_s
+            : u"Each voice is written down on its own; this takes about as long as the call."_s;
+        return TranscriptState{false, u"waveform"_s, u"Transcribing…"_s, l10n::tr(text), {}, true};
+    }
+    if (s == u"waiting_credit"_s)
+        return TranscriptState{false, u"credit"_s, u"Waiting for Kivo AI credit"_s,
+                               l10n::tr(u"It starts as soon as the wallet is topped up. Ask your administrator."_s)};
+    if (s == u"failed"_s)
+        return TranscriptState{false, u"exclamation"_s, u"Couldn't transcribe this"_s, t.reason, u"Try again"_s};
+    if (t.lines.isEmpty())
+        return TranscriptState{false, u"quote"_s, u"Nothing was said"_s, l10n::tr(u"No speech was found in this recording."_s)};
+    return std::nullopt;
+}
+
+QString transcriptOffer(const std::optional<qint64>& estimate)
+{
+    if (!estimate)
+        return l10n::tr(u"Every word, who said it and when."_s);
+    return l10n::tr(u"About"_s) + u" "_s + l10n::localDigits(formatMoney(*estimate)) + u" "_s
+        + l10n::tr(u"toman, from the Kivo AI wallet"_s);
+}
+
+QString transcriptCounts(const api::Transcript& t)
+{
+    const auto counted = [](qsizetype n, const QString& one, const QString& many) {
+        return l10n::localDigits(QString::number(n)) + u" "_s + l10n::tr(n == 1 ? one : many);
+    };
+    QStringList parts;
+    if (!t.actions.isEmpty())
+        parts << counted(t.actions.size(), u"action item"_s, u"action items"_s);
+    // One chapter reads as the section's own word.
+    if (!t.chapters.isEmpty())
+        parts << counted(t.chapters.size(), u"chapter"_s, u"chapters"_s);
+    parts << counted(t.lines.size(), u"line"_s, u"lines"_s);
+    return parts.join(l10n::partsSeparator);
+}
+
+bool followsLine(std::optional<int> current, int followed, bool playing, const QString& query,
+                 const QDateTime& lastManualScroll, const QDateTime& now)
+{
+    return current && *current != followed && playing && query.isEmpty()
+        && (!lastManualScroll.isValid() || lastManualScroll.msecsTo(now) > 5000);
 }
 
 int steppedMatch(int counter, int step, int count)

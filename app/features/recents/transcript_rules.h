@@ -4,6 +4,7 @@
 // offer's price and how soon a pending transcript is asked for again.
 #include "core/api/transcript.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <chrono>
@@ -54,10 +55,44 @@ struct LineVoice {
 };
 using VoiceOf = std::function<LineVoice(const QString& key, const std::optional<api::TranscriptSpeaker>& speaker)>;
 
+// A line's speaker among the voices a host knows (by participant id); else the transcript's
+// speaker by name, else by number, else the bare key. Only a known voice can be the user.
+struct KnownVoice {
+    QString id;
+    LineVoice voice;
+};
+LineVoice lineVoice(const QList<KnownVoice>& known, const QString& key, const std::optional<api::TranscriptSpeaker>& speaker);
+
+// What the transcript panel shows for a transcript that is not finished, as one state row
+// (texts in English, translated where shown); none when it shows the transcript itself, and
+// a hidden row (`hidden`) when transcripts are off and there is none.
+struct TranscriptState {
+    bool hidden = false;
+    QString icon;   // quote, waveform, credit, exclamation
+    QString title;
+    QString text;   // already translated when it is the server's reason or the price
+    QString action; // "Transcribe", "Try again" or empty
+    bool spinner = false;
+};
+std::optional<TranscriptState> transcriptState(const api::Transcript& transcript);
+// "About 1,234,567 toman, from the Kivo AI wallet" with localised digits, each part
+// translated; without an estimate the offer's own line.
+QString transcriptOffer(const std::optional<qint64>& estimate);
+
+// The preview card's count line: "2 action items · 3 chapters · 14 lines", each word
+// translated, digits localised.
+QString transcriptCounts(const api::Transcript& transcript);
+
 // Every line as "<who> (<m:ss>): <text>", one per line of text.
 QString transcriptCopyText(const api::Transcript& transcript, const VoiceOf& voiceOf);
 // The conversation page's copy: the summary and its action items first, when there is one.
 QString conversationCopyText(const api::Transcript& transcript, const VoiceOf& voiceOf);
+
+// Whether the conversation page scrolls to the line being played: a line other than the one
+// last followed, while playing, with no query typed, more than 5 s after the user last
+// scrolled by hand.
+bool followsLine(std::optional<int> current, int followed, bool playing, const QString& query,
+                 const QDateTime& lastManualScroll, const QDateTime& now);
 
 // The conversation page's search counter stepped by ±1 through `count` matches, wrapping.
 int steppedMatch(int counter, int step, int count);

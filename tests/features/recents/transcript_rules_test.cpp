@@ -129,3 +129,133 @@ TEST(TranscriptRules, CopiedText)
     EXPECT_EQ(conversationCopyText(t, voiceOf),
               u"They met.\n• Sara: Send notes\n• Book room\n\nSara (0:05): Hi there\nYou (1:05): Hello"_s);
 }
+
+TEST(TranscriptRules, PanelStates)
+{
+    l10n::test::LocaleGuard english(l10n::AppLanguage::en);
+    struct Case {
+        QString mode, status;
+        int lines;
+        std::optional<qint64> estimate;
+        QString reason;
+        // "" for the transcript itself, "hidden" for nothing, else the row's title and action.
+        QString title, action, text;
+        bool spinner;
+    };
+    const Case cases[] = {
+        {u"off"_s, u"none"_s, 0, {}, {}, u"hidden"_s, {}, {}, false},
+        {u"off"_s, u"done"_s, 2, {}, {}, {}, {}, {}, false},
+        {u"on"_s, u"none"_s, 0, 1234567, {}, u"Transcript"_s, u"Transcribe"_s,
+         u"About 1,234,567 toman, from the Kivo AI wallet"_s, false},
+        {u"on"_s, u"none"_s, 0, {}, {}, u"Transcript"_s, u"Transcribe"_s, u"Every word, who said it and when."_s, false},
+        {u"on"_s, u"queued"_s, 0, {}, {}, u"Transcribing…"_s, {},
+         u"Each voice is written down on its own; this takes about as long as the call."_s, true},
+        {u"on"_s, u"retry"_s, 0, {}, {}, u"Transcribing…"_s, {}, u"Trying again in a moment."_s, true},
+        {u"on"_s, u"waiting_credit"_s, 0, {}, {}, u"Waiting for Kivo AI credit"_s, {},
+         u"It starts as soon as the wallet is topped up. Ask your administrator."_s, false},
+        {u"on"_s, u"failed"_s, 0, {}, u"Audio was silent"_s, u"Couldn't transcribe this"_s, u"Try again"_s,
+         u"Audio was silent"_s, false},
+        {u"on"_s, u"failed"_s, 0, {}, {}, u"Couldn't transcribe this"_s, u"Try again"_s, {}, false},
+        {u"on"_s, u"done"_s, 0, {}, {}, u"Nothing was said"_s, {}, u"No speech was found in this recording."_s, false},
+        {u"on"_s, u"done"_s, 1, {}, {}, {}, {}, {}, false},
+        // A status this version does not know shows what it has, like "done".
+        {u"on"_s, u"archived"_s, 1, {}, {}, {}, {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        api::Transcript t;
+        t.mode = c.mode;
+        t.status = c.status;
+        t.estimate = c.estimate;
+        t.reason = c.reason;
+        for (int i = 0; i < c.lines; ++i)
+            t.lines << line(u"a"_s, 0s, 1s, u"x"_s);
+        const auto state = transcriptState(t);
+        const std::string what = (c.mode + u" "_s + c.status).toStdString();
+        if (c.title.isEmpty()) {
+            EXPECT_FALSE(state) << what;
+            continue;
+        }
+        ASSERT_TRUE(state) << what;
+        if (c.title == u"hidden"_s) {
+            EXPECT_TRUE(state->hidden) << what;
+            continue;
+        }
+        EXPECT_FALSE(state->hidden) << what;
+        EXPECT_EQ(state->title, c.title) << what;
+        EXPECT_EQ(state->action, c.action) << what;
+        EXPECT_EQ(state->text, c.text) << what;
+        EXPECT_EQ(state->spinner, c.spinner) << what;
+    }
+}
+
+TEST(TranscriptRules, OfferAndCountsInPersian)
+{
+    l10n::test::LocaleGuard persian(l10n::AppLanguage::fa);
+    const QString offer = transcriptOffer(1234567);
+    EXPECT_TRUE(offer.contains(u"۱,۲۳۴,۵۶۷"_s)) << offer.toStdString();
+    EXPECT_FALSE(offer.contains(u"About"_s));
+
+    l10n::test::LocaleGuard english(l10n::AppLanguage::en);
+    api::Transcript t;
+    t.lines = {line(u"a"_s, 0s, 1s, u"x"_s)};
+    EXPECT_EQ(transcriptCounts(t), u"1 line"_s);
+    t.lines << line(u"a"_s, 1s, 2s, u"y"_s);
+    t.chapters = {{0s, u"Intro"_s}};
+    t.actions = {{std::nullopt, u"Call back"_s, {}}, {60s, u"Send"_s, u"Bo"_s}};
+    EXPECT_EQ(transcriptCounts(t), u"2 action items · 1 chapter · 2 lines"_s);
+    t.chapters << api::TranscriptChapter{30s, u"Plans"_s};
+    t.actions.removeLast();
+    EXPECT_EQ(transcriptCounts(t), u"1 action item · 2 chapters · 2 lines"_s);
+}
+
+TEST(TranscriptRules, LineVoices)
+{
+    const QList<KnownVoice> known{{u"p1"_s, {u"Ann"_s, u"0912"_s, false}}, {u"me"_s, {u"You"_s, u"101"_s, true}}};
+    const api::TranscriptSpeaker named{u"s"_s, u"0935"_s, u"Bo"_s, {}};
+    const api::TranscriptSpeaker unnamed{u"s"_s, u"0935"_s, {}, {}};
+    struct Case {
+        QString key;
+        std::optional<api::TranscriptSpeaker> speaker;
+        QString name, number;
+        bool you;
+    };
+    const Case cases[] = {
+        {u"p1"_s, named, u"Ann"_s, u"0912"_s, false}, // a known voice wins over the speaker's name
+        {u"me"_s, std::nullopt, u"You"_s, u"101"_s, true},
+        {u"s"_s, named, u"Bo"_s, u"0935"_s, false},
+        {u"s"_s, unnamed, u"0935"_s, u"0935"_s, false},
+        {u"x9"_s, std::nullopt, u"x9"_s, {}, false},
+    };
+    for (const Case& c : cases) {
+        const LineVoice v = lineVoice(known, c.key, c.speaker);
+        EXPECT_EQ(v.name, c.name) << c.key.toStdString();
+        EXPECT_EQ(v.number, c.number) << c.key.toStdString();
+        EXPECT_EQ(v.you, c.you) << c.key.toStdString();
+    }
+}
+
+TEST(TranscriptRules, FollowingThePlayedLine)
+{
+    const QDateTime now(QDate(2026, 12, 16), QTime(12, 0));
+    struct Case {
+        std::optional<int> current;
+        int followed;
+        bool playing;
+        QString query;
+        QDateTime lastScroll;
+        bool follows;
+    };
+    const Case cases[] = {
+        {3, 2, true, {}, {}, true},                       // never scrolled by hand
+        {3, 2, true, {}, now.addMSecs(-4000), false},     // scrolled 4 s ago: playback does not pull
+        {3, 2, true, {}, now.addMSecs(-5001), true},      // more than 5 s ago
+        {3, 2, true, {}, now.addMSecs(-5000), false},
+        {3, 3, true, {}, {}, false},                      // already there
+        {3, 2, false, {}, {}, false},                     // paused
+        {3, 2, true, u"plan"_s, {}, false},               // searching
+        {std::nullopt, 2, true, {}, {}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(followsLine(c.current, c.followed, c.playing, c.query, c.lastScroll, now), c.follows)
+            << c.current.value_or(-1) << " " << c.followed << " " << c.playing << " " << c.query.toStdString();
+}
