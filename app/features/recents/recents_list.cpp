@@ -41,14 +41,17 @@ void RecentsList::rebuildNames()
 {
     QMap<QString, QString> names;
     m_context.colleagueExtensions.clear();
-    if (const auto* directory = m_container.read(data::directoryProvider).settled()) {
+    // The values are held here: a pointer into a temporary would dangle past this line.
+    const auto directoryValue = m_container.read(data::directoryProvider);
+    if (const auto* directory = directoryValue.settled()) {
         for (const api::Colleague& p : directory->people) {
             names.insert(p.extension, p.displayName);
             m_context.colleagueExtensions.insert(p.extension);
         }
     }
     m_context.serviceCodeNames.clear();
-    if (const auto* codes = m_container.read(data::phoneCodesProvider).settled())
+    const auto codesValue = m_container.read(data::phoneCodesProvider);
+    if (const auto* codes = codesValue.settled())
         m_context.serviceCodeNames = serviceCodeNames(*codes);
     // A phone code wins where a colleague's extension gives the same key.
     for (auto it = m_context.serviceCodeNames.cbegin(); it != m_context.serviceCodeNames.cend(); ++it)

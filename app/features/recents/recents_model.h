@@ -72,6 +72,8 @@ public:
     // The filter menu's groups: [[{label, icon, selected, count, subtitle, filter, key}]].
     Q_INVOKABLE QVariantList filterGroups() const;
     Q_INVOKABLE void choose(int filter, const QString& numberKey);
+    // The row's call for the recording player, null without one.
+    Q_INVOKABLE QVariant recordingCall(int row) const;
     // Calls the caller of the page last asked for: its focused call back, else its number.
     Q_INVOKABLE void callPageCaller();
 
@@ -79,6 +81,8 @@ Q_SIGNALS:
     void changed();
     // No caller pane is mounted: the caller is to be shown as a page.
     void pageRequested(const QString& name, const QString& number, bool named);
+    // The row menu's "Play recording": the view opens the recording sheet.
+    void recordingRequested(const QVariant& call, const QString& title);
 
 private:
     void rebuilt();

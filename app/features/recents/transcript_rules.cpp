@@ -2,6 +2,7 @@
 
 #include "core/l10n/formatters.h"
 #include "recording_rules.h"
+#include "core/l10n/digits.h"
 #include "core/l10n/translation.h"
 
 #include <algorithm>
@@ -161,6 +162,27 @@ int steppedMatch(int counter, int step, int count)
     if (count <= 0)
         return counter;
     return ((counter + step) % count + count) % count;
+}
+
+QString previewText(const api::Transcript& transcript)
+{
+    if (!transcript.summary.isEmpty() || transcript.lines.isEmpty())
+        return transcript.summary;
+    return transcript.lines.first().text;
+}
+
+QString previewCounts(const api::Transcript& transcript)
+{
+    const auto count = [](qsizetype n, const char* one, const char* many) {
+        return l10n::localDigits(QString::number(n)) + u' ' + l10n::tr(QString::fromLatin1(n == 1 ? one : many));
+    };
+    QStringList parts;
+    if (!transcript.actions.isEmpty())
+        parts << count(transcript.actions.size(), "action item", "action items");
+    if (!transcript.chapters.isEmpty())
+        parts << count(transcript.chapters.size(), "chapter", "chapters");
+    parts << count(transcript.lines.size(), "line", "lines");
+    return parts.join(QStringLiteral(" · "));
 }
 
 } // namespace kivo::recents

@@ -59,6 +59,12 @@ QString transcriptCopyText(const api::Transcript& transcript, const VoiceOf& voi
 // The conversation page's copy: the summary and its action items first, when there is one.
 QString conversationCopyText(const api::Transcript& transcript, const VoiceOf& voiceOf);
 
+// The preview card's text: the summary, else the first line's text.
+QString previewText(const api::Transcript& transcript);
+// The preview card's counts, joined with " · ": the action items and the chapters when there
+// are any, and always the lines; the words translated each by itself, the numbers localised.
+QString previewCounts(const api::Transcript& transcript);
+
 // The conversation page's search counter stepped by ±1 through `count` matches, wrapping.
 int steppedMatch(int counter, int step, int count);
 

@@ -95,7 +95,9 @@ QVariantList InboxModel::filterGroups() const
         groups.append(QVariant(QVariantList{option(u"All"_s, u"voicemail"_s, !p.voicemailNewOnly, u"vmNew"_s, false),
                                             option(u"New"_s, u"bell"_s, p.voicemailNewOnly, u"vmNew"_s, true)}));
         QList<api::Voicemail> loaded;
-        if (const auto* list = m_container->read(data::voicemailProvider).settled())
+        // Held here: a pointer into a temporary would dangle past its line.
+        const auto voicemails = m_container->read(data::voicemailProvider);
+        if (const auto* list = voicemails.settled())
             loaded = *list;
         QVariantList boxes;
         for (const MailboxOption& o : mailboxOptions(loaded))
@@ -106,7 +108,8 @@ QVariantList InboxModel::filterGroups() const
     } else if (segment() == int(InboxSegment::feedback)) {
         groups.append(QVariant(QVariantList{option(u"All"_s, u"voicemail"_s, !p.feedbackNewOnly, u"fbNew"_s, false),
                                             option(u"New"_s, u"bell"_s, p.feedbackNewOnly, u"fbNew"_s, true)}));
-        const auto* data = m_container->read(feedbackProvider).settled();
+        const auto feedback = m_container->read(feedbackProvider);
+        const auto* data = feedback.settled();
         if (data && !data->boxes.isEmpty()) {
             QVariantList boxes{option(u"All boxes"_s, u"voicemail"_s, p.feedbackBox.isEmpty(), u"fbBox"_s, QString())};
             for (const FeedbackBox& b : data->boxes)
