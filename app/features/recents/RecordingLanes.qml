@@ -2,6 +2,7 @@ import QtQuick
 import Kivo.Recents
 import Kivo.Theme
 import Kivo.Widgets
+import Kivo.L10n
 
 // The player's loudness lanes, scrubbed with the pointer: the time follows the pointer and the
 // recording moves where it lets go. The full player adds its playhead and the time bubble.

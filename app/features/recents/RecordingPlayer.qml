@@ -13,13 +13,13 @@ Item {
     property bool slim: false
     // A slim player without its own play button and sheet (a voice card's).
     property bool bare: false
-    readonly property RecordingPlayerModel model: player
+    readonly property RecordingPlayerModel model: playerModel
 
     implicitHeight: form.item ? form.item.implicitHeight : 0
     implicitWidth: 320
 
     RecordingPlayerModel {
-        id: player
+        id: playerModel
         call: root.call
         title: root.title
         slim: root.slim
@@ -32,7 +32,7 @@ Item {
     Component {
         id: slimForm
         RecordingSlim {
-            player: player
+            player: playerModel
             bare: root.bare
             onSheetAsked: root.openSheet()
         }
@@ -40,8 +40,8 @@ Item {
     Component {
         id: fullForm
         RecordingFull {
-            player: player
-            Component.onCompleted: Qt.callLater(() => player.shown(root.autoplay))
+            player: playerModel
+            Component.onCompleted: Qt.callLater(() => playerModel.shown(root.autoplay))
         }
     }
     // The sheet is made by name when asked for: the sheet holds a full player of its own.

@@ -1,6 +1,7 @@
 import QtQuick
 import Kivo.Theme
 import Kivo.Widgets
+import Kivo.L10n
 
 // A small fact of the recording sheet: an icon and a left-to-right text, with an optional
 // trailing icon that makes it a button.

@@ -132,10 +132,8 @@ void useFakeRecording(state::Container& c, const QJsonObject& w)
     c.overrideWith(audio::mediaCacheFolderProvider, state::overrideValue(audio::mediaCacheFolderProvider, cache->path()));
     // A session whose server is never asked: the recordings are cached and history calls
     // stream from the relay's address into the fake players.
-    if (!c.read(session::apiProvider)) {
-        c.overrideWith(session::apiProvider, state::overrideValue(session::apiProvider,
-            std::make_shared<api::KivoApi>(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("gallery"))));
-    }
+    c.overrideWith(session::apiProvider, state::overrideValue(session::apiProvider,
+        std::make_shared<api::KivoApi>(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("gallery"))));
     const auto media = c.read(audio::mediaCacheProvider);
     const QJsonObject waves = w.value(QStringLiteral("waves")).toObject();
     for (auto call = waves.begin(); call != waves.end(); ++call) {

@@ -12,9 +12,9 @@ Item {
     width: 520
     height: 600
 
-    readonly property var twoSides: ({ id: "c-two", number: "105", direction: "inbound", duration: 60,
-                                       recordings: ["mixed", "in", "out"] })
-    readonly property var oneSide: ({ id: "c-one", number: "0912", direction: "outbound", duration: 60, recordings: ["mixed"] })
+    // Each test takes calls of its own: the engine outlives the tests of this file.
+    function twoSides(id) { return { id: id, number: "105", direction: "inbound", duration: 60, recordings: ["mixed", "in", "out"] } }
+    function oneSide(id) { return { id: id, number: "0912", direction: "outbound", duration: 60, recordings: ["mixed"] } }
 
     Component {
         id: slimComponent
@@ -44,24 +44,25 @@ Item {
         function logSince(start) { return PlayersLog.lines().slice(start) }
 
         function test_the_play_button_plays_and_pauses() {
-            const player = createTemporaryObject(slimComponent, root, { call: root.oneSide })
+            const player = createTemporaryObject(slimComponent, root, { call: root.oneSide("c-play") })
             const m = player.model
             verify(!m.live)
             compare(m.remainingText, "1:00", "the call's own length, without a minus, until it plays")
             const start = PlayersLog.lines().length
             mouseClick(findChild(player, "slimPlay"))
             tryVerify(() => m.playing, 3000, "a slim player opens its call and plays")
-            verify(logSince(start).indexOf("rec-c-one play") >= 0)
+            verify(logSince(start).indexOf("rec-c-play play") >= 0)
             compare(m.remainingText, "-1:35", "the player's own length, counting down")
             mouseClick(findChild(player, "slimPlay"))
             tryVerify(() => !m.playing)
-            verify(logSince(start).indexOf("rec-c-one pause") >= 0)
+            verify(logSince(start).indexOf("rec-c-play pause") >= 0)
         }
 
         function test_a_scrub_seeks_where_it_lets_go() {
-            const player = createTemporaryObject(fullComponent, root, { call: root.twoSides })
+            const player = createTemporaryObject(fullComponent, root, { call: root.twoSides("c-scrub") })
             const m = player.model
-            tryVerify(() => m.live && m.ready, 3000, "a full player opens its call on its first frame")
+            tryVerify(() => m.live, 3000, "a full player opens its call on its first frame")
+            tryVerify(() => m.ready, 3000, "ready, not: " + m.error + " loading " + m.loading)
             verify(!m.playing, "without autoplay it waits")
             const lanes = findChild(player, "recordingLanes")
             const start = PlayersLog.lines().length
@@ -74,12 +75,12 @@ Item {
             compare(logSince(start).filter(l => l.indexOf("seek") >= 0).length, 0, "nothing moves while scrubbing")
             mouseRelease(lanes, lanes.width / 4, lanes.height / 2)
             verify(!m.dragging)
-            compare(logSince(start), ["rec-c-two seek 23750"])
+            compare(logSince(start), ["rec-c-scrub seek 23750"])
             fuzzyCompare(m.progress, 0.25, 0.001)
         }
 
         function test_the_rate_cycles_and_the_sides_switch() {
-            const player = createTemporaryObject(fullComponent, root, { call: root.twoSides })
+            const player = createTemporaryObject(fullComponent, root, { call: root.twoSides("c-rate") })
             const m = player.model
             tryVerify(() => m.live && m.ready, 3000)
             const rate = findChild(player, "rateButton")
@@ -99,10 +100,10 @@ Item {
         }
 
         function test_a_side_of_a_call_not_yet_open_opens_it_first() {
-            const other = createTemporaryObject(slimComponent, root, { call: root.oneSide })
+            const other = createTemporaryObject(slimComponent, root, { call: root.oneSide("c-other") })
             mouseClick(findChild(other, "slimPlay"))
             tryVerify(() => other.model.playing, 3000)
-            const m = createTemporaryObject(slimComponent, root, { call: root.twoSides }).model
+            const m = createTemporaryObject(slimComponent, root, { call: root.twoSides("c-side") }).model
             verify(!m.live)
             compare(m.channel, "mixed", "the first recorded side while resting")
             m.switchChannel("in")
@@ -113,7 +114,7 @@ Item {
 
         function test_the_mirrored_lanes_measure_from_the_right() {
             const box = createTemporaryObject(mirroredComponent, root, { })
-            box.player.call = root.oneSide
+            box.player.call = root.oneSide("c-mirror")
             const lanes = findChild(box.player, "recordingLanes")
             const m = box.player.model
             mousePress(lanes, lanes.width - 2, lanes.height / 2)
