@@ -28,6 +28,7 @@ Column {
         KivoText {
             id: shown
             objectName: "fullShown"
+            x: full.rtl ? parent.width - width : 0
             text: full.player.shownText
             font: KivoTheme.labelSmall.font
             color: full.muted
@@ -76,6 +77,7 @@ Column {
             height: inShare.implicitHeight
             KivoText {
                 id: inShare
+                x: full.rtl ? parent.width - width : 0
                 text: full.player.inName + " " + L10n.localDigits(String(full.player.inPercent)) + "%"
                 font: KivoTheme.labelSmall.font
                 color: full.muted

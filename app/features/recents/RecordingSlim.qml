@@ -29,6 +29,7 @@ Column {
             id: play
             objectName: "slimPlay"
             visible: !slim.bare
+            x: LayoutMirroring.enabled ? parent.width - width : 0
             width: slim.bare ? 0 : 40
             height: 40
             radius: 20

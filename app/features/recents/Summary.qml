@@ -86,6 +86,8 @@ Rectangle {
                         width: parent.width - 24 - (timeTag.visible ? timeTag.width + 8 : 0)
                         text: (action.modelData.who !== "" ? action.modelData.who + "  " : "") + action.modelData.what
                         textDirection: action.modelData.direction
+                        // Beside its mark, on the side the item's own direction starts.
+                        horizontalAlignment: action.modelData.direction === Qt.RightToLeft ? Text.AlignRight : Text.AlignLeft
                         wrapMode: Text.Wrap
                         font: KivoTheme.bodyMedium.font
                         color: KivoTheme.onSurface

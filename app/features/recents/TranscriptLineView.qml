@@ -41,6 +41,7 @@ Item {
         y: 7
         size: 28
         name: row.voice && row.voice.you ? L10n.tr("You") : (row.voice ? row.voice.name : "")
+        icon: row.voice && row.voice.you ? "person" : ""
         number: row.voice ? row.voice.number : ""
     }
     Column {
