@@ -48,6 +48,10 @@ ShellSlots {
     settings: Component { SettingsView {} }
     continueCallCapsule: Component { ContinueCallCapsule {} }
 
+    // The full player of the recording the engine holds, from the shell's "now playing".
+    property RecordingSheet recordingSheet: RecordingSheet {}
+    function showRecordingPlayer(context) { return recordingSheet.showOpenRecording(context) }
+
     // The user's status, from the account chip and the Me button.
     property Component statusSheet: Component { StatusSheet {} }
     function showStatusSheet(context) { return KivoKit.showGlassSheet(context, statusSheet) }

@@ -15,6 +15,7 @@
 #include "fake_rooms.h"
 #include "fake_inbox.h"
 #include "fake_phone.h"
+#include "fake_recording.h"
 #include "fake_session.h"
 #include "view_check.h"
 
@@ -78,6 +79,8 @@ void installFakes(const QJsonObject& fixture, state::Container& container)
     if (fixture.contains(QStringLiteral("home"))) {
         fakes::useHomeWorld(container, fixture.value(QStringLiteral("home")).toObject());
         fakes::useAccountWorld(container, fixture.value(QStringLiteral("account")).toObject());
+        if (fixture.contains(QStringLiteral("recording")))
+            fakes::useFakeRecording(container, fixture.value(QStringLiteral("recording")).toObject());
         return;
     }
     auto session = std::make_shared<fakes::FakeSessionController>();
@@ -93,6 +96,8 @@ void installFakes(const QJsonObject& fixture, state::Container& container)
         fakes::useFakeChat(container, fixture.value(QStringLiteral("chat")).toObject());
     if (fixture.contains(QStringLiteral("inbox")))
         fakes::useFakeInbox(container, fixture.value(QStringLiteral("inbox")).toObject());
+    if (fixture.contains(QStringLiteral("recording")))
+        fakes::useFakeRecording(container, fixture.value(QStringLiteral("recording")).toObject());
     if (fixture.contains(QStringLiteral("appSettings")))
         fakes::useFakeAppSettings(container, fixture.value(QStringLiteral("appSettings")).toObject());
 }

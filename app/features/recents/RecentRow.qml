@@ -30,6 +30,7 @@ Item {
     signal opened()
     signal calledBack()
     signal menuAsked(point at)
+    signal recordingAsked()
 
     readonly property bool room: kind === "room"
     readonly property color muted: KivoTheme.onSurfaceVariant
@@ -118,8 +119,10 @@ Item {
             RecordingMark {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: row.recorded || row.roomRecorded
+                objectName: "recordingMark"
                 ai: row.ai
                 size: 14
+                tap: row.recorded ? () => row.recordingAsked() : null
             }
             SvgArt {
                 anchors.verticalCenter: parent.verticalCenter

@@ -28,7 +28,9 @@ Item {
             if (navigator)
                 navigator.push(roomPage, { roomId: roomId, title: title })
         }
+        onRecordingRequested: (call, title) => recordingSheet.showRecordingPlayer(view, call, title)
     }
+    RecordingSheet { id: recordingSheet }
     // The stack of pages the view lies in, if any.
     function navigator() {
         for (let p = view.parent; p; p = p.parent) {
@@ -105,6 +107,7 @@ Item {
                             onOpened: recents.open(index)
                             onCalledBack: recents.callBack(index)
                             onMenuAsked: at => view.openMenu(index, this, at)
+                            onRecordingAsked: recents.run(index, "Play recording")
                         }
                         footer: Loader {
                             width: ListView.view.width - 16

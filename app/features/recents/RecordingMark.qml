@@ -9,6 +9,8 @@ Item {
     id: mark
     property string ai: ""
     property real size: 14
+    // Run on a click when given (the row's recording opens in the sheet).
+    property var tap: null
     width: size
     height: size
     Accessible.role: Accessible.StaticText
@@ -22,6 +24,14 @@ Item {
         color: mark.ai === "summary" ? KivoTheme.primary : KivoTheme.onSurfaceVariant
     }
     HoverHandler { id: hover }
+    // Takes the click, so the row under it does not open its caller as well.
+    MouseArea {
+        anchors.fill: parent
+        anchors.margins: -4
+        enabled: typeof mark.tap === "function"
+        cursorShape: Qt.PointingHandCursor
+        onClicked: mark.tap()
+    }
     ToolTip.visible: hover.hovered
     ToolTip.delay: 600
     ToolTip.text: {

@@ -2,6 +2,7 @@
 
 #include "caller_target.h"
 #include "room_rules.h"
+#include "recording_call.h"
 #include "core/l10n/digits.h"
 #include "core/l10n/translation.h"
 #include "features/calls/place_call.h"
@@ -242,6 +243,14 @@ void RecentsModel::run(int row, const QString& action)
         copyNumber(row);
     else if (action == QLatin1String("Call details"))
         showCallDetails(*m_container, *call, nameOf(row), nameOf(row) != call->number);
+    else if (action == QLatin1String("Play recording") && !call->recordings.isEmpty())
+        Q_EMIT recordingRequested(recordingCallValue(*call), nameOf(row));
+}
+
+QVariant RecentsModel::recordingCall(int row) const
+{
+    const api::CallRecord* call = firstCall(row);
+    return call && !call->recordings.isEmpty() ? recordingCallValue(*call) : QVariant();
 }
 
 QVariantList RecentsModel::filterGroups() const

@@ -72,12 +72,16 @@ public:
     // The filter menu's groups: [[{label, icon, selected, count, subtitle, filter, key}]].
     Q_INVOKABLE QVariantList filterGroups() const;
     Q_INVOKABLE void choose(int filter, const QString& numberKey);
+    // The row's call for the recording player, null without one.
+    Q_INVOKABLE QVariant recordingCall(int row) const;
 
 Q_SIGNALS:
     void changed();
     // No caller pane is mounted: the caller is to be shown as a page (the page takes the request).
     void pageRequested(const QString& name, const QString& number, bool named);
     void roomPageRequested(const QString& roomId, const QString& title);
+    // The row menu's "Play recording": the view opens the recording sheet.
+    void recordingRequested(const QVariant& call, const QString& title);
 
 private:
     void rebuilt();

@@ -1,8 +1,11 @@
 #include "recording_player_model.h"
 
+#include "recording_call.h"
 #include "recording_rules.h"
 #include "wave_peaks.h"
 #include "core/l10n/formatters.h"
+#include "core/l10n/translation.h"
+#include "core/state/next_turn.h"
 
 #include <cmath>
 
@@ -57,22 +60,16 @@ RecordingPlayerModel::~RecordingPlayerModel()
 
 RecordingPlayback& RecordingPlayerModel::engine() const { return m_container->notifier(recordingPlaybackProvider); }
 
-void RecordingPlayerModel::setCall(const QVariantMap& call)
+void RecordingPlayerModel::setCall(const QVariant& call)
 {
-    if (call == m_callMap)
+    const api::CallRecord c = recordingCallOf(call);
+    if (c.id == m_call.id && c.recordings == m_call.recordings && c.audioPath == m_call.audioPath
+        && c.duration == m_call.duration && c.direction == m_call.direction && !m_callValue.isNull())
         return;
-    m_callMap = call;
-    api::CallRecord c;
-    c.id = call.value(QStringLiteral("id")).toString();
-    c.number = call.value(QStringLiteral("number")).toString();
-    c.duration = std::chrono::seconds(call.value(QStringLiteral("duration")).toLongLong());
-    c.recordings = call.value(QStringLiteral("recordings")).toStringList();
-    if (const QString path = call.value(QStringLiteral("audioPath")).toString(); !path.isEmpty())
-        c.audioPath = path;
-    if (const QString kind = call.value(QStringLiteral("kindLabel")).toString(); !kind.isEmpty())
-        c.kindLabel = kind;
+    m_callValue = call;
     m_call = c;
     m_drag.reset();
+    m_pendingChannel.reset();
     watchWave();
     Q_EMIT callChanged();
     refresh();
@@ -97,9 +94,18 @@ void RecordingPlayerModel::watchWave()
         m_waveSub = m_container->listen(recordingWaveProvider(RecordingWave{m_call, bins}),
             [this](const state::AsyncValue<WavePeaks>& v) {
                 m_peaks = v.isData() ? *v.settled() : WavePeaks{};
-                Q_EMIT wavesChanged();
+                peaksChanged();
             }, true);
     }
+    peaksChanged();
+}
+
+void RecordingPlayerModel::peaksChanged()
+{
+    const QList<double>* in = peaks(QStringLiteral("in"));
+    const QList<double>* out = peaks(QStringLiteral("out"));
+    const std::optional<double> share = in && out && twoLanes() ? talkShare(*in, *out) : std::nullopt;
+    m_split = share ? std::optional(shareSplit(*share)) : std::nullopt;
     Q_EMIT wavesChanged();
 }
 
@@ -108,8 +114,32 @@ void RecordingPlayerModel::refresh()
     if (!m_container)
         return;
     m_view = playerView(m_container->read(recordingPlaybackProvider), m_call, m_drag);
+    // A side asked for before the engine held the call is switched to once it has opened it.
+    if (m_pendingChannel && (!m_view.live || m_view.error))
+        m_pendingChannel.reset();
+    if (m_pendingChannel && m_view.live && !m_view.loading) {
+        const QString channel = *std::exchange(m_pendingChannel, std::nullopt);
+        // Not from inside the engine's own announcement.
+        state::deferToNextTurn(this, [this, channel] {
+            if (m_view.live && !m_view.error)
+                engine().switchChannel(channel);
+        });
+    }
     Q_EMIT changed();
 }
+
+QString RecordingPlayerModel::error() const { return m_view.error ? l10n::tr(*m_view.error) : QString(); }
+
+QString RecordingPlayerModel::shownText() const { return l10n::formatDuration(m_view.shown); }
+
+QString RecordingPlayerModel::leftText() const
+{
+    return QStringLiteral("-") + l10n::formatDuration(std::max(0ms, m_view.duration - m_view.shown));
+}
+
+QString RecordingPlayerModel::inName() const { return l10n::tr(sideNames(m_call.direction).first); }
+
+QString RecordingPlayerModel::outName() const { return l10n::tr(sideNames(m_call.direction).second); }
 
 QString RecordingPlayerModel::rateText() const { return rateLabel(m_view.rate) + QStringLiteral("×"); }
 
@@ -139,7 +169,9 @@ QVariantList RecordingPlayerModel::upperBars() const
 
 QVariantList RecordingPlayerModel::lowerBars() const
 {
-    const QList<double>* real = twoLanes() ? peaks(QStringLiteral("out")) : nullptr;
+    if (!twoLanes())
+        return {};
+    const QList<double>* real = peaks(QStringLiteral("out"));
     return toList(real ? *real : m_placeholder);
 }
 
@@ -154,16 +186,6 @@ QList<double> RecordingPlayerModel::turns() const
     const QList<double>* in = peaks(QStringLiteral("in"));
     const QList<double>* out = peaks(QStringLiteral("out"));
     return in && out && twoLanes() ? speakerTurns(*in, *out) : QList<double>{};
-}
-
-int RecordingPlayerModel::inPercent() const
-{
-    const QList<double>* in = peaks(QStringLiteral("in"));
-    const QList<double>* out = peaks(QStringLiteral("out"));
-    if (!in || !out || !twoLanes())
-        return -1;
-    const auto share = talkShare(*in, *out);
-    return share ? shareSplit(*share).inPercent : -1;
 }
 
 void RecordingPlayerModel::togglePlay()
@@ -227,10 +249,12 @@ void RecordingPlayerModel::skip(bool forward)
 
 void RecordingPlayerModel::switchChannel(const QString& channel)
 {
-    if (!m_container)
+    if (!m_container || !m_view.ready || channel == m_view.channel || !recordedChannels(m_call).contains(channel))
         return;
     if (m_view.live)
-        engine().switchChannel(channel);
+        return engine().switchChannel(channel);
+    m_pendingChannel = channel;
+    engine().open(m_call, m_title);
 }
 
 void RecordingPlayerModel::shown(bool autoplay)

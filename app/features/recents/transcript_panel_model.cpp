@@ -109,9 +109,7 @@ int TranscriptPanelModel::summaryRow() const
 QString TranscriptPanelModel::previewText() const
 {
     const auto t = transcript();
-    if (!t)
-        return {};
-    return !t->summary.isEmpty() ? t->summary : t->lines.isEmpty() ? QString() : t->lines.first().text;
+    return t ? recents::previewText(*t) : QString();
 }
 
 bool TranscriptPanelModel::previewRtl() const { return textDirectionOf(previewText()) == Qt::RightToLeft; }

@@ -3,6 +3,7 @@
 #include "core/l10n/digits.h"
 #include "core/l10n/formatters.h"
 #include "recording_rules.h"
+#include "core/l10n/digits.h"
 #include "core/l10n/translation.h"
 
 #include <algorithm>
@@ -232,6 +233,13 @@ int steppedMatch(int counter, int step, int count)
     if (count <= 0)
         return counter;
     return ((counter + step) % count + count) % count;
+}
+
+QString previewText(const api::Transcript& transcript)
+{
+    if (!transcript.summary.isEmpty() || transcript.lines.isEmpty())
+        return transcript.summary;
+    return transcript.lines.first().text;
 }
 
 } // namespace kivo::recents

@@ -93,6 +93,8 @@ QString conversationCopyText(const api::Transcript& transcript, const VoiceOf& v
 // scrolled by hand.
 bool followsLine(std::optional<int> current, int followed, bool playing, const QString& query,
                  const QDateTime& lastManualScroll, const QDateTime& now);
+// The preview card's text: the summary, else the first line's text.
+QString previewText(const api::Transcript& transcript);
 
 // The conversation page's search counter stepped by ±1 through `count` matches, wrapping.
 int steppedMatch(int counter, int step, int count);

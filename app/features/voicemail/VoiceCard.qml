@@ -1,5 +1,6 @@
 import QtQuick
 import Kivo.Inbox
+import Kivo.Recents
 import Kivo.L10n
 import Kivo.Theme
 import Kivo.Widgets
@@ -13,6 +14,8 @@ Rectangle {
     required property VoiceListModel list
     readonly property var playback: { list.clipError; return list.playback(entry.clipId) }
     readonly property bool feedback: list.kind === "feedback"
+    // The clip as the recording engine plays it, made again only for another clip or path.
+    readonly property var record: list.record(entry.id)
     readonly property string shownTitle: entry.title !== "" ? L10n.localDigits(entry.title) : L10n.tr("Feedback")
 
     objectName: "voiceCard-" + entry.id
@@ -151,32 +154,13 @@ Rectangle {
             }
             ListenerStack { id: heard; anchors.verticalCenter: title.verticalCenter; listeners: card.entry.listeners }
         }
-        Item {
+        RecordingPlayer {
+            objectName: "clipLane"
             width: parent.width
-            height: 22
-            Rectangle {
-                objectName: "clipLane"
-                anchors.verticalCenter: parent.verticalCenter
-                x: card.LayoutMirroring.enabled ? remaining.width + 10 : 0
-                width: parent.width - remaining.width - 10
-                height: 4
-                radius: 2
-                color: Qt.rgba(KivoTheme.onSurface.r, KivoTheme.onSurface.g, KivoTheme.onSurface.b, 0.12)
-                Rectangle {
-                    width: parent.width * card.playback.progress
-                    height: parent.height
-                    radius: 2
-                    color: KivoTheme.primary
-                }
-            }
-            KivoText {
-                id: remaining
-                anchors.verticalCenter: parent.verticalCenter
-                x: card.LayoutMirroring.enabled ? 0 : parent.width - width
-                text: L10n.formatDuration(card.entry.durationMs / 1000 * (1 - card.playback.progress))
-                font: KivoTheme.bodySmall.font
-                color: KivoTheme.onSurfaceVariant
-            }
+            slim: true
+            bare: true
+            call: card.record
+            title: card.shownTitle
         }
     }
     KivoText {
@@ -191,9 +175,12 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         z: -1
-        acceptedButtons: Qt.RightButton
-        onClicked: mouse => card.openMenu(Qt.point(mouse.x, mouse.y))
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onClicked: mouse => { if (mouse.button === Qt.RightButton) card.openMenu(Qt.point(mouse.x, mouse.y)) }
+        onPressAndHold: card.openFull()
     }
+    RecordingSheet { id: recordingSheet }
+    function openFull() { recordingSheet.showRecordingPlayer(card, record, shownTitle) }
 
     function actions() {
         const out = []
@@ -204,6 +191,7 @@ Rectangle {
                 list.copyId(entry.id)
                 KivoKit.showToast(card, feedback ? "Feedback ID copied" : "Voicemail ID copied")
             } })
+        out.push({ label: "Full size", icon: "zoom", value: () => card.openFull() })
         out.push({ label: entry.isNew ? "Mark as heard" : "Mark as new", icon: entry.isNew ? "check" : "voicemail",
                    value: () => list.toggleHeard(entry.id) })
         out.push({ label: "Delete", icon: "trash", destructive: true, value: () => list.remove(entry.id) })

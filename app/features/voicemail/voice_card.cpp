@@ -7,36 +7,52 @@ using namespace Qt::Literals::StringLiterals;
 QString voicemailClipId(const QString& id) { return u"vm-"_s + id; }
 QString feedbackClipId(const QString& id) { return u"fb-"_s + id; }
 
-CardPlayback cardPlayback(const audio::ClipState& s, const QString& clipId)
+api::CallRecord voiceClipRecord(const VoiceClip& clip)
+{
+    api::CallRecord r;
+    r.id = clip.clipId;
+    r.startedAt = clip.time;
+    r.duration = clip.duration;
+    r.direction = api::CallRecordDirection::inbound;
+    r.number = QString();
+    r.answered = true;
+    r.recordings = {u"mixed"_s};
+    r.originName = clip.title;
+    r.audioPath = clip.audioPath;
+    r.kindLabel = clip.kindLabel;
+    r.sourceLabel = clip.subtitle;
+    return r;
+}
+
+CardPlayback cardPlayback(const recents::Playback& s, const QString& clipId)
 {
     CardPlayback p;
-    p.mine = s.clipId == clipId;
+    p.mine = s.call && s.call->id == clipId;
     if (!p.mine)
         return p;
     p.playing = s.playing;
     p.loading = s.loading && !s.error;
-    if (s.duration.count() > 0)
-        p.progress = std::clamp(double(s.position.count()) / double(s.duration.count()), 0.0, 1.0);
+    p.progress = s.progress();
     return p;
 }
 
-void toggleVoiceClip(state::Container& c, const QString& clipId, const QString& audioPath)
+void toggleVoiceClip(state::Container& c, const VoiceClip& clip)
 {
-    const audio::ClipState s = c.read(audio::clipPlayerProvider);
-    auto& player = c.notifier(audio::clipPlayerProvider);
-    if (s.clipId == clipId && s.playing && !s.loading)
-        player.stop();
+    const recents::Playback s = c.read(recents::recordingPlaybackProvider);
+    auto& engine = c.notifier(recents::recordingPlaybackProvider);
+    if (s.call && s.call->id == clip.clipId && !s.error && !s.loading)
+        engine.toggle();
     else
-        player.open(clipId, audioPath);
+        engine.open(voiceClipRecord(clip), clip.title, true);
 }
 
 ClipStartWatch::ClipStartWatch(state::Container& c, std::function<void(const QString&)> started)
 {
-    const audio::ClipState now = c.read(audio::clipPlayerProvider);
-    if (now.playing)
-        m_playing = now.clipId;
-    m_sub = c.listen(audio::clipPlayerProvider, [this, started = std::move(started)](const audio::ClipState& s) {
-        const std::optional<QString> playing = s.playing ? s.clipId : std::nullopt;
+    const recents::Playback now = c.read(recents::recordingPlaybackProvider);
+    if (now.playing && now.call)
+        m_playing = now.call->id;
+    m_sub = c.listen(recents::recordingPlaybackProvider, [this, started = std::move(started)](const recents::Playback& s) {
+        const std::optional<QString> playing = s.playing && s.call ? std::optional(s.call->id) : std::nullopt;
         const bool starts = playing && playing != m_playing;
         m_playing = playing;
         if (starts)

@@ -1,14 +1,15 @@
 #pragma once
-// How a voice card plays its clip and follows the player: the clip's look on the card, and a
-// watch that tells when a clip starts or resumes playing (a card reports it as listened to).
-//
-// The cards play through the app's clip player until the shared recording engine takes them
-// over; everything a card needs of its player goes through the functions below.
-#include "core/audio/clip_player.h"
+// How a voice card plays its clip: through the app's one recording engine, as a record built
+// for playing (its audio fetched once into the private cache), so starting a card stops
+// whatever recording played before. A watch tells when a clip starts or resumes playing (a card
+// reports it as listened to).
+#include "core/api/call_record.h"
 #include "core/state/container.h"
+#include "features/recents/recording_playback.h"
 
+#include <QDateTime>
 #include <QString>
-#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -18,7 +19,19 @@ namespace kivo::inbox {
 QString voicemailClipId(const QString& id);
 QString feedbackClipId(const QString& id);
 
-// What one card shows of the player.
+// A clip as the engine plays it and the recording sheet shows it.
+struct VoiceClip {
+    QString clipId;
+    QString audioPath; // the server path, with its query
+    QString kindLabel; // "Voicemail" or "Feedback"
+    QString title;
+    QString subtitle;
+    QDateTime time;
+    std::chrono::seconds duration{0};
+};
+api::CallRecord voiceClipRecord(const VoiceClip& clip);
+
+// What one card shows of the engine.
 struct CardPlayback {
     bool mine = false;
     bool playing = false;
@@ -26,11 +39,11 @@ struct CardPlayback {
     double progress = 0;  // 0..1, only while mine
     bool operator==(const CardPlayback&) const = default;
 };
-CardPlayback cardPlayback(const audio::ClipState& s, const QString& clipId);
+CardPlayback cardPlayback(const recents::Playback& s, const QString& clipId);
 
-// The card's play button: stops this clip while it plays, otherwise opens it (also when it is
-// still loading or failed, so a tap starts it anew).
-void toggleVoiceClip(state::Container& c, const QString& clipId, const QString& audioPath);
+// The card's play button: pauses or resumes the clip the engine holds; any other clip, one
+// that failed or one still loading is opened (and played) anew.
+void toggleVoiceClip(state::Container& c, const VoiceClip& clip);
 
 // Calls `started` with the clip id each time a clip turns to playing from not playing; a
 // position update of a playing clip does not count.

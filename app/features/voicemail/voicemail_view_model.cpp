@@ -9,6 +9,7 @@
 #include "core/l10n/translation.h"
 #include "core/session/session_providers.h"
 #include "features/calls/place_call.h"
+#include "features/recents/recording_call.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -83,7 +84,7 @@ void VoiceListModel::follow()
         m_subs.push_back(m_container->listen(data::voicemailProvider, again));
     m_subs.push_back(m_container->listen(inboxStateProvider, again));
     m_subs.push_back(m_container->listen(session::apiProvider, again));
-    m_subs.push_back(m_container->listen(audio::clipPlayerProvider, [this](const auto&) { emit playbackChanged(); }));
+    m_subs.push_back(m_container->listen(recents::recordingPlaybackProvider, [this](const auto&) { emit playbackChanged(); }));
     m_starts = std::make_unique<ClipStartWatch>(*m_container, [this](const QString& clipId) { started(clipId); });
     refresh();
 }
@@ -183,19 +184,40 @@ const VoiceListModel::Item* VoiceListModel::item(const QString& id) const
 
 QString VoiceListModel::clipError() const
 {
-    return m_container ? m_container->read(audio::clipPlayerProvider).error.value_or(QString()) : QString();
+    if (!m_container)
+        return {};
+    const recents::Playback p = m_container->read(recents::recordingPlaybackProvider);
+    if (!p.error || !p.call)
+        return {};
+    for (const Item& it : m_items)
+        if (it.clipId == p.call->id)
+            return l10n::tr(*p.error);
+    return {};
+}
+
+VoiceClip VoiceListModel::clipOf(const Item& it) const
+{
+    const QString kind = m_feedback ? u"Feedback"_s : u"Voicemail"_s;
+    const QString title = it.title.isEmpty() ? l10n::tr(kind) : it.title;
+    return {it.clipId, it.audioPath, kind, title, it.subtitle, it.time, it.duration};
+}
+
+QVariant VoiceListModel::record(const QString& id) const
+{
+    const Item* it = item(id);
+    return it ? recents::recordingCallValue(voiceClipRecord(clipOf(*it))) : QVariant();
 }
 
 QVariantMap VoiceListModel::playback(const QString& clipId) const
 {
-    const CardPlayback p = cardPlayback(m_container->read(audio::clipPlayerProvider), clipId);
+    const CardPlayback p = cardPlayback(m_container->read(recents::recordingPlaybackProvider), clipId);
     return {{u"mine"_s, p.mine}, {u"playing"_s, p.playing}, {u"loading"_s, p.loading}, {u"progress"_s, p.progress}};
 }
 
 void VoiceListModel::play(const QString& id)
 {
     if (const Item* it = item(id))
-        toggleVoiceClip(*m_container, it->clipId, it->audioPath);
+        toggleVoiceClip(*m_container, clipOf(*it));
 }
 
 ActionHooks VoiceListModel::hooks()

@@ -31,7 +31,7 @@ class VoiceListModel : public QObject {
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     // The list shows only the voicemail left during a call ("Show all" ends that).
     Q_PROPERTY(bool focused READ focused NOTIFY changed)
-    // The clip player's last failure, shown above the voicemail list.
+    // The engine's failure to play one of this list's clips, shown above the list.
     Q_PROPERTY(QString clipError READ clipError NOTIFY playbackChanged)
     // The row of the found item, -1 without one, and its offset from the top of the list.
     Q_PROPERTY(int foundRow READ foundRow NOTIFY changed)
@@ -55,6 +55,8 @@ public:
 
     // A card's playback: {playing, loading, progress, mine}.
     Q_INVOKABLE QVariantMap playback(const QString& clipId) const;
+    // The item's clip as the recording player and sheet take it.
+    Q_INVOKABLE QVariant record(const QString& id) const;
     // Card actions, by the item's id.
     Q_INVOKABLE void play(const QString& id);
     Q_INVOKABLE void toggleHeard(const QString& id);
@@ -79,6 +81,7 @@ private:
     void refresh();
     void started(const QString& clipId);
     const Item* item(const QString& id) const;
+    VoiceClip clipOf(const Item& item) const;
     ActionHooks hooks();
 
     state::Container* m_container = nullptr;

@@ -207,6 +207,14 @@ TEST(RecordingPlayback, ACurrentCallOrAClipPausesARecording)
     f.currentCall(sip::CallInfo(ringing));
     EXPECT_FALSE(f.state().playing);
     EXPECT_FALSE(f.player(c1)->playing);
+    // Played again while the call rings: the call's next change (answered) pauses it again.
+    f.engine().play();
+    EXPECT_TRUE(f.state().playing);
+    sip::CallInfo::Fields answered = ringing;
+    answered.phase = sip::CallPhase::active;
+    f.currentCall(sip::CallInfo(answered));
+    EXPECT_FALSE(f.state().playing);
+    EXPECT_FALSE(f.player(c1)->playing);
     f.currentCall(std::nullopt); // the call ends: the recording stays paused
     EXPECT_FALSE(f.state().playing);
 

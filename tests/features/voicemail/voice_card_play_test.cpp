@@ -1,6 +1,6 @@
-// A voice card's clip against the local Kivo server with the real players on a private
-// PulseAudio server's null sink: the voicemail is downloaded once into the private cache, plays,
-// and its start reports it as listened to, which marks a new voicemail read.
+// A voice card's clip through the recording engine, against the local Kivo server with the real
+// players on a private PulseAudio server's null sink: the voicemail is downloaded once into the
+// private cache, plays, and its start reports it as listened to, which marks a new voicemail read.
 #include "api_test_support.h"
 #include "installed.h"
 #include "provider_test_support.h"
@@ -11,6 +11,7 @@
 
 #include "core/audio/media_cache.h"
 #include "core/audio/player_factory.h"
+#include "features/recents/recording_playback.h"
 #include "core/data/data_providers.h"
 
 #include <QDir>
@@ -51,12 +52,15 @@ TEST_F(VoiceCardPlay, AVoicemailPlaysFromThePrivateCacheAndIsMarkedHeard)
     });
     const QString clip = voicemailClipId(u"vm-1"_s);
     const QString path = api::KivoApi::voicemailAudioPath(u"vm-1"_s);
-    toggleVoiceClip(f.c, clip, path);
-    EXPECT_TRUE(cardPlayback(f.c.read(audio::clipPlayerProvider), clip).loading);
-    KIVO_WAIT_FOR(cardPlayback(f.c.read(audio::clipPlayerProvider), clip).playing);
+    const VoiceClip card{clip, path, u"Voicemail"_s, u"Reza"_s, {}, QDateTime::currentDateTime(), std::chrono::seconds(1)};
+    const auto look = [&] { return cardPlayback(f.c.read(recents::recordingPlaybackProvider), clip); };
+    auto engine = f.c.listen(recents::recordingPlaybackProvider, [](const auto&) {});
+    toggleVoiceClip(f.c, card);
+    EXPECT_TRUE(look().loading);
+    KIVO_WAIT_FOR(look().playing);
     EXPECT_EQ(started, QStringList{clip});
 
-    const QFileInfo file(f.c.read(audio::mediaCacheProvider)->clipFile(clip));
+    const QFileInfo file(f.c.read(audio::mediaCacheProvider)->recordingFile(clip, u"mixed"_s));
     EXPECT_TRUE(file.exists());
     const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
         | QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -65,17 +69,21 @@ TEST_F(VoiceCardPlay, AVoicemailPlaysFromThePrivateCacheAndIsMarkedHeard)
     // The report of the start marks the new voicemail read, so the badge falls.
     KIVO_WAIT_EQ(f.c.read(data::unreadVoicemailProvider), 0);
 
-    // The one-second clip plays to its end and the card returns to its idle look.
-    KIVO_WAIT_FOR(!cardPlayback(f.c.read(audio::clipPlayerProvider), clip).mine);
+    // The one-second clip plays to its end: the engine rewinds it, ready to play again.
+    KIVO_WAIT_FOR(!look().playing);
+    EXPECT_EQ(f.c.read(recents::recordingPlaybackProvider).position, std::chrono::milliseconds(0));
 
-    // Played again: from the cache, not downloaded a second time.
+    // Played again, from another card's clip back to this one: from the cache, not downloaded
+    // a second time.
+    f.c.notifier(recents::recordingPlaybackProvider).stop();
     server().clearRequests();
-    toggleVoiceClip(f.c, clip, path);
-    KIVO_WAIT_FOR(cardPlayback(f.c.read(audio::clipPlayerProvider), clip).playing);
+    toggleVoiceClip(f.c, card);
+    KIVO_WAIT_FOR(look().playing);
     EXPECT_EQ(server().requests(path).size(), 0);
     EXPECT_EQ(started.size(), 2) << "every start counts";
-    toggleVoiceClip(f.c, clip, path);
-    EXPECT_FALSE(cardPlayback(f.c.read(audio::clipPlayerProvider), clip).mine) << "a tap while it plays stops it";
+    toggleVoiceClip(f.c, card);
+    EXPECT_FALSE(look().playing) << "a tap while it plays pauses it";
+    EXPECT_TRUE(look().mine);
 }
 
 } // namespace
