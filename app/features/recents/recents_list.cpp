@@ -41,15 +41,18 @@ void RecentsList::rebuildNames()
 {
     QMap<QString, QString> names;
     m_context.colleagueExtensions.clear();
-    if (const auto* directory = m_container.read(data::directoryProvider).settled()) {
-        for (const api::Colleague& p : directory->people) {
+    // The values are kept while their data is read: settled() points into them.
+    const auto directory = m_container.read(data::directoryProvider);
+    if (directory.settled()) {
+        for (const api::Colleague& p : directory.settled()->people) {
             names.insert(p.extension, p.displayName);
             m_context.colleagueExtensions.insert(p.extension);
         }
     }
     m_context.serviceCodeNames.clear();
-    if (const auto* codes = m_container.read(data::phoneCodesProvider).settled())
-        m_context.serviceCodeNames = serviceCodeNames(*codes);
+    const auto codes = m_container.read(data::phoneCodesProvider);
+    if (codes.settled())
+        m_context.serviceCodeNames = serviceCodeNames(*codes.settled());
     // A phone code wins where a colleague's extension gives the same key.
     for (auto it = m_context.serviceCodeNames.cbegin(); it != m_context.serviceCodeNames.cend(); ++it)
         names.insert(it.key(), l10n::tr(it.value()));
