@@ -37,10 +37,10 @@ Item {
 
     Component {
         id: peopleSheet
-        PeoplePickerSheet { starter: starter }
+        PeoplePickerSheet { starter: flow.starter }
     }
     Component {
         id: smsSheet
-        SmsStartSheet { starter: starter }
+        SmsStartSheet { starter: flow.starter }
     }
 }
