@@ -29,6 +29,7 @@ Column {
     }
 
     KivoText {
+        width: content.width - 2 * content.padding
         text: "New SMS"
         font: KivoTheme.titleMedium.font
         color: KivoTheme.onSurface
@@ -36,6 +37,7 @@ Column {
 
     Row {
         visible: content.starter.channels.length === 1
+        width: content.width - 2 * content.padding
         spacing: 6
         KivoText {
             text: "From"
@@ -51,6 +53,7 @@ Column {
     }
 
     KivoText {
+        width: content.width - 2 * content.padding
         visible: content.starter.channels.length > 1
         text: "Send from"
         font: KivoTheme.bodySmall.font
@@ -110,6 +113,7 @@ Column {
     }
 
     KivoText {
+        width: content.width - 2 * content.padding
         text: "Phone number"
         font: KivoTheme.bodySmall.font
         color: KivoTheme.onSurfaceVariant
