@@ -31,8 +31,8 @@ Item {
     }
 
     function ask() {
-        KivoKit.showChoice(flow.context, [{ label: "New chat", value: "chat" }, { label: "New SMS", value: "sms" }],
-                           "New conversation").then(kind => { if (kind) starter.chose(kind) })
+        KivoKit.showChoice(flow.context, [{ label: "New chat", value: 1 }, { label: "New SMS", value: 2 }],
+                           "New conversation").then(picked => { if (picked) starter.chose(picked === 2) })
     }
 
     Component {

@@ -89,13 +89,13 @@ void ChatStarter::offer(const QString& kind)
     emit step(kind);
 }
 
-void ChatStarter::chose(const QString& kind)
+void ChatStarter::chose(bool sms)
 {
     if (!m_container)
         return;
-    if (kind == "chat"_L1)
+    if (!sms)
         offer(u"people"_s);
-    else if (kind == "sms"_L1 && !m_channels.isEmpty())
+    else if (!m_channels.isEmpty())
         offer(u"sms"_s);
 }
 

@@ -34,8 +34,8 @@ public:
 
     // Works out the first step and announces it with `step`.
     Q_INVOKABLE void begin();
-    // The answer to the question chat or SMS: "chat" or "sms".
-    Q_INVOKABLE void chose(const QString& kind);
+    // The answer to the question chat or SMS.
+    Q_INVOKABLE void chose(bool sms);
     // "" for a number that can be sent to, else what is wrong with it (English).
     Q_INVOKABLE QString smsProblem(const QString& typed) const;
     // The picker's ticks after a tap on `username`: added at the end, or taken out.

@@ -190,6 +190,11 @@ TEST_F(ChatList, StartingBeginsWhereTheFilterPoints)
     starter.begin();
     ASSERT_EQ(steps.size(), 1) << "the start channels of this server are known";
     EXPECT_EQ(steps.takeFirst().at(0).toString(), "choice");
+    starter.chose(true);
+    EXPECT_EQ(steps.takeFirst().at(0).toString(), "sms");
+    EXPECT_EQ(starter.presetChannel(), "") << "asked, the sheet starts on the first channel";
+    starter.chose(false);
+    EXPECT_EQ(steps.takeFirst().at(0).toString(), "people");
 
     f.c.notifier(chatLineFilterProvider).set(u"sms-1"_s);
     starter.begin();
