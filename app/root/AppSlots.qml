@@ -30,7 +30,7 @@ ShellSlots {
         }
     }
     callerPane: Component { CallerPane {} }
-    // The Inbox's header ends in the shell's actions, its filter button among them.
+    // The Inbox's header ends in the shell's actions, "New chat" and its filter button among them.
     inbox: Component {
         InboxView {
             id: inboxView
@@ -38,6 +38,13 @@ ShellSlots {
                 HeaderActions {
                     refreshable: true
                     onRefreshRequested: inboxView.refresh()
+                    HeaderIconButton {
+                        objectName: "newChatButton"
+                        visible: inboxView.model.newChatShown
+                        glyph: "compose"
+                        tip: "New chat"
+                        onClicked: inboxView.model.newChat()
+                    }
                     InboxFilterButton { inbox: inboxView.model }
                 }
             }

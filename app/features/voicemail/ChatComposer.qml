@@ -66,6 +66,7 @@ Item {
                 selectionColor: KivoTheme.highlight
                 cursorDelegate: Rectangle { width: 2; color: composer.chat.sms ? "#34C759" : KivoTheme.primary }
                 Accessible.role: Accessible.EditableText
+                onActiveFocusChanged: if (activeFocus) composer.chat.composerFocused()
                 Accessible.name: placeholder.text
                 onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
                 onTextChanged: {

@@ -44,6 +44,33 @@ FocusScope {
 
     Rectangle { anchors.fill: parent; color: KivoTheme.surface }
 
+    // The composer's text is the conversation's draft: shown when the screen opens and when it
+    // changes elsewhere (not over what the user is typing), and kept as the user types.
+    property bool applyingDraft: false
+    function applyDraft() {
+        const text = chat.draft
+        if (composer.text === text)
+            return
+        applyingDraft = true
+        composer.text = text
+        composer.field.cursorPosition = text.length
+        applyingDraft = false
+    }
+    Connections {
+        target: chat
+        function onDraftChanged() {
+            if (chat.takesDraft(composer.field.activeFocus, composer.text))
+                screen.applyDraft()
+        }
+    }
+    Connections {
+        target: composer.field
+        function onTextChanged() {
+            if (!screen.applyingDraft)
+                chat.writeDraft(composer.text)
+        }
+    }
+
     function send() {
         if (chat.send(composer.text)) {
             composer.text = "";
@@ -241,5 +268,8 @@ FocusScope {
         }
     }
 
-    Component.onCompleted: Qt.callLater(() => composer.field.forceActiveFocus())
+    Component.onCompleted: {
+        applyDraft()
+        Qt.callLater(() => composer.field.forceActiveFocus())
+    }
 }

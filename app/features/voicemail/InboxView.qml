@@ -6,19 +6,21 @@ import Kivo.Theme
 import Kivo.Widgets
 
 // The Inbox section: its header (the title, the section's actions and the segments Chats,
-// Voicemail and, with a feedback box, Feedback) over the list of the shown kind.
-// `headerActions` is the shell's actions row, which the slot gives; `chatList` is the chat
-// segment's list (a Component), empty until the conversations have a view of their own.
+// Voicemail and, with a feedback box, Feedback) over the list of the shown kind. Narrower than
+// 720 px, the selected chat slides in over the whole Inbox from the end edge; wider, the chat
+// list shows it beside the conversations. `headerActions` is the shell's actions row, which
+// the slot gives.
 Item {
     id: view
     property Component headerActions: null
-    property Component chatList: Component { Item {} }
     property real topInset: 0
     readonly property alias model: inbox
+    readonly property alias pane: pane
 
     function refresh() { inbox.refresh() }
 
     InboxModel { id: inbox }
+    ChatPaneModel { id: pane }
 
     SectionScroll {
         anchors.fill: parent
@@ -50,7 +52,15 @@ Item {
             body: Component {
                 Loader {
                     objectName: "inboxBody"
-                    sourceComponent: inbox.segment === 0 ? view.chatList : inbox.segment === 1 ? voicemailList : feedbackList
+                    sourceComponent: inbox.segment === 0 ? chatList : inbox.segment === 1 ? voicemailList : feedbackList
+                    Component {
+                        id: chatList
+                        ChatListView {
+                            objectName: "chatListView"
+                            topPadding: FloatingHeader.height + 8
+                            bottomPadding: FloatingNav.clearance + 56
+                        }
+                    }
                     Component {
                         id: voicemailList
                         VoicemailView {
@@ -67,6 +77,36 @@ Item {
                             bottomPadding: FloatingNav.clearance + 8
                         }
                     }
+                }
+            }
+        }
+    }
+
+    // The narrow form's chat, over the list it was chosen from; it slides out toward the end
+    // edge with the chat still drawn, and lets clicks through to the list at once.
+    Item {
+        id: paneArea
+        objectName: "chatPane"
+        anchors.fill: parent
+        clip: true
+        visible: pane.coversAt(view.width) && pane.keptId !== ""
+        Rectangle {
+            id: paneBody
+            width: paneArea.width
+            height: paneArea.height
+            color: KivoTheme.surface
+            enabled: pane.open
+            x: pane.open ? 0 : L10n.rightToLeft ? -width : width
+            Behavior on x { NumberAnimation { duration: 260; easing.type: Easing.OutCubic } }
+            Repeater {
+                model: pane.keptId !== "" ? [pane.keptId] : []
+                ChatScreen {
+                    required property string modelData
+                    objectName: "paneChat"
+                    width: paneBody.width
+                    height: paneBody.height
+                    conversationId: modelData
+                    Component.onCompleted: onClose = () => pane.close()
                 }
             }
         }

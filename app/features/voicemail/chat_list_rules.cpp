@@ -2,7 +2,9 @@
 
 #include "chat_texts.h"
 
+#include <QHash>
 #include <QSet>
+#include <algorithm>
 
 namespace kivo::inbox {
 
@@ -40,10 +42,10 @@ ChatListState listState(bool hasList, bool failed, int total, int shown)
     return shown == 0 ? ChatListState::nothingMatches : ChatListState::list;
 }
 
-ChatRow chatRow(const ChatConversation& c, const std::optional<QString>& filter, const std::optional<QString>& selected,
+ChatListRow chatRow(const ChatConversation& c, const std::optional<QString>& filter, const std::optional<QString>& selected,
     const ChatDraftMap& drafts, const QList<api::Colleague>& people, const QDateTime& now)
 {
-    ChatRow row;
+    ChatListRow row;
     row.conversation = c;
     row.title = chatTitle(c);
     row.preview = !c.channelName.isEmpty() && !filter ? c.channelName + u" · "_qs + c.lastBody : c.lastBody;
@@ -92,11 +94,55 @@ QList<api::Colleague> newChatCandidates(const QList<api::Colleague>& people, con
             taken.insert(p.username.toLower());
     }
     QList<api::Colleague> out;
+    QHash<QString, qsizetype> at; // lower-cased username -> its entry in out
     for (const api::Colleague& p : people) {
         const QString name = p.username.toLower();
         if (name == me.toLower() || taken.contains(name))
             continue;
+        // A later entry of the same person brings newer data, in the first one's place.
+        if (const auto seen = at.constFind(name); seen != at.cend()) {
+            out[*seen] = p;
+            continue;
+        }
+        at.insert(name, out.size());
         out.append(p);
+    }
+    return out;
+}
+
+PendingStep pendingStep(const std::optional<QString>& pending, const QList<ChatConversation>& list, bool reloaded)
+{
+    if (!pending)
+        return PendingStep::none;
+    for (const ChatConversation& c : list) {
+        if (c.id == *pending)
+            return PendingStep::select;
+    }
+    return reloaded ? PendingStep::drop : PendingStep::reload;
+}
+
+StartStep startStep(const std::optional<QString>& filter, const QList<api::StartChannel>& channels)
+{
+    if ((filter && filter->isEmpty()) || channels.isEmpty())
+        return StartStep::people;
+    for (const api::StartChannel& ch : channels) {
+        if (filter && ch.id == *filter)
+            return StartStep::sms;
+    }
+    return StartStep::choice;
+}
+
+QList<api::StartChannel> usedChannels(const QList<ChatConversation>& list)
+{
+    QList<api::StartChannel> out;
+    for (const ChatConversation& c : list) {
+        if (c.channelId.isEmpty())
+            continue;
+        auto same = std::find_if(out.begin(), out.end(), [&](const api::StartChannel& ch) { return ch.id == c.channelId; });
+        if (same == out.end())
+            out.append({c.channelId, c.channelName});
+        else
+            same->name = c.channelName;
     }
     return out;
 }

@@ -2,8 +2,10 @@
 
 #include "chat_bubble_status.h"
 #include "chat_composer_rules.h"
+#include "chat_drafts.h"
 #include "chat_texts.h"
 #include "chat_source.h"
+#include "inbox_state.h"
 #include "core/data/kivo_topics.h"
 #include "core/l10n/digits.h"
 #include "core/l10n/formatters.h"
@@ -40,10 +42,12 @@ ChatScreenModel::ChatScreenModel(QObject* parent)
 ChatScreenModel::ChatScreenModel(state::Container* container, QObject* parent)
     : QObject(parent)
     , m_container(container)
+    , m_openIn(container)
     , m_timeline(me())
 {
     if (!m_container)
         return;
+    m_subs.push_back(m_container->listen(chatDraftsProvider, [this](const auto&) { readDraft(); }));
     m_subs.push_back(m_container->listen(data::kivoTopicsProvider, [this](const data::TopicCounts& counts) {
         const int inbox = counts.value(QStringLiteral("inbox")), connected = counts.value(QStringLiteral("connected"));
         const bool news = inbox != m_inboxCount || connected != m_connectedCount;
@@ -56,7 +60,16 @@ ChatScreenModel::ChatScreenModel(state::Container* container, QObject* parent)
     }, true));
 }
 
-ChatScreenModel::~ChatScreenModel() = default;
+ChatScreenModel::~ChatScreenModel()
+{
+    // A draft still waiting for its pause goes to the server now.
+    if (m_openIn && !m_id.isEmpty())
+        m_openIn->notifier(chatDraftsProvider).flush(m_id);
+    // Another screen may have opened meanwhile (the split view switching chats): only our own
+    // conversation is cleared, so the open chat stays named while a newcomer shows.
+    if (m_openIn && !m_id.isEmpty())
+        m_openIn->notifier(openChatProvider).clearIf(m_id);
+}
 
 std::shared_ptr<ChatSource> ChatScreenModel::client() const
 {
@@ -76,7 +89,15 @@ void ChatScreenModel::setConversationId(const QString& id)
 {
     if (id == m_id)
         return;
+    if (m_openIn && !m_id.isEmpty()) {
+        m_openIn->notifier(openChatProvider).clearIf(m_id);
+        m_openIn->notifier(chatDraftsProvider).flush(m_id);
+    }
     m_id = id;
+    if (m_openIn && !m_id.isEmpty())
+        m_openIn->notifier(openChatProvider).set(m_id);
+    qCDebug(inboxLog).noquote() << "chat screen open" << m_id;
+    readDraft();
     m_timeline = ChatTimeline(me());
     m_conversation = {};
     m_conversation.id = id;
@@ -84,6 +105,32 @@ void ChatScreenModel::setConversationId(const QString& id)
     rebuild();
     loadConversation();
     loadLatest();
+}
+
+void ChatScreenModel::readDraft()
+{
+    const ChatDraftMap drafts = m_container->read(chatDraftsProvider);
+    const QString body = drafts.contains(m_id) ? drafts.value(m_id).body : QString();
+    if (body == m_draft)
+        return;
+    m_draft = body;
+    Q_EMIT draftChanged();
+}
+
+void ChatScreenModel::writeDraft(const QString& text)
+{
+    if (m_container && !m_id.isEmpty())
+        m_container->notifier(chatDraftsProvider).write(m_id, text);
+}
+
+bool ChatScreenModel::takesDraft(bool composerFocused, const QString& composerText) const
+{
+    return !composerFocused || composerText.trimmed().isEmpty();
+}
+
+void ChatScreenModel::composerFocused() const
+{
+    qCDebug(inboxLog).noquote() << "chat composer focused" << m_id;
 }
 
 QString ChatScreenModel::title() const
@@ -216,6 +263,8 @@ bool ChatScreenModel::send(const QString& raw)
     const qint64 now = m_container->read(state::clockProvider)->now().toSecsSinceEpoch();
     toLatest();
     const qint64 local = m_timeline.addPending(text, now);
+    // Before the composer empties, so the cleared text is no new draft.
+    m_container->notifier(chatDraftsProvider).sent(m_id);
     m_sending = true;
     m_atBottom = true;
     rebuild();

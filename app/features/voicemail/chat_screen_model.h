@@ -44,6 +44,9 @@ class ChatScreenModel : public QObject {
     Q_PROPERTY(qint64 anchorKey READ anchorKey NOTIFY changed)
     // Set by the view: the window is shown, not minimised and focused.
     Q_PROPERTY(bool viewing READ viewing WRITE setViewing NOTIFY viewingChanged)
+    // The conversation's stored draft ("" without one): the composer's text when it opens, and
+    // again whenever it changes (merged from the server, or written by another screen).
+    Q_PROPERTY(QString draft READ draft NOTIFY draftChanged)
 public:
     explicit ChatScreenModel(QObject* parent = nullptr);
     explicit ChatScreenModel(state::Container* container, QObject* parent = nullptr);
@@ -63,6 +66,7 @@ public:
     bool sending() const { return m_sending; }
     qint64 anchorKey() const;
     bool viewing() const { return m_viewing; }
+    QString draft() const { return m_draft; }
     void setViewing(bool viewing);
     const ChatTimeline& timeline() const { return m_timeline; }
 
@@ -82,11 +86,18 @@ public:
     Q_INVOKABLE QString limitText(const QString& text) const;
     Q_INVOKABLE bool canSend(const QString& text) const;
     Q_INVOKABLE int maxLength() const;
+    // The composer now holds `text`: kept as the conversation's draft.
+    Q_INVOKABLE void writeDraft(const QString& text);
+    // Whether a changed draft replaces the composer's text: not while the user types in it.
+    Q_INVOKABLE bool takesDraft(bool composerFocused, const QString& composerText) const;
+    // Written to the debug log, so window tests know where typed keys go.
+    Q_INVOKABLE void composerFocused() const;
 
 Q_SIGNALS:
     void conversationChanged();
     void changed();
     void viewingChanged();
+    void draftChanged();
     // A send failed: the message is shown as not delivered; `text` goes back into a blank composer.
     void sendFailed(const QString& message, const QString& text);
     // A jump failed.
@@ -107,8 +118,11 @@ private:
     void loadNewer();
     void markReadIfViewing();
     void rebuild();
+    void readDraft();
 
     state::Container* m_container;
+    // The container whose open chat this screen names, while it still exists.
+    QPointer<state::Container> m_openIn;
     std::vector<state::Subscription> m_subs;
     QString m_id;
     ChatConversation m_conversation;
@@ -121,6 +135,7 @@ private:
     bool m_viewing = false;
     bool m_atBottom = true;
     bool m_readPending = false;
+    QString m_draft;
 };
 
 } // namespace kivo::inbox

@@ -1,6 +1,9 @@
 #include "inbox_view_model.h"
 
+#include "chat_list_rules.h"
+#include "chat_providers.h"
 #include "feedback_view_data.h"
+#include "inbox_state.h"
 
 #include "core/data/data_providers.h"
 
@@ -25,6 +28,17 @@ InboxModel::InboxModel(state::Container* container, QObject* parent)
     m_subs.push_back(m_container->listen(unreadFeedbackProvider, again));
     m_subs.push_back(m_container->listen(data::voicemailProvider, again));
     m_subs.push_back(m_container->listen(data::unreadVoicemailProvider, again));
+    m_subs.push_back(m_container->listen(chatConversationsProvider, again));
+    m_subs.push_back(m_container->listen(unreadChatProvider, again));
+    m_subs.push_back(m_container->listen(chatLineFilterProvider, again));
+}
+
+QList<ChatConversation> InboxModel::conversations() const
+{
+    if (!m_container)
+        return {};
+    const auto list = m_container->read(chatConversationsProvider);
+    return list.settled() ? *list.settled() : QList<ChatConversation>();
 }
 
 bool InboxModel::hasFeedbackBox() const { return m_container && m_container->read(hasFeedbackBoxProvider); }
@@ -48,18 +62,30 @@ QVariantList InboxModel::badges() const
 {
     if (!m_container)
         return {};
-    // Unread chat messages count here once the conversations are loaded by this area.
-    QVariantList out{0, m_container->read(data::unreadVoicemailProvider)};
+    QVariantList out{m_container->read(unreadChatProvider), m_container->read(data::unreadVoicemailProvider)};
     if (hasFeedbackBox())
         out << m_container->read(unreadFeedbackProvider);
     return out;
 }
 
-bool InboxModel::filterShown() const { return segment() != int(InboxSegment::chat); }
+// Chats are filtered by line only when some conversation is on an SMS channel.
+bool InboxModel::filterShown() const { return segment() != int(InboxSegment::chat) || !usedChannels(conversations()).isEmpty(); }
 
 bool InboxModel::filterActive() const
 {
-    return m_container && inbox::filterActive(m_container->read(inboxStateProvider), InboxSegment(segment()));
+    if (!m_container)
+        return false;
+    if (segment() == int(InboxSegment::chat))
+        return m_container->read(chatLineFilterProvider).has_value();
+    return inbox::filterActive(m_container->read(inboxStateProvider), InboxSegment(segment()));
+}
+
+bool InboxModel::newChatShown() const { return segment() == int(InboxSegment::chat) && !conversations().isEmpty(); }
+
+void InboxModel::newChat()
+{
+    if (m_container)
+        m_container->notifier(newConversationRequestProvider).request();
 }
 
 void InboxModel::select(int segment)
@@ -74,6 +100,7 @@ void InboxModel::refresh()
         return;
     m_container->invalidate(data::voicemailProvider);
     m_container->invalidate(feedbackProvider);
+    m_container->invalidate(chatConversationsProvider);
 }
 
 namespace {
@@ -91,7 +118,18 @@ QVariantList InboxModel::filterGroups() const
         return {};
     const InboxPicks p = m_container->read(inboxStateProvider);
     QVariantList groups;
-    if (segment() == int(InboxSegment::voicemail)) {
+    if (segment() == int(InboxSegment::chat)) {
+        const QList<api::StartChannel> channels = usedChannels(conversations());
+        if (channels.isEmpty())
+            return {};
+        const std::optional<QString> line = m_container->read(chatLineFilterProvider);
+        // The value "" keeps to colleague chats; an absent value (null) lists every conversation.
+        QVariantList options{option(u"All"_s, u"voicemail"_s, !line, u"chatLine"_s, QVariant()),
+                             option(u"Chats"_s, u"chat-bubble"_s, line == QString(), u"chatLine"_s, QStringLiteral(""))};
+        for (const api::StartChannel& ch : channels)
+            options.append(option(ch.name, u"sim-card"_s, line == ch.id, u"chatLine"_s, ch.id));
+        groups.append(QVariant(options));
+    } else if (segment() == int(InboxSegment::voicemail)) {
         groups.append(QVariant(QVariantList{option(u"All"_s, u"voicemail"_s, !p.voicemailNewOnly, u"vmNew"_s, false),
                                             option(u"New"_s, u"bell"_s, p.voicemailNewOnly, u"vmNew"_s, true)}));
         QList<api::Voicemail> loaded;
@@ -125,7 +163,9 @@ void InboxModel::choose(const QString& group, const QVariant& value)
     if (!m_container)
         return;
     auto& s = m_container->notifier(inboxStateProvider);
-    if (group == "vmNew"_L1)
+    if (group == "chatLine"_L1)
+        m_container->notifier(chatLineFilterProvider).set(value.isValid() && !value.isNull() ? std::optional(value.toString()) : std::nullopt);
+    else if (group == "vmNew"_L1)
         s.setVoicemailNewOnly(value.toBool());
     else if (group == "vmBox"_L1)
         s.setVoicemailMailbox(value.toString());

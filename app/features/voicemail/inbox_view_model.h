@@ -5,6 +5,7 @@
 //   InboxModel { id: inbox }
 //   GlassSegmented { labels: inbox.labels; badges: inbox.badges; current: inbox.segment
 //                    onPicked: i => inbox.select(i) }
+#include "chat_data.h"
 #include "inbox_view_state.h"
 
 #include "core/state/container.h"
@@ -27,6 +28,8 @@ class InboxModel : public QObject {
     Q_PROPERTY(QVariantList badges READ badges NOTIFY changed)
     Q_PROPERTY(bool filterShown READ filterShown NOTIFY changed)
     Q_PROPERTY(bool filterActive READ filterActive NOTIFY changed)
+    // The header's "New chat": on the chats once some conversation is listed.
+    Q_PROPERTY(bool newChatShown READ newChatShown NOTIFY changed)
 public:
     explicit InboxModel(QObject* parent = nullptr);
     InboxModel(state::Container* container, QObject* parent = nullptr);
@@ -37,9 +40,12 @@ public:
     QVariantList badges() const;
     bool filterShown() const;
     bool filterActive() const;
+    bool newChatShown() const;
 
     Q_INVOKABLE void select(int segment);
-    // Reloads voicemail, feedback and (through its owner) the conversations.
+    // Asks the chat list to start a new conversation.
+    Q_INVOKABLE void newChat();
+    // Reloads voicemail, feedback and the conversations, whatever is shown.
     Q_INVOKABLE void refresh();
     // [[{label, icon, selected, group, value}]]: English labels; `choose` stores one.
     Q_INVOKABLE QVariantList filterGroups() const;
@@ -49,6 +55,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    QList<ChatConversation> conversations() const;
+
     state::Container* m_container = nullptr;
     std::vector<state::Subscription> m_subs;
 };

@@ -63,14 +63,14 @@ TEST(ChatListRules, RowsShowDraftsChannelsTimesAndColleagues)
     reza.username = "reza";
     reza.displayName = "Reza Karimi";
 
-    const ChatRow a = chatRow(direct, std::nullopt, QString("b"), drafts, {reza}, now);
+    const ChatListRow a = chatRow(direct, std::nullopt, QString("b"), drafts, {reza}, now);
     EXPECT_EQ(a.draft, QString("half a thought"));
     EXPECT_EQ(a.when, "09:05");
     ASSERT_TRUE(a.colleague);
     EXPECT_EQ(a.colleague->displayName, "Reza Karimi");
     EXPECT_FALSE(a.selected);
 
-    const ChatRow b = chatRow(conv("b"), std::nullopt, QString("b"), drafts, {reza}, now);
+    const ChatListRow b = chatRow(conv("b"), std::nullopt, QString("b"), drafts, {reza}, now);
     EXPECT_TRUE(b.selected);
     EXPECT_FALSE(b.draft) << "the selected chat shows its draft in its composer";
     EXPECT_EQ(b.when, "") << "no time without a last message";
@@ -119,12 +119,66 @@ TEST(ChatListRules, NewChatsOfferWhoHasNoDirectChatYet)
     withReza.participants = {{"Reza", "REZA"}};
     ChatConversation group = conv("g");
     group.participants = {{"Mina", "mina"}};
-    const auto offered = newChatCandidates({person("sara"), person("reza"), person("mina"), person("ali")},
-        {withReza, group}, "Sara");
+    api::Colleague aliAgain = person("ALI");
+    aliAgain.displayName = "Ali Rezaei";
+    const auto offered = newChatCandidates({person("sara"), person("reza"), person("mina"), person("ali"), person("nima"),
+        aliAgain}, {withReza, group}, "Sara");
     QStringList names;
     for (const auto& p : offered)
-        names << p.username;
-    EXPECT_EQ(names, (QStringList{"mina", "ali"}));
+        names << p.username + "/" + p.displayName;
+    EXPECT_EQ(names, (QStringList{"mina/", "ALI/Ali Rezaei", "nima/"})) << "a later entry of a person replaces the earlier in its place";
+}
+
+TEST(ChatListRules, APendingConversationIsLookedForAfterOneReload)
+{
+    struct Case {
+        std::optional<QString> pending;
+        bool reloaded;
+        PendingStep step;
+    };
+    const Case cases[] = {
+        {std::nullopt, false, PendingStep::none},
+        {QString("b"), false, PendingStep::select},
+        {QString("s1"), true, PendingStep::select}, // an SMS chat is found whatever the filter
+        {QString("new"), false, PendingStep::reload},
+        {QString("new"), true, PendingStep::drop},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(pendingStep(k.pending, sample, k.reloaded), k.step) << k.pending.value_or("none").toStdString() << k.reloaded;
+}
+
+TEST(ChatListRules, StartingAConversationBeginsWhereTheFilterPoints)
+{
+    const QList<api::StartChannel> channels{{"sms-1", "Office SMS"}, {"sms-2", "Shop"}};
+    struct Case {
+        std::optional<QString> filter;
+        QList<api::StartChannel> channels;
+        StartStep step;
+    };
+    const Case cases[] = {
+        {std::nullopt, channels, StartStep::choice},
+        {std::nullopt, {}, StartStep::people}, // nothing to text from
+        {QString(""), channels, StartStep::people}, // kept to colleague chats
+        {QString("sms-2"), channels, StartStep::sms},
+        {QString("sms-9"), channels, StartStep::choice}, // a channel that cannot start conversations
+        {QString("sms-2"), {}, StartStep::people},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(startStep(k.filter, k.channels), k.step) << k.filter.value_or("none").toStdString();
+    EXPECT_FALSE(startNeedsChannels(QString("")));
+    EXPECT_TRUE(startNeedsChannels(std::nullopt));
+}
+
+TEST(ChatListRules, TheFilterMenuNamesTheChannelsInUse)
+{
+    QList<ChatConversation> list = sample;
+    list.append(conv("s3", "sms-1", "Office line"));
+    const QList<api::StartChannel> used = usedChannels(list);
+    ASSERT_EQ(used.size(), 2);
+    EXPECT_EQ(used[0].id, "sms-1");
+    EXPECT_EQ(used[0].name, "Office line") << "the later conversation's name wins";
+    EXPECT_EQ(used[1].id, "sms-2");
+    EXPECT_TRUE(usedChannels({conv("a"), conv("b")}).isEmpty());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // its button, and what the voicemail and feedback lists show (empty, no match, failed, the
 // focus line, the found row's place).
 #include "wait.h"
+#include "features/voicemail/chat_providers.h"
+#include "features/voicemail/inbox_state.h"
 #include "features/voicemail/inbox_view_model.h"
 #include "features/voicemail/voicemail_greetings_model.h"
 #include "features/voicemail/voicemail_view_model.h"
@@ -26,6 +28,8 @@ public:
 };
 const state::NotifierProvider<Feed<Voicemails>> voicemailFeed("voicemailFeed");
 const state::NotifierProvider<Feed<Feedback>> feedbackFeed("feedbackFeed");
+using Chats = state::AsyncValue<QList<ChatConversation>>;
+const state::NotifierProvider<Feed<Chats>> chatFeed("chatFeed");
 
 QJsonObject json(const char* text) { return QJsonDocument::fromJson(text).object(); }
 
@@ -39,7 +43,10 @@ struct World {
             "voicemail", [](state::Ref& ref) { return ref.watch(voicemailFeed); }));
         c.overrideWith(feedbackProvider, std::make_shared<state::Provider<Feedback>>(
             "feedback", [](state::Ref& ref) { return ref.watch(feedbackFeed); }));
+        c.overrideWith(chatConversationsProvider, std::make_shared<state::Provider<Chats>>(
+            "chats", [](state::Ref& ref) { return ref.watch(chatFeed); }));
     }
+    void chats(const char* text) { set(chatFeed, Chats::data(conversationsOf({json(text)}, u"sara"_s))); }
     void voicemails(QList<api::Voicemail> list) { set(voicemailFeed, Voicemails::data(std::move(list))); }
     void feedback(const char* text) { set(feedbackFeed, Feedback::data(FeedbackData::fromJson(json(text)))); }
     template <class P, class V>
@@ -107,6 +114,38 @@ TEST(InboxModel, TheFilterMenuAndItsButton)
     w.c.flush();
     EXPECT_EQ(labelsOf(inbox.filterGroups()), (QStringList{u"All,New*"_s, u"All boxes*,Support,Sales"_s}));
     EXPECT_TRUE(inbox.filterActive());
+}
+
+TEST(InboxModel, TheChatsHeaderFollowsTheConversations)
+{
+    World w;
+    InboxModel inbox(&w.c);
+    EXPECT_FALSE(inbox.newChatShown()) << "no list yet";
+    EXPECT_FALSE(inbox.filterShown());
+    w.chats(R"({"id": "c1", "unread": 2, "participants": []})");
+    EXPECT_TRUE(inbox.newChatShown());
+    EXPECT_FALSE(inbox.filterShown()) << "no SMS conversation: nothing to filter";
+    EXPECT_EQ(inbox.badges().first(), 2);
+
+    w.chats(R"({"id": "s1", "unread": 1, "participants": [], "channel": {"id": "sms-1", "name": "Office SMS"}})");
+    EXPECT_TRUE(inbox.filterShown());
+    EXPECT_EQ(labelsOf(inbox.filterGroups()), QStringList{u"All*,Chats,Office SMS"_s});
+    inbox.choose(u"chatLine"_s, u""_s);
+    w.c.flush();
+    EXPECT_EQ(w.c.read(chatLineFilterProvider), std::optional(u""_s));
+    EXPECT_EQ(labelsOf(inbox.filterGroups()), QStringList{u"All,Chats*,Office SMS"_s});
+    EXPECT_TRUE(inbox.filterActive());
+    inbox.choose(u"chatLine"_s, QVariant());
+    w.c.flush();
+    EXPECT_EQ(w.c.read(chatLineFilterProvider), std::nullopt);
+    EXPECT_FALSE(inbox.filterActive());
+
+    const int asked = w.c.read(newConversationRequestProvider);
+    inbox.newChat();
+    EXPECT_EQ(w.c.read(newConversationRequestProvider), asked + 1);
+    w.picks().setSegment(InboxSegment::voicemail);
+    w.c.flush();
+    EXPECT_FALSE(inbox.newChatShown()) << "only on the chats";
 }
 
 TEST(VoiceListModel, WhatTheListShows)

@@ -1,7 +1,12 @@
 #include "fake_inbox.h"
 
+#include "core/api/kivo_api.h"
 #include "core/data/data_providers.h"
+#include "core/session/session_providers.h"
+#include "features/voicemail/chat_drafts.h"
+#include "features/voicemail/chat_providers.h"
 #include "features/voicemail/feedback_view_data.h"
+#include "features/voicemail/inbox_state.h"
 #include "features/voicemail/inbox_view_state.h"
 #include "features/voicemail/voicemail_greetings.h"
 
@@ -39,6 +44,38 @@ std::shared_ptr<const state::ProviderBase> settled(const QString& name, T value)
     return std::make_shared<state::AsyncProvider<T>>(name, [value](state::Ref&, state::Resolver<T> done) { done(value); });
 }
 
+// The conversation list, the colleagues and the start channels of the chat list. The start
+// channels belong to a client of a server nobody listens on, so nothing it might ask is answered.
+void useFakeChats(state::Container& c, const QJsonObject& chats)
+{
+    const QString me = chats.value(QStringLiteral("me")).toString(QStringLiteral("sara"));
+    QList<QJsonObject> items;
+    for (const QJsonValue& v : chats.value(QStringLiteral("conversations")).toArray())
+        items.append(v.toObject());
+    c.overrideWith(inbox::meProvider, state::overrideValue(inbox::meProvider, me));
+    c.overrideWith(inbox::chatConversationsProvider,
+                   settled(inbox::chatConversationsProvider.name(), inbox::conversationsOf(items, me)));
+    api::DirectoryResult directory;
+    for (const QJsonValue& v : chats.value(QStringLiteral("people")).toArray())
+        directory.people.append(api::Colleague::fromJson(v.toObject()));
+    c.overrideWith(data::directoryProvider, settled(data::directoryProvider.name(), directory));
+    QList<api::StartChannel> channels;
+    for (const QJsonValue& v : chats.value(QStringLiteral("startChannels")).toArray())
+        channels.append({v[QStringLiteral("id")].toString(), v[QStringLiteral("name")].toString()});
+    if (!channels.isEmpty()) {
+        auto client = std::make_shared<api::KivoApi>(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("gallery"));
+        c.overrideWith(session::apiProvider, state::overrideValue(session::apiProvider, client));
+        c.notifier(inbox::startChannelsProvider).store(client, channels);
+    }
+    if (chats.value(QStringLiteral("filter")).isString())
+        c.notifier(inbox::chatLineFilterProvider).set(chats.value(QStringLiteral("filter")).toString());
+    const QJsonObject drafts = chats.value(QStringLiteral("drafts")).toObject();
+    for (auto it = drafts.begin(); it != drafts.end(); ++it)
+        c.notifier(inbox::chatDraftsProvider).write(it.key(), it.value().toString());
+    if (chats.contains(QStringLiteral("selected")))
+        c.notifier(inbox::selectedChatProvider).set(chats.value(QStringLiteral("selected")).toString());
+}
+
 } // namespace
 
 void useFakeInbox(state::Container& c, const QJsonObject& given)
@@ -54,6 +91,9 @@ void useFakeInbox(state::Container& c, const QJsonObject& given)
     for (const QJsonValue& v : w.value(QStringLiteral("greetings")).toArray())
         greetings.append(inbox::MailboxGreetings::fromJson(v.toObject()));
     c.overrideWith(inbox::voicemailGreetingsProvider, settled(inbox::voicemailGreetingsProvider.name(), greetings));
+
+    if (w.contains(QStringLiteral("chats")))
+        useFakeChats(c, w.value(QStringLiteral("chats")).toObject());
 
     auto& state = c.notifier(inbox::inboxStateProvider);
     const QString segment = w.value(QStringLiteral("segment")).toString();

@@ -6,6 +6,9 @@
 //    "feedback": {"recordings": [...], "boxes": [...]}, "newOnly": false}
 //
 // Times may be given as "now-<seconds>", so the day headings read the same whenever it renders.
+// "chats" holds the chat list's world: {"me", "conversations" (as the server sends them),
+// "people" (the directory's colleagues), "startChannels", "filter" (a line filter), "selected",
+// "drafts" (conversation id -> the text left in its composer)}.
 #include "core/state/container.h"
 
 #include <QJsonObject>

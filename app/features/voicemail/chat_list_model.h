@@ -1,0 +1,69 @@
+#pragma once
+// The chat list for its view: the rows of the filtered conversations, which state the list area
+// is in, the selected conversation, and the row actions (select, mark read). It opens a
+// conversation another screen asked for as soon as the list holds it, and passes on the Inbox
+// header's requests for a new conversation.
+//
+//   ChatListModel { id: chats; onStartAsked: starter.begin() }
+//   ListView { model: chats.rows }   // {id, title, preview, draft, when, unread, sms, ...}
+#include "chat_data.h"
+
+#include "core/state/container.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <vector>
+
+namespace kivo::inbox {
+
+class ChatListModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // "loading", "unavailable", "noChats", "nothingMatches" or "list".
+    Q_PROPERTY(QString status READ status NOTIFY changed)
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // The selected conversation when the loaded list holds it (filtered out or not); "" otherwise.
+    Q_PROPERTY(QString selectedId READ selectedId NOTIFY changed)
+public:
+    explicit ChatListModel(QObject* parent = nullptr);
+    ChatListModel(state::Container* container, QObject* parent = nullptr);
+    ~ChatListModel() override;
+
+    QString status() const { return m_status; }
+    QVariantList rows() const { return m_rows; }
+    QString selectedId() const { return m_selectedId; }
+
+    // Whether the list and the selected chat stand side by side at this width.
+    Q_INVOKABLE bool splits(qreal width) const;
+    Q_INVOKABLE void select(const QString& id);
+    // The chat screen was closed: nothing is selected any more.
+    Q_INVOKABLE void closeChat();
+    // Marks a conversation read on the server, then reloads the list.
+    Q_INVOKABLE void markRead(const QString& id);
+    // Loads the list again ("Try again", pulling the list down).
+    Q_INVOKABLE void retry();
+
+Q_SIGNALS:
+    void changed();
+    // The Inbox header asked for a new conversation.
+    void startAsked();
+    // A row action failed with the server's message while this list lived.
+    void failed(const QString& message);
+
+private:
+    void refresh();
+    void openPending();
+
+    state::Container* m_container = nullptr;
+    std::vector<state::Subscription> m_subs;
+    QString m_status = QStringLiteral("loading");
+    QVariantList m_rows;
+    QString m_selectedId;
+    // One reload has been asked for the pending conversation.
+    bool m_pendingReloaded = false;
+    bool m_pendingScheduled = false;
+};
+
+} // namespace kivo::inbox

@@ -1,0 +1,70 @@
+import QtQuick
+import QtTest
+import Kivo.Inbox
+
+Item {
+    id: root
+    width: 600
+    height: 700
+
+    InboxView {
+        id: inbox
+        anchors.fill: parent
+    }
+
+    TestCase {
+        name: "ChatList"
+        when: windowShown
+
+        function row(id) {
+            const list = findChild(inbox, "chatRows")
+            for (let i = 0; i < list.count; ++i) {
+                const item = list.itemAtIndex(i)
+                if (item && item.entry.id === id)
+                    return item
+            }
+            return null
+        }
+
+        function init() {
+            root.width = 600
+            tryVerify(() => findChild(inbox, "chatListView") !== null)
+            findChild(inbox, "chatListView").list.closeChat()
+        }
+
+        function test_a_row_opens_the_chat_over_a_narrow_list_and_closing_slides_it_away() {
+            tryVerify(() => row("conv-1") !== null)
+            compare(findChild(row("conv-2"), "chatRowDraft").text, "Agenda")
+            const pane = findChild(inbox, "chatPane")
+            tryVerify(() => !pane.visible)
+
+            mouseClick(row("conv-1"))
+            tryVerify(() => pane.visible && findChild(pane, "paneChat") !== null)
+            const screen = findChild(pane, "paneChat")
+            compare(screen.conversationId, "conv-1")
+            tryVerify(() => findChild(screen, "chatBack").visible)
+            tryVerify(() => screen.mapToItem(root, 0, 0).x === 0, 2000, "the chat slid in")
+            mouseClick(findChild(screen, "chatBack"))
+            tryCompare(inbox.pane, "open", false, 2000, "the back button closes the chat")
+            tryVerify(() => !pane.visible, 2000, "the pane forgets the chat once it has slid out")
+            verify(row("conv-1") !== null, "the list stayed built beneath")
+        }
+
+        function test_wide_the_chat_stands_beside_the_list() {
+            root.width = 1000
+            const list = findChild(inbox, "chatListView")
+            tryVerify(() => list.split)
+            tryVerify(() => row("conv-1") !== null)
+            mouseClick(row("conv-1"))
+            const area = findChild(inbox, "chatSplitArea")
+            tryVerify(() => findChild(area, "chatTitle") !== null && findChild(area, "chatTitle").text === "Reza Karimi")
+            verify(!findChild(inbox, "chatPane").visible)
+            verify(findChild(row("conv-2"), "chatRowDraft").visible)
+            mouseClick(row("conv-2"))
+            tryCompare(findChild(row("conv-2"), "chatRowDraft"), "visible", false, 2000,
+                       "the open chat's draft is in its composer")
+            findChild(inbox, "chatListView").list.closeChat()
+            root.width = 600
+        }
+    }
+}
