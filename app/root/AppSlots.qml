@@ -45,7 +45,8 @@ ShellSlots {
     }
     contacts: Component { DirectoryView { headerActions: Component { HeaderActions {} } } }
     continueCall: Component { ContinueCallBanner {} }
-    settings: Component { SettingsView {} }
+    // The settings' Voicemail page holds the greetings of the user's mailboxes.
+    settings: Component { SettingsView { voicemailSection: Component { VoicemailGreetingsSection {} } } }
     continueCallCapsule: Component { ContinueCallCapsule {} }
 
     // The user's status, from the account chip and the Me button.

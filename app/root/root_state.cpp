@@ -32,6 +32,7 @@
 #include "features/shell/search_session.h"
 #include "features/voicemail/inbox_view_state.h"
 #include "features/voicemail/feedback_view_data.h"
+#include "features/voicemail/voicemail_greetings.h"
 #include "features/voicemail/voicemail_greetings_actions.h"
 #include "core/state/next_turn.h"
 #include "features/settings/device_setup_view.h"
@@ -180,6 +181,9 @@ void bindShellSeams(state::Container& container)
     actions.openChatFromMac = [c](const QString& reference) { return inbox::openChatFromMac(*c, reference); };
     container.overrideWith(call_ui::shellActionsProvider, state::overrideValue(call_ui::shellActionsProvider, actions));
     bindRecordingSeams(container);
+    // The settings list their Voicemail page while the user has greetings to manage.
+    container.overrideWith(settings::greetingsListedProvider, std::make_shared<state::Provider<bool>>(
+        settings::greetingsListedProvider.name(), [](state::Ref& ref) { return ref.watch(inbox::hasGreetingsProvider); }));
     container.overrideWith(shell::unreadChatProvider, std::make_shared<state::Provider<int>>(
         shell::unreadChatProvider.name(), [](state::Ref& ref) { return ref.watch(inbox::unreadChatProvider); }));
     container.overrideWith(shell::searchActionsProvider, std::make_shared<state::Provider<shell::SearchActions>>(

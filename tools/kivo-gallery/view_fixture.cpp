@@ -75,6 +75,9 @@ void installFakes(const QJsonObject& fixture, state::Container& container)
     if (fixture.contains(QStringLiteral("home"))) {
         fakes::useHomeWorld(container, fixture.value(QStringLiteral("home")).toObject());
         fakes::useAccountWorld(container, fixture.value(QStringLiteral("account")).toObject());
+        // The settings' Voicemail page shows the mailboxes' greetings.
+        if (fixture.contains(QStringLiteral("inbox")))
+            fakes::useFakeInbox(container, fixture.value(QStringLiteral("inbox")).toObject());
         return;
     }
     auto session = std::make_shared<fakes::FakeSessionController>();
