@@ -137,7 +137,7 @@ const std::vector<const state::ProviderBase*>& appWideProviders()
         &audio::soundSettingsProvider, &audio::soundEventsProvider, &audio::callSoundsProvider,
         &audio::dialHistoryProvider, &audio::mediaCacheProvider, &inbox::chatNotificationsProvider,
         &inbox::chatDraftsProvider, &inbox::greetingsStartupProvider, &settingsRequestsProvider,
-        &settings::deviceSetupOfferProvider};
+        &settings::deviceSetupOfferProvider, &sip::sipLogProvider};
     return providers;
 }
 
