@@ -52,7 +52,8 @@ ShellSlots {
     }
     contacts: Component { DirectoryView { headerActions: Component { HeaderActions {} } } }
     continueCall: Component { ContinueCallBanner {} }
-    settings: Component { SettingsView {} }
+    // The settings' Voicemail page holds the greetings of the user's mailboxes.
+    settings: Component { SettingsView { voicemailSection: Component { VoicemailGreetingsSection {} } } }
     continueCallCapsule: Component { ContinueCallCapsule {} }
 
     // The full player of the recording the engine holds, from the shell's "now playing".

@@ -1,5 +1,7 @@
 #include "root_model.h"
 
+#include "root_log.h"
+
 #include "core/session/session_providers.h"
 #include "core/theme/theme_inputs.h"
 
@@ -37,6 +39,8 @@ RootModel::RootModel(state::Container* container, QObject* parent)
         if (k == m_key)
             return;
         m_key = k;
+        // Window tests follow the language and the direction by this line.
+        qCDebug(rootLog).noquote() << "interface" << k.language << k.digits << (k.rtl ? "right to left" : "left to right");
         Q_EMIT interfaceChanged();
     }, true));
 }

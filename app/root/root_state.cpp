@@ -35,6 +35,7 @@
 #include "features/voicemail/inbox_view_state.h"
 #include "features/voicemail/message_colleague.h"
 #include "features/voicemail/feedback_view_data.h"
+#include "features/voicemail/voicemail_greetings.h"
 #include "features/voicemail/voicemail_greetings_actions.h"
 #include "core/state/next_turn.h"
 #include "features/settings/device_setup_view.h"
@@ -139,7 +140,7 @@ const std::vector<const state::ProviderBase*>& appWideProviders()
         &audio::soundSettingsProvider, &audio::soundEventsProvider, &audio::callSoundsProvider,
         &audio::dialHistoryProvider, &audio::mediaCacheProvider, &inbox::chatNotificationsProvider,
         &inbox::chatDraftsProvider, &inbox::greetingsStartupProvider, &settingsRequestsProvider,
-        &settings::deviceSetupOfferProvider};
+        &settings::deviceSetupOfferProvider, &sip::sipLogProvider};
     return providers;
 }
 
@@ -195,6 +196,9 @@ void bindShellSeams(state::Container& container)
             a.openVoicemail = [c](const QString& id) { c->notifier(inbox::inboxStateProvider).openVoicemail(*c, id); };
             return a;
         }));
+    // The settings list their Voicemail page while the user has greetings to manage.
+    container.overrideWith(settings::greetingsListedProvider, std::make_shared<state::Provider<bool>>(
+        settings::greetingsListedProvider.name(), [](state::Ref& ref) { return ref.watch(inbox::hasGreetingsProvider); }));
     container.overrideWith(shell::unreadChatProvider, std::make_shared<state::Provider<int>>(
         shell::unreadChatProvider.name(), [](state::Ref& ref) { return ref.watch(inbox::unreadChatProvider); }));
     container.overrideWith(shell::searchActionsProvider, std::make_shared<state::Provider<shell::SearchActions>>(

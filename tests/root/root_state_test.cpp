@@ -5,7 +5,9 @@
 #include "root/root_state.h"
 #include "features/calls/dial_controller.h"
 #include "features/shell/home_sources.h"
+#include "features/settings/settings_view.h"
 #include "features/voicemail/feedback_view_data.h"
+#include "features/voicemail/voicemail_greetings.h"
 #include "core/navigation/navigation.h"
 
 #include <QSignalSpy>
@@ -165,4 +167,32 @@ TEST(ShellSeams, TheInboxBadgeCountsTheNewFeedbackRecordings)
         state::overrideValue(inbox::feedbackProvider, state::AsyncValue<inbox::FeedbackData>::data(data)));
     auto keep = c.listen(shell::unreadFeedbackProvider, [](int) {});
     EXPECT_EQ(c.read(shell::unreadFeedbackProvider), 2);
+}
+
+// The settings list their Voicemail page only while the last loaded greetings hold a mailbox:
+// not before the first load, not after a failed one, not for an empty list; a failed reload
+// keeps the list it had.
+TEST(ShellSeams, TheSettingsListVoicemailWhileThereAreGreetings)
+{
+    using Greetings = state::AsyncValue<QList<inbox::MailboxGreetings>>;
+    const QList<inbox::MailboxGreetings> one{inbox::MailboxGreetings{}};
+    const auto failure = std::make_exception_ptr(std::runtime_error("offline"));
+    const struct {
+        const char* name;
+        Greetings value;
+        bool listed;
+    } cases[] = {
+        {"loading the first time", Greetings::loading(), false},
+        {"the first load failed", Greetings::failure(failure), false},
+        {"no mailbox", Greetings::data({}), false},
+        {"one mailbox", Greetings::data(one), true},
+        {"a failed reload", Greetings::data(one).failed(failure), true},
+    };
+    for (const auto& k : cases) {
+        state::Container c;
+        root::bindShellSeams(c);
+        c.overrideWith(inbox::voicemailGreetingsProvider, state::overrideValue(inbox::voicemailGreetingsProvider, k.value));
+        auto keep = c.listen(settings::greetingsListedProvider, [](bool) {});
+        EXPECT_EQ(c.read(settings::greetingsListedProvider), k.listed) << k.name;
+    }
 }

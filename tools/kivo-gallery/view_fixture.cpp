@@ -81,6 +81,9 @@ void installFakes(const QJsonObject& fixture, state::Container& container)
         fakes::useAccountWorld(container, fixture.value(QStringLiteral("account")).toObject());
         if (fixture.contains(QStringLiteral("recording")))
             fakes::useFakeRecording(container, fixture.value(QStringLiteral("recording")).toObject());
+        // The settings' Voicemail page shows the mailboxes' greetings.
+        if (fixture.contains(QStringLiteral("inbox")))
+            fakes::useFakeInbox(container, fixture.value(QStringLiteral("inbox")).toObject());
         return;
     }
     auto session = std::make_shared<fakes::FakeSessionController>();

@@ -38,6 +38,8 @@ Item {
         id: button
         anchors.fill: parent
         padding: 0
+        // The button itself is what a screen reader finds: without its own name it reads empty.
+        Accessible.name: ToolTip.text
         contentItem: Item {
             KivoIcon {
                 anchors.centerIn: parent

@@ -70,6 +70,9 @@ AppSettingsFrame {
                     textFormat: TextEdit.PlainText
                     readOnly: true
                     selectByMouse: true
+                    // A screen reader reads the line, not an empty field.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: modelData
                     wrapMode: TextEdit.Wrap
                     font.family: "monospace"
                     font.pixelSize: 12

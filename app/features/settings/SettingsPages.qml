@@ -6,6 +6,8 @@ QtObject {
     id: pages
     property Component account: Component { AccountPage {} }
     property Component codes: Component { PhoneCodesSection {} }
+    // The greetings of the user's mailboxes, given by the voicemail area (null until then).
+    property Component voicemail: null
     property Component calls: Component { CallSettingsPage {} }
     property Component display: Component { DisplaySettingsPage {} }
     property Component connection: Component { ConnectionPage {} }
@@ -15,6 +17,7 @@ QtObject {
         switch (id) {
         case "account": return account
         case "codes": return codes
+        case "voicemail": return voicemail
         default: return fullPage(id)
         }
     }

@@ -10,6 +10,8 @@ Item {
     objectName: "settingsView"
     // The first page's back control (a function, or null).
     property var backAction: null
+    // The Voicemail page's greetings, which the voicemail area draws (the app's slots give it).
+    property Component voicemailSection: null
     // A settings page lies above the home list.
     readonly property bool nested: stack.depth > 1
 
@@ -18,7 +20,10 @@ Item {
         onRequestedPageChanged: view.openRequested()
         onSignedInChanged: view.openRequested()
     }
-    SettingsPages { id: pages }
+    SettingsPages {
+        id: pages
+        voicemail: view.voicemailSection
+    }
 
     function open(id) {
         const full = pages.fullPage(id)

@@ -34,6 +34,7 @@ SettingsHomeModel::SettingsHomeModel(state::Container* container, QObject* paren
     m_subs.push_back(m_container->listen(session::sessionProvider, refresh));
     m_subs.push_back(m_container->listen(sip::sipStatusProvider, refresh));
     m_subs.push_back(m_container->listen(data::phoneCodesProvider, refresh));
+    m_subs.push_back(m_container->listen(greetingsListedProvider, refresh));
     m_subs.push_back(m_container->listen(settingsPageRequestProvider, [this](const QString& page) {
         m_requested = page;
         Q_EMIT requestedPageChanged();
@@ -60,8 +61,7 @@ void SettingsHomeModel::update()
 
     const auto codes = m_container->read(data::phoneCodesProvider);
     const bool codesListed = codes.settled() && !codes.settled()->isEmpty();
-    // The greetings list belongs to the voicemail area; until it is linked here the page stays off the list.
-    const bool greetingsListed = false;
+    const bool greetingsListed = m_container->read(greetingsListedProvider);
     const sip::SipStatus sip = m_container->read(sip::sipStatusProvider);
     const int badge = connectionBadge(sip.registration);
     m_pages.clear();

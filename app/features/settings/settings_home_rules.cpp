@@ -41,8 +41,10 @@ QList<SettingsPage> homePages(bool greetingsListed, bool codesListed)
 QString accountSubtitle(const std::optional<QString>& organisation, const QString& extension, int lineCount)
 {
     QStringList parts;
+    // The organisation's name is the server's, in either script: isolated, it neither sets the
+    // line's direction nor pulls the extension to its side.
     if (organisation && !organisation->isEmpty())
-        parts << *organisation;
+        parts << QChar(0x2068) + *organisation + QChar(0x2069);
     parts << l10n::tr(lineCount < 2 ? QStringLiteral("Ext. ") + extension : QStringLiteral("%1 lines").arg(lineCount));
     return l10n::joinParts(parts);
 }

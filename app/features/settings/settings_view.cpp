@@ -4,4 +4,6 @@ namespace kivo::settings {
 
 const state::NotifierProvider<SettingsPageRequest> settingsPageRequestProvider("settingsPageRequest");
 
+const state::Provider<bool> greetingsListedProvider("greetingsListed", [](state::Ref&) { return false; });
+
 } // namespace kivo::settings

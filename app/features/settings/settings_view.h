@@ -16,4 +16,8 @@ public:
 };
 extern const state::NotifierProvider<SettingsPageRequest> settingsPageRequestProvider;
 
+// Whether the user has a voicemail mailbox with greetings: the home lists the Voicemail page
+// only then. The voicemail area knows and the root binds it here; unbound, there is no page.
+extern const state::Provider<bool> greetingsListedProvider;
+
 } // namespace kivo::settings

@@ -30,9 +30,17 @@ SettingsSection {
                     spacing: 4
                     GlassIconButton {
                         visible: row.modelData.playable
-                        icon: row.modelData.current ? "close" : "sound-wave"
+                        // While the greeting downloads, a spinner stands in for the glyph;
+                        // pressing still stops it.
+                        icon: row.modelData.loading ? "" : row.modelData.current ? "close" : "sound-wave"
                         tooltip: row.modelData.current ? "Stop" : "Play"
                         onTapped: greetings.play(row.index)
+                        ActivitySpinner {
+                            anchors.centerIn: parent
+                            radius: 9
+                            visible: row.modelData.loading
+                            color: KivoTheme.onSurfaceVariant
+                        }
                     }
                     GlassIconButton {
                         visible: row.modelData.canRemove

@@ -29,8 +29,10 @@ from harness import Process, start_xvfb, wait_for  # noqa: E402
 
 
 class LocalServer:
-    def __init__(self):
-        self.proc = Process(["/usr/bin/python3", f"{SOURCE}/tools/kivo-server/kivo_server.py", "--port", "0"],
+    def __init__(self, data=None):
+        """`data`: a data file in place of the sample data."""
+        extra = ["--data", data] if data else []
+        self.proc = Process(["/usr/bin/python3", f"{SOURCE}/tools/kivo-server/kivo_server.py", "--port", "0", *extra],
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         line = self.proc.stdout.readline()
         m = re.search(r"at (\S+)\s+user: (\S+)\s+password: (\S+)\s+code: (\S+)", line)

@@ -9,6 +9,7 @@
 
 using namespace kivo;
 using namespace kivo::settings;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -128,14 +129,14 @@ TEST(SettingsHome, PagesSubtitleAndBadge)
     EXPECT_EQ(settingsPage("account")->title, "Account");
     EXPECT_FALSE(settingsPage("devices"));
 
-    EXPECT_EQ(accountSubtitle(QStringLiteral("Acme"), "204", 1), "Acme · Ext. 204");
-    EXPECT_EQ(accountSubtitle(QStringLiteral("Acme"), "204", 0), "Acme · Ext. 204");
-    EXPECT_EQ(accountSubtitle(QStringLiteral("Acme"), "204", 3), "Acme · 3 lines");
+    EXPECT_EQ(accountSubtitle(QStringLiteral("Acme"), "204", 1), u"\u2068Acme\u2069 · Ext. 204"_s);
+    EXPECT_EQ(accountSubtitle(QStringLiteral("Acme"), "204", 0), u"\u2068Acme\u2069 · Ext. 204"_s);
+    EXPECT_EQ(accountSubtitle(QStringLiteral("Acme"), "204", 3), u"\u2068Acme\u2069 · 3 lines"_s);
     EXPECT_EQ(accountSubtitle(std::nullopt, "204", 1), "Ext. 204");
     EXPECT_EQ(accountSubtitle(QString(), "204", 2), "2 lines");
     {
         Language fa(l10n::AppLanguage::fa);
-        EXPECT_EQ(accountSubtitle(QStringLiteral("Acme"), "204", 3), "Acme · ۳ خط");
+        EXPECT_EQ(accountSubtitle(QStringLiteral("Acme"), "204", 3), u"\u2068Acme\u2069 · ۳ خط"_s);
     }
 
     using R = sip::RegistrationStatus;

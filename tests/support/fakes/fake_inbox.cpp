@@ -8,6 +8,7 @@
 #include "features/voicemail/feedback_view_data.h"
 #include "features/voicemail/inbox_state.h"
 #include "features/voicemail/inbox_view_state.h"
+#include "features/settings/settings_view.h"
 #include "features/voicemail/voicemail_greetings.h"
 
 #include <QDateTime>
@@ -91,6 +92,9 @@ void useFakeInbox(state::Container& c, const QJsonObject& given)
     for (const QJsonValue& v : w.value(QStringLiteral("greetings")).toArray())
         greetings.append(inbox::MailboxGreetings::fromJson(v.toObject()));
     c.overrideWith(inbox::voicemailGreetingsProvider, settled(inbox::voicemailGreetingsProvider.name(), greetings));
+    // As the app binds it: the settings list their Voicemail page while there are greetings.
+    c.overrideWith(settings::greetingsListedProvider, std::make_shared<state::Provider<bool>>(
+        settings::greetingsListedProvider.name(), [](state::Ref& ref) { return ref.watch(inbox::hasGreetingsProvider); }));
 
     if (w.contains(QStringLiteral("chats")))
         useFakeChats(c, w.value(QStringLiteral("chats")).toObject());
