@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Kivo.Navigation
 import Kivo.Recents
 import Kivo.Theme
@@ -18,26 +17,29 @@ Item {
 
     RecentsModel {
         id: recents
-        onPageRequested: (name, number, named) => {
-            const navigator = view.navigator()
-            if (navigator)
-                navigator.push(callerPage, { name: name, number: number, named: named })
+        onToast: message => KivoKit.showToast(view, message)
+        onSmsChannelAsked: (number, channels) => {
+            const m = recents
+            KivoKit.showChoice(view, channels, L10n.tr("Send from")).then(channel => {
+                if (m && channel)
+                    m.textFrom(number, channel)
+            })
         }
+        onCallAgainOffered: offer => view.showCallAgain(offer)
     }
-    // The stack of pages the view lies in, if any.
-    function navigator() {
-        for (let p = view.parent; p; p = p.parent) {
-            if (p instanceof StackView)
-                return p
-        }
-        return null
+    // The people of an ended room to pick and call again; the model rings the picked ones.
+    property var callAgainOffer: ({ candidates: [] })
+    function showCallAgain(offer) {
+        callAgainOffer = offer
+        const m = recents
+        KivoKit.showGlassSheet(view, callAgainSheet).then(numbers => {
+            if (m && numbers && numbers.length > 0)
+                m.callRoomAgain(offer.roomId, numbers)
+        })
     }
     Component {
-        id: callerPage
-        CallerCard {
-            onCallRequested: recents.callPageCaller()
-            onCloseRequested: StackView.view.pop()
-        }
+        id: callAgainSheet
+        CallAgainSheet { offer: view.callAgainOffer; model: recents }
     }
 
     function openFilter(anchor) {
@@ -97,6 +99,8 @@ Item {
                             onOpened: recents.open(index)
                             onCalledBack: recents.callBack(index)
                             onMenuAsked: at => view.openMenu(index, this, at)
+                            onMessageAsked: recents.message(index)
+                            onCopyAsked: recents.copyNumber(index)
                         }
                         footer: Loader {
                             width: ListView.view.width - 16

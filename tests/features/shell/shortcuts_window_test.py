@@ -30,7 +30,8 @@ class ShortcutsInTheWindow(unittest.TestCase):
     def setUp(self):
         self.server = LocalServer()
         self.screen = Screen()
-        self.screen.env["QT_LOGGING_RULES"] = "kivo.shell.debug=true;kivo.navigation.debug=true;kivo.dial.debug=true"
+        self.screen.env["QT_LOGGING_RULES"] = ("kivo.shell.debug=true;kivo.navigation.debug=true;kivo.dial.debug=true;"
+                                               "kivo.recents.debug=true")
         self.screen.env["KIVO_TEST_DIAL_LOG"] = "1"
         self.shots = os.path.join(self.screen.tmp, "gallery")
         os.mkdir(self.shots)
@@ -141,6 +142,31 @@ class ShortcutsInTheWindow(unittest.TestCase):
         shot = self.keep_shot(kivo, "typed")
         self.assertTrue(self.redraws(kivo, "BackSpace"),
                         f"the 5 did not show in the number field (the window: {shot}):\n" + log())
+
+        # Narrow, a colleague chosen in the search opens as a page over the search, which stays;
+        # a section's key takes the page away, and Escape then closes the search.
+        opened, chosen = self.count(kivo, "search opened"), self.count(kivo, "search choose Reza Karimi")
+        kivo.key("ctrl+k")
+        self.assertTrue(wait_for(lambda: self.count(kivo, "search opened") > opened), "Ctrl+K did not open the search")
+        found = self.count(kivo, "search Reza -> Contacts: Reza Karimi")
+        kivo.type("Reza")
+        self.assertTrue(wait_for(lambda: self.count(kivo, "search Reza -> Contacts: Reza Karimi") > found),
+                        "the colleague is not first under Contacts:\n" + log())
+        closed = self.count(kivo, "search closed")
+        kivo.key("Return")
+        self.assertTrue(wait_for(lambda: self.count(kivo, "search choose Reza Karimi") > chosen), "Enter chose nothing")
+        self.assertTrue(wait_for(lambda: "caller as a page pane/null/102/null" in kivo.output()),
+                        "the colleague did not open as a page:\n" + kivo.output()[-2000:])
+        self.keep_shot(kivo, "caller-page")
+        shown = self.count(kivo, "show AppSection.contacts")
+        kivo.key("ctrl+2")
+        self.assertTrue(wait_for(lambda: self.count(kivo, "show AppSection.contacts") > shown),
+                        "Ctrl+2 did not show Contacts over the caller's page:\n" + log())
+        self.assertTrue(wait_for(lambda: "caller pages leave" in kivo.output()), "the caller's page stayed over Contacts")
+        self.assertEqual(self.count(kivo, "search closed"), closed, "choosing the colleague closed the search")
+        kivo.key("Escape")
+        self.assertTrue(wait_for(lambda: self.count(kivo, "search closed") > closed),
+                        "Escape did not close the search under the page:\n" + log())
 
     def numbers(self, kivo):
         """The dial pad's number after each change, from its debug lines."""
