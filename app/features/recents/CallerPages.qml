@@ -13,10 +13,15 @@ Item {
     objectName: "callerPages"
     // The pages open, oldest first.
     property var pages: []
+    // What had the keyboard before the first page (the search's field, say) gets it back after
+    // the last one.
+    property Item returnFocus: null
 
     CallerPagesModel {
         id: model
         onPageRequested: (page, name, number, named) => {
+            if (host.pages.length === 0)
+                host.returnFocus = host.Window.activeFocusItem
             const popup = pageComponent.createObject(host, { page: page, name: name, number: number, named: named })
             host.pages = host.pages.concat([popup])
             popup.open()
@@ -50,6 +55,9 @@ Item {
             onClosed: {
                 model.forget(popup.page)
                 host.pages = host.pages.filter(p => p !== popup)
+                if (host.pages.length === 0 && host.returnFocus)
+                    host.returnFocus.forceActiveFocus()
+                host.returnFocus = host.pages.length === 0 ? null : host.returnFocus
                 popup.destroy()
             }
 

@@ -49,7 +49,7 @@ SwipeActions {
     height: Math.max(avatar.height, texts.implicitHeight) + 18
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
-    Accessible.name: title + ", " + subtitle
+    Accessible.name: title + ", " + (room ? roomLine : subtitle)
     Keys.onReturnPressed: opened()
     Keys.onSpacePressed: opened()
     readonly property real radius: 12

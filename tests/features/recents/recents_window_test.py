@@ -166,7 +166,7 @@ class CallsInTheWindow(unittest.TestCase):
         row, _ = self.reza_row()
         x, y, w, h = row["rect"]
         self.click(x + w * 0.35, y + h / 2)
-        self.assertTrue(self.said(f"caller in the pane pane/null/102/{REZA_CALL}"),
+        self.assertTrue(self.said(f'caller in the pane "pane/null/102/{REZA_CALL}"'),
                         "the row did not open the caller in the pane:\n" + kivo.output()[-3000:])
         # The pane stands at the end side: the left in Persian.
         pane = (kivo.size[0] - 360 if language == "en" else 0, 0, 360, kivo.size[1])
@@ -179,7 +179,7 @@ class CallsInTheWindow(unittest.TestCase):
         row, _ = self.reza_row()
         x, y, w, h = row["rect"]
         self.click(x + w * 0.35, y + h / 2)
-        self.assertTrue(self.said(f"caller as a page pane/null/102/{REZA_CALL}"),
+        self.assertTrue(self.said(f'caller as a page "pane/null/102/{REZA_CALL}"'),
                         "the row did not open the caller as a page:\n" + kivo.output()[-3000:])
         self.find("label", "Reza Karimi")
         self.shot(f"{language}-narrow-page")
