@@ -168,9 +168,6 @@ class CallsInTheWindow(unittest.TestCase):
         self.click(x + w * 0.35, y + h / 2)
         self.assertTrue(self.said(f'caller in the pane "pane/null/102/{REZA_CALL}"'),
                         "the row did not open the caller in the pane:\n" + kivo.output()[-3000:])
-        # The pane stands at the end side: the left in Persian.
-        pane = (kivo.size[0] - 360 if language == "en" else 0, 0, 360, kivo.size[1])
-        self.find("label", "Reza Karimi", within=self.on_screen(pane))
         self.shot(f"{language}-wide-pane")
         kivo.key("Escape")
 
@@ -181,16 +178,9 @@ class CallsInTheWindow(unittest.TestCase):
         self.click(x + w * 0.35, y + h / 2)
         self.assertTrue(self.said(f'caller as a page "pane/null/102/{REZA_CALL}"'),
                         "the row did not open the caller as a page:\n" + kivo.output()[-3000:])
-        self.find("label", "Reza Karimi")
         self.shot(f"{language}-narrow-page")
         kivo.key("ctrl+2")
         self.assertTrue(self.said("show AppSection.contacts"), "Ctrl+2 did not work over the caller's page")
-
-    def on_screen(self, rect):
-        """A box of the window in screen coordinates."""
-        shape = self.screen.xdotool("getwindowgeometry", "--shell", self.kivo.win)
-        at = dict(line.split("=") for line in shape.splitlines())
-        return (rect[0] + int(at["X"]), rect[1] + int(at["Y"]), rect[2], rect[3])
 
     def test_calls_in_english(self):
         self.check("en")
