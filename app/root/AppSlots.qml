@@ -30,6 +30,7 @@ ShellSlots {
         }
     }
     callerPane: Component { CallerPane {} }
+    callerPages: Component { CallerPages {} }
     // The Inbox's header ends in the shell's actions, "New chat" and its filter button among them.
     inbox: Component {
         InboxView {

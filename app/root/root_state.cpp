@@ -15,6 +15,8 @@
 #include "features/calls/place_call.h"
 #include "features/recents/caller_actions.h"
 #include "features/recents/caller_target.h"
+#include "features/recents/recents_actions.h"
+#include "features/voicemail/chat_start.h"
 #include "features/shell/home_sources.h"
 #include "features/shell/search_session.h"
 #include "features/voicemail/chat_texts.h"
@@ -33,7 +35,6 @@
 #include "features/shell/home_sources.h"
 #include "features/shell/search_session.h"
 #include "features/voicemail/inbox_view_state.h"
-#include "features/voicemail/message_colleague.h"
 #include "features/voicemail/feedback_view_data.h"
 #include "features/voicemail/voicemail_greetings.h"
 #include "features/voicemail/voicemail_greetings_actions.h"
@@ -203,15 +204,35 @@ void bindShellSeams(state::Container& container)
         shell::unreadChatProvider.name(), [](state::Ref& ref) { return ref.watch(inbox::unreadChatProvider); }));
     container.overrideWith(shell::searchActionsProvider, std::make_shared<state::Provider<shell::SearchActions>>(
         shell::searchActionsProvider.name(), [c](state::Ref&) {
-            // A conversation opens in the Inbox. A caller or call chosen in the search keeps the
-            // shell's own road (the dial pad with the number) until a caller chosen there can
-            // leave the window's shortcuts working.
+            // A caller or call chosen in the search opens in the caller pane, or as a page over
+            // the search without one; a conversation in the Inbox.
             shell::SearchActions a = shell::shellSearchActions(*c);
+            a.openCaller = [c](const QString& number, const QString& name, bool named) {
+                recents::openCaller(*c, number, name, named);
+            };
+            a.showCallDetails = [c](const api::CallRecord& call, const QString& name, bool named) {
+                recents::showCallDetails(*c, call, name, named);
+            };
+            a.callerUnderSearch = false;
+            a.mountedCallerPanes = [c] { return c->read(recents::mountedCallerPanesProvider); };
             a.openChat = [c](const QString& id) { inbox::showFoundChat(*c, id); };
             a.openVoicemail = [c](const QString& id) { c->notifier(inbox::inboxStateProvider).openVoicemail(*c, id); };
             a.openFeedback = [c](const QString& id) { c->notifier(inbox::inboxStateProvider).openFeedback(*c, id); };
             return a;
         }));
+    // The Calls rows' "Message" and "Send SMS" start their conversation in the Inbox.
+    recents::RecentsActions recentsActions;
+    recentsActions.canSendSms = [c] { return inbox::canSendSms(*c); };
+    recentsActions.smsChannels = [c] {
+        return inbox::startChannelsOf(*c, c->read(session::apiProvider)).value_or(QList<api::StartChannel>());
+    };
+    recentsActions.messageColleague = [c](const QString& username, recents::RecentsActions::Done done) {
+        inbox::messageColleague(*c, username, std::move(done));
+    };
+    recentsActions.textNumber = [c](const QString& number, const QString& channel, recents::RecentsActions::Done done) {
+        inbox::textNumber(*c, number, channel, std::move(done));
+    };
+    container.overrideWith(recents::recentsActionsProvider, state::overrideValue(recents::recentsActionsProvider, recentsActions));
     container.overrideWith(shell::searchChatsProvider, std::make_shared<state::Provider<QList<shell::search::ChatItem>>>(
         shell::searchChatsProvider.name(), [](state::Ref& ref) {
             QList<shell::search::ChatItem> items;

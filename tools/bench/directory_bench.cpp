@@ -8,9 +8,9 @@
 #include "features/directory/directory_model.h"
 #include "features/directory/directory_rules.h"
 #include "office_names.h"
+#include "resident_memory.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <benchmark/benchmark.h>
 
 using namespace kivo;
@@ -82,16 +82,7 @@ void BM_KeystrokeThroughTheModel(benchmark::State& state)
 }
 BENCHMARK(BM_KeystrokeThroughTheModel)->Unit(benchmark::kMicrosecond);
 
-long rssKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
+using bench::rssKb;
 
 void BM_ScrollTheWholeList(benchmark::State& state)
 {

@@ -33,6 +33,7 @@ Item {
 
         FaceCluster {
             id: faces
+            objectName: "callAgainFaces"
             anchors.horizontalCenter: parent.horizontalCenter
             size: 76
             faces: root.pickedPeople.concat([{ name: root.world.youName || "", number: "", you: true }])

@@ -11,10 +11,16 @@ FocusScope {
 
     CallerPaneModel { id: caller }
 
-    Keys.onEscapePressed: if (caller.open) caller.close()
-    focus: caller.open
-    // Takes the keyboard on its own while a target is set, so Escape needs no click first.
-    onFocusChanged: if (focus) forceActiveFocus()
+    // Escape closes the pane while a target is set, wherever the keyboard is in the window
+    // (without a click first), unless a modal overlay such as the search stands over it. The pane
+    // takes no keyboard focus of its own: an item holding it when the wide layout gives way to
+    // the narrow one left the window's section shortcuts dead.
+    Shortcut {
+        sequences: ["Escape"]
+        context: Qt.WindowShortcut
+        enabled: caller.open
+        onActivated: caller.close()
+    }
 
     // A string changes only when the target does: the page is made again only then.
     readonly property string shownIdentity: caller.showing && caller.roomId === "" ? caller.identity : ""

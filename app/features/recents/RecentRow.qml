@@ -5,8 +5,9 @@ import Kivo.Calls
 import Kivo.L10n
 
 // One entry of the Calls list: a call, a group of repeated calls or a conference room, with
-// its avatar, title, subtitle line, time and call-back button.
-Item {
+// its avatar, title, subtitle line, time and call-back button. A call's row swipes to "Message"
+// at its start and "Copy" at its end.
+SwipeActions {
     id: row
     required property int index
     required property string kind
@@ -25,19 +26,31 @@ Item {
     required property string number
     required property string callId
     required property bool roomRecorded
+    required property bool live
+    required property string roomLine
+    required property var faces
+    required property bool messageable
     property bool selected: false
     property bool hasDivider: true
     signal opened()
     signal calledBack()
     signal menuAsked(point at)
     signal recordingAsked()
+    signal messageAsked()
+    signal copyAsked()
+
+    rowId: callId
+    leading: room || !messageable ? [] : [{ label: L10n.tr("Message"), icon: "chat-bubble", color: KivoTheme.primary,
+                                           onTap: () => row.messageAsked(), noFullSwipe: true }]
+    trailing: room ? [] : [{ label: L10n.tr("Copy"), icon: "copy", color: "#8E8E93", onTap: () => row.copyAsked(), noFullSwipe: true }]
 
     readonly property bool room: kind === "room"
     readonly property color muted: KivoTheme.onSurfaceVariant
+    readonly property color green: "#34C759"
     height: Math.max(avatar.height, texts.implicitHeight) + 18
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
-    Accessible.name: title + ", " + subtitle
+    Accessible.name: title + ", " + (room ? roomLine : subtitle)
     Keys.onReturnPressed: opened()
     Keys.onSpacePressed: opened()
     readonly property real radius: 12
@@ -57,15 +70,36 @@ Item {
         onTapped: (point) => row.menuAsked(point.position)
     }
 
-    PersonAvatar {
+    Item {
         id: avatar
         anchors.left: parent.left
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        size: 40
-        name: row.room ? L10n.tr("Conference") : row.title
-        number: row.number
-        icon: row.room ? "person" : (row.number === "" || row.number === "Unknown" ? "person" : "")
+        width: 40
+        height: 40
+        PersonAvatar {
+            visible: !row.room || row.faces.length === 0
+            size: 40
+            name: row.room ? L10n.tr("Conference") : row.title
+            number: row.room ? "" : row.number
+            icon: row.room || row.number === "" || row.number === "Unknown" ? "person" : ""
+        }
+        // The room's people, one face each.
+        FaceCluster {
+            visible: row.room && row.faces.length > 0
+            size: 40
+            faces: row.room ? row.faces : []
+            face: Component {
+                PersonAvatar {
+                    required property var modelData
+                    required property real diameter
+                    size: diameter
+                    name: modelData.name
+                    number: modelData.number
+                    icon: modelData.number === "" || modelData.number === "Unknown" ? "person" : ""
+                }
+            }
+        }
     }
     Column {
         id: texts
@@ -78,7 +112,7 @@ Item {
         Text {
             width: parent.width
             textFormat: Text.PlainText
-            text: row.room ? L10n.tr("Conference") : row.title
+            text: row.title
             // Numbers have no direction of their own: they follow the layout's start edge.
             horizontalAlignment: Text.AlignLeft
             font.family: KivoTheme.bodyLarge.font.family
@@ -97,17 +131,17 @@ Item {
                 width: row.iconSize - 2
                 height: row.iconSize - 2
                 source: "qrc:/qt/qml/Kivo/Recents/icons/" + (row.room ? "group" : row.icon) + ".svg"
-                color: row.missed ? KivoTheme.error : row.muted
+                color: row.room && row.live ? row.green : row.missed ? KivoTheme.error : row.muted
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: text !== ""
                 width: Math.min(implicitWidth, parent.width - 60)
                 textFormat: Text.PlainText
-                text: row.room ? L10n.tr("Conference") : row.subtitle
+                text: row.room ? row.roomLine : row.subtitle
                 horizontalAlignment: Text.AlignLeft
                 font: KivoTheme.bodySmall.font
-                color: row.inProgress ? "#34C759" : row.muted
+                color: row.inProgress || (row.room && row.live) ? row.green : row.muted
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
@@ -116,9 +150,17 @@ Item {
                 active: row.tagLabel !== ""
                 sourceComponent: LineBadge { tag: ({ label: row.tagLabel, colorIndex: Math.max(0, row.tagColor), number: row.tagLabel }) }
             }
+            SvgArt {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: row.room && row.roomRecorded
+                width: 14
+                height: 14
+                source: "qrc:/qt/qml/Kivo/Widgets/icons/microphone.svg"
+                color: row.live ? row.green : row.muted
+            }
             RecordingMark {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: row.recorded || row.roomRecorded
+                visible: !row.room && row.recorded
                 objectName: "recordingMark"
                 ai: row.ai
                 size: 14
@@ -152,6 +194,10 @@ Item {
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         highlighted: row.selected
+        // A live room is joined; an ended one offers to call its people again.
+        tooltip: !row.room ? "Call back" : row.live ? "Join" : "Call everyone again"
+        glyph: row.room && !row.live ? "qrc:/qt/qml/Kivo/Recents/icons/group-add.svg" : "qrc:/qt/qml/Kivo/Calls/icons/phone.svg"
+        glyphColor: row.room && row.live ? row.green : KivoTheme.primary
         onTapped: row.calledBack()
     }
     Rectangle {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Kivo.Navigation
 import Kivo.Recents
 import Kivo.Theme
@@ -18,36 +17,31 @@ Item {
 
     RecentsModel {
         id: recents
-        onPageRequested: (name, number, named) => {
-            const navigator = view.navigator()
-            if (navigator)
-                navigator.push(callerPage)
-        }
-        onRoomPageRequested: (roomId, title) => {
-            const navigator = view.navigator()
-            if (navigator)
-                navigator.push(roomPage, { roomId: roomId, title: title })
-        }
         onRecordingRequested: (call, title) => recordingSheet.showRecordingPlayer(view, call, title)
+        onToast: message => KivoKit.showToast(view, message)
+        onSmsChannelAsked: (number, channels) => {
+            const m = recents
+            KivoKit.showChoice(view, channels, L10n.tr("Send from")).then(channel => {
+                if (m && channel)
+                    m.textFrom(number, channel)
+            })
+        }
+        onCallAgainOffered: offer => view.showCallAgain(offer)
     }
     RecordingSheet { id: recordingSheet }
-    // The stack of pages the view lies in, if any.
-    function navigator() {
-        for (let p = view.parent; p; p = p.parent) {
-            if (p instanceof StackView)
-                return p
-        }
-        return null
+    // The people of an ended room to pick and call again; the model rings the picked ones.
+    property var callAgainOffer: ({ candidates: [] })
+    function showCallAgain(offer) {
+        callAgainOffer = offer
+        const m = recents
+        KivoKit.showGlassSheet(view, callAgainSheet).then(numbers => {
+            if (m && numbers && numbers.length > 0)
+                m.callRoomAgain(offer.roomId, numbers)
+        })
     }
-    // Takes the page last asked for.
     Component {
-        id: callerPage
-        CallerPage {}
-    }
-
-    Component {
-        id: roomPage
-        RoomPage {}
+        id: callAgainSheet
+        CallAgainSheet { world: view.callAgainOffer }
     }
 
     function openFilter(anchor) {
@@ -108,6 +102,8 @@ Item {
                             onCalledBack: recents.callBack(index)
                             onMenuAsked: at => view.openMenu(index, this, at)
                             onRecordingAsked: recents.run(index, "Play recording")
+                            onMessageAsked: recents.message(index)
+                            onCopyAsked: recents.copyNumber(index)
                         }
                         footer: Loader {
                             width: ListView.view.width - 16

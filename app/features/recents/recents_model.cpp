@@ -5,6 +5,8 @@
 #include "recording_call.h"
 #include "core/l10n/digits.h"
 #include "core/l10n/translation.h"
+#include "core/data/data_providers.h"
+#include "room_rules.h"
 #include "features/calls/place_call.h"
 
 #include <QClipboard>
@@ -46,23 +48,54 @@ RecentsModel::RecentsModel(state::Container* container, QObject* parent)
             Q_EMIT dataChanged(index(0), index(rowCount() - 1));
         Q_EMIT changed();
     });
-    m_pages = m_container->listen(callerPagesProvider, [this](const CallerPageRequest& request) {
-        const std::optional<CallerTarget>& page = request.target;
-        if (page && page->roomId)
-            Q_EMIT roomPageRequested(*page->roomId, page->name);
-        else if (page)
-            Q_EMIT pageRequested(page->name, page->number, page->named);
-    });
     m_list = std::make_unique<RecentsList>(*m_container, [this] { rebuilt(); });
+    // A room row is live while the room is in the list of running rooms.
+    m_rooms = m_container->listen(data::roomsProvider, [this](const auto&) { rebuilt(); });
+    followRooms();
 }
 
 RecentsModel::~RecentsModel() = default;
 
 void RecentsModel::rebuilt()
 {
+    followRooms();
     beginResetModel();
     endResetModel();
     Q_EMIT changed();
+}
+
+void RecentsModel::followRooms()
+{
+    if (!m_list)
+        return;
+    const RecentsSnapshot& s = m_list->snapshot();
+    std::map<QString, state::Subscription> kept;
+    for (const RecentsEntry& e : s.entries) {
+        if (e.kind != RecentsEntry::room || kept.count(e.roomId) || !roomFacts(s.calls, e).numbers.isEmpty())
+            continue;
+        state::Subscription sub;
+        if (auto it = m_roomPeople.find(e.roomId); it != m_roomPeople.end())
+            sub = std::move(it->second);
+        else
+            sub = m_container->listen(data::roomProvider(e.roomId), [this](const auto&) {
+                if (rowCount() > 0)
+                    Q_EMIT dataChanged(index(0), index(rowCount() - 1));
+            });
+        kept.emplace(e.roomId, std::move(sub));
+    }
+    m_roomPeople = std::move(kept);
+}
+
+QList<RoomFace> RecentsModel::facesOf(const RecentsEntry& room) const
+{
+    const RoomFacts facts = roomFacts(m_list->snapshot().calls, room);
+    std::optional<api::Room> loaded;
+    if (facts.numbers.isEmpty()) {
+        const auto value = m_container->read(data::roomProvider(room.roomId));
+        if (const api::Room* r = value.settled())
+            loaded = *r;
+    }
+    return roomRowFaces(facts.numbers, m_list->names(), loaded ? &*loaded : nullptr, translated);
 }
 
 int RecentsModel::rowCount(const QModelIndex& parent) const
@@ -108,6 +141,12 @@ QVariant RecentsModel::data(const QModelIndex& index, int role) const
     case KindRole:
         return QString::fromLatin1(kindNames[e->kind]);
     case TitleRole: {
+        if (e->kind == RecentsEntry::room) {
+            QStringList names;
+            for (const RoomFace& f : facesOf(*e))
+                names << f.name;
+            return l10n::localDigits(roomTitle(names));
+        }
         const QString name = nameOf(index.row());
         const QString count = e->kind == RecentsEntry::group ? QStringLiteral(" (%1)").arg(e->calls.size()) : QString();
         return l10n::localDigits(name + count);
@@ -145,6 +184,22 @@ QVariant RecentsModel::data(const QModelIndex& index, int role) const
         return first.id;
     case RoomRecordedRole:
         return e->kind == RecentsEntry::room && roomFacts(s.calls, *e).recorded;
+    case LiveRole:
+        return e->kind == RecentsEntry::room && live(e->roomId);
+    case RoomLineRole:
+        if (e->kind != RecentsEntry::room)
+            return QString();
+        return l10n::localDigits(roomRowLine(live(e->roomId), roomFacts(s.calls, *e).length, translated));
+    case MessageRole:
+        return e->kind != RecentsEntry::room && offersMessage(first, canSendSms(), !colleagueOf(first.number).isEmpty());
+    case FacesRole: {
+        QVariantList faces;
+        if (e->kind == RecentsEntry::room) {
+            for (const RoomFace& f : facesOf(*e))
+                faces.append(QVariantMap{{QStringLiteral("name"), l10n::localDigits(f.name)}, {QStringLiteral("number"), f.number}});
+        }
+        return faces;
+    }
     }
     return {};
 }
@@ -155,7 +210,8 @@ QHash<int, QByteArray> RecentsModel::roleNames() const
         {SubtitleRole, "subtitle"}, {InProgressRole, "inProgress"}, {TimeRole, "time"}, {IconRole, "icon"},
         {IconSizeRole, "iconSize"}, {TagLabelRole, "tagLabel"}, {TagColorRole, "tagColor"}, {RecordedRole, "recorded"},
         {AiRole, "ai"}, {VoicemailRole, "voicemail"}, {NumberRole, "number"}, {CallIdRole, "callId"},
-        {RoomRecordedRole, "roomRecorded"}};
+        {RoomRecordedRole, "roomRecorded"}, {LiveRole, "live"}, {RoomLineRole, "roomLine"}, {FacesRole, "faces"},
+        {MessageRole, "messageable"}};
 }
 
 int RecentsModel::shown() const { return m_list ? int(m_list->snapshot().shown) : 0; }
@@ -178,6 +234,8 @@ void RecentsModel::reload()
 
 void RecentsModel::callBack(int row)
 {
+    if (const RecentsEntry* e = entry(row); e && e->kind == RecentsEntry::room)
+        return roomAction(row);
     if (const api::CallRecord* call = firstCall(row))
         recents::callBack(*m_container, *call);
 }
@@ -205,8 +263,10 @@ void RecentsModel::open(int row)
 void RecentsModel::copyNumber(int row)
 {
     const api::CallRecord* call = firstCall(row);
-    if (QClipboard* clipboard = QGuiApplication::clipboard(); call && clipboard)
+    if (QClipboard* clipboard = QGuiApplication::clipboard(); call && clipboard) {
         clipboard->setText(call->number);
+        Q_EMIT toast(l10n::tr(QStringLiteral("Number copied")));
+    }
 }
 
 QString RecentsModel::menuTitle(int row) const
@@ -224,8 +284,7 @@ QVariantList RecentsModel::menu(int row) const
     QVariantList out;
     if (!call)
         return out;
-    // Texting is not offered until the app can send texts.
-    for (const QString& action : callMenuEntries(*call, false))
+    for (const QString& action : callMenuEntries(*call, canSendSms()))
         out.append(QVariantMap{{QStringLiteral("label"), l10n::tr(action)}, {QStringLiteral("action"), action}});
     return out;
 }
@@ -239,6 +298,8 @@ void RecentsModel::run(int row, const QString& action)
         callBack(row);
     else if (action == QLatin1String("Edit before calling"))
         calls::editBeforeCalling(*m_container, call->number);
+    else if (action == QLatin1String("Send SMS"))
+        text(row);
     else if (action == QLatin1String("Copy number"))
         copyNumber(row);
     else if (action == QLatin1String("Call details"))

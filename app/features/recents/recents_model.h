@@ -4,10 +4,12 @@
 #include "core/state/container.h"
 #include "caller_target.h"
 #include "recents_list.h"
+#include "room_rows.h"
 
 #include <QAbstractListModel>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <map>
 #include <memory>
 
 namespace kivo::recents {
@@ -42,6 +44,10 @@ public:
         NumberRole,
         CallIdRole,
         RoomRecordedRole,
+        LiveRole,
+        RoomLineRole,
+        FacesRole,
+        MessageRole,
     };
 
     explicit RecentsModel(QObject* parent = nullptr);
@@ -75,25 +81,53 @@ public:
     // The row's call for the recording player, null without one.
     Q_INVOKABLE QVariant recordingCall(int row) const;
 
+    // The row's "Message": a chat with the colleague of its number, else an SMS to the number
+    // (asking first which channel when there are several: smsChannelAsked).
+    Q_INVOKABLE void message(int row);
+    // An SMS to the number from the channel picked.
+    Q_INVOKABLE void textFrom(const QString& number, const QString& channel);
+    // A room row's call button: joins the live room, else fetches the room and offers its
+    // people to call again (callAgainOffered), or says why it cannot (toast).
+    Q_INVOKABLE void roomAction(int row);
+    // Rings the picked numbers of the room last offered, in the candidates' order.
+    Q_INVOKABLE void callRoomAgain(const QString& roomId, const QStringList& picked);
+    // "Ann, Bo and Cy" for the names given; "Conference" for none.
+    Q_INVOKABLE QString roomTitleOf(const QStringList& names) const;
+
 Q_SIGNALS:
     void changed();
-    // No caller pane is mounted: the caller is to be shown as a page (the page takes the request).
-    void pageRequested(const QString& name, const QString& number, bool named);
-    void roomPageRequested(const QString& roomId, const QString& title);
     // The row menu's "Play recording": the view opens the recording sheet.
     void recordingRequested(const QVariant& call, const QString& title);
+    // A message for a toast (translated).
+    void toast(const QString& message);
+    // {roomId, lastTime, candidates: [{name, number, subtitle}]}: everyone is picked at first.
+    void callAgainOffered(const QVariantMap& offer);
+    // The number can be texted from several channels: [{label, icon, value (the channel id)}].
+    void smsChannelAsked(const QString& number, const QVariantList& channels);
 
 private:
     void rebuilt();
     const RecentsEntry* entry(int row) const;
     const api::CallRecord* firstCall(int row) const;
     QString nameOf(int row) const;
+    QList<RoomFace> facesOf(const RecentsEntry& room) const;
+    bool live(const QString& roomId) const;
+    // The username of the colleague whose extension the number is, if any.
+    QString colleagueOf(const QString& number) const;
+    bool canSendSms() const;
+    void text(int row);
+    void toastFailure(const QString& failure);
+    void offerCallAgain(const api::Room& room);
+    void followRooms();
 
     state::Container* m_container;
     std::unique_ptr<RecentsList> m_list;
     state::Subscription m_target;
-    state::Subscription m_pages;
     QString m_selected;
+    state::Subscription m_rooms;
+    // The rooms whose rows know nobody from their calls follow the room itself.
+    std::map<QString, state::Subscription> m_roomPeople;
+    QHash<QString, QList<api::RoomParticipant>> m_callAgain;
 };
 
 } // namespace kivo::recents

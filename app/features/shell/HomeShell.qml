@@ -55,6 +55,12 @@ Item {
         anchors.fill: parent
         initialItem: layoutPage
     }
+    // Callers opened without a pane come as pages over everything, the search included.
+    Loader {
+        objectName: "callerPages"
+        anchors.fill: parent
+        sourceComponent: shell.slots.callerPages
+    }
     Item {
         id: layoutPage
         ViewLoader {

@@ -25,6 +25,9 @@ QtObject {
             color: KivoTheme.surface
         }
     }
+    // What shows the callers opened where no caller pane is mounted (the narrow layout), over
+    // the whole shell; it fills the shell and is built once.
+    property Component callerPages: Component { Item {} }
     // The offer to continue a call running on another device (as high as it needs, 0 when
     // there is none), and its content for the bottom bar's accessory.
     property Component continueCall: Component { Item { implicitHeight: 0 } }

@@ -1,10 +1,14 @@
 // The caller pane's target, the count of mounted panes that decides between the pane and a
 // page, and the 400 ms the pane keeps its content after the target is cleared.
+#include "features/recents/caller_pages_model.h"
 #include "features/recents/caller_pane_model.h"
+
+#include "core/navigation/navigation.h"
 
 #include "core/state/fake_clock.h"
 #include "history_fixtures.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace kivo;
@@ -69,6 +73,37 @@ TEST_F(PaneFixture, HoldsItsContentForAMomentAfterClosing)
     clock->advance(1s);
     EXPECT_TRUE(pane.showing());
     EXPECT_EQ(pane.name(), QStringLiteral("Reza"));
+}
+
+// Without a pane, each caller opened becomes a page, from the list, the search or the directory
+// alike; going to any other section takes every page away.
+TEST_F(PaneFixture, PagesOpenWithoutAPaneAndLeaveForAnotherSection)
+{
+    c.notifier(navigation::sectionProvider).show(navigation::AppSection::contacts);
+    CallerPagesModel pages(&c);
+    QSignalSpy opened(&pages, &CallerPagesModel::pageRequested);
+    QSignalSpy left(&pages, &CallerPagesModel::leave);
+
+    openCaller(c, QStringLiteral("105"), QStringLiteral("Ali"), true);
+    showCallDetails(c, missed("1765000001.1", "09121234567"), QStringLiteral("09121234567"), false);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], (QVariantList{1, QStringLiteral("Ali"), QStringLiteral("105"), true}));
+    EXPECT_EQ(opened[1], (QVariantList{2, QStringLiteral("09121234567"), QStringLiteral("09121234567"), false}));
+    EXPECT_EQ(pages.open(), 2);
+
+    c.notifier(navigation::sectionProvider).show(navigation::AppSection::keypad);
+    EXPECT_EQ(left.size(), 1) << "another section leaves the pages";
+    pages.forget(1);
+    pages.forget(2);
+    EXPECT_EQ(pages.open(), 0);
+    c.notifier(navigation::sectionProvider).show(navigation::AppSection::recents);
+    EXPECT_EQ(left.size(), 1) << "nothing to leave without a page";
+
+    {
+        CallerPaneModel pane(&c);
+        openCaller(c, QStringLiteral("106"), QStringLiteral("Reza"), true);
+        EXPECT_EQ(opened.size(), 2) << "a mounted pane shows the caller instead";
+    }
 }
 
 } // namespace

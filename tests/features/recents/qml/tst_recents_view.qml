@@ -19,6 +19,11 @@ Item {
         }
     }
 
+    Component {
+        id: sheetComponent
+        CallAgainSheet {}
+    }
+
     TestCase {
         name: "RecentsView"
         when: windowShown
@@ -97,6 +102,35 @@ Item {
             tryVerify(() => list.count === 1, 5000, "the two missed calls of one caller, merged")
             box.view.model.choose(2, "")
             tryVerify(() => list.count === 3, 5000, "the call in progress, the missed caller and the colleague-answered call")
+        }
+
+        // Everyone is picked at first; the pill sends the picked numbers in the room's order,
+        // whatever order they were picked in; with nobody picked it asks to pick and sends nothing.
+        function test_call_again_sheet_picks_and_sends_in_the_rooms_order() {
+            const sheet = createTemporaryObject(sheetComponent, root, { world: { roomId: "r1", lastTime: "", candidates: [
+                { name: "Ali Rezaei", number: "105", subtitle: "Ext. 105" },
+                { name: "Mina", number: "09121234567", subtitle: "09121234567" }] } })
+            let sent = null
+            sheet.sheet = { finish: numbers => { sent = numbers } }
+            const title = findChild(sheet, "callAgainTitle")
+            const pill = findChild(sheet, "callAgainCall")
+            compare(title.text, "Ali Rezaei and Mina")
+
+            sheet.toggle("105")
+            compare(title.text, "Mina")
+            sheet.toggle("105")
+            compare(sheet.picked, ["09121234567", "105"])
+            mouseClick(pill)
+            compare(sent, ["105", "09121234567"])
+
+            sent = null
+            sheet.toggle("105")
+            sheet.toggle("09121234567")
+            compare(title.text, "Pick who to call")
+            verify(!pill.enabled)
+            mouseClick(pill)
+            compare(sent, null, "nothing is sent with nobody picked")
+            compare(findChild(sheet, "callAgainFaces").faces.length, 1, "the user's own face stays")
         }
     }
 }

@@ -1,0 +1,193 @@
+#!/usr/bin/python3
+"""The Calls section in the real `kivo` window, signed in to the local Kivo server, its line
+registered at the test registrar, with a `kivoctl phone` peer registered as 102: the call-back
+button of the row of a call with 102 rings the peer on the user's line; a click on the row opens
+the caller in the side pane of the wide layout, and as a page over the window in the narrow one.
+Once in English and once in Persian, with pictures of both forms.
+
+Rows and buttons are found where a screen reader finds them (the accessibility bus of a session
+bus of the test's own, with a throwaway keyring for the session's secrets); what the app did is
+read from its debug lines (kivo.recents: where a caller opened; kivo.shell: the layout). The app
+speaks a tone instead of the microphone and offers loopback ICE candidates (KIVO_TEST_MEDIA), so
+the test runs in the loopback-only namespace of the media tests. Pictures go to KIVO_SHOTS_DIR
+when set."""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+for part in ("onboarding", "shell", "calls"):
+    sys.path.insert(0, os.path.join(HERE, "..", part))
+from sign_in_window_test import BIN, SOURCE, Kivo, LocalServer, Screen  # noqa: E402
+from harness import Process, free_port, wait_for  # noqa: E402
+from accessibility_window_test import AccessibleDesktop  # noqa: E402
+from place_call_window_test import Peer, Registrar  # noqa: E402
+
+# The internal call from 102 (Reza Karimi) in the server's sample history.
+REZA_CALL = "1765000004.14"
+
+
+class CallsInTheWindow(unittest.TestCase):
+    def setUp(self):
+        for program in ("xdotool", "openbox", "Xvfb", "kamailio", "import"):
+            self.assertTrue(shutil.which(program), f"{program} is not installed (scripts/setup installs it)")
+        self.screen = Screen()
+        self.addCleanup(self.screen.close)
+        folder = self.screen.tmp
+        # The sample data with the lines registering at this test's own registrar.
+        ws_port = free_port()
+        self.ws_url = f"ws://127.0.0.1:{ws_port}"
+        with open(f"{SOURCE}/tools/kivo-server/sample_data.json") as f:
+            text = f.read().replace("ws://127.0.0.1:18080", self.ws_url)
+        data = os.path.join(folder, "data.json")
+        with open(data, "w") as f:
+            f.write(text)
+        os.chmod(data, 0o600)
+        users = json.loads(text)["users"]
+        self.peer_password = next(l["sip"]["password"] for u in users for l in u.get("lines", [])
+                                  if l.get("sip", {}).get("username") == "102")
+        self.registrar = Registrar(data, folder, ws_port)
+        self.addCleanup(self.registrar.close)
+
+        server = LocalServer.__new__(LocalServer)
+        server.proc = Process(["/usr/bin/python3", f"{SOURCE}/tools/kivo-server/kivo_server.py", "--port", "0",
+                               "--data", data], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(server.close)
+        line = server.proc.stdout.readline()
+        m = re.search(r"at (\S+)\s+user: (\S+)\s+password: (\S+)\s+code: (\S+)", line)
+        self.assertTrue(m, f"the local server said: {line!r}")
+        server.address, server.user, server.password, server.code = m.groups()
+        self.server = server
+
+        self.desktop = AccessibleDesktop(self.screen)
+        self.addCleanup(self.desktop.close)
+        self.env = dict(self.desktop.env,
+                        QT_LOGGING_RULES="kivo.recents.debug=true;kivo.shell.debug=true;kivo.navigation.debug=true",
+                        KIVO_TEST_MEDIA=f"tone:660,loopback-ice,record:{folder}/app-heard.wav")
+        signed = subprocess.run([f"{BIN}/kivoctl", "sign-in", "--server", server.address, "--code", server.code],
+                                env=self.env, capture_output=True, text=True)
+        self.assertEqual(signed.returncode, 0, signed.stdout + signed.stderr)
+
+        self.peer = Peer(self.env, self.ws_url, self.peer_password, os.path.join(folder, "peer-heard.wav"))
+        self.addCleanup(self.peer.close)
+        self.assertTrue(wait_for(self.peer.registered), "the peer did not register:\n" + self.registrar.output())
+        self.kivo = None
+
+    def start(self, language):
+        if language == "fa":
+            prefs = os.path.join(self.screen.tmp, "data", "Kivo", "Kivo")
+            os.makedirs(prefs, exist_ok=True)
+            with open(os.path.join(prefs, "language.json"), "w") as f:
+                json.dump({"language": "fa", "languageChosen": True}, f)
+        self.kivo = Kivo(self.screen, self.env)
+        self.addCleanup(self.kivo.close)
+        self.screen.xdotool("windowactivate", "--sync", self.kivo.win)
+
+    def find(self, role, name, within=None, timeout=30):
+        """The showing control of that role whose name is `name` (or starts with it, for a name
+        ending in "*"), inside the box `within` when given."""
+        seen = []
+
+        def inside(node):
+            if not within:
+                return True
+            x, y, w, h = node["rect"]
+            wx, wy, ww, wh = within
+            return wx <= x + w / 2 <= wx + ww and wy <= y + h / 2 <= wy + wh
+
+        def present():
+            seen[:] = self.desktop.tree()
+            for node in seen:
+                if node["role"] == role and inside(node) and (
+                        node["name"] == name or name.endswith("*") and node["name"].startswith(name[:-1])):
+                    return node
+            return None
+        found = wait_for(present, timeout=timeout, step=0.3)
+        if not found:
+            named = sorted({f'{n["role"]}: {n["name"]!r}' for n in seen if n["role"] not in ("filler", "panel")})
+            self.fail(f"no {role} named {name!r}; the window holds:\n  " + "\n  ".join(named) + "\n"
+                      + self.kivo.output()[-3000:])
+        return found
+
+    def click(self, x, y):
+        self.screen.xdotool("mousemove", str(int(x)), str(int(y)), "click", "1")
+
+    def said(self, text, timeout=15):
+        return wait_for(lambda: text in self.kivo.output(), timeout=timeout)
+
+    def shot(self, name):
+        png = os.path.join(self.screen.tmp, name + ".png")
+        subprocess.run(["import", "-window", self.kivo.win, png], env=self.screen.env, capture_output=True)
+        keep = os.environ.get("KIVO_SHOTS_DIR")
+        if keep:
+            os.makedirs(keep, exist_ok=True)
+            shutil.copy(png, os.path.join(keep, f"recents-window-{name}.png"))
+        return png
+
+    def resize(self, width):
+        self.screen.xdotool("windowsize", self.kivo.win, str(width), str(self.kivo.size[1]))
+        self.assertTrue(self.kivo.wait_for_layout(width), f"the shell did not lay itself out at {width}")
+        self.kivo.size = (width, self.kivo.size[1])
+
+    def reza_row(self):
+        """Reza's row of the list, and its call-back button."""
+        row = self.find("push button", "Reza Karimi, *")
+        button = self.find("push button", self.call_back, within=row["rect"])
+        return row, button
+
+    def check(self, language):
+        self.call_back = "Call back" if language == "en" else "تماس دوباره"
+        self.start(language)
+        kivo = self.kivo
+        self.assertTrue(self.said("kivo.shell: layout wide"), "the shell did not come up wide:\n" + kivo.output())
+        kivo.key("ctrl+1")
+        self.assertTrue(self.said("show AppSection.recents"), "Ctrl+1 did not show the Calls:\n" + kivo.output())
+        self.assertTrue(wait_for(lambda: re.search(r"REGISTERED 101 expires \d+", self.registrar.output()), timeout=30),
+                        "the app's line did not register:\n" + self.registrar.output())
+
+        # The call-back button rings the peer, from the user's own line.
+        row, button = self.reza_row()
+        x, y, w, h = button["rect"]
+        self.click(x + w / 2, y + h / 2)
+        ringing = wait_for(lambda: self.peer.call("incoming", "ringing") or self.peer.call("incoming", "active"),
+                           timeout=30)
+        self.assertTrue(ringing, f"the peer never rang (the window: {self.shot(language + '-call-back')}):\n"
+                        + json.dumps(self.peer.lines[-10:]) + kivo.output()[-3000:])
+        self.assertEqual(ringing.get("remoteNumber", ringing.get("number")), "101")
+        self.assertTrue(wait_for(lambda: self.peer.call("incoming", "active"), timeout=20), "the peer did not answer")
+        self.peer.send(f"hangup {ringing['id']}")
+        self.assertTrue(wait_for(lambda: self.peer.call("incoming", "ended"), timeout=20), "the call did not end")
+
+        # Wide: a click on the row opens the caller in the side pane, beside the list.
+        row, _ = self.reza_row()
+        x, y, w, h = row["rect"]
+        self.click(x + w * 0.35, y + h / 2)
+        self.assertTrue(self.said(f'caller in the pane "pane/null/102/{REZA_CALL}"'),
+                        "the row did not open the caller in the pane:\n" + kivo.output()[-3000:])
+        self.shot(f"{language}-wide-pane")
+        kivo.key("Escape")
+
+        # Narrow: the same click pushes the caller's page over the window; its back leaves it.
+        self.resize(720)
+        row, _ = self.reza_row()
+        x, y, w, h = row["rect"]
+        self.click(x + w * 0.35, y + h / 2)
+        self.assertTrue(self.said(f'caller as a page "pane/null/102/{REZA_CALL}"'),
+                        "the row did not open the caller as a page:\n" + kivo.output()[-3000:])
+        self.shot(f"{language}-narrow-page")
+        kivo.key("ctrl+2")
+        self.assertTrue(self.said("show AppSection.contacts"), "Ctrl+2 did not work over the caller's page")
+
+    def test_calls_in_english(self):
+        self.check("en")
+
+    def test_calls_in_persian(self):
+        self.check("fa")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
