@@ -122,3 +122,17 @@ def start_xvfb(width, height):
             return proc, f":{number}"
         proc.end()  # another server took the number first
     raise AssertionError("no free X display number")
+
+
+def sample_data_for_registrar(folder, ws_url):
+    """The local server's sample data with every line registering at `ws_url` (the test's own
+    registrar), written privately into `folder`: (its path, its users)."""
+    import json
+    source = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    with open(os.path.join(source, "tools", "kivo-server", "sample_data.json")) as f:
+        text = f.read().replace("ws://127.0.0.1:18080", ws_url)
+    path = os.path.join(folder, "data.json")
+    with open(path, "w") as f:
+        f.write(text)
+    os.chmod(path, 0o600)
+    return path, json.loads(text)["users"]

@@ -23,7 +23,7 @@ import wave
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "onboarding"))
 from sign_in_window_test import BIN, SOURCE, Kivo, LocalServer, Screen  # noqa: E402
-from harness import Process, free_port, port_open, wait_for  # noqa: E402
+from harness import sample_data_for_registrar, Process, free_port, port_open, wait_for  # noqa: E402
 
 APP_TONE = 660.0
 PEER_TONE = 880.0
@@ -155,13 +155,7 @@ class PlaceACallFromTheWindow(unittest.TestCase):
         # The sample data with the lines registering at this test's own registrar port.
         ws_port = free_port()
         self.ws_url = f"ws://127.0.0.1:{ws_port}"
-        with open(f"{SOURCE}/tools/kivo-server/sample_data.json") as f:
-            text = f.read().replace("ws://127.0.0.1:18080", self.ws_url)
-        self.data = os.path.join(folder, "data.json")
-        with open(self.data, "w") as f:
-            f.write(text)
-        os.chmod(self.data, 0o600)
-        users = json.loads(text)["users"]
+        self.data, users = sample_data_for_registrar(folder, self.ws_url)
         self.peer_password = next(l["sip"]["password"] for u in users for l in u.get("lines", [])
                                   if l.get("sip", {}).get("username") == "102")
 

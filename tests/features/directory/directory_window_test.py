@@ -11,7 +11,6 @@ tests/features/shell/accessibility_window_test.py); what the app opened is read 
 lines (kivo.recents: the caller in the pane or as a page; kivo.navigation: the sections shown).
 The app offers loopback ICE candidates (KIVO_TEST_MEDIA), so the test runs in the loopback-only
 namespace of the media tests. Pictures of the window go to KIVO_SHOTS_DIR when it is set."""
-import json
 import os
 import re
 import subprocess
@@ -27,7 +26,7 @@ from sign_in_window_test import BIN, SOURCE, Kivo, Screen, change_preferences  #
 from accessibility_window_test import AccessibleDesktop  # noqa: E402
 from place_call_window_test import Registrar  # noqa: E402
 from desktop_calls_test import Lines  # noqa: E402
-from harness import Process, free_port, wait_for  # noqa: E402
+from harness import sample_data_for_registrar, Process, free_port, wait_for  # noqa: E402
 
 CALLEE = ("Reza Karimi", "102")
 MARKER = ("Maryam Hosseini", "103")
@@ -43,13 +42,8 @@ class DirectoryInTheWindow(unittest.TestCase):
         folder = self.screen.tmp
         ws_port = free_port()
         self.ws_url = f"ws://127.0.0.1:{ws_port}"
-        with open(f"{SOURCE}/tools/kivo-server/sample_data.json") as f:
-            text = f.read().replace("ws://127.0.0.1:18080", self.ws_url)
-        data = os.path.join(folder, "data.json")
-        with open(data, "w") as f:
-            f.write(text)
-        os.chmod(data, 0o600)
-        self.peer_password = next(l["sip"]["password"] for u in json.loads(text)["users"] for l in u.get("lines", [])
+        data, users = sample_data_for_registrar(folder, self.ws_url)
+        self.peer_password = next(l["sip"]["password"] for u in users for l in u.get("lines", [])
                                   if l.get("sip", {}).get("username") == CALLEE[1])
 
         self.registrar = Registrar(data, folder, ws_port)

@@ -23,7 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 for part in ("onboarding", "shell", "calls"):
     sys.path.insert(0, os.path.join(HERE, "..", part))
 from sign_in_window_test import BIN, SOURCE, Kivo, LocalServer, Screen  # noqa: E402
-from harness import Process, free_port, wait_for  # noqa: E402
+from harness import sample_data_for_registrar, Process, free_port, wait_for  # noqa: E402
 from accessibility_window_test import AccessibleDesktop  # noqa: E402
 from place_call_window_test import Peer, Registrar  # noqa: E402
 
@@ -41,13 +41,7 @@ class CallsInTheWindow(unittest.TestCase):
         # The sample data with the lines registering at this test's own registrar.
         ws_port = free_port()
         self.ws_url = f"ws://127.0.0.1:{ws_port}"
-        with open(f"{SOURCE}/tools/kivo-server/sample_data.json") as f:
-            text = f.read().replace("ws://127.0.0.1:18080", self.ws_url)
-        data = os.path.join(folder, "data.json")
-        with open(data, "w") as f:
-            f.write(text)
-        os.chmod(data, 0o600)
-        users = json.loads(text)["users"]
+        data, users = sample_data_for_registrar(folder, self.ws_url)
         self.peer_password = next(l["sip"]["password"] for u in users for l in u.get("lines", [])
                                   if l.get("sip", {}).get("username") == "102")
         self.registrar = Registrar(data, folder, ws_port)

@@ -30,7 +30,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "calls"))
 from sign_in_window_test import BIN, SOURCE, Kivo, LocalServer, Screen, wait_for  # noqa: E402
 from accessibility_window_test import AccessibleDesktop  # noqa: E402
 from place_call_window_test import Registrar  # noqa: E402
-from harness import free_port  # noqa: E402
+from harness import sample_data_for_registrar, free_port  # noqa: E402
 
 with open(os.path.join(SOURCE, "app", "core", "l10n", "fa_table.json"), encoding="utf-8") as f:
     PERSIAN = dict(json.load(f))
@@ -71,12 +71,7 @@ class SettingsInTheWindow(unittest.TestCase):
         self.addCleanup(self.screen.close)
         # The sample data with the lines registering at this test's own registrar port.
         self.ws_port = free_port()
-        with open(f"{SOURCE}/tools/kivo-server/sample_data.json") as f:
-            text = f.read().replace("ws://127.0.0.1:18080", f"ws://127.0.0.1:{self.ws_port}")
-        self.data = os.path.join(self.screen.tmp, "data.json")
-        with open(self.data, "w") as f:
-            f.write(text)
-        os.chmod(self.data, 0o600)
+        self.data, _ = sample_data_for_registrar(self.screen.tmp, f"ws://127.0.0.1:{self.ws_port}")
         self.server = LocalServer(self.data)
         self.addCleanup(self.server.close)
         self.desktop = AccessibleDesktop(self.screen)
