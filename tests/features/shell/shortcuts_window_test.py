@@ -164,3 +164,57 @@ class ShortcutsInTheWindow(unittest.TestCase):
                         "Ctrl+2 did not show Contacts over the caller's page:\n" + log())
         self.assertTrue(wait_for(lambda: "caller pages leave" in kivo.output()), "the caller's page stayed over Contacts")
         self.assertEqual(self.count(kivo, "search closed"), closed, "choosing the colleague closed the search")
+
+    def numbers(self, kivo):
+        """The dial pad's number after each change, from its debug lines."""
+        return [line.split("kivo.dial: number", 1)[1].strip() for line in kivo.output().splitlines()
+                if "kivo.dial: number" in line]
+
+    def use_layout(self, layout):
+        """The digit keys give Latin digits, or Persian ones as a Persian keyboard layout's do
+        (xdotool's own remapping of a spare key is too slow for fast typing)."""
+        digits = "1234567890"
+        names = [f"Farsi_{d}" if layout == "Persian" else d for d in digits]
+        expressions = [f"keycode {10 + i} = {name} {name}" for i, name in enumerate(names)]
+        done = subprocess.run(["xmodmap", *sum((["-e", e] for e in expressions), [])],
+                              env=self.screen.env, capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, f"xmodmap: {done.stderr}")
+
+    def test_digits_typed_fast_keep_their_order(self):
+        kivo = self.sign_in()
+        self.screen.xdotool("windowactivate", "--sync", kivo.win)
+        self.resize(kivo, 720)
+        log = lambda: "\n".join(self.lines(kivo))  # noqa: E731
+        kivo.key("ctrl+0")
+        self.assertTrue(self.said(kivo, "show AppSection.keypad"), "Ctrl+0 did not show the Keypad:\n" + log())
+
+        for layout, typed in (("Latin", "102"), ("Persian", "\u06f1\u06f0\u06f2"), ("Latin", "4321"),
+                              ("Persian", "\u06f9\u06f0\u06f0\u06f1")):
+            expected = typed.translate({0x06f0 + d: str(d) for d in range(10)})
+            for attempt in range(3):
+                self.use_layout("Latin")
+                shown = self.count(kivo, "show AppSection.contacts")
+                kivo.key("ctrl+2")
+                self.assertTrue(wait_for(lambda: self.count(kivo, "show AppSection.contacts") > shown),
+                                "Ctrl+2 did not show Contacts:\n" + log())
+                since = len(self.numbers(kivo))
+                self.use_layout(layout)
+                # Faster than the window draws: the keys after the first come before the
+                # Keypad section has drawn its first frame.
+                self.screen.xdotool("type", "--delay", "1", typed)
+                # The field may report its empty number as the Keypad comes up, before or after
+                # `since` was taken: only the digits' steps count.
+                typed_steps = lambda: [n for n in self.numbers(kivo)[since:] if n]  # noqa: E731
+                reached = wait_for(lambda: len(typed_steps()) >= len(expected), timeout=10)
+                steps = typed_steps()
+                self.assertTrue(reached and steps[-1] == expected,
+                                f"{layout} {expected!r} typed fast (try {attempt + 1}) gave {steps}:\n" + log())
+                self.assertEqual(steps, [expected[:n] for n in range(1, len(expected) + 1)],
+                                 f"{layout} {expected!r}: the number did not grow one digit at a time")
+                self.use_layout("Latin")
+                kivo.key("ctrl+a", "BackSpace")
+                self.assertTrue(wait_for(lambda: self.numbers(kivo)[-1] == ""), "the field did not empty")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
