@@ -5,6 +5,7 @@
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -59,21 +60,30 @@ std::optional<Layout> layoutOf(qint64 length, const ReadAt& read, int bins)
 }
 
 // The root mean square of the first channel over bar `i`: every sample when the bar spans
-// fewer than 800 frames, about 400 spread evenly when it spans more. None when a read fails.
+// fewer than 800 frames, else 400 in 25 evenly spread runs of 16 neighbouring frames (a read
+// costs far more than the bytes it brings, so few reads of a run each beat one per sample).
+// None when a read fails.
 std::optional<double> barLevel(const Layout& l, const ReadAt& read, int i, int bins)
 {
+    constexpr qint64 kRuns = 25, kRun = 16;
     const qint64 start = l.frames * i / bins;
     const qint64 end = l.frames * (i + 1) / bins;
-    const qint64 step = std::max<qint64>(1, (end - start) / 400);
+    const qint64 span = end - start;
+    const bool whole = span < 2 * kRuns * kRun;
+    const qint64 runs = whole ? 1 : kRuns;
+    const qint64 run = whole ? span : kRun;
+    std::vector<char> frames(size_t(run * l.frameBytes));
     double sum = 0;
     qint64 count = 0;
-    for (qint64 f = start; f < end; f += step) {
-        char sample[2];
-        if (!read(l.dataAt + f * l.frameBytes, sample, 2))
+    for (qint64 r = 0; r < runs; ++r) {
+        const qint64 first = whole ? start : start + (span - run) * r / (runs - 1);
+        if (run > 0 && !read(l.dataAt + first * l.frameBytes, frames.data(), run * l.frameBytes))
             return std::nullopt;
-        const double s = qFromLittleEndian<qint16>(sample) / 32768.0;
-        sum += s * s;
-        ++count;
+        for (qint64 f = 0; f < run; ++f) {
+            const double s = qFromLittleEndian<qint16>(frames.data() + f * l.frameBytes) / 32768.0;
+            sum += s * s;
+            ++count;
+        }
     }
     return count ? std::sqrt(sum / double(count)) : 0.0;
 }

@@ -89,10 +89,15 @@ TEST(WavePeaks, QuietPassagesAreLiftedAndTheLoudestIsOne)
     EXPECT_NEAR(bars->at(1), 0.25, 1e-12);
 }
 
-TEST(WavePeaks, ALongBarSamplesAboutFourHundredFrames)
+TEST(WavePeaks, ALongBarSamplesFourHundredFramesInRuns)
 {
-    // Every 10th frame of a 4 000-frame bar is read; the others are loud and must not count.
-    const QByteArray file = makeWav({1, 16, 8000, [](int f) { return f % 10 == 0 ? (f < 4000 ? 4000 : 2000) : 30000; }});
+    // A 4 000-frame bar is read in 25 runs of 16 frames, one every 166 frames from its start to
+    // its end; the frames between the runs are loud and must not count.
+    const auto sampled = [](int f) {
+        const int at = f % 4000;
+        return at / 166 <= 24 && at % 166 < 16;
+    };
+    const QByteArray file = makeWav({1, 16, 8000, [&](int f) { return sampled(f) ? (f < 4000 ? 4000 : 2000) : 30000; }});
     const auto bars = wavePeaks(file, 2);
     ASSERT_TRUE(bars);
     EXPECT_DOUBLE_EQ(bars->at(0), 1.0);
