@@ -71,6 +71,10 @@ class LocalDays {
 public:
     QDate dayOf(const QDateTime& time)
     {
+        // A local time (as the server's times are read) already holds its day; asking one for
+        // its instant would ask the C library for the zone again, at a file check each time.
+        if (time.timeSpec() == Qt::LocalTime)
+            return time.date();
         const qint64 ms = time.toMSecsSinceEpoch();
         if (m_day.isValid() && ms >= m_from && ms < m_to)
             return m_day;
