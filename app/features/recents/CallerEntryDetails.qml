@@ -87,7 +87,7 @@ Item {
             width: parent.width
             active: details.shown && details.entry.recorded
             visible: active
-            sourceComponent: CallerRecording { record: details.entry.record; title: details.page.name }
+            sourceComponent: RecordingPlayer { call: details.entry.record; title: details.page.name; slim: true }
         }
         Row {
             visible: details.entry.voicemailId !== ""
