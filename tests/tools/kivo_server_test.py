@@ -23,12 +23,13 @@ class ServerTest(unittest.TestCase):
         cls.process = subprocess.Popen(['/usr/bin/python3', SERVER, '--port', '0'] + cls.extra_args,
                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         line = cls.process.stdout.readline()
-        m = re.match(r'Kivo server at http://127\.0\.0\.1:(\d+)  user: (\S+)  password: (\S+)  code: (\S+)', line)
+        m = re.match(r'Kivo server at http://127\.0\.0\.1:(\d+)  user: (\S+)  password: (\S+)  code: (\S+)  clock: (\S+)$', line)
         if not m:
             cls.process.kill()
             raise RuntimeError('unexpected first line: %r' % line)
         cls.port = int(m.group(1))
         cls.user, cls.password, cls.code = m.group(2), m.group(3), m.group(4)
+        cls.clock = float(m.group(5))
 
     @classmethod
     def tearDownClass(cls):
@@ -212,6 +213,8 @@ class FixedClock(ServerTest):
     START = 1773131400
 
     def test_times_count_from_the_given_moment(self):
+        # The first line tells where the clock stood when it was written, not the real time.
+        self.assertTrue(self.START <= self.clock < self.START + 3000, self.clock)
         token = self.sign_in()
         _, first = self.json_call('GET', '/api/phone/history?offset=0', token=token)
         # "now-600", counted from the moment given (the clock has run on since, well under an hour).

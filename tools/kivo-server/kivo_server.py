@@ -431,8 +431,10 @@ def main():
         server.scheme = 'https'
     threading.Thread(target=watch_live_calls, args=(server,), daemon=True).start()
     user, password, code = server.org.first_credentials()
-    print('Kivo server at %s  user: %s  password: %s  code: %s' % (server.address(), user, password, code),
-          flush=True)
+    # The clock's reading goes last, so readers of the address need not know it: a test that set
+    # the clock learns from it where the clock stands, however long this start took.
+    print('Kivo server at %s  user: %s  password: %s  code: %s  clock: %.3f'
+          % (server.address(), user, password, code, clock.now()), flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -63,7 +63,7 @@ bool KivoServerProcess::start(int timeoutMs)
         out += m_process.readAllStandardOutput();
     }
     static const QRegularExpression line(
-        u"^Kivo server at (https?://127\\.0\\.0\\.1:(\\d+))  user: (\\S*)  password: (\\S*)  code: (\\S*)"_s);
+        u"^Kivo server at (https?://127\\.0\\.0\\.1:(\\d+))  user: (\\S*)  password: (\\S*)  code: (\\S*)(?:  clock: (\\d+(?:\\.\\d+)?))?"_s);
     const auto m = line.match(QString::fromUtf8(out.left(out.indexOf('\n'))));
     if (!m.hasMatch()) {
         m_failure = u"unexpected first line from kivo-server: "_s + QString::fromUtf8(out);
@@ -75,6 +75,12 @@ bool KivoServerProcess::start(int timeoutMs)
     m_user = m.captured(3);
     m_password = m.captured(4);
     m_code = m.captured(5);
+    // Python's start can take seconds on a loaded machine, all of it before the server's clock
+    // starts: read where that clock stands now instead of counting from the process's launch.
+    if (m.hasCaptured(6)) {
+        m_clockStart = QDateTime::fromMSecsSinceEpoch(qint64(m.captured(6).toDouble() * 1000.0));
+        m_sinceStart.start();
+    }
     return true;
 }
 
