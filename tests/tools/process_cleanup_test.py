@@ -24,6 +24,17 @@ class Reap(unittest.TestCase):
         self.assertIn(f"left behind by a test: {pid} kivo-leftover-probe 300", run.stderr)
         self.assertFalse(os.path.exists(f"/proc/{pid}"), "the leftover still runs")
 
+    def test_a_run_stopped_from_outside_still_stops_what_it_started(self):
+        # As a CI timeout or a closed terminal would: the signal goes to the runner, not the tests.
+        run = subprocess.Popen([REAP, "bash", "-c", "(exec -a kivo-stopped-probe sleep 300 & echo $!); exec sleep 300"],
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        pid = int(run.stdout.readline())
+        run.terminate()
+        _, err = run.communicate(timeout=60)
+        self.assertEqual(run.returncode, 128 + 15, err)
+        self.assertIn(f"left behind by a test: {pid} kivo-stopped-probe 300", err)
+        self.assertFalse(os.path.exists(f"/proc/{pid}"), "the test's process outlived the stopped run")
+
     def test_exit_status_passes_through(self):
         for script, status in [("exit 0", 0), ("exit 3", 3), ("(sleep 0.2 &); exit 0", 0), ("kill -TERM $$", 128 + 15)]:
             with self.subTest(script):

@@ -52,9 +52,13 @@ def main():
         sys.exit("reap: cannot become a subreaper: " + os.strerror(ctypes.get_errno()))
     command = os.fork()
     if command == 0:
-        signal.signal(signal.SIGINT, signal.SIG_DFL)
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            signal.signal(sig, signal.SIG_DFL)
         os.execvp(sys.argv[1], sys.argv[1:])
-    signal.signal(signal.SIGINT, lambda *_: os.kill(command, signal.SIGINT))
+    # Stopped from outside (Ctrl+C, a CI timeout, a terminal closing), the run still ends here, so
+    # what the tests started is stopped below rather than handed on to init.
+    for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        signal.signal(sig, lambda number, _: os.kill(command, number))
     status = None
     while status is None:
         pid, code = os.waitpid(-1, 0)  # orphans that end while the tests run are reaped here
