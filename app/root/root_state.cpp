@@ -1,5 +1,6 @@
 #include "root_state.h"
 
+#include "call_texting_seams.h"
 #include "directory_seams.h"
 #include "recording_seams.h"
 
@@ -186,6 +187,7 @@ void bindShellSeams(state::Container& container)
     container.overrideWith(call_ui::shellActionsProvider, state::overrideValue(call_ui::shellActionsProvider, actions));
     bindRecordingSeams(container);
     bindDirectorySeams(container);
+    bindCallTextingSeams(container);
     // The caller page offers SMS where the Inbox can send one, and opens a voicemail there.
     container.overrideWith(recents::callerActionsProvider, std::make_shared<state::Provider<recents::CallerActions>>(
         recents::callerActionsProvider.name(), [c](state::Ref& ref) {

@@ -17,6 +17,7 @@
 #include "fake_phone.h"
 #include "fake_recording.h"
 #include "fake_session.h"
+#include "fake_texting.h"
 #include "view_check.h"
 
 #include <QCommandLineParser>
@@ -93,6 +94,8 @@ void installFakes(const QJsonObject& fixture, state::Container& container)
     fakes::useFakeSession(container, session);
     if (fixture.contains(QStringLiteral("calls")) || fixture.contains(QStringLiteral("elsewhere")))
         fakes::useFakeCalls(container, fixture);
+    if (fixture.contains(QStringLiteral("texting")))
+        fakes::useFakeTexting(container, fixture.value(QStringLiteral("texting")).toObject());
     if (fixture.contains(QStringLiteral("phone")))
         fakes::useFakePhone(container, fixture.value(QStringLiteral("phone")).toObject());
     if (fixture.contains(QStringLiteral("chat")))

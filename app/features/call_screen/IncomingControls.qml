@@ -25,6 +25,7 @@ FocusScope {
         width: parent.width
         spacing: 16
         CapsuleButton {
+            objectName: "messageCapsule"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: controls.offersMessage
             glass: controls.glass

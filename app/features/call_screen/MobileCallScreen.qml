@@ -12,10 +12,11 @@ DismissWhenEnded {
     objectName: "callScreen"
     property CallScreenModel model: CallScreenModel {}
     property bool glass: KivoGlass.useLiquidGlass
-    // Offered by whoever shows the screen: open a chat or an SMS with the caller, decline with
-    // a short text. Without them there is no "Message".
-    property var messageAction: null
-    property var quickReply: null
+    // Open a chat or an SMS with the caller, decline with a short text: the model offers them
+    // when the caller can be texted; whoever shows the screen may put others in their place.
+    // Without them there is no "Message".
+    property var messageAction: model.offersMessage ? function() { screen.startMessage() } : null
+    property var quickReply: model.offersQuickReply ? function(text) { screen.model.quickReply(text) } : null
     // The room the window keeps at the top (its title bar's strip), added to the screen's own.
     property real topInset: 0
     readonly property bool compact: height < 700
@@ -24,6 +25,10 @@ DismissWhenEnded {
 
     ended: model.ended
     onDismiss: model.dismiss()
+    Connections {
+        target: screen.model
+        function onToast(text, error) { KivoKit.showToast(screen, text, { error: error }) }
+    }
     clip: true
 
     Backdrop {
@@ -248,6 +253,20 @@ DismissWhenEnded {
         const m = model
         sheetPerson = person
         KivoKit.showGlassSheet(screen, personSheet).then(choice => { if (m) m.personChosen(person.id, choice) })
+    }
+
+    // An SMS on one of several channels asks which first; nothing is done once the screen has gone.
+    function startMessage() {
+        const m = model
+        const channels = m.messageChannels()
+        if (channels.length === 0) {
+            m.message()
+            return
+        }
+        KivoKit.showChoice(screen, channels, "Send from").then(channel => {
+            if (m && channel !== undefined)
+                m.message(channel)
+        })
     }
 
     function chooseMessage() {

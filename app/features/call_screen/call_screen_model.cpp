@@ -22,7 +22,11 @@ CallScreenModel::CallScreenModel(state::Container* container, QObject* parent)
             m_look = look;
             Q_EMIT lookChanged();
         }, true);
+    if (container)
+        m_textingSub = container->listen(callTextingProvider, [this](const CallTexting&) { Q_EMIT textingChanged(); });
     connect(this, &CallSceneObject::changed, this, &CallScreenModel::lookChanged);
+    // The caller, the directory or the session changes what can be offered.
+    connect(this, &CallSceneObject::changed, this, &CallScreenModel::textingChanged);
     sync(std::nullopt);
 }
 
@@ -294,7 +298,6 @@ QVariantMap CallScreenModel::messageChosen(const QVariant& choice)
     const QString c = choice.toString();
     if (c == customMessage) {
         hangUp();
-        dismissOnceEnded();
         return {{QStringLiteral("custom"), true}};
     }
     if (quickReplies().contains(c))

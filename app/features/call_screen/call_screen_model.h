@@ -6,6 +6,7 @@
 #include "call_quality.h"
 #include "call_scene_object.h"
 #include "call_screen_text.h"
+#include "call_texting.h"
 #include "screen_choices.h"
 
 #include <QColor>
@@ -39,6 +40,10 @@ class CallScreenModel : public kivo::call_screen::CallSceneObject {
     Q_PROPERTY(QString auroraShader READ auroraShader NOTIFY lookChanged)
     Q_PROPERTY(bool showStar READ showStar NOTIFY lookChanged)
     Q_PROPERTY(QString look READ look NOTIFY lookChanged)
+    // Whether the caller can be texted: the "Message" action (their chat or an SMS), and the
+    // quick replies to a ringing caller.
+    Q_PROPERTY(bool offersMessage READ offersMessage NOTIFY textingChanged)
+    Q_PROPERTY(bool offersQuickReply READ offersQuickReply NOTIFY textingChanged)
 public:
     enum PanelKind { Controls = int(Panel::controls), Keypad, Transfer, Add };
     Q_ENUM(PanelKind)
@@ -71,6 +76,8 @@ public:
     QString auroraShader() const;
     bool showStar() const { return choice().star; }
     QString look() const { return l10n::name(m_look); }
+    bool offersMessage() const;
+    bool offersQuickReply() const;
 
     // Opens a panel; asking for the open one goes back to the controls.
     Q_INVOKABLE void showPanel(int panel);
@@ -93,9 +100,17 @@ public:
     // The entries ({label, value}) of the message choice offered to a ringing caller.
     Q_INVOKABLE QVariantList messageChoices(bool quickReply, bool custom) const;
     // The answer of the message choice: {reply: the translated text} to send; {custom: true}
-    // after hanging up (the call goes once ended) for the screen to open a conversation; an
-    // empty map for a dismissed choice.
+    // after hanging up, for the screen to run the message action; an empty map for a
+    // dismissed choice.
     Q_INVOKABLE QVariantMap messageChosen(const QVariant& choice);
+    // The SMS channels to choose from ({label, icon, value}) before the message action, empty
+    // when there is nothing to choose (a chat, or a single channel).
+    Q_INVOKABLE QVariantList messageChannels() const;
+    // The message action: the call goes once it has ended, and the Inbox opens the colleague's
+    // chat or an SMS conversation on `channel` (the only channel when none is given).
+    Q_INVOKABLE void message(const QString& channel = {});
+    // Declines (or ends) the call and sends the text to the caller through the chats.
+    Q_INVOKABLE void quickReply(const QString& text);
 
 Q_SIGNALS:
     void panelChanged();
@@ -103,6 +118,9 @@ Q_SIGNALS:
     void textsChanged();
     void voiceChanged();
     void lookChanged();
+    void textingChanged();
+    // The outcome of texting the caller, translated, for a toast.
+    void toast(const QString& text, bool error);
 
 protected:
     void sync(const std::optional<sip::CallInfo>& previous) override;
@@ -114,6 +132,7 @@ private:
     void setPanel(Panel p);
     void scheduleStats();
     void read();
+    MessageRoute route() const;
 
     Panel m_panel = Panel::controls;
     QString m_typed;
@@ -126,6 +145,7 @@ private:
     bool m_reading = false;
     l10n::CallLook m_look = l10n::CallLook::kivo;
     state::Subscription m_lookSub;
+    state::Subscription m_textingSub;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

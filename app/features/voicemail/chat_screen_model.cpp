@@ -3,6 +3,7 @@
 #include "chat_bubble_status.h"
 #include "chat_composer_rules.h"
 #include "chat_drafts.h"
+#include "chat_sends.h"
 #include "chat_texts.h"
 #include "chat_source.h"
 #include "inbox_state.h"
@@ -48,6 +49,8 @@ ChatScreenModel::ChatScreenModel(state::Container* container, QObject* parent)
     if (!m_container)
         return;
     m_subs.push_back(m_container->listen(chatDraftsProvider, [this](const auto&) { readDraft(); }));
+    // Sends of this conversation, from this screen or from elsewhere, show as its own.
+    m_subs.push_back(m_container->listen(chatSendsProvider, [this](const QList<OutgoingText>& sends) { followSends(sends); }));
     m_subs.push_back(m_container->listen(data::kivoTopicsProvider, [this](const data::TopicCounts& counts) {
         const int inbox = counts.value(QStringLiteral("inbox")), connected = counts.value(QStringLiteral("connected"));
         const bool news = inbox != m_inboxCount || connected != m_connectedCount;
@@ -99,9 +102,11 @@ void ChatScreenModel::setConversationId(const QString& id)
     qCDebug(inboxLog).noquote() << "chat screen open" << m_id;
     readDraft();
     m_timeline = ChatTimeline(me());
+    m_taken.clear();
     m_conversation = {};
     m_conversation.id = id;
     Q_EMIT conversationChanged();
+    followSends(m_container->read(chatSendsProvider));
     rebuild();
     loadConversation();
     loadLatest();
@@ -257,29 +262,56 @@ void ChatScreenModel::scrolled(qreal fromNewest, qreal fromOldest, bool byUser)
 bool ChatScreenModel::send(const QString& raw)
 {
     const QString text = raw.trimmed();
-    const auto api = client();
-    if (text.isEmpty() || m_sending || !api)
+    if (text.isEmpty() || m_sending || !client())
         return false;
-    const qint64 now = m_container->read(state::clockProvider)->now().toSecsSinceEpoch();
     toLatest();
-    const qint64 local = m_timeline.addPending(text, now);
-    // Before the composer empties, so the cleared text is no new draft.
-    m_container->notifier(chatDraftsProvider).sent(m_id);
     m_sending = true;
     m_atBottom = true;
-    rebuild();
-    api->send(m_id, text, api::guarded<qint64>(this, [this, local, text](api::ApiResult<qint64> r) {
+    QPointer<ChatScreenModel> self(this);
+    const qint64 local = m_container->notifier(chatSendsProvider).send(m_id, text, [self, text](const QString& failure) {
+        if (!self)
+            return;
+        self->m_sending = false;
+        if (!failure.isEmpty())
+            Q_EMIT self->sendFailed(failure, text);
+        self->rebuild();
+    });
+    if (!local) {
         m_sending = false;
-        if (r.ok()) {
-            m_timeline.sentAs(local, r.value());
-            loadLatest();
-        } else {
-            m_timeline.sendFailed(local);
-            Q_EMIT sendFailed(r.error().message(), text);
-        }
-        rebuild();
-    }));
+        return false;
+    }
     return true;
+}
+
+void ChatScreenModel::followSends(const QList<OutgoingText>& sends)
+{
+    bool shown = false;
+    for (const OutgoingText& o : sends) {
+        if (o.conversation != m_id)
+            continue;
+        const auto taken = m_taken.constFind(o.id);
+        if (taken == m_taken.constEnd()) {
+            // One that ended before this screen opened is in the pages, or back in the draft.
+            if (o.stage != OutgoingText::Stage::sending)
+                continue;
+            m_timeline.addPending(o.id, o.text, o.createdAt);
+            m_taken.insert(o.id, o.stage);
+            shown = true;
+            continue;
+        }
+        if (*taken == o.stage)
+            continue;
+        m_taken.insert(o.id, o.stage);
+        shown = true;
+        if (o.stage == OutgoingText::Stage::sent) {
+            m_timeline.sentAs(o.id, o.serverId);
+            loadLatest();
+        } else if (o.stage == OutgoingText::Stage::failed) {
+            m_timeline.sendFailed(o.id);
+        }
+    }
+    if (shown)
+        rebuild();
 }
 
 void ChatScreenModel::toLatest()

@@ -4,11 +4,13 @@
 // day and their newer pages, sends messages, marks the conversation read while the user looks
 // at it, and hands the rows to the list. The view only lays out and reports its scroll position.
 #include "chat_data.h"
+#include "chat_sends.h"
 #include "chat_source.h"
 #include "chat_timeline.h"
 #include "chat_timeline_model.h"
 #include "core/state/container.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -119,6 +121,7 @@ private:
     void markReadIfViewing();
     void rebuild();
     void readDraft();
+    void followSends(const QList<OutgoingText>& sends);
 
     state::Container* m_container;
     // The container whose open chat this screen names, while it still exists.
@@ -136,6 +139,8 @@ private:
     bool m_atBottom = true;
     bool m_readPending = false;
     QString m_draft;
+    // The sends of this conversation shown here, and how far each has got.
+    QHash<qint64, OutgoingText::Stage> m_taken;
 };
 
 } // namespace kivo::inbox

@@ -161,15 +161,14 @@ void ChatTimeline::reachedBottom()
         m_anchorHeld = false;
 }
 
-qint64 ChatTimeline::addPending(const QString& body, qint64 nowSeconds)
+void ChatTimeline::addPending(qint64 localId, const QString& body, qint64 nowSeconds)
 {
     ChatMessage m;
-    m.id = m_nextLocal++;
+    m.id = localId;
     m.sender = m_me;
     m.body = body;
     m.createdAt = nowSeconds;
     m_pending.append(m);
-    return m.id;
 }
 
 void ChatTimeline::sentAs(qint64 localId, qint64 serverId)

@@ -67,8 +67,8 @@ public:
     // The user scrolled back to the newest end: a jump's hold ends.
     void reachedBottom();
 
-    // Sending: a pending message with the next local id, shown as the newest one.
-    qint64 addPending(const QString& body, qint64 nowSeconds);
+    // Sending: a pending message with its local id, shown as the newest one.
+    void addPending(qint64 localId, const QString& body, qint64 nowSeconds);
     // The server's id of a sent message; 0 when its reply had none, and the pending message then
     // goes with the next newest page (the server's copy is in it).
     void sentAs(qint64 localId, qint64 serverId);
@@ -90,7 +90,6 @@ private:
     QList<ChatMessage> m_pending;
     QHash<qint64, qint64> m_localToServer, m_serverToLocal;
     QList<qint64> m_unnumbered; // sent with no id in the reply: they go with the next page
-    qint64 m_nextLocal = firstLocalId;
     bool m_detached = false;
     std::optional<bool> m_windowHasOlder;
     bool m_hasNewer = false;

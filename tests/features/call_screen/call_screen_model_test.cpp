@@ -196,6 +196,4 @@ TEST(CallScreenModel, MessageChoicesSendATranslatedReplyOrHangUpForAConversation
 
     EXPECT_TRUE(screen.messageChosen(QStringLiteral("custom")).value("custom").toBool());
     EXPECT_EQ(f.engine->ops, QStringList{"hangup c1"});
-    f.show({f.call(CallPhase::ended)});
-    EXPECT_TRUE(f.engine->ops.contains(QStringLiteral("dismiss c1"))) << "the call goes once it has ended";
 }

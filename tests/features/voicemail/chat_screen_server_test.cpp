@@ -1,7 +1,9 @@
 // The chat screen's model against the local Kivo server: a conversation of 250 messages pages
 // back until the server says no older ones exist, and a sent message is posted with its
-// conversation and body and shows once.
+// conversation and body and shows once, whether the screen or another part of the app sent it.
 #include "features/voicemail/chat_screen_model.h"
+#include "features/voicemail/chat_drafts.h"
+#include "features/voicemail/chat_sends.h"
 
 #include "core/api/kivo_api.h"
 #include "core/session/session_providers.h"
@@ -166,4 +168,63 @@ TEST(ChatScreenServer, ARefusedSendStaysMarkedAndGivesItsTextBack)
     EXPECT_EQ(last.id, firstLocalId);
     EXPECT_EQ(last.delivery, QStringLiteral("failed"));
     EXPECT_EQ(model.rows()->rows().first().status, QStringLiteral("Not delivered"));
+}
+
+// A text sent from outside the screen (a quick reply to a caller) goes the same way: the open
+// chat shows it pending, then the server's copy once; a refusal marks it and keeps its text as
+// the conversation's draft, unless the user has written another meanwhile.
+TEST(ChatScreenServer, ATextSentFromElsewhereShowsInTheOpenChat)
+{
+    OPEN_LONG_CHAT(bed, model);
+    QString outcome = QStringLiteral("none");
+    const qint64 local = sendChatText(bed.c, QStringLiteral("conv-long"), QStringLiteral("I'm in a meeting."),
+        [&](const QString& failure) { outcome = failure; });
+    ASSERT_EQ(local, firstLocalId);
+    EXPECT_EQ(idsOf(model).last(), local) << "pending at once";
+    EXPECT_FALSE(model.sending()) << "the composer stays free";
+    KIVO_WAIT_FOR(outcome != QStringLiteral("none") && !model.timeline().isPending(local));
+    EXPECT_EQ(outcome, QString());
+    int copies = 0;
+    for (const ChatMessage& m : model.timeline().messages())
+        copies += m.body == QStringLiteral("I'm in a meeting.");
+    EXPECT_EQ(copies, 1);
+
+    bed.server->script({{"path", "/api/phone/inbox/messages"}, {"method", "POST"}, {"status", 403},
+        {"json", QJsonObject{{"error", "You cannot write here."}}}});
+    outcome = QStringLiteral("none");
+    const qint64 refused = sendChatText(bed.c, QStringLiteral("conv-long"), QStringLiteral("I'll call you back."),
+        [&](const QString& failure) { outcome = failure; });
+    KIVO_WAIT_FOR(outcome != QStringLiteral("none"));
+    EXPECT_EQ(outcome, QStringLiteral("You cannot write here."));
+    EXPECT_EQ(model.timeline().messages().last().id, refused);
+    EXPECT_EQ(model.timeline().messages().last().delivery, QStringLiteral("failed"));
+    EXPECT_EQ(bed.c.read(chatDraftsProvider).value(QStringLiteral("conv-long")).body, QStringLiteral("I'll call you back."));
+
+    // Text the user typed meanwhile stays.
+    bed.server->script({{"path", "/api/phone/inbox/messages"}, {"method", "POST"}, {"status", 403},
+        {"json", QJsonObject{{"error", "You cannot write here."}}}});
+    outcome = QStringLiteral("none");
+    sendChatText(bed.c, QStringLiteral("conv-long"), QStringLiteral("Can't talk right now."),
+        [&](const QString& failure) { outcome = failure; });
+    // The send took the draft away first, as the composer's does; the user writes again.
+    bed.c.notifier(chatDraftsProvider).write(QStringLiteral("conv-long"), QStringLiteral("typing"));
+    KIVO_WAIT_FOR(outcome != QStringLiteral("none"));
+    EXPECT_EQ(bed.c.read(chatDraftsProvider).value(QStringLiteral("conv-long")).body, QStringLiteral("typing"));
+}
+
+TEST(ChatScreenServer, ASendStillInFlightShowsInAChatOpenedAfterIt)
+{
+    ChatServerBed bed;
+    ASSERT_TRUE(bed.start()) << bed.failure().toStdString();
+    const qint64 local = sendChatText(bed.c, QStringLiteral("conv-long"), QStringLiteral("On my way"), {});
+    ASSERT_NE(local, 0);
+    ChatScreenModel model(&bed.c);
+    model.setConversationId(QStringLiteral("conv-long"));
+    EXPECT_TRUE(model.timeline().isPending(local)) << "shown before the server answers";
+    KIVO_WAIT_FOR(!model.loading() && !model.timeline().isPending(local));
+    int copies = 0;
+    for (const ChatMessage& m : model.timeline().messages())
+        copies += m.body == QStringLiteral("On my way");
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(sendChatText(bed.c, QStringLiteral("conv-long"), QStringLiteral("  "), {}), 0) << "blank text is not sent";
 }

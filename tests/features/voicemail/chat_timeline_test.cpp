@@ -187,9 +187,9 @@ TEST(ChatTimeline, SentMessagesKeepTheirRowUntilTheServersCopyArrives)
 {
     ChatTimeline t(QStringLiteral("sara"));
     t.setLatest(latest(1, 10, false));
-    const qint64 local = t.addPending(QStringLiteral("hello"), 5);
-    EXPECT_EQ(local, firstLocalId);
-    EXPECT_EQ(t.addPending(QStringLiteral("again"), 5), firstLocalId + 1);
+    const qint64 local = firstLocalId;
+    t.addPending(local, QStringLiteral("hello"), 5);
+    t.addPending(firstLocalId + 1, QStringLiteral("again"), 5);
     EXPECT_EQ(t.messages().at(10).id, local);
     EXPECT_EQ(t.messages().at(10).sender, QStringLiteral("sara"));
 
@@ -208,7 +208,8 @@ TEST(ChatTimeline, NoGhostBubbles)
 {
     ChatTimeline t(QStringLiteral("sara"));
     t.setLatest(latest(1, 10, false));
-    const qint64 unnumbered = t.addPending(QStringLiteral("no id"), 5);
+    const qint64 unnumbered = firstLocalId;
+    t.addPending(unnumbered, QStringLiteral("no id"), 5);
     t.sentAs(unnumbered, 0);
     EXPECT_TRUE(t.isPending(unnumbered)) << "shown until the page reloads";
     LatestChatPage page = latest(1, 10, false);
@@ -217,7 +218,8 @@ TEST(ChatTimeline, NoGhostBubbles)
     EXPECT_FALSE(t.isPending(unnumbered)) << "the reloaded page has the server's copy";
     EXPECT_EQ(t.messages().size(), 11);
 
-    const qint64 refused = t.addPending(QStringLiteral("refused"), 5);
+    const qint64 refused = firstLocalId + 1;
+    t.addPending(refused, QStringLiteral("refused"), 5);
     t.sendFailed(refused);
     t.setLatest(page);
     ASSERT_TRUE(t.isPending(refused)) << "a failed message stays, marked";
@@ -232,7 +234,7 @@ TEST(ChatTimeline, ReadMarksFollowTheNewestPage)
     EXPECT_TRUE(t.needsReadMark());
     t.markedRead(t.newestId());
     EXPECT_FALSE(t.needsReadMark());
-    t.addPending(QStringLiteral("mine"), 5);
+    t.addPending(firstLocalId, QStringLiteral("mine"), 5);
     EXPECT_FALSE(t.needsReadMark()) << "a message being sent is not the server's";
     t.setLatest(latest(1, 11, false));
     EXPECT_TRUE(t.needsReadMark());

@@ -219,6 +219,43 @@ Item {
             compare(FakeCalls.ops, ["hangup c2"])
         }
 
+        function choiceSheet() { return findChild(root.Window.window.contentItem, "kivoChoice") }
+        function openMessage(screen) {
+            const capsule = findChild(screen, "messageCapsule")
+            verify(capsule && capsule.visible)
+            mouseClick(capsule)
+            tryVerify(() => choiceSheet() && choiceSheet().opened)
+        }
+
+        // The entries: the three replies, then "Custom…".
+        function test_aQuickReplyDeclinesSendsAndTellsHowItWent_data() {
+            return [
+                { tag: "sent", number: "09121234567", entry: "choice1", text: "I'll call you back.", toast: "Message sent",
+                  kind: "done" },
+                { tag: "refused", number: "09350000000", entry: "choice2", text: "I'm in a meeting.",
+                  toast: "Couldn't send the message", kind: "error" },
+            ]
+        }
+        function test_aQuickReplyDeclinesSendsAndTellsHowItWent(data) {
+            const screen = show([{ id: "c1", direction: "incoming", phase: "ringing", number: data.number }])
+            openMessage(screen)
+            mouseClick(findChild(choiceSheet().contentItem, data.entry))
+            tryCompare(FakeCalls, "texted", ["reply " + data.number + " " + data.text])
+            compare(FakeCalls.ops, ["hangup c1"])
+            tryVerify(() => {
+                const toast = findChild(root.Window.window.contentItem, "kivoToast")
+                return toast && toast.entry.message === data.toast && toast.entry.kind === data.kind
+            })
+        }
+
+        function test_customHangsUpAndStartsTheSms() {
+            const screen = show([{ id: "c1", direction: "incoming", phase: "ringing", number: "09121234567" }])
+            openMessage(screen)
+            mouseClick(findChild(choiceSheet().contentItem, "choice3"))
+            tryCompare(FakeCalls, "texted", ["sms 09121234567 ch1"])
+            compare(FakeCalls.ops, ["hangup c1"])
+        }
+
         function test_anEndedCallGoesAtTheFirstClick() {
             const screen = show([{ id: "c1", phase: "ended", number: "1203", endReason: "busy" }])
             compare(screen.model.statusText, "Busy")

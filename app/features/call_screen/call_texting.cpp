@@ -1,0 +1,24 @@
+#include "call_texting.h"
+
+namespace kivo::call_screen {
+
+namespace {
+// Shorter numbers are extensions or service codes, which cannot take an SMS.
+constexpr qsizetype kShortestOutside = 6;
+} // namespace
+
+const state::Provider<CallTexting> callTextingProvider("callTexting", [](state::Ref&) { return CallTexting(); });
+
+MessageRoute messageRoute(const QString& number, const QList<api::Colleague>& people, bool canSendSms)
+{
+    if (number.isEmpty())
+        return {};
+    for (const api::Colleague& c : people)
+        if (c.extension == number && !c.username.isEmpty())
+            return {MessageRoute::chat, c.username};
+    if (canSendSms && number.size() >= kShortestOutside)
+        return {MessageRoute::sms, {}};
+    return {};
+}
+
+} // namespace kivo::call_screen
