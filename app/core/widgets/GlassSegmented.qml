@@ -42,18 +42,44 @@ Item {
 
     Component {
         id: loupeBar
-        Loader {
-            sourceComponent: KivoGlass.segmentedTabBar
-            onLoaded: {
-                item.tabs = Qt.binding(() => rules.tabs)
-                item.selectedPosition = Qt.binding(() => rules.selectedPosition)
-                item.rightToLeft = Qt.binding(() => root.LayoutMirroring.enabled)
-                item.selectedLabelColor = Qt.binding(() => KivoTheme.onSurface)
-                item.labelColor = Qt.binding(() => KivoTheme.onSurfaceVariant)
-                item.tint = Qt.binding(() => Qt.rgba(KivoTheme.onSurface.r, KivoTheme.onSurface.g, KivoTheme.onSurface.b,
-                                                     KivoTheme.dark ? 0.12 : 0.08))
-                item.positionPicked.connect(position => root.pick(rules.indexAt(position)))
+        Item {
+            id: holder
+            readonly property Component source: KivoGlass.segmentedTabBar
+            property Item bar: null
+            // What the bar is given, made with it and bound after.
+            readonly property var feeds: ({
+                width: () => holder.width,
+                height: () => holder.height,
+                tabs: () => rules.tabs,
+                selectedPosition: () => rules.selectedPosition,
+                rightToLeft: () => root.LayoutMirroring.enabled,
+                selectedLabelColor: () => KivoTheme.onSurface,
+                labelColor: () => KivoTheme.onSurfaceVariant,
+                tint: () => Qt.rgba(KivoTheme.onSurface.r, KivoTheme.onSurface.g, KivoTheme.onSurface.b,
+                                    KivoTheme.dark ? 0.12 : 0.08)
+            })
+            // The bar is made with its tabs and selection: a bar given them once complete springs
+            // from its first position to the selected one each time it is built, which in
+            // right-to-left text (segment 0 at the right) is every time.
+            function make() {
+                if (holder.bar)
+                    holder.bar.destroy()
+                holder.bar = null
+                if (!holder.source)
+                    return
+                const initial = {}
+                for (const name in holder.feeds)
+                    initial[name] = holder.feeds[name]()
+                const made = holder.source.createObject(holder, initial)
+                if (!made)
+                    return
+                for (const name in holder.feeds)
+                    made[name] = Qt.binding(holder.feeds[name])
+                made.positionPicked.connect(position => root.pick(rules.indexAt(position)))
+                holder.bar = made
             }
+            onSourceChanged: make()
+            Component.onCompleted: make()
         }
     }
 

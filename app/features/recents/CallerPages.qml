@@ -27,7 +27,7 @@ Item {
             popup.open()
         }
         onLeave: {
-            for (const popup of host.pages)
+            for (const popup of host.pages.slice())
                 popup.close()
         }
     }
@@ -52,12 +52,21 @@ Item {
             margins: 0
             background: null
             closePolicy: T.Popup.CloseOnEscape
+            // The keyboard goes back as the page starts to slide out: the popup lets go of it at
+            // once but Qt hands it on only after the exit transition, so a key pressed meanwhile
+            // (Escape for the search under the page, right after a section's key) reached nothing.
+            onAboutToHide: {
+                host.pages = host.pages.filter(p => p !== popup)
+                const below = host.pages.length > 0 ? host.pages[host.pages.length - 1] : null
+                if (below)
+                    below.forceActiveFocus()
+                else if (host.returnFocus)
+                    host.returnFocus.forceActiveFocus()
+                if (!below)
+                    host.returnFocus = null
+            }
             onClosed: {
                 model.forget(popup.page)
-                host.pages = host.pages.filter(p => p !== popup)
-                if (host.pages.length === 0 && host.returnFocus)
-                    host.returnFocus.forceActiveFocus()
-                host.returnFocus = host.pages.length === 0 ? null : host.returnFocus
                 popup.destroy()
             }
 

@@ -120,6 +120,10 @@ void HomeModel::onCalls(const ShellCalls& calls)
     const bool byCurrent = currentCallTakesFront(previous.current, calls.current);
     const bool byRinging = ringingCallTakesFront(m_ringing, ringing);
     m_ringing = ringing;
+    // Window tests wait for an ended call's screen to go before they look at what it covered
+    // (the caller pane, say).
+    if (previous.current.has_value() != calls.current.has_value())
+        qCDebug(shellLog).noquote() << (calls.current ? "call shown" : "call gone");
     if (!calls.current)
         m_callPageOpen = true; // the next call's page opens fully again
     update();

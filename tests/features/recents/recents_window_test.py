@@ -156,10 +156,13 @@ class CallsInTheWindow(unittest.TestCase):
         self.peer.send(f"hangup {ringing['id']}")
         self.assertTrue(wait_for(lambda: self.peer.call("incoming", "ended"), timeout=20), "the call did not end")
 
-        # Wide: a click on the row opens the caller in the side pane, beside the list.
+        # Wide: a click on the row opens the caller in the side pane, beside the list. The pane
+        # comes once the ended call's screen has left the side pane (the shell logs it going).
         row, _ = self.reza_row()
         x, y, w, h = row["rect"]
         self.click(x + w * 0.35, y + h / 2)
+        self.assertTrue(self.said("kivo.shell: call gone", timeout=30),
+                        "the ended call's screen stayed in the side pane:\n" + kivo.output()[-3000:])
         self.assertTrue(self.said(f'caller in the pane "pane/null/102/{REZA_CALL}"'),
                         "the row did not open the caller in the pane:\n" + kivo.output()[-3000:])
         self.shot(f"{language}-wide-pane")

@@ -144,7 +144,7 @@ class ShortcutsInTheWindow(unittest.TestCase):
                         f"the 5 did not show in the number field (the window: {shot}):\n" + log())
 
         # Narrow, a colleague chosen in the search opens as a page over the search, which stays;
-        # a section's key takes the page away.
+        # a section's key takes the page away, and Escape then closes the search.
         opened, chosen = self.count(kivo, "search opened"), self.count(kivo, "search choose Reza Karimi")
         kivo.key("ctrl+k")
         self.assertTrue(wait_for(lambda: self.count(kivo, "search opened") > opened), "Ctrl+K did not open the search")
@@ -164,6 +164,9 @@ class ShortcutsInTheWindow(unittest.TestCase):
                         "Ctrl+2 did not show Contacts over the caller's page:\n" + log())
         self.assertTrue(wait_for(lambda: "caller pages leave" in kivo.output()), "the caller's page stayed over Contacts")
         self.assertEqual(self.count(kivo, "search closed"), closed, "choosing the colleague closed the search")
+        kivo.key("Escape")
+        self.assertTrue(wait_for(lambda: self.count(kivo, "search closed") > closed),
+                        "Escape did not close the search under the page:\n" + log())
 
     def numbers(self, kivo):
         """The dial pad's number after each change, from its debug lines."""

@@ -32,6 +32,31 @@ Item {
                 property color tint
                 property bool rightToLeft: false
                 signal positionPicked(int position)
+                // What it was made with: a real bar rests there before it draws.
+                property var startTabs: []
+                property int startPosition: -1
+                Component.onCompleted: {
+                    startTabs = tabs
+                    startPosition = selectedPosition
+                }
+            }
+        }
+
+        // A page laid out right to left, as every page is in Persian.
+        Component {
+            id: mirroredPage
+            Item {
+                property alias control: control
+                width: 300
+                height: 40
+                LayoutMirroring.enabled: true
+                LayoutMirroring.childrenInherit: true
+                GlassSegmented {
+                    id: control
+                    anchors.fill: parent
+                    labels: ["Details", "Recordings"]
+                    selected: 0
+                }
             }
         }
 
@@ -58,6 +83,34 @@ Item {
             tryVerify(() => Math.abs(thumb.x - (2 + 2 * thumb.width)) < 0.5, 1000, "the thumb on A, at the right")
             mouseClick(segmentAt(m.control, 0))
             compare(m.picks, [2])
+        }
+
+        // Made in a right-to-left page, the highlight is under the selected label (at the right)
+        // from the start; the bar that draws the glass look is made with the selection rather than
+        // given it once complete, which sprang it over from the left label.
+        function test_rightToLeftTheHighlightStartsUnderTheSelectedLabel_data() {
+            return [{ tag: "glass", glass: true }, { tag: "plain", glass: false }]
+        }
+        function test_rightToLeftTheHighlightStartsUnderTheSelectedLabel(data) {
+            KivoTest.setGlass(data.glass)
+            if (data.glass)
+                KivoGlass.segmentedTabBar = fakeTabBar
+            const control = createTemporaryObject(mirroredPage, test).control
+            if (data.glass) {
+                const bar = findChild(control, "fakeTabBar")
+                verify(bar)
+                compare(bar.startTabs.map(t => t.label), ["Recordings", "Details"])
+                compare(bar.startPosition, 1)
+                compare([bar.width, bar.height], [300, 40], "the bar fills the control")
+                return
+            }
+            const label = segmentAt(control, 1)
+            compare(label.modelData.label, "Details")
+            const thumb = findChild(control, "thumb")
+            const from = thumb.mapToItem(control, 0, 0).x
+            const labelFrom = label.mapToItem(control, 0, 0).x
+            verify(from <= labelFrom + 0.5 && from + thumb.width >= labelFrom + label.width - 0.5,
+                   `the thumb ${from}..${from + thumb.width} covers the label ${labelFrom}..${labelFrom + label.width}`)
         }
 
         function test_aTapOnTheSelectedSegmentReportsNothing_data() {

@@ -1,9 +1,12 @@
 import QtQuick
+import QtQuick.Templates as T
 import QtTest
+import Kivo.Navigation
 import Kivo.Recents
 
 // The rows of the fixture's nine calls: the two calls of 0935 111 2233 (one with +98) merged,
-// the room's call folded; a click opens the caller in the mounted pane, Escape closes it.
+// the room's call folded; a click opens the caller in the mounted pane, Escape closes it;
+// without a pane the caller opens as a page, which gives the keyboard back as it leaves.
 Item {
     id: root
     width: 1000
@@ -16,6 +19,31 @@ Item {
             property alias pane: callerPane
             RecentsView { id: recentsView; width: 600; height: 700 }
             CallerPane { id: callerPane; width: 360; height: 700 }
+        }
+    }
+
+    // No pane mounted: the callers open as pages over everything, a stand-in for the search
+    // (a field in a popup of its own that stays open) included.
+    Component {
+        id: pagesComponent
+        Item {
+            property alias view: pagesView
+            property alias pages: callerPages
+            property alias search: search
+            property alias field: field
+            width: 1000
+            height: 700
+            RecentsView { id: pagesView; width: 600; height: 700 }
+            CallerPages { id: callerPages; anchors.fill: parent }
+            T.Popup {
+                id: search
+                x: 620
+                width: 300
+                height: 60
+                focus: true
+                closePolicy: T.Popup.NoAutoClose
+                contentItem: TextInput { id: field; focus: true }
+            }
         }
     }
 
@@ -102,6 +130,32 @@ Item {
             tryVerify(() => list.count === 1, 5000, "the two missed calls of one caller, merged")
             box.view.model.choose(2, "")
             tryVerify(() => list.count === 3, 5000, "the call in progress, the missed caller and the colleague-answered call")
+        }
+
+        // Another section takes the page away; the keyboard is back in the field under it as the
+        // page starts to slide out, so a key typed at once (Escape for the search) reaches it.
+        function test_a_page_that_leaves_gives_the_keyboard_back_at_once() {
+            Navigation.show(AppSection.Recents)
+            const box = createTemporaryObject(pagesComponent, root)
+            box.search.open()
+            const list = findChild(box.view, "recentsList")
+            tryVerify(() => rowWithTitle(list, "Ali Rezaei"), 5000, "the rows are laid out")
+            box.field.forceActiveFocus()
+            const row = rowWithTitle(list, "Ali Rezaei")
+            mouseClick(row, 120, row.height / 2)
+            tryVerify(() => box.pages.pages.length === 1, 2000, "the caller opened as a page")
+            tryVerify(() => !box.field.activeFocus, 2000, "the page has the keyboard")
+            const page = box.pages.pages[0]
+            let closed = false
+            page.closed.connect(() => { closed = true })
+
+            Navigation.show(AppSection.Contacts)
+            verify(page.visible, "the page is still sliding out")
+            verify(box.field.activeFocus, "the field under the page has the keyboard again")
+            keyClick(Qt.Key_A)
+            compare(box.field.text, "a")
+            tryVerify(() => closed, 2000, "the page leaves")
+            verify(box.field.activeFocus)
         }
 
         // Everyone is picked at first; the pill sends the picked numbers in the room's order,

@@ -16,6 +16,21 @@ Item {
         id: loupeBar
         SegmentedLoupeBar {}
     }
+    // A page laid out right to left, as every page is in Persian.
+    Component {
+        id: mirroredPage
+        Item {
+            width: 306
+            height: 40
+            LayoutMirroring.enabled: true
+            LayoutMirroring.childrenInherit: true
+            GlassSegmented {
+                anchors.fill: parent
+                labels: ["Details", "Recordings"]
+                selected: 0
+            }
+        }
+    }
 
     TestCase {
         name: "SegmentedLoupe"
@@ -60,6 +75,24 @@ Item {
             compare(t.picks, [])
             mouseClick(t.bar, centre(2), 20)
             compare(t.picks, [2])
+        }
+
+        // Made in a right-to-left page, the selection rests under its label, at the right, from
+        // the start: it does not spring over from the left label, caught half way in a picture.
+        function test_right_to_left_the_selection_starts_at_rest_under_its_label() {
+            const page = createTemporaryObject(mirroredPage, test)
+            const bar = findChild(page, "segmentedLoupeBar")
+            verify(bar)
+            const state = findChild(bar, "loupeTabBarState")
+            verify(!state.moving, "the selection is moving")
+            const tab = findChild(bar, "tab1")
+            compare(tab.Accessible.name, "Details")
+            const label = findChild(tab, "tabLabel")
+            const row = findChild(bar, "plainRow")
+            const from = label.mapToItem(row, 0, 0).x
+            const rect = bar.selection.rect
+            verify(rect.x <= from && rect.x + rect.width >= from + label.width,
+                   `the selection ${rect.x}..${rect.x + rect.width} covers the label ${from}..${from + label.width}`)
         }
 
         function test_right_to_left_segment_zero_stands_at_the_right() {
