@@ -25,6 +25,14 @@ FocusScope {
         onRevealRequested: (row, alignment, stayIfShown) => Qt.callLater(() => history.reveal(row, alignment, stayIfShown))
         onLeaveRequested: view.leave()
         onToast: text => KivoKit.showToast(view, text)
+        onSmsChannelAsked: (number, channels) => {
+            const m = caller
+            KivoKit.showChoice(view, channels, L10n.tr("Send from")).then(channel => {
+                if (m && channel)
+                    m.textFrom(number, channel)
+            })
+        }
+        onConversationRequested: call => view.openConversation(call)
     }
     Component.onCompleted: caller.target = view.target
 
@@ -38,10 +46,21 @@ FocusScope {
             stack.pop()
     }
     function back() {
-        if (caller.showingHistory)
+        if (conversation.call)
+            closeConversation()
+        else if (caller.showingHistory)
             caller.showHistory(false)
         else
             leave()
+    }
+    // A call's transcript as a conversation, over the page until its back button.
+    function openConversation(call) {
+        conversation.call = call
+        conversation.shown = true
+    }
+    function closeConversation() {
+        conversation.shown = false
+        view.forceActiveFocus()
     }
     function pickDay(day) {
         view.pickerDay = day
@@ -120,5 +139,45 @@ FocusScope {
         onBackTapped: view.back()
         onCallTapped: caller.call()
         onTitleTapped: KivoKit.scrollToTop(caller.showingHistory ? history : overview)
+    }
+
+    // Slides in from the end side over the page, and back out; it is let go once out of view.
+    Loader {
+        id: conversation
+        objectName: "callerConversation"
+        property var call: null
+        property bool shown: false
+        property real v: shown ? 1 : 0
+        Behavior on v { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+        onVChanged: if (v === 0 && !shown) call = null
+        anchors.fill: parent
+        active: call !== null
+        visible: v > 0
+        transform: Translate { x: (1 - conversation.v) * view.width * (view.LayoutMirroring.enabled ? -1 : 1) }
+        sourceComponent: Item {
+            CallTranscriptModel {
+                id: talk
+                call: conversation.call
+                name: caller.name
+            }
+            ConversationPage {
+                anchors.fill: parent
+                kind: "call"
+                transcriptId: talk.callId
+                title: caller.name
+                when: talk.when
+                faces: [{ name: caller.name, number: caller.number }]
+                voices: talk.voices
+                live: talk.live
+                playing: talk.playing
+                loading: talk.loading
+                enginePosition: Math.max(0, talk.position)
+                duration: talk.duration
+                topInset: view.topInset
+                back: () => view.closeConversation()
+                onPlayRequested: (ms, autoplay) => talk.playFrom(ms, autoplay)
+                onPauseRequested: talk.pause()
+            }
+        }
     }
 }
