@@ -60,9 +60,11 @@ Item {
             tryVerify(() => colleague.selected, 2000, "the open caller's row is selected")
             compare(box.view.model.selectedCallId, "1765000004.4")
 
+            // Checked at once: the pane keeps its page only for a moment, which a loaded
+            // machine may spend waiting for the selection to clear.
             keyClick(Qt.Key_Escape)
-            tryVerify(() => !colleague.selected, 2000, "closing the pane clears the selection")
             verify(title(), "the page stays while the pane slides away")
+            tryVerify(() => !colleague.selected, 2000, "closing the pane clears the selection")
             tryVerify(() => title() === null, 2000, "the held content goes after its moment")
         }
 
