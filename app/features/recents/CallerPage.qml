@@ -86,59 +86,65 @@ FocusScope {
         }
     }
 
-    GroupedPage { anchors.fill: parent }
-
-    // The wash of the caller's colours behind the header; it rides up with the overview.
-    Rectangle {
-        width: parent.width
-        height: view.topInset + 56 + 380
-        y: -Math.min(600, Math.max(0, overview.contentY + overview.topMargin))
-        opacity: overview.opacity
-        gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(caller.washSecond.r, caller.washSecond.g, caller.washSecond.b, 0.55) }
-            GradientStop { position: 0.55; color: Qt.rgba(caller.washFirst.r, caller.washFirst.g, caller.washFirst.b, 0.22) }
-            GradientStop { position: 1; color: "transparent" }
-        }
-    }
-
-    CallerOverview {
-        id: overview
+    // The page under a conversation that covers it is not drawn.
+    Item {
         anchors.fill: parent
-        page: caller
-        topInset: view.topInset
-        visible: opacity > 0
-        opacity: caller.showingHistory ? 0 : 1
-        x: caller.showingHistory ? (view.LayoutMirroring.enabled ? 0.3 : -0.3) * view.width : 0
-        Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
-        Behavior on x { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
-        onNumberMenuAsked: at => view.openNumberMenu(at)
-    }
-    CallerHistory {
-        id: history
-        width: parent.width
-        height: parent.height
-        page: caller
-        topInset: view.topInset
-        visible: opacity > 0
-        opacity: caller.showingHistory ? 1 : 0
-        x: caller.showingHistory ? 0 : (view.LayoutMirroring.enabled ? -1 : 1) * view.width
-        Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
-        Behavior on x { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
-        onDayPicked: day => view.pickDay(day)
-    }
+        visible: conversation.v < 1
 
-    CallerBar {
-        width: parent.width
-        y: view.topInset
-        title: caller.title
-        second: { L10n.language; return caller.showingHistory ? L10n.tr("Call history") : caller.line }
-        name: caller.name
-        number: caller.number
-        compact: view.compact
-        callable: !caller.noCallerId
-        onBackTapped: view.back()
-        onCallTapped: caller.call()
-        onTitleTapped: KivoKit.scrollToTop(caller.showingHistory ? history : overview)
+        GroupedPage { anchors.fill: parent }
+
+        // The wash of the caller's colours behind the header; it rides up with the overview.
+        Rectangle {
+            width: parent.width
+            height: view.topInset + 56 + 380
+            y: -Math.min(600, Math.max(0, overview.contentY + overview.topMargin))
+            opacity: overview.opacity
+            gradient: Gradient {
+                GradientStop { position: 0; color: Qt.rgba(caller.washSecond.r, caller.washSecond.g, caller.washSecond.b, 0.55) }
+                GradientStop { position: 0.55; color: Qt.rgba(caller.washFirst.r, caller.washFirst.g, caller.washFirst.b, 0.22) }
+                GradientStop { position: 1; color: "transparent" }
+            }
+        }
+
+        CallerOverview {
+            id: overview
+            anchors.fill: parent
+            page: caller
+            topInset: view.topInset
+            visible: opacity > 0
+            opacity: caller.showingHistory ? 0 : 1
+            x: caller.showingHistory ? (view.LayoutMirroring.enabled ? 0.3 : -0.3) * view.width : 0
+            Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+            Behavior on x { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+            onNumberMenuAsked: at => view.openNumberMenu(at)
+        }
+        CallerHistory {
+            id: history
+            width: parent.width
+            height: parent.height
+            page: caller
+            topInset: view.topInset
+            visible: opacity > 0
+            opacity: caller.showingHistory ? 1 : 0
+            x: caller.showingHistory ? 0 : (view.LayoutMirroring.enabled ? -1 : 1) * view.width
+            Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+            Behavior on x { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+            onDayPicked: day => view.pickDay(day)
+        }
+
+        CallerBar {
+            width: parent.width
+            y: view.topInset
+            title: caller.title
+            second: { L10n.language; return caller.showingHistory ? L10n.tr("Call history") : caller.line }
+            name: caller.name
+            number: caller.number
+            compact: view.compact
+            callable: !caller.noCallerId
+            onBackTapped: view.back()
+            onCallTapped: caller.call()
+            onTitleTapped: KivoKit.scrollToTop(caller.showingHistory ? history : overview)
+        }
     }
 
     // Slides in from the end side over the page, and back out; it is let go once out of view.
