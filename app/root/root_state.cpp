@@ -188,14 +188,10 @@ void bindShellSeams(state::Container& container)
     bindRecordingSeams(container);
     bindDirectorySeams(container);
     bindCallTextingSeams(container);
-    // The caller page offers SMS where the Inbox can send one, and opens a voicemail there.
+    // The caller page opens a voicemail in the Inbox.
     container.overrideWith(recents::callerActionsProvider, std::make_shared<state::Provider<recents::CallerActions>>(
         recents::callerActionsProvider.name(), [c](state::Ref& ref) {
             recents::CallerActions a = recents::defaultCallerActions(ref.container());
-            a.canSendSms = [c] { return inbox::canSendSms(*c); };
-            a.messageColleague = [c](const QString& username, std::function<void(QString)> done) {
-                inbox::messageColleague(*c, username, std::move(done));
-            };
             a.openVoicemail = [c](const QString& id) { c->notifier(inbox::inboxStateProvider).openVoicemail(*c, id); };
             return a;
         }));
@@ -222,7 +218,8 @@ void bindShellSeams(state::Container& container)
             a.openFeedback = [c](const QString& id) { c->notifier(inbox::inboxStateProvider).openFeedback(*c, id); };
             return a;
         }));
-    // The Calls rows' "Message" and "Send SMS" start their conversation in the Inbox.
+    // "Message" and "Send SMS" of the Calls rows and the caller page start their conversation
+    // in the Inbox.
     recents::RecentsActions recentsActions;
     recentsActions.canSendSms = [c] { return inbox::canSendSms(*c); };
     recentsActions.smsChannels = [c] {

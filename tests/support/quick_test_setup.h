@@ -9,6 +9,9 @@
 // List this header among the test's SOURCES so that its classes are run through moc.
 #include "quick_test_support.h"
 
+#include "core/state/clock.h"
+#include "core/state/fake_clock.h"
+
 #include <QObject>
 #include <QQmlEngine>
 
@@ -31,6 +34,40 @@ public:
         c.notifier(l10n::languageProvider).set(code == QLatin1String("fa") ? l10n::AppLanguage::fa : l10n::AppLanguage::en);
         c.flush();
     }
+    // Timers asked for from now on wait for advanceClock, however long the machine takes over
+    // an event; releaseClock brings the real clock back.
+    Q_INVOKABLE void holdClock()
+    {
+        auto& c = *state::Container::app();
+        if (!m_real)
+            m_real = c.read(state::clockProvider);
+        m_held = std::make_shared<state::FakeClock>(m_real->now());
+        useClock(m_held);
+    }
+    Q_INVOKABLE void advanceClock(int ms)
+    {
+        if (m_held)
+            m_held->advance(std::chrono::milliseconds(ms));
+    }
+    Q_INVOKABLE void releaseClock()
+    {
+        if (!m_held)
+            return;
+        m_held.reset();
+        useClock(m_real);
+    }
+
+private:
+    static void useClock(std::shared_ptr<state::Clock> clock)
+    {
+        auto& c = *state::Container::app();
+        c.overrideWith(state::clockProvider, state::overrideValue(state::clockProvider, std::move(clock)));
+        c.invalidate(state::clockProvider);
+        c.flush();
+    }
+
+    std::shared_ptr<state::Clock> m_real;
+    std::shared_ptr<state::FakeClock> m_held;
 };
 
 class QuickTestSetup : public QObject {

@@ -7,8 +7,8 @@ import Kivo.L10n
 import Kivo.Recents
 
 // The open part of a call entry: tags for the line, our number, the length and the call ID
-// (tapping it copies the ID), the recording with a small player, and the voicemail the caller
-// left. Closed it takes no height.
+// (tapping it copies the ID), the recording with a small player and its transcript, and the
+// voicemail the caller left. Closed it takes no height.
 Item {
     id: details
     required property var entry
@@ -87,7 +87,32 @@ Item {
             width: parent.width
             active: details.shown && details.entry.recorded
             visible: active
-            sourceComponent: RecordingPlayer { call: details.entry.record; title: details.page.name; slim: true }
+            sourceComponent: Column {
+                spacing: 10
+                RecordingPlayer {
+                    width: parent.width
+                    call: details.entry.record
+                    title: details.page.name
+                    slim: true
+                }
+                // The entry frames the transcript; a finished one opens as a conversation.
+                CallTranscriptModel {
+                    id: talk
+                    call: details.entry.record
+                    name: details.page.name
+                }
+                TranscriptPanel {
+                    width: parent.width
+                    kind: "call"
+                    transcriptId: talk.callId
+                    voices: talk.voices
+                    position: talk.position
+                    playing: talk.playing
+                    flat: true
+                    openable: true
+                    onOpened: details.page.openConversation(details.entry.id)
+                }
+            }
         }
         Row {
             visible: details.entry.voicemailId !== ""

@@ -23,6 +23,10 @@ FocusScope {
     property alias enginePosition: conv.enginePosition
     property alias duration: conv.duration
     property real topInset: 0
+    // The top bar's avatar ([{name, number}], none: a person glyph) and what its back button
+    // does (else the page's stack pops).
+    property var faces: []
+    property var back: null
     property bool searchOpen: false
     readonly property ConversationModel model: conv
     signal playRequested(real ms, bool autoplay)
@@ -348,6 +352,8 @@ FocusScope {
         topInset: page.topInset
         title: page.title
         subtitle: page.when
+        faces: page.faces
+        back: page.back
         compact: true
         onTitleTapped: KivoKit.scrollToTop(body)
         actions: conv.shown === 2 ? [

@@ -8,13 +8,6 @@ CallerActions defaultCallerActions(state::Container& container)
 {
     state::Container* c = &container;
     CallerActions a;
-    auto unavailable = [](const QString&, std::function<void(QString)> done) {
-        if (done)
-            done(QStringLiteral("Chat is not available yet."));
-    };
-    a.messageColleague = unavailable;
-    a.textNumber = unavailable;
-    a.canSendSms = [] { return false; };
     a.openVoicemail = [](const QString&) {};
     a.openRoom = [](const QString&, const QString&, const QString&) {};
     a.showRecording = [c](const api::CallRecord& call, const QString& title) {

@@ -1,8 +1,8 @@
 #pragma once
-// What the caller page asks of areas above the call history: a chat with a colleague, an SMS,
-// the Inbox's voicemail, a conference's room page, and the recording sheet. The root binds
-// what exists; until then messaging answers "Chat is not available yet.", SMS is not offered,
-// a voicemail or room opens nothing, and a recording plays in the one engine without a sheet.
+// What the caller page asks of areas above the call history, besides the messages it starts
+// as the Calls rows do (recentsActionsProvider): the Inbox's voicemail, a conference's room
+// page, and the recording sheet. The root binds what exists; until then a voicemail or room
+// opens nothing, and a recording plays in the one engine without a sheet.
 #include "core/api/call_record.h"
 #include "core/state/container.h"
 
@@ -12,10 +12,6 @@
 namespace kivo::recents {
 
 struct CallerActions {
-    // Completes with "" or a failure's text for a toast.
-    std::function<void(const QString& username, std::function<void(QString)> done)> messageColleague;
-    std::function<void(const QString& number, std::function<void(QString)> done)> textNumber;
-    std::function<bool()> canSendSms;
     std::function<void(const QString& voicemailId)> openVoicemail;
     std::function<void(const QString& roomId, const QString& callId, const QString& title)> openRoom;
     std::function<void(const api::CallRecord& call, const QString& title)> showRecording;

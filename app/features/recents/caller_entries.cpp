@@ -22,17 +22,19 @@ QString timeOf(const api::CallRecord& call, const EntryContext& context, bool da
     return l10n::localDigits(text);
 }
 
-// What the recording player and the engine take of a call.
-QVariantMap recordOf(const api::CallRecord& call)
+QString directionName(api::CallRecordDirection direction)
 {
-    QVariantMap m{{u"id"_s, call.id}, {u"number"_s, call.number}, {u"duration"_s, qint64(call.duration.count())},
-        {u"recordings"_s, call.recordings}};
-    if (call.audioPath)
-        m.insert(u"audioPath"_s, *call.audioPath);
-    if (call.kindLabel)
-        m.insert(u"kindLabel"_s, *call.kindLabel);
-    return m;
+    switch (direction) {
+    case api::CallRecordDirection::inbound:
+        return u"inbound"_s;
+    case api::CallRecordDirection::outbound:
+        return u"outbound"_s;
+    case api::CallRecordDirection::internal:
+        break;
+    }
+    return u"internal"_s;
 }
+
 
 // The tags' numbers, lengths and IDs keep their order inside Persian text.
 QString isolated(const QString& text)
@@ -41,6 +43,32 @@ QString isolated(const QString& text)
 }
 
 } // namespace
+
+QVariantMap entryRecord(const api::CallRecord& call)
+{
+    // The direction names the recording's sides and the transcript's voices; the start is the
+    // conversation's time.
+    QVariantMap m{{u"id"_s, call.id}, {u"number"_s, call.number}, {u"duration"_s, qint64(call.duration.count())},
+        {u"recordings"_s, call.recordings}, {u"direction"_s, directionName(call.direction)},
+        {u"startedAt"_s, call.startedAt.toMSecsSinceEpoch()}};
+    if (call.audioPath)
+        m.insert(u"audioPath"_s, *call.audioPath);
+    if (call.kindLabel)
+        m.insert(u"kindLabel"_s, *call.kindLabel);
+    return m;
+}
+
+QVariantList callVoices(const api::CallRecord& call, const QString& name)
+{
+    // Each side of a call is recorded on its own channel: "in" is the side that placed the call,
+    // "out" the side that took it. An internal call counts as one the user placed.
+    const bool outgoing = call.direction != api::CallRecordDirection::inbound;
+    const QVariantMap you{{u"id"_s, outgoing ? u"in"_s : u"out"_s}, {u"name"_s, u"You"_s}, {u"number"_s, QString()},
+        {u"you"_s, true}};
+    const QVariantMap caller{{u"id"_s, outgoing ? u"out"_s : u"in"_s}, {u"name"_s, name}, {u"number"_s, call.number},
+        {u"you"_s, false}};
+    return {you, caller};
+}
 
 QString translatedStatus(const api::CallRecord& call)
 {
@@ -61,7 +89,7 @@ QVariantMap callEntry(const api::CallRecord& call, const EntryContext& context, 
         {u"recorded"_s, !call.recordings.isEmpty()}, {u"ai"_s, call.ai},
         {u"voicemailId"_s, voicemail ? voicemail->id : QString()},
         {u"ourNumber"_s, isolated(l10n::localDigits(ourOrAlias(context.profile, call).value_or(QString())))},
-        {u"callId"_s, isolated(l10n::localDigits(shortCallId(call.id)))}, {u"record"_s, recordOf(call)}};
+        {u"callId"_s, isolated(l10n::localDigits(shortCallId(call.id)))}, {u"record"_s, entryRecord(call)}};
     if (const std::optional<calls::LineTag> tag = lineTag(context.profile, call))
         m.insert(u"lineTag"_s, QVariantMap{{u"label"_s, l10n::localDigits(tag->label)}, {u"colorIndex"_s, tag->colorIndex},
                                    {u"number"_s, tag->number}});

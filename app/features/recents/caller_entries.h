@@ -34,6 +34,15 @@ QVariantMap callEntry(const api::CallRecord& call, const EntryContext& context, 
 QVariantMap roomEntry(const api::CallRecord& call, const std::optional<api::Room>& room, const EntryContext& context,
                       bool dated);
 
+// What the recording player, the engine and the transcript views take of a call (see
+// recordingCallOf).
+QVariantMap entryRecord(const api::CallRecord& call);
+
+// Who speaks on a call's recorded channels, as the transcript views take them
+// ([{id, name, number, you}]): the user on one side, the caller by `name` and the call's number
+// on the other. Any other channel is a speaker the transcript itself names.
+QVariantList callVoices(const api::CallRecord& call, const QString& name);
+
 // An entry's status text, translated.
 QString translatedStatus(const api::CallRecord& call);
 

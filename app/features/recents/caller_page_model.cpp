@@ -3,6 +3,7 @@
 #include "call_facts.h"
 #include "caller_actions.h"
 #include "caller_entries.h"
+#include "recents_actions.h"
 #include "core/data/data_providers.h"
 #include "core/data/history_providers.h"
 #include "core/l10n/app_language.h"
@@ -149,7 +150,7 @@ void CallerPageModel::rebuild()
     std::optional<QList<api::Colleague>> people;
     if (const api::DirectoryResult* d = directory.settled())
         people = d->people;
-    const CallerActions actions = m_container->read(callerActionsProvider);
+    const RecentsActions actions = m_container->read(recentsActionsProvider);
     m_id = callerIdentity(m_target->number, m_target->name, m_target->named, people,
         settledOf(m_container->read(data::phoneCodesProvider)), actions.canSendSms && actions.canSendSms(),
         [](const api::Colleague& c) { return widgets::presenceText(widgets::Presence(int(c.presence)), c.lastSeenAt); });
@@ -282,12 +283,9 @@ void CallerPageModel::editBeforeCalling()
         calls::editBeforeCalling(*m_container, m_target->number);
 }
 
-void CallerPageModel::sendMessage()
+RecentsActions::Done CallerPageModel::leaveOrToast()
 {
-    if (!m_container || !m_target || m_id.message == MessageAction::none)
-        return;
-    const CallerActions actions = m_container->read(callerActionsProvider);
-    auto done = [this, alive = std::weak_ptr<bool>(m_alive)](const QString& error) {
+    return [this, alive = std::weak_ptr<bool>(m_alive)](const QString& error) {
         if (alive.expired())
             return;
         if (error.isEmpty())
@@ -295,10 +293,25 @@ void CallerPageModel::sendMessage()
         else
             Q_EMIT toast(l10n::tr(error));
     };
+}
+
+void CallerPageModel::sendMessage()
+{
+    if (!m_container || !m_target || m_id.message == MessageAction::none)
+        return;
     if (m_id.message == MessageAction::chat)
-        actions.messageColleague(m_id.colleague->username, done);
-    else
-        actions.textNumber(m_target->number, done);
+        return m_container->read(recentsActionsProvider).messageColleague(m_id.colleague->username, leaveOrToast());
+    const QString number = m_target->number;
+    startSms(*m_container, number, [this, alive = std::weak_ptr<bool>(m_alive), number](const QVariantList& choices) {
+        if (!alive.expired())
+            Q_EMIT smsChannelAsked(number, choices);
+    }, leaveOrToast());
+}
+
+void CallerPageModel::textFrom(const QString& number, const QString& channel)
+{
+    if (m_container)
+        recents::textFrom(*m_container, number, channel, leaveOrToast());
 }
 
 void CallerPageModel::showHistory(bool shown)
@@ -409,6 +422,12 @@ void CallerPageModel::openRoom(const QString& callId)
         return;
     const QVariantMap entry = roomEntry(*call, settledOf(m_container->read(data::roomProvider(*call->roomId))), {}, true);
     m_container->read(callerActionsProvider).openRoom(*call->roomId, call->id, entry.value(u"title"_s).toString());
+}
+
+void CallerPageModel::openConversation(const QString& callId)
+{
+    if (const api::CallRecord* call = listed(callId))
+        Q_EMIT conversationRequested(entryRecord(*call));
 }
 
 QString CallerPageModel::stripLabel(int day) const

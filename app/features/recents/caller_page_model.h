@@ -11,6 +11,7 @@
 #include "caller_identity.h"
 #include "caller_page_rules.h"
 #include "caller_target.h"
+#include "recents_actions.h"
 #include "core/state/container.h"
 
 #include <QColor>
@@ -122,7 +123,11 @@ public:
     Q_INVOKABLE void call();
     Q_INVOKABLE void copyNumber();
     Q_INVOKABLE void editBeforeCalling();
+    // "Message": the chat with the colleague, else an SMS to the number (asking first which
+    // channel when there are several: smsChannelAsked); the page leaves once it is under way.
     Q_INVOKABLE void sendMessage();
+    // An SMS to the number from the channel picked.
+    Q_INVOKABLE void textFrom(const QString& number, const QString& channel);
     Q_INVOKABLE void showHistory(bool shown);
     // Shows the history and, with a call in focus, loads older pages until it is reached, then
     // asks for its row (revealRequested).
@@ -136,6 +141,8 @@ public:
     Q_INVOKABLE void showRecording(const QString& callId);
     Q_INVOKABLE void openVoicemail(const QString& voicemailId);
     Q_INVOKABLE void openRoom(const QString& callId);
+    // An entry's transcript opens as a conversation over the page (conversationRequested).
+    Q_INVOKABLE void openConversation(const QString& callId);
     // The strip's label for a day (0..27): "Today · 4 calls · 1 missed".
     Q_INVOKABLE QString stripLabel(int day) const;
     // The strip's day under x of `width` (right to left: today at the left).
@@ -155,8 +162,14 @@ Q_SIGNALS:
     // The page is to go before an action moves elsewhere: the pane closes, a page is popped.
     void leaveRequested();
     void toast(const QString& text);
+    // The view shows the transcript of `call` (as the recording player takes it) as a
+    // conversation.
+    void conversationRequested(const QVariant& call);
+    // The number can be texted from several channels: [{label, icon, value (the channel id)}].
+    void smsChannelAsked(const QString& number, const QVariantList& channels);
 
 private:
+    RecentsActions::Done leaveOrToast();
     void watch();
     void rebuild();
     void rebuildRows();

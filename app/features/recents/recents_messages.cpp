@@ -53,25 +53,23 @@ void RecentsModel::message(int row)
 void RecentsModel::text(int row)
 {
     const api::CallRecord* call = firstCall(row);
-    if (!call || !canSendSms())
+    if (!call)
         return;
-    const QList<api::StartChannel> channels = m_container->read(recentsActionsProvider).smsChannels();
-    if (channels.size() == 1)
-        return textFrom(call->number, channels.first().id);
-    QVariantList choices;
-    for (const api::StartChannel& c : channels)
-        choices.append(QVariantMap{{QStringLiteral("label"), c.name}, {QStringLiteral("icon"), QStringLiteral("sim-card")},
-            {QStringLiteral("value"), c.id}});
-    if (!choices.isEmpty())
-        Q_EMIT smsChannelAsked(call->number, choices);
+    QPointer<RecentsModel> self(this);
+    const QString number = call->number;
+    startSms(*m_container, number, [self, number](const QVariantList& choices) {
+        if (self)
+            Q_EMIT self->smsChannelAsked(number, choices);
+    }, [self](const QString& failure) {
+        if (self)
+            self->toastFailure(failure);
+    });
 }
 
 void RecentsModel::textFrom(const QString& number, const QString& channel)
 {
-    if (number.isEmpty() || channel.isEmpty())
-        return;
     QPointer<RecentsModel> self(this);
-    m_container->read(recentsActionsProvider).textNumber(number, channel, [self](const QString& failure) {
+    recents::textFrom(*m_container, number, channel, [self](const QString& failure) {
         if (self)
             self->toastFailure(failure);
     });

@@ -3,6 +3,7 @@
 // and a conference's title and line from its room.
 #include "features/recents/caller_entries.h"
 #include "features/recents/caller_identity.h"
+#include "features/recents/recording_call.h"
 
 #include "../../core/l10n/locale_guard.h"
 #include "history_fixtures.h"
@@ -145,6 +146,41 @@ TEST(CallerEntries, ACallEntry)
     l10n::test::LocaleGuard persian(l10n::AppLanguage::fa);
     EXPECT_EQ(callEntry(taken, context, false, false)[u"status"_s].toString(), u"Sara جواب داد"_s);
     EXPECT_EQ(callEntry(taken, context, false, false)[u"talk"_s].toString(), u"۲:۰۵"_s);
+}
+
+// The channel "in" is the side that placed the call: the user's on a call they made (an internal
+// call counts as one), the caller's on a call that came in. The entry's record keeps the
+// direction and the start, which the voices, the player's sides and the conversation's time need.
+TEST(CallerEntries, TheVoicesOfACallsTranscript)
+{
+    const struct {
+        const char* name;
+        Dir direction;
+        QString you, caller;
+    } cases[] = {
+        {"inbound", Dir::inbound, u"out"_s, u"in"_s},
+        {"outbound", Dir::outbound, u"in"_s, u"out"_s},
+        {"internal", Dir::internal, u"in"_s, u"out"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        api::CallRecord placed = call(u"c1"_s, c.direction, u"09121234567"_s, at(30));
+        placed.recordings = {u"in"_s, u"out"_s};
+        const api::CallRecord record = recordingCallOf(callEntry(placed, {}, false, true)[u"record"_s]);
+        EXPECT_EQ(record.direction, c.direction);
+        EXPECT_EQ(record.startedAt, placed.startedAt);
+
+        const QVariantList voices = callVoices(record, u"Reza Karimi"_s);
+        ASSERT_EQ(voices.size(), 2);
+        const QVariantMap you = voices[0].toMap(), caller = voices[1].toMap();
+        EXPECT_EQ(you[u"id"_s].toString(), c.you);
+        EXPECT_TRUE(you[u"you"_s].toBool());
+        EXPECT_EQ(you[u"number"_s].toString(), QString());
+        EXPECT_EQ(caller[u"id"_s].toString(), c.caller);
+        EXPECT_FALSE(caller[u"you"_s].toBool());
+        EXPECT_EQ(caller[u"name"_s].toString(), u"Reza Karimi"_s);
+        EXPECT_EQ(caller[u"number"_s].toString(), u"09121234567"_s);
+    }
 }
 
 TEST(CallerEntries, AConferenceEntry)

@@ -3,6 +3,7 @@ import QtQuick.Templates as T
 import QtTest
 import Kivo.Navigation
 import Kivo.Recents
+import Kivo.Test
 
 // The rows of the fixture's nine calls: the two calls of 0935 111 2233 (one with +98) merged,
 // the room's call folded; a click opens the caller in the mounted pane, Escape closes it;
@@ -57,6 +58,10 @@ Item {
         when: windowShown
         visible: true
 
+        function cleanup() {
+            KivoTest.releaseClock()
+        }
+
         function rowWithTitle(list, text) {
             for (let i = 0; i < list.contentItem.children.length; ++i) {
                 const row = list.contentItem.children[i]
@@ -88,9 +93,13 @@ Item {
             tryVerify(() => colleague.selected, 2000, "the open caller's row is selected")
             compare(box.view.model.selectedCallId, "1765000004.4")
 
+            // The pane's moment runs on a held clock: a loaded machine can spend longer than
+            // that on the key press alone.
+            KivoTest.holdClock()
             keyClick(Qt.Key_Escape)
             tryVerify(() => !colleague.selected, 2000, "closing the pane clears the selection")
             verify(title(), "the page stays while the pane slides away")
+            KivoTest.advanceClock(400)
             tryVerify(() => title() === null, 2000, "the held content goes after its moment")
         }
 
