@@ -1,5 +1,6 @@
 #include "caller_actions.h"
 
+#include "caller_target.h"
 #include "recording_playback.h"
 
 namespace kivo::recents {
@@ -9,7 +10,9 @@ CallerActions defaultCallerActions(state::Container& container)
     state::Container* c = &container;
     CallerActions a;
     a.openVoicemail = [](const QString&) {};
-    a.openRoom = [](const QString&, const QString&, const QString&) {};
+    a.openRoom = [c](const QString& roomId, const QString& callId, const QString& title) {
+        openRoom(*c, roomId, callId, title);
+    };
     a.showRecording = [c](const api::CallRecord& call, const QString& title) {
         c->notifier(recordingPlaybackProvider).open(call, title, true);
     };

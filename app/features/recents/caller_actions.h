@@ -1,8 +1,9 @@
 #pragma once
 // What the caller page asks of areas above the call history, besides the messages it starts
 // as the Calls rows do (recentsActionsProvider): the Inbox's voicemail, a conference's room
-// page, and the recording sheet. The root binds what exists; until then a voicemail or room
-// opens nothing, and a recording plays in the one engine without a sheet.
+// page, and the recording sheet. The room page is this area's own and opens where the caller
+// page stands (pane or page); the root binds the others, and until then a voicemail opens
+// nothing and a recording plays in the one engine without a sheet.
 #include "core/api/call_record.h"
 #include "core/state/container.h"
 

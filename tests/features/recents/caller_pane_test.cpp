@@ -1,5 +1,6 @@
 // The caller pane's target, the count of mounted panes that decides between the pane and a
 // page, and the 400 ms the pane keeps its content after the target is cleared.
+#include "features/recents/caller_actions.h"
 #include "features/recents/caller_pages_model.h"
 #include "features/recents/caller_pane_model.h"
 
@@ -49,6 +50,25 @@ TEST_F(PaneFixture, OpensInAMountedPaneElseAsAPage)
         EXPECT_EQ(pane.name(), QStringLiteral("Ali"));
     }
     EXPECT_EQ(c.read(mountedCallerPanesProvider), 0);
+}
+
+// A conference entry on the caller page opens its room where the caller page stands: a page
+// of its own without a pane, in the pane while one is mounted.
+TEST_F(PaneFixture, TheCallerPagesRoomOpensWhereThePageStands)
+{
+    const CallerActions actions = c.read(callerActionsProvider);
+    actions.openRoom(QStringLiteral("room-7"), QStringLiteral("1765000001.1"), QStringLiteral("Sales"));
+    const CallerPageRequest page = c.read(callerPagesProvider);
+    EXPECT_EQ(page.serial, 1);
+    ASSERT_TRUE(page.target);
+    EXPECT_EQ(page.target->roomId, QStringLiteral("room-7"));
+    EXPECT_EQ(page.target->callId, QStringLiteral("1765000001.1"));
+
+    CallerPaneModel pane(&c);
+    actions.openRoom(QStringLiteral("room-8"), QStringLiteral("1765000002.1"), QStringLiteral("Support"));
+    ASSERT_TRUE(target());
+    EXPECT_EQ(target()->roomId, QStringLiteral("room-8"));
+    EXPECT_EQ(c.read(callerPagesProvider).serial, 1) << "no page while a pane is mounted";
 }
 
 TEST_F(PaneFixture, HoldsItsContentForAMomentAfterClosing)
