@@ -22,7 +22,17 @@ JsonStore::JsonStore(QString path, QObject* parent)
 {
 }
 
-JsonStore::~JsonStore() = default;
+// What was asked is written even when its owner goes first (sign-out, quit, a rebuilt
+// provider): the job under way is waited for and the queued ones run here, in order, so the
+// file ends as the last write left it and no later reader sees an older one.
+JsonStore::~JsonStore()
+{
+    if (m_current)
+        m_current->waitForFinished();
+    for (Job& job : m_queue)
+        job.work();
+    m_queue.clear();
+}
 
 QByteArray JsonStore::readText(const QString& path)
 {
@@ -126,8 +136,10 @@ void JsonStore::runNext()
     m_queue.pop_front();
     using Then = std::function<void()>;
     auto* watcher = new QFutureWatcher<Then>(this);
+    m_current = watcher;
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         const Then then = watcher->result();
+        m_current = nullptr;
         watcher->deleteLater();
         if (then)
             then();

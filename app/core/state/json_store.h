@@ -7,9 +7,12 @@
 // The asynchronous forms run off the event loop one at a time, in the order asked for, each
 // seeing the file as the one before left it; results come back on the event loop. A plain write
 // that has not started yet is replaced by a newer one, since only the latest content matters.
+// Destroying the store finishes what it was asked to write before it returns; read results and
+// `done` actions still pending then are dropped.
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFutureWatcherBase>
 #include <QObject>
 #include <QString>
 #include <deque>
@@ -62,6 +65,7 @@ private:
 
     QString m_path;
     std::deque<Job> m_queue;
+    QFutureWatcherBase* m_current = nullptr; // the job running off the event loop
     bool m_running = false;
 };
 

@@ -117,6 +117,26 @@ TEST_F(JsonStoreTest, OnlyTheLatestPendingWriteLandsInAPrivateFile)
         << "no temporary file is left behind";
 }
 
+// The owner of a store can go at any moment (sign-out, quit): what it asked to write must
+// still land, and in order, before anyone else opens the file.
+TEST_F(JsonStoreTest, WritesAskedForLandBeforeTheStoreIsGone)
+{
+    for (int round = 0; round < 20; ++round) {
+        const QString file = path(QStringLiteral("round-%1.json").arg(round));
+        {
+            JsonStore store(file);
+            store.write(QJsonDocument(QJsonArray{1}));
+            store.update([](const QByteArray& current) {
+                QJsonArray a = QJsonDocument::fromJson(current).array();
+                a.append(2);
+                return std::optional<QByteArray>(QJsonDocument(a).toJson(QJsonDocument::Compact));
+            });
+            store.write(QJsonDocument(QJsonArray{1, 2, 3}));
+        }
+        EXPECT_EQ(contentOf(file), QByteArray("[1,2,3]")) << "round " << round;
+    }
+}
+
 TEST_F(JsonStoreTest, EachJobSeesTheFileAsTheOneBeforeLeftIt)
 {
     JsonStore store(path());
