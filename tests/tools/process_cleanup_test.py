@@ -35,6 +35,15 @@ class Reap(unittest.TestCase):
         self.assertIn(f"left behind by a test: {pid} kivo-stopped-probe 300", err)
         self.assertFalse(os.path.exists(f"/proc/{pid}"), "the test's process outlived the stopped run")
 
+    def test_leftovers_are_stopped_when_nobody_reads_the_report(self):
+        # Stopping a whole run at once takes the `tee` that shows its output with it.
+        run = subprocess.Popen([REAP, "bash", "-c", "(exec -a kivo-unread-probe sleep 300 & echo $!); exit 0"],
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        run.stderr.close()
+        pid = int(run.stdout.readline())
+        self.assertEqual(run.wait(timeout=60), 1)
+        self.assertFalse(os.path.exists(f"/proc/{pid}"), "the leftover outlived a report nobody read")
+
     def test_exit_status_passes_through(self):
         for script, status in [("exit 0", 0), ("exit 3", 3), ("(sleep 0.2 &); exit 0", 0), ("kill -TERM $$", 128 + 15)]:
             with self.subTest(script):

@@ -35,6 +35,15 @@ def children():
     return found
 
 
+def say(text):
+    """Reports on stderr, which may already be gone: when the whole run is stopped at once, the
+    `tee` that shows it dies with it, and a failed write must not stop the clean-up below."""
+    try:
+        print(text, file=sys.stderr, flush=True)
+    except OSError:
+        pass
+
+
 def reap_exited():
     while True:
         try:
@@ -83,7 +92,7 @@ def main():
         for pid, cmdline in sorted(left.items()):
             if pid not in named:
                 named.add(pid)
-                print(f"left behind by a test: {pid} {cmdline}", file=sys.stderr)
+                say(f"left behind by a test: {pid} {cmdline}")
             try:
                 os.kill(pid, signal.SIGKILL)
             except ProcessLookupError:
@@ -91,7 +100,7 @@ def main():
         time.sleep(0.05)
         reap_exited()
         left = children()
-    print(f"reap: {len(named)} process(es) outlived the tests that started them", file=sys.stderr)
+    say(f"reap: {len(named)} process(es) outlived the tests that started them")
     sys.exit(status or 1)
 
 
