@@ -39,9 +39,12 @@ FlightFrame flightFrame(const QRectF& from, const QRectF& to, bool leftToRight, 
     return f;
 }
 
-qreal flightTextWidth(const QRectF& from, const QRectF& to)
+qreal flightTextWidth(const QRectF&, const QRectF& to)
 {
-    return std::max(to.width() - 2 * flightPadX, from.width() + 1);
+    // The bubble's own text width: a text that wrapped in the wider composer breaks its lines
+    // where the bubble will, instead of running past the shape and breaking again on landing.
+    // The pixel to spare keeps a one-line text from wrapping on a rounding.
+    return std::max<qreal>(0, to.width() - 2 * flightPadX) + 1;
 }
 
 } // namespace kivo::inbox

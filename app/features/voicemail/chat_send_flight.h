@@ -27,7 +27,8 @@ struct FlightFrame {
 
 // `from`: the composer's text; `to`: the bubble; `t` from 0 to 1.
 FlightFrame flightFrame(const QRectF& from, const QRectF& to, bool leftToRight, qreal t);
-// The width the text is laid out in, so that it wraps as it will in the bubble.
+// The width the text is laid out in, so that it wraps as it will in the bubble (`from` is
+// not needed: a text that wrapped in the composer wraps as in the bubble).
 qreal flightTextWidth(const QRectF& from, const QRectF& to);
 
 class SendFlightPath : public QObject {

@@ -66,10 +66,10 @@ TEST(SendFlight, RightToLeftIsTheMirrorImageAndThePopGrowsFromTheBottomCorner)
     EXPECT_GT(flightFrame(text, bubble, true, 0.3).fill, 0.5) << "the fill comes in early";
 }
 
-TEST(SendFlight, TheTextWrapsAsInTheBubbleButNeverNarrowerThanTyped)
+TEST(SendFlight, TheTextWrapsWhereTheBubbleWillWrapIt)
 {
-    EXPECT_EQ(flightTextWidth(text, bubble), 154);
-    EXPECT_EQ(flightTextWidth(QRectF(0, 0, 300, 20), bubble), 301);
+    EXPECT_EQ(flightTextWidth(text, bubble), 155) << "one line, with a pixel to spare";
+    EXPECT_EQ(flightTextWidth(QRectF(0, 0, 300, 40), bubble), 155) << "wrapped in the wider composer";
 }
 
 } // namespace
