@@ -179,8 +179,9 @@ FocusScope {
     Connections {
         target: chat.rows
         function onRowsInserted(parent, first, last) {
-            if (first === 0 && (screen.atBottom || last + 1 === chat.rows.rowCount()))
-                Qt.callLater(() => screen.toNewest());
+            // Not under a message a jump went to.
+            if (first === 0 && !chat.anchorHeld && (screen.atBottom || last + 1 === chat.rows.rowCount()))
+                Qt.callLater(() => { if (!chat.anchorHeld) screen.toNewest(); });
         }
     }
 

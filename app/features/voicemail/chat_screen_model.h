@@ -50,6 +50,8 @@ class ChatScreenModel : public QObject {
     Q_PROPERTY(bool sending READ sending NOTIFY changed)
     // The message the view keeps still (its row identity), -1 for none.
     Q_PROPERTY(qint64 anchorKey READ anchorKey NOTIFY changed)
+    // A jump holds the view on the message it went to: arriving rows do not move it.
+    Q_PROPERTY(bool anchorHeld READ anchorHeld NOTIFY changed)
     // Set by the view: the window is shown, not minimised and focused.
     Q_PROPERTY(bool viewing READ viewing WRITE setViewing NOTIFY viewingChanged)
     // The conversation's stored draft ("" without one): the composer's text when it opens, and
@@ -74,6 +76,7 @@ public:
     bool jumpDown() const { return m_jumpDown; }
     bool sending() const { return m_sending; }
     qint64 anchorKey() const;
+    bool anchorHeld() const { return m_timeline.anchorHeld(); }
     bool viewing() const { return m_viewing; }
     QString draft() const { return m_draft; }
     void setViewing(bool viewing);

@@ -17,6 +17,8 @@ Item {
     }
 
     SignalSpy { id: flights; target: screen; signalName: "flightStarted" }
+    SignalSpy { id: jumps; target: screen.chat; signalName: "jumped" }
+    SignalSpy { id: picked; signalName: "picked" }
     // Whether the sent bubble was hidden when its flight took off, read as it happens.
     property var hiddenAtTakeOff: null
     Connections {
@@ -148,7 +150,10 @@ Item {
             tryVerify(() => Math.abs(bubbleCentre(index) - middle) <= 1, 5000,
                       "centred between the header and the composer");
             tryCompare(screen.chat, "jumpDown", true);
-            tryVerify(() => !screen.list.itemAtIndex(index).model.highlighted, 5000, "the light goes after a moment");
+            tryVerify(() => {
+                const item = screen.list.itemAtIndex(screen.chat.rows.indexOfMessage(17));
+                return item && !item.model.highlighted;
+            }, 5000, "the light goes after a moment");
         }
 
         function test_escape_closes_the_search_and_opening_again_starts_empty() {
@@ -185,6 +190,48 @@ Item {
             verify(item !== null);
             compare(item.model.hidden, false, "the bubble shows once landed");
             compare(item.model.text, "Flying in");
+        }
+
+        function test_a_time_row_opens_the_day_picker_there_and_a_day_goes_to_its_messages() {
+            settle();
+            screen.toNewest();
+            let label = null;
+            tryVerify(() => {
+                for (let i = 0; i < screen.list.count; ++i) {
+                    const item = screen.list.itemAtIndex(i);
+                    if (item && item.model.isTime) {
+                        label = findChild(item, "chatTimeRow");
+                        return true;
+                    }
+                }
+                return false;
+            }, 5000, "a time row is shown");
+            const at = new Date(label.parent.model.at * 1000);
+            mouseClick(label);
+
+            let picker = null;
+            tryVerify(() => (picker = findChild(root.Window.window.contentItem, "chatDayPicker")) !== null, 5000,
+                      "the day picker opens");
+            compare(picker.model.month.getMonth(), at.getMonth(), "at the time row's month");
+            compare(picker.model.month.getFullYear(), at.getFullYear());
+            const cell = findChild(picker, "day" + at.getDate());
+            tryVerify(() => cell.enabled && picker.model.loads === 1 && !picker.model.busy, 5000,
+                      "the day has messages");
+            const future = findChild(picker, "day" + (new Date().getDate() + 1));
+            if (future && picker.model.month.getMonth() === new Date().getMonth())
+                verify(!future.enabled, "no day after today");
+
+            picked.target = picker;
+            jumps.clear();
+            mouseClick(cell);
+            compare(picked.count, 1, "the day was picked");
+            tryCompare(jumps, "count", 1);
+            const key = jumps.signalArguments[0][0];
+            const lit = screen.list.itemAtIndex(screen.chat.rows.indexOfKey(key));
+            verify(lit !== null, "the message gone to is laid out");
+            verify(lit.model.highlighted, "and lit");
+            compare(new Date(lit.model.at * 1000).getDate(), at.getDate(), "a message of the picked day");
+            tryVerify(() => findChild(root.Window.window.contentItem, "chatDayPicker") === null, 5000, "the sheet closes");
         }
 
         function composer() { return screen.composer; }
