@@ -36,7 +36,12 @@ FocusScope {
             }
         }
         onFailed: message => KivoKit.showToast(screen, message, { error: true })
-        onJumped: key => screen.centre(key)
+        onJumped: key => {
+            screen.centre(key);
+            // The search bar that held the keyboard has gone with the search.
+            if (!composer.field.activeFocus)
+                composer.field.forceActiveFocus();
+        }
     }
 
     Rectangle { anchors.fill: parent; color: KivoTheme.surface }
