@@ -228,6 +228,19 @@ class FixedClock(ServerTest):
                                  token=token)
         self.assertEqual(len(days['days']), 2, days)
 
+    def test_search_stays_in_its_conversation(self):
+        token = self.sign_in()
+        for conversation, body in [('conv-1', 'The quarterly REPORT'), ('conv-2', 'report for the group')]:
+            status, _ = self.json_call('POST', '/api/phone/inbox/messages', {'conversation': conversation, 'body': body},
+                                       token)
+            self.assertEqual(status, 200)
+        _, found = self.json_call('GET', '/api/phone/inbox/search?conversation=conv-1&q=Report', token=token)
+        self.assertEqual([m['body'] for m in found['messages']], ['The quarterly REPORT'])
+        _, nothing = self.json_call('GET', '/api/phone/inbox/search?conversation=conv-1&q=', token=token)
+        self.assertEqual(nothing['messages'], [])
+        status, _ = self.json_call('GET', '/api/phone/inbox/search?conversation=conv-9&q=x', token=token)
+        self.assertEqual(status, 404)
+
     def test_bad_clocks_are_refused(self):
         for value in ['yesterday', '2026-03-10T08:30:00']:
             run = subprocess.run(['/usr/bin/python3', SERVER, '--port', '0', '--clock', value],

@@ -32,6 +32,7 @@ public:
         if (m_picker)
             m_picker->deliver(m_month, answer);
         m_picker = nullptr;
+        deleteLater();
     }
     // A loader that fails has not told which days have something: every past day stays open.
     Q_INVOKABLE void reject(const QJSValue&) { resolve(QJSValue(QJSValue::NullValue)); }
@@ -157,7 +158,13 @@ void DayPickerModel::load(const QDate& start)
         deliver(start, answer);
         return;
     }
-    const QJSValue waiter = js->newQObject(new MonthAnswer(this, start));
+    // Owned here, not by the script engine: the promise holds only its two methods, and the
+    // object must still be there whenever it settles (when it was the engine's, settling after
+    // the sheet had closed crashed). Held by the engine, it goes once it has answered.
+    auto* pending = new MonthAnswer(this, start);
+    pending->setParent(js);
+    QJSEngine::setObjectOwnership(pending, QJSEngine::CppOwnership);
+    const QJSValue waiter = js->newQObject(pending);
     then.callWithInstance(answer, { waiter.property(QStringLiteral("resolve")), waiter.property(QStringLiteral("reject")) });
 }
 

@@ -18,6 +18,16 @@ Item {
 
     implicitHeight: Math.max(44, fieldBox.height) + 16
 
+    // Where the typed text stands in the window, or null when there is none or it is not laid
+    // out: a sent message's flight starts there.
+    function textBox() {
+        if (field.text === "" || field.width <= 0 || field.contentWidth <= 0 || field.contentHeight <= 0)
+            return null
+        const right = field.effectiveHorizontalAlignment === TextEdit.AlignRight
+        const p = field.mapToItem(null, right ? field.width - field.contentWidth : 0, 0)
+        return Qt.rect(p.x, p.y, field.contentWidth, Math.min(field.contentHeight, flick.height))
+    }
+
     function insertAtCursor(character) {
         field.forceActiveFocus();
         const at = field.selectionEnd;

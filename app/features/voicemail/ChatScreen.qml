@@ -18,6 +18,7 @@ FocusScope {
     readonly property alias chat: chat
     readonly property alias list: list
     readonly property alias composer: composer
+    readonly property alias header: header
     readonly property real headerHeight: 84
 
     focus: true
@@ -36,9 +37,10 @@ FocusScope {
         }
         onFailed: message => KivoKit.showToast(screen, message, { error: true })
         onJumped: key => {
-            const index = chat.rows.indexOfKey(key);
-            if (index >= 0)
-                list.positionViewAtIndex(index, ListView.Center);
+            screen.centre(key);
+            // The search bar that held the keyboard has gone with the search.
+            if (!composer.field.activeFocus)
+                composer.field.forceActiveFocus();
         }
     }
 
@@ -72,10 +74,90 @@ FocusScope {
     }
 
     function send() {
-        if (chat.send(composer.text)) {
-            composer.text = "";
-            screen.toNewest();
+        const text = composer.text.trim();
+        // Read before the composer empties.
+        const from = composer.textBox();
+        const key = chat.send(composer.text);
+        if (!key)
+            return;
+        composer.text = "";
+        list.forceLayout();
+        screen.toNewest();
+        screen.fly(key, text, from);
+    }
+
+    // The sent text flies from the composer into its new bubble, which shows once it lands; it
+    // shows at once when either end cannot be found, or motion is to be kept down.
+    Component { id: flightComponent; SendFlight {} }
+    signal flightStarted(real key)
+    function fly(key, text, from) {
+        const index = chat.rows.indexOfKey(key);
+        const row = index >= 0 ? list.itemAtIndex(index) : null;
+        const to = row ? row.bubbleBox() : null;
+        const overlay = screen.Overlay.overlay;
+        if (!from || !to || !overlay || KivoKit.reducedMotion) {
+            chat.land(key);
+            return;
         }
+        const own = row.fill;
+        flightComponent.createObject(overlay, {
+            text: text, from: from, to: to, leftToRight: !L10n.rightToLeft, textRtl: row.model.rtl,
+            fromColor: KivoTheme.onSurface, toColor: row.ink, fillColor: own,
+            done: () => { if (screen && screen.chat) screen.chat.land(key); }
+        });
+        screen.flightStarted(key);
+    }
+
+    // The search and its keys.
+    function openSearch() {
+        chat.search.openSearch();
+        const bar = header.searchBar;
+        if (bar) {
+            bar.text = "";
+            bar.input.forceActiveFocus();
+        }
+    }
+    function closeSearch() {
+        chat.search.closeSearch();
+        composer.field.forceActiveFocus();
+    }
+
+    // Go to date: the day picker opens at `at` (a Date), or today.
+    property var pickerDay: new Date()
+    function pickDay(at) {
+        screen.pickerDay = at ? at : new Date();
+        KivoKit.showGlassSheet(screen, dayPicker, { maxWidth: 380 }).then(picked => {
+            if (picked && screen && screen.chat)
+                screen.chat.jump(0, picked);
+        });
+    }
+    Component {
+        id: dayPicker
+        DayPicker {
+            objectName: "chatDayPicker"
+            title: "Go to date"
+            initial: screen.pickerDay
+            enableWhileLoading: true
+            loadMonth: (start, end) => new Promise(resolve => chat.dayMarks(start, end, resolve))
+        }
+    }
+
+    // The message a jump went to stands halfway between the header and the composer.
+    function centre(key) {
+        const index = chat.rows.indexOfKey(key);
+        if (index < 0)
+            return;
+        list.forceLayout();
+        list.positionViewAtIndex(index, ListView.Center);
+        const row = list.itemAtIndex(index);
+        if (!row)
+            return;
+        const bubble = row.bubbleItem;
+        const y = bubble.mapToItem(list, 0, bubble.height / 2).y;
+        const middle = (screen.headerHeight + list.height - composer.height) / 2;
+        const lowest = list.originY - list.topMargin;
+        const highest = Math.max(lowest, list.originY + list.contentHeight - list.height + list.bottomMargin);
+        list.contentY = Math.min(highest, Math.max(lowest, list.contentY + y - middle));
     }
 
     // The newest end, just above the composer (positionViewAtBeginning leaves the bottom margin
@@ -102,8 +184,9 @@ FocusScope {
     Connections {
         target: chat.rows
         function onRowsInserted(parent, first, last) {
-            if (first === 0 && (screen.atBottom || last + 1 === chat.rows.rowCount()))
-                Qt.callLater(() => screen.toNewest());
+            // Not under a message a jump went to.
+            if (first === 0 && !chat.anchorHeld && (screen.atBottom || last + 1 === chat.rows.rowCount()))
+                Qt.callLater(() => { if (!chat.anchorHeld) screen.toNewest(); });
         }
     }
 
@@ -124,7 +207,7 @@ FocusScope {
             width: list.width - 32
             baseWidth: list.width - 32
             sms: chat.sms
-            onTimeTapped: at => {}
+            onTimeTapped: at => screen.pickDay(new Date(at * 1000))
         }
         footer: Item {
             width: list.width - 32
@@ -158,63 +241,28 @@ FocusScope {
         text: "Say hello."
     }
 
+    // What the search found covers the list, the button down and the composer.
+    ChatSearchResults {
+        id: results
+        anchors.fill: parent
+        visible: chat.search.open
+        z: 1
+        search: chat.search
+        topInset: screen.headerHeight
+        onPicked: messageId => chat.jump(messageId)
+    }
+
     // The header floats over the list, which runs under it.
-    Rectangle {
+    ChatHeader {
         id: header
-        objectName: "chatHeader"
+        z: 2
         width: parent.width
         height: screen.headerHeight
-        gradient: Gradient {
-            GradientStop { position: 0; color: KivoTheme.surface }
-            GradientStop { position: 0.55; color: Qt.alpha(KivoTheme.surface, 0.85) }
-            GradientStop { position: 1; color: Qt.alpha(KivoTheme.surface, 0) }
-        }
-        GlassIconButton {
-            objectName: "chatBack"
-            visible: typeof screen.onClose === "function"
-            icon: "back-chevron"
-            iconSize: 28
-            tooltip: "Back"
-            anchors.verticalCenter: parent.verticalCenter
-            x: L10n.rightToLeft ? parent.width - width - 16 : 16
-            // The chevron points back, to the start edge.
-            transform: Scale { xScale: L10n.rightToLeft ? -1 : 1; origin.x: 22 }
-            onTapped: screen.onClose()
-        }
-        Column {
-            anchors.centerIn: parent
-            width: parent.width - 144
-            spacing: 2
-            PersonAvatar {
-                anchors.horizontalCenter: parent.horizontalCenter
-                name: chat.title
-                username: chat.avatarUser
-                size: KivoGlass.useLiquidGlass ? 44 : 42
-                glass: KivoGlass.useLiquidGlass
-            }
-            Text {
-                objectName: "chatTitle"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                text: chat.title
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font.family: KivoTheme.bodyMedium.font.family
-                font.pixelSize: KivoTheme.bodyMedium.font.pixelSize
-                font.weight: Font.DemiBold
-                color: KivoTheme.onSurface
-            }
-            Text {
-                visible: chat.subtitle !== ""
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                text: chat.subtitle
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font: KivoTheme.bodySmall.font
-                color: KivoTheme.onSurfaceVariant
-            }
-        }
+        chat: chat
+        onClose: screen.onClose
+        onSearchAsked: screen.openSearch()
+        onCancelAsked: screen.closeSearch()
+        onPickDayAsked: screen.pickDay(null)
     }
 
     AbstractButton {
@@ -224,7 +272,7 @@ FocusScope {
         height: 40
         x: L10n.rightToLeft ? 16 : parent.width - width - 16
         y: parent.height - composer.height - 8 - height
-        scale: chat.jumpDown ? 1 : 0
+        scale: chat.jumpDown && !chat.search.open ? 1 : 0
         visible: scale > 0
         Behavior on scale { NumberAnimation { duration: 180; easing.type: Easing.OutBack } }
         Accessible.name: ToolTip.text
@@ -255,12 +303,23 @@ FocusScope {
     }
 
     Keys.onPressed: event => {
+        const command = (event.modifiers & (Qt.ControlModifier | Qt.MetaModifier)) !== 0;
+        if (event.key === Qt.Key_F && command) {
+            event.accepted = true;
+            screen.openSearch();
+            return;
+        }
+        if (event.key === Qt.Key_Escape && chat.search.open) {
+            event.accepted = true;
+            screen.closeSearch();
+            return;
+        }
         if (event.key === Qt.Key_Escape && typeof screen.onClose === "function") {
             event.accepted = true;
             screen.onClose();
             return;
         }
-        const c = chat.strayCharacter(event.text, composer.field.activeFocus, false,
+        const c = chat.strayCharacter(event.text, composer.field.activeFocus, chat.search.open,
                                       (event.modifiers & (Qt.ControlModifier | Qt.MetaModifier | Qt.AltModifier)) !== 0);
         if (c !== "") {
             event.accepted = true;

@@ -16,6 +16,16 @@ Item {
     signal timeTapped(real at)
     signal seenTapped(real messageId)
 
+    // The bubble's rectangle in the window, or null while it has no size: where a sent
+    // message's flight lands.
+    function bubbleBox() {
+        if (model.isTime || bubble.width <= 0 || bubble.height <= 0)
+            return null
+        const p = bubble.mapToItem(null, 0, 0)
+        return Qt.rect(p.x, p.y, bubble.width, bubble.height)
+    }
+    readonly property alias bubbleItem: bubble
+
     readonly property bool ownSide: model.mine
     readonly property color fill: ownSide ? (sms ? "#34C759" : KivoTheme.primary) : KivoTheme.surfaceContainerHighest
     readonly property color ink: ownSide ? (sms ? "white" : KivoTheme.onPrimary) : KivoTheme.onSurface
@@ -64,29 +74,12 @@ Item {
         Accessible.name: body.text
 
         // The tail: a small curl at the bottom corner of the run's last bubble.
-        Canvas {
+        BubbleTail {
             visible: row.model.lastOfRun
-            width: 24
-            height: 18
             x: row.tailRight ? parent.width - 16 : -8
             y: parent.height - 16
-            property color paint: row.fill
-            onPaintChanged: requestPaint()
-            onVisibleChanged: requestPaint()
-            onPaint: {
-                const ctx = getContext("2d");
-                ctx.reset();
-                if (!row.tailRight) { ctx.translate(24, 0); ctx.scale(-1, 1); }
-                ctx.fillStyle = paint;
-                ctx.beginPath();
-                ctx.moveTo(0, 0);
-                ctx.lineTo(16, 0);
-                ctx.bezierCurveTo(16, 10, 18, 14.5, 22, 16);
-                ctx.quadraticCurveTo(15, 16, 10, 12.8);
-                ctx.quadraticCurveTo(6, 16, 0, 16);
-                ctx.closePath();
-                ctx.fill();
-            }
+            paint: row.fill
+            atRight: row.tailRight
         }
 
         TextEdit {

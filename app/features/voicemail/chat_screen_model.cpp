@@ -3,6 +3,7 @@
 #include "chat_bubble_status.h"
 #include "chat_composer_rules.h"
 #include "chat_drafts.h"
+#include "chat_search.h"
 #include "chat_sends.h"
 #include "chat_texts.h"
 #include "chat_source.h"
@@ -15,6 +16,8 @@
 #include "voicemail_log.h"
 
 #include <QDateTime>
+#include <QJSEngine>
+#include <QQmlEngine>
 
 namespace kivo::inbox {
 
@@ -46,6 +49,14 @@ ChatScreenModel::ChatScreenModel(state::Container* container, QObject* parent)
     , m_openIn(container)
     , m_timeline(me())
 {
+    m_search = new ChatSearchModel(container, ChatSearchModel::Screen{
+        .source = [this] { return client(); },
+        .conversation = [this] { return m_id; },
+        .me = [this] { return me(); },
+        .onHand = [this](const QString& q) {
+            return searchLoaded(m_timeline.pagedMessages(), m_timeline.latestMessages(), q);
+        }}, this);
+    connect(m_search, &ChatSearchModel::failed, this, &ChatScreenModel::failed);
     if (!m_container)
         return;
     m_subs.push_back(m_container->listen(chatDraftsProvider, [this](const auto&) { readDraft(); }));
@@ -103,6 +114,9 @@ void ChatScreenModel::setConversationId(const QString& id)
     readDraft();
     m_timeline = ChatTimeline(me());
     m_taken.clear();
+    m_flying.clear();
+    m_highlight.reset();
+    m_search->closeSearch();
     m_conversation = {};
     m_conversation.id = id;
     Q_EMIT conversationChanged();
@@ -259,11 +273,11 @@ void ChatScreenModel::scrolled(qreal fromNewest, qreal fromOldest, bool byUser)
         loadNewer();
 }
 
-bool ChatScreenModel::send(const QString& raw)
+qint64 ChatScreenModel::send(const QString& raw)
 {
     const QString text = raw.trimmed();
     if (text.isEmpty() || m_sending || !client())
-        return false;
+        return 0;
     toLatest();
     m_sending = true;
     m_atBottom = true;
@@ -278,9 +292,18 @@ bool ChatScreenModel::send(const QString& raw)
     });
     if (!local) {
         m_sending = false;
-        return false;
+        return 0;
     }
-    return true;
+    // The row is there already, and no frame has been drawn since: it shows only once landed.
+    m_flying.insert(local);
+    rebuild();
+    return local;
+}
+
+void ChatScreenModel::land(qint64 key)
+{
+    if (m_flying.remove(key))
+        rebuild();
 }
 
 void ChatScreenModel::followSends(const QList<OutgoingText>& sends)
@@ -343,9 +366,58 @@ void ChatScreenModel::jump(qint64 around, const QDateTime& at)
         if (!target)
             return;
         m_jumpDown = true;
-        rebuild();
+        m_search->closeSearch();
+        light(*target);
         Q_EMIT jumped(m_timeline.identityOf(*target));
     }));
+}
+
+void ChatScreenModel::light(qint64 messageId)
+{
+    if (m_highlightTimer)
+        m_highlightTimer->cancel();
+    m_highlight = messageId;
+    rebuild();
+    if (!m_container)
+        return;
+    m_highlightTimer = m_container->read(state::clockProvider)->after(highlightTime, [this] {
+        m_highlightTimer.reset();
+        m_highlight.reset();
+        rebuild();
+    });
+}
+
+void ChatScreenModel::dayMarks(const QDateTime& from, const QDateTime& to, std::function<void(std::optional<QSet<qint64>>)> done)
+{
+    const auto api = client();
+    if (!api || m_id.isEmpty()) {
+        done(std::nullopt);
+        return;
+    }
+    const auto offset = std::chrono::duration_cast<std::chrono::minutes>(std::chrono::seconds(from.offsetFromUtc()));
+    api->days(m_id, from, to, offset, api::guarded<QSet<qint64>>(this, [done](api::ApiResult<QSet<qint64>> r) {
+        // Without an answer every past day stays open.
+        if (!r.ok())
+            qCWarning(inboxLog) << "the days with messages could not be read:" << r.error().message();
+        done(r.ok() ? std::optional(r.value()) : std::nullopt);
+    }));
+}
+
+void ChatScreenModel::dayMarks(const QDateTime& from, const QDateTime& to, const QJSValue& done)
+{
+    dayMarks(from, to, [this, done](std::optional<QSet<qint64>> days) {
+        QJSEngine* engine = qjsEngine(this);
+        if (!engine || !done.isCallable())
+            return;
+        if (!days) {
+            done.call({QJSValue(QJSValue::NullValue)});
+            return;
+        }
+        QVariantList list;
+        for (const qint64 day : std::as_const(*days))
+            list << day;
+        done.call({engine->toScriptValue(list)});
+    });
 }
 
 void ChatScreenModel::setViewing(bool viewing)
@@ -407,6 +479,8 @@ void ChatScreenModel::rebuild()
             v.lastOwn = r.lastOwn;
             v.inbound = m.inbound;
             v.rtl = m.body.isRightToLeft();
+            v.hidden = m_flying.contains(v.key);
+            v.highlighted = m_highlight && v.key == m_timeline.identityOf(*m_highlight);
             if (r.mine && r.lastOwn) {
                 BubbleStatusInput in{m.delivery, {}, m_conversation.direct, int(m_conversation.participants.size())};
                 for (const SeenBy& s : m.seenBy)

@@ -4,6 +4,7 @@
 // day and their newer pages, sends messages, marks the conversation read while the user looks
 // at it, and hands the rows to the list. The view only lays out and reports its scroll position.
 #include "chat_data.h"
+#include "chat_search_model.h"
 #include "chat_sends.h"
 #include "chat_source.h"
 #include "chat_timeline.h"
@@ -11,7 +12,9 @@
 #include "core/state/container.h"
 
 #include <QHash>
+#include <QJSValue>
 #include <QObject>
+#include <QSet>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -27,6 +30,8 @@ inline constexpr qreal jumpDownDistance = 600;
 inline constexpr qreal pageAheadDistance = 800;
 // Within this distance of the newest end the view counts as at the bottom.
 inline constexpr qreal bottomSlack = 8;
+// How long a message that a jump went to stays lit.
+inline constexpr std::chrono::milliseconds highlightTime{1600};
 
 class ChatScreenModel : public QObject {
     Q_OBJECT
@@ -37,6 +42,7 @@ class ChatScreenModel : public QObject {
     Q_PROPERTY(QString avatarUser READ avatarUser NOTIFY conversationChanged)
     Q_PROPERTY(bool sms READ sms NOTIFY conversationChanged)
     Q_PROPERTY(ChatTimelineModel* rows READ rows CONSTANT)
+    Q_PROPERTY(ChatSearchModel* search READ search CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(bool moreOlder READ moreOlder NOTIFY changed)
@@ -44,6 +50,8 @@ class ChatScreenModel : public QObject {
     Q_PROPERTY(bool sending READ sending NOTIFY changed)
     // The message the view keeps still (its row identity), -1 for none.
     Q_PROPERTY(qint64 anchorKey READ anchorKey NOTIFY changed)
+    // A jump holds the view on the message it went to: arriving rows do not move it.
+    Q_PROPERTY(bool anchorHeld READ anchorHeld NOTIFY changed)
     // Set by the view: the window is shown, not minimised and focused.
     Q_PROPERTY(bool viewing READ viewing WRITE setViewing NOTIFY viewingChanged)
     // The conversation's stored draft ("" without one): the composer's text when it opens, and
@@ -61,12 +69,14 @@ public:
     QString avatarUser() const;
     bool sms() const { return m_conversation.isSms(); }
     ChatTimelineModel* rows() { return &m_rows; }
+    ChatSearchModel* search() { return m_search; }
     bool loading() const { return !m_timeline.hasList(); }
     bool empty() const { return m_timeline.hasList() && m_rows.rowCount() == 0; }
     bool moreOlder() const { return m_timeline.hasOlder(); }
     bool jumpDown() const { return m_jumpDown; }
     bool sending() const { return m_sending; }
     qint64 anchorKey() const;
+    bool anchorHeld() const { return m_timeline.anchorHeld(); }
     bool viewing() const { return m_viewing; }
     QString draft() const { return m_draft; }
     void setViewing(bool viewing);
@@ -75,11 +85,21 @@ public:
     // The view's scroll position: its distances from the newest and the oldest end, and
     // whether the user is moving it.
     Q_INVOKABLE void scrolled(qreal fromNewest, qreal fromOldest, bool byUser);
-    // Sends the trimmed text; false when nothing was sent (blank, or a send in flight).
-    Q_INVOKABLE bool send(const QString& text);
+    // Sends the trimmed text; the new row's key, its bubble hidden until `land`, or 0 when
+    // nothing was sent (blank, or a send in flight).
+    Q_INVOKABLE qint64 send(const QString& text);
+    // The sent message's flight has landed (or could not start): its bubble shows.
+    Q_INVOKABLE void land(qint64 key);
     Q_INVOKABLE void toLatest();
-    // Loads the window around a message (`around` > 0) or the local day starting at `at`.
+    // Loads the window around a message (`around` > 0) or the local day starting at `at`; the
+    // search closes and the message shown is lit for a moment.
     Q_INVOKABLE void jump(qint64 around, const QDateTime& at = {});
+    // Lights a message (by id) for a moment, as a jump does.
+    Q_INVOKABLE void light(qint64 messageId);
+    // The days from `from` up to `to` that hold messages, for the day picker: `done` is called
+    // with an array of day numbers, or null when the server cannot tell.
+    Q_INVOKABLE void dayMarks(const QDateTime& from, const QDateTime& to, const QJSValue& done);
+    void dayMarks(const QDateTime& from, const QDateTime& to, std::function<void(std::optional<QSet<qint64>>)> done);
 
     // The composer's rules, for the view's key handlers.
     Q_INVOKABLE bool enterSends(bool enter, bool shift, bool composing) const;
@@ -104,7 +124,7 @@ Q_SIGNALS:
     void sendFailed(const QString& message, const QString& text);
     // A jump failed.
     void failed(const QString& message);
-    // The view should put this message's row in the middle and light it.
+    // The view should put this row between the header and the composer (it is lit).
     void jumped(qint64 key);
 
 private:
@@ -138,6 +158,11 @@ private:
     bool m_viewing = false;
     bool m_atBottom = true;
     bool m_readPending = false;
+    ChatSearchModel* m_search = nullptr;
+    std::optional<qint64> m_highlight; // a message id
+    std::shared_ptr<state::Timer> m_highlightTimer;
+    // Rows (by key) whose bubble waits for its flight to land.
+    QSet<qint64> m_flying;
     QString m_draft;
     // The sends of this conversation shown here, and how far each has got.
     QHash<qint64, OutgoingText::Stage> m_taken;

@@ -1,5 +1,8 @@
 #include "chat_search.h"
 
+#include "chat_texts.h"
+#include "core/l10n/translation.h"
+
 #include <QMap>
 
 namespace kivo::inbox {
@@ -50,6 +53,29 @@ QList<ChatMessage> searchLoaded(const QList<ChatMessage>& paged, const QList<Cha
             out.prepend(m);
     }
     return out;
+}
+
+ChatSearchRow searchRow(const ChatMessage& m, const QString& me, const QList<api::Colleague>& people, const QDateTime& now)
+{
+    ChatSearchRow row;
+    row.messageId = m.id;
+    row.body = m.body;
+    row.when = l10n::tr(chatListWhen(m.createdAt, now));
+    if (m.sender.compare(me, Qt::CaseInsensitive) == 0)
+        row.name = l10n::tr(QStringLiteral("You"));
+    else
+        row.name = m.senderName.isEmpty() ? m.sender : m.senderName;
+    // Someone outside the organisation has no colleague's picture.
+    if (!m.inbound) {
+        row.avatarUser = m.sender;
+        for (const api::Colleague& p : people) {
+            if (p.username.compare(m.sender, Qt::CaseInsensitive) == 0) {
+                row.avatarVersion = p.avatarVersion;
+                break;
+            }
+        }
+    }
+    return row;
 }
 
 } // namespace kivo::inbox

@@ -41,6 +41,17 @@ public:
         if (auto c = client())
             c->chatRead(conversation, std::move(done));
     }
+    void search(const QString& conversation, const QString& text, api::ApiCallback<QList<QJsonObject>> done) override
+    {
+        if (auto c = client())
+            c->chatSearch(conversation, text, std::move(done));
+    }
+    void days(const QString& conversation, const QDateTime& from, const QDateTime& to, std::chrono::minutes offset,
+              api::ApiCallback<QSet<qint64>> done) override
+    {
+        if (auto c = client())
+            c->chatDays(conversation, from, to, offset, std::move(done));
+    }
 
 private:
     std::shared_ptr<api::KivoApi> client() const

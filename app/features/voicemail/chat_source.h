@@ -5,7 +5,10 @@
 #include "core/api/api_result.h"
 #include "core/state/container.h"
 
+#include <QDateTime>
+#include <QSet>
 #include <QString>
+#include <chrono>
 #include <memory>
 
 namespace kivo::inbox {
@@ -22,6 +25,14 @@ public:
                       api::ApiCallback<api::ChatPage> done) = 0;
     virtual void send(const QString& conversation, const QString& text, api::ApiCallback<qint64> done) = 0;
     virtual void read(const QString& conversation, api::ApiCallback<api::Done> done) = 0;
+    // The conversation's messages holding `text`, as the server finds them (HTTP 404: a server
+    // without search).
+    virtual void search(const QString& conversation, const QString& text,
+                        api::ApiCallback<QList<QJsonObject>> done) = 0;
+    // The days from `from` up to `to` that have messages, as day numbers of their local dates
+    // (`offset` from UTC).
+    virtual void days(const QString& conversation, const QDateTime& from, const QDateTime& to,
+                      std::chrono::minutes offset, api::ApiCallback<QSet<qint64>> done) = 0;
 };
 
 // The session's client, read at each request.

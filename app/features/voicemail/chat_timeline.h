@@ -33,6 +33,10 @@ public:
     // messages being sent.
     QList<ChatMessage> messages() const;
     QList<ChatRow> rows() const { return chatRows(messages(), m_me); }
+    // What a search can find without the server: the paged messages and the newest page (also
+    // while detached), never the messages still being sent.
+    QList<ChatMessage> pagedMessages() const { return m_paged.values(); }
+    QList<ChatMessage> latestMessages() const { return m_latest ? m_latest->messages : QList<ChatMessage>(); }
     // The row identity of a message: its local id when it was sent from here, so its row stays.
     qint64 identityOf(qint64 id) const { return m_serverToLocal.value(id, id); }
 

@@ -39,7 +39,7 @@ QString writeData(const QTemporaryDir& dir)
     QJsonArray messages;
     for (int i = 1; i <= longChat; ++i) {
         messages.append(QJsonObject{{"id", 1000 + i}, {"sender", i % 3 ? "reza" : "sara"},
-            {"body", QStringLiteral("message %1").arg(i)}, {"at", QStringLiteral("now-%1").arg((longChat - i) * 60 + 600)}});
+            {"body", QStringLiteral("message %1").arg(i)}, {"createdAt", QStringLiteral("now-%1").arg((longChat - i) * 60 + 600)}});
     }
     QJsonObject byConversation = inbox.value("messages").toObject();
     byConversation.insert("conv-long", messages);
@@ -227,4 +227,39 @@ TEST(ChatScreenServer, ASendStillInFlightShowsInAChatOpenedAfterIt)
         copies += m.body == QStringLiteral("On my way");
     EXPECT_EQ(copies, 1);
     EXPECT_EQ(sendChatText(bed.c, QStringLiteral("conv-long"), QStringLiteral("  "), {}), 0) << "blank text is not sent";
+}
+
+// The search and the day marks come from the server: a hit far back loads the window around
+// it, lit, with the search closed; the days of the month that hold messages are the local
+// dates of the messages.
+TEST(ChatScreenServer, SearchFindsOnTheServerAndTheDaysWithMessagesAreMarked)
+{
+    OPEN_LONG_CHAT(bed, model);
+    ChatSearchModel& search = *model.search();
+    search.openSearch();
+    search.search(QStringLiteral("  Message 25 "));
+    KIVO_WAIT_EQ(search.phase(), ChatSearchModel::Phase::Found);
+    QList<qint64> found;
+    for (const ChatMessage& m : *search.results())
+        found << m.id;
+    EXPECT_EQ(found, (QList<qint64>{1025, 1250}));
+    const QJsonArray asked = bed.server->requests("/api/phone/inbox/search");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].toObject().value("query").toString().contains("conversation=conv-long")) << asked[0].toObject().value("query").toString().toStdString();
+
+    model.jump(1025);
+    KIVO_WAIT_FOR(!search.open());
+    EXPECT_TRUE(model.timeline().detached()) << "newer messages lie beyond the window";
+    const int index = model.rows()->indexOfMessage(1025);
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(model.rows()->rows().at(index).highlighted);
+
+    const ChatMessage newest = model.timeline().latestMessages().last();
+    const QDate day = QDateTime::fromSecsSinceEpoch(newest.createdAt).date();
+    const QDateTime from = QDate(day.year(), day.month(), 1).startOfDay();
+    std::optional<std::optional<QSet<qint64>>> marks;
+    model.dayMarks(from, from.addMonths(1), [&](std::optional<QSet<qint64>> days) { marks = days; });
+    KIVO_WAIT_FOR(marks.has_value());
+    ASSERT_TRUE(marks->has_value()) << "the server told which days have messages";
+    EXPECT_TRUE((*marks)->contains(QDate(1970, 1, 1).daysTo(day))) << "the newest message's day";
 }

@@ -40,3 +40,38 @@ TEST(ChatSearch, LoadedMessagesNewestFirstWithTheNewestPagesCopy)
         ids << m.id;
     EXPECT_EQ(ids, (QList<qint64>{6, 1}));
 }
+
+TEST(ChatSearch, ResultRowsNameTheSenderAndShowTheirPicture)
+{
+    auto msg = [](const char* sender, const char* name, bool inbound = false) {
+        ChatMessage m;
+        m.id = 1;
+        m.sender = QString::fromUtf8(sender);
+        m.senderName = QString::fromUtf8(name);
+        m.body = QStringLiteral("body");
+        m.inbound = inbound;
+        return m;
+    };
+    kivo::api::Colleague reza;
+    reza.username = QStringLiteral("reza");
+    reza.avatarVersion = 7;
+    const QDateTime now = QDateTime::currentDateTime();
+    struct Row {
+        const char* name;
+        ChatMessage message;
+        QString shownName, avatarUser;
+        qint64 version;
+    };
+    const Row rows[] = {
+        {"the user's own, whatever the case", msg("Sara", "Sara Ahmadi"), "You", "Sara", 0},
+        {"a colleague, with the picture's version", msg("Reza", "Reza Karimi"), "Reza Karimi", "Reza", 7},
+        {"no sender name: the user name", msg("neda", ""), "neda", "neda", 0},
+        {"from outside: no picture to look up", msg("+989121234567", "", true), "+989121234567", "", 0},
+    };
+    for (const Row& r : rows) {
+        const ChatSearchRow row = searchRow(r.message, QStringLiteral("sara"), {reza}, now);
+        EXPECT_EQ(row.name, r.shownName) << r.name;
+        EXPECT_EQ(row.avatarUser, r.avatarUser) << r.name;
+        EXPECT_EQ(row.avatarVersion, r.version) << r.name;
+    }
+}

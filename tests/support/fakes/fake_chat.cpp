@@ -18,6 +18,7 @@ FakeChat::FakeChat(state::Container& container, const QJsonObject& f)
     , m_me(f.value(QLatin1String("me")).toString(QStringLiteral("sara")))
     , m_conversation(f.value(QLatin1String("conversation")).toObject())
     , m_pageSize(f.value(QLatin1String("pageSize")).toInt(20))
+    , m_noSearch(f.value(QLatin1String("noSearch")).toBool())
 {
     const qint64 now = container.read(state::clockProvider)->now().toSecsSinceEpoch();
     const QJsonObject generate = f.value(QLatin1String("generate")).toObject();
@@ -87,6 +88,34 @@ void FakeChat::send(const QString&, const QString& text, api::ApiCallback<qint64
 void FakeChat::read(const QString&, api::ApiCallback<api::Done> done)
 {
     QTimer::singleShot(0, this, [done] { done(api::Done{}); });
+}
+
+void FakeChat::search(const QString&, const QString& text, api::ApiCallback<QList<QJsonObject>> done)
+{
+    ++m_searchRequests;
+    Q_EMIT asked();
+    if (m_noSearch) {
+        QTimer::singleShot(0, this, [done] { done(api::ApiError::api(api::KivoApiException(QStringLiteral("Not found"), 404))); });
+        return;
+    }
+    QList<QJsonObject> found;
+    for (const QJsonObject& m : std::as_const(m_messages)) {
+        if (m.value(QLatin1String("body")).toString().contains(text, Qt::CaseInsensitive))
+            found.append(m);
+    }
+    QTimer::singleShot(0, this, [done, found] { done(found); });
+}
+
+void FakeChat::days(const QString&, const QDateTime& from, const QDateTime& to, std::chrono::minutes offset,
+                    api::ApiCallback<QSet<qint64>> done)
+{
+    QSet<qint64> days;
+    for (const QJsonObject& m : std::as_const(m_messages)) {
+        const qint64 at = m.value(QLatin1String("createdAt")).toInteger();
+        if (at >= from.toSecsSinceEpoch() && at <= to.toSecsSinceEpoch())
+            days.insert((at + offset.count() * 60) / 86400);
+    }
+    QTimer::singleShot(0, this, [done, days] { done(days); });
 }
 
 void FakeChat::arrive(const QVariantList& messages)

@@ -4,7 +4,9 @@
 // loop, in pages like the server's.
 //
 // Fixture key "chat": {"me": "sara", "conversation": {...as the server sends it...},
-//   "messages": [{...}], "pageSize": 20, "generate": {"count": 200, "from": 1}}
+//   "messages": [{...}], "pageSize": 20, "generate": {"count": 200, "from": 1},
+//   "noSearch": true}
+// ("noSearch" answers searches 404, as a server without search does.)
 // ("generate" adds messages a minute apart, ending an hour before now, mostly from the other
 // person; a message's "ago" gives its time in minutes before now.)
 #include "features/voicemail/chat_source.h"
@@ -21,6 +23,7 @@ class FakeChat : public QObject, public inbox::ChatSource {
     // A failure text that the next sends answer with; "" lets them through.
     Q_PROPERTY(QString refuse MEMBER m_refuse)
     Q_PROPERTY(int pageRequests MEMBER m_pageRequests NOTIFY asked)
+    Q_PROPERTY(int searchRequests MEMBER m_searchRequests NOTIFY asked)
 public:
     FakeChat(state::Container& container, const QJsonObject& fixture);
 
@@ -30,6 +33,9 @@ public:
     void page(const QString& conversation, const api::ChatPageQuery& query, api::ApiCallback<api::ChatPage> done) override;
     void send(const QString& conversation, const QString& text, api::ApiCallback<qint64> done) override;
     void read(const QString& conversation, api::ApiCallback<api::Done> done) override;
+    void search(const QString& conversation, const QString& text, api::ApiCallback<QList<QJsonObject>> done) override;
+    void days(const QString& conversation, const QDateTime& from, const QDateTime& to, std::chrono::minutes offset,
+              api::ApiCallback<QSet<qint64>> done) override;
 
     // New messages (server JSON), announced as the server's inbox event would be.
     Q_INVOKABLE void arrive(const QVariantList& messages);
@@ -47,6 +53,8 @@ private:
     int m_pageSize = 20;
     QString m_refuse;
     int m_pageRequests = 0;
+    int m_searchRequests = 0;
+    bool m_noSearch = false;
 };
 
 void useFakeChat(state::Container& container, const QJsonObject& fixture);
