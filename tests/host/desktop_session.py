@@ -18,7 +18,7 @@ from Xlib import X, Xatom, display, protocol
 BIN = os.environ["KIVO_BIN_DIR"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
-from harness import Process, start_xvfb, wait_for  # noqa: E402,F401 (wait_for: for the tests)
+from harness import Process, focus_other_window, start_xvfb, wait_for  # noqa: E402,F401 (wait_for: for the tests)
 
 
 class Desktop:
@@ -155,17 +155,7 @@ class Desktop:
 
     def other_window(self):
         """A window of another application, managed by the window manager and focused."""
-        win = self.root.create_window(40, 40, 500, 400, 0, self.dpy.screen().root_depth,
-                                      background_pixel=self.dpy.screen().white_pixel)
-        win.set_wm_name("Other")
-        win.set_wm_class("other", "Other")
-        win.set_wm_hints(flags=1, input=1)
-        win.map()
-        self.dpy.flush()
-        assert wait_for(lambda: win.id in self.root_property("_NET_CLIENT_LIST")), "the other window was not managed"
-        self.activate(win)
-        assert wait_for(lambda: self.active() == win.id), "the other window did not get the focus"
-        return win
+        return focus_other_window(self.dpy)
 
 
 class Kivo:

@@ -1,5 +1,7 @@
 """What the Python tests that start processes share: waiting on a condition, an X server of the
-test's own, free ports, and processes that end with everything they started.
+test's own, free ports, and processes that end with everything they started; the world around
+the real app in window tests (the test registrar and its media relay, a `kivoctl phone` peer, a
+sound server of the test's own, a window of another application that takes the focus).
 
     sys.path.insert(0, os.path.join(SOURCE, "tests", "support"))
     from harness import Process, free_port, start_xvfb, wait_for
@@ -8,11 +10,16 @@ A process started through `Process` leads a process group of its own; `end()` st
 group (a registrar's workers, a shell script's children), also when the leader has gone
 already. Tests end every process they start in tearDown or a `finally`, so a failing or
 interrupted test leaves nothing behind (tools/test/run-tests.sh fails a run that does)."""
+import json
+import math
 import os
 import signal
 import socket
 import subprocess
+import threading
 import time
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
 def wait_for(pred, timeout=30.0, step=0.05):
@@ -127,12 +134,214 @@ def start_xvfb(width, height):
 def sample_data_for_registrar(folder, ws_url):
     """The local server's sample data with every line registering at `ws_url` (the test's own
     registrar), written privately into `folder`: (its path, its users)."""
-    import json
-    source = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    with open(os.path.join(source, "tools", "kivo-server", "sample_data.json")) as f:
+    with open(os.path.join(SOURCE, "tools", "kivo-server", "sample_data.json")) as f:
         text = f.read().replace("ws://127.0.0.1:18080", ws_url)
     path = os.path.join(folder, "data.json")
     with open(path, "w") as f:
         f.write(text)
     os.chmod(path, 0o600)
     return path, json.loads(text)["users"]
+
+
+def sip_password(users, username):
+    """The SIP password of the line `username` (an extension) among the data file's users."""
+    return next(line["sip"]["password"] for user in users for line in user.get("lines", [])
+                if line.get("sip", {}).get("username") == username)
+
+
+def free_udp_port():
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class RtpEngine:
+    """The media relay (rtpengine) on loopback, its control (ng) port free, ready once it
+    answers a ping on it."""
+
+    def __init__(self, folder):
+        self.port = free_udp_port()
+        # A media port range of its own, below the ephemeral ports that others bind.
+        base = 20000 + self.port % 100 * 100
+        self.log = open(os.path.join(folder, "rtpengine.log"), "w+")
+        self.proc = Process(["rtpengine", "--config-file=none", "--table=-1", "--foreground", "--log-stderr",
+                             "--interface=127.0.0.1", f"--listen-ng=127.0.0.1:{self.port}",
+                             f"--port-min={base}", f"--port-max={base + 99}"], stdout=self.log, stderr=self.log)
+        assert wait_for(self.pong, timeout=20), "rtpengine did not answer on its control port:\n" + self.output()
+
+    def pong(self):
+        if self.proc.poll() is not None:
+            return False
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+            s.settimeout(0.2)
+            s.sendto(b"k1 d7:command4:pinge", ("127.0.0.1", self.port))
+            try:
+                return b"pong" in s.recv(200)
+            except OSError:
+                return False
+
+    def output(self):
+        self.log.seek(0)
+        return self.log.read()[-3000:]
+
+    def close(self):
+        self.proc.end()
+        self.log.close()
+
+
+class Registrar:
+    """The test registrar on free ports, with the SIP users of a data file; with `relay` (an
+    RtpEngine) calls' media goes through that relay."""
+
+    def __init__(self, data, folder, ws_port, relay=None):
+        env = dict(os.environ, WSS_PORT=str(free_port()), UDP_PORT=str(free_port()))
+        self.log = open(os.path.join(folder, "kamailio.log"), "w+")
+        extra = ["--relay", str(relay.port)] if relay else []
+        self.proc = Process([f"{SOURCE}/tools/test/kamailio/start-kamailio.sh", "--users-from", data,
+                             "--dir", os.path.join(folder, "kamailio"), *extra], env=env, stdout=self.log,
+                            stderr=self.log)
+        assert wait_for(lambda: port_open(ws_port), timeout=20), "the registrar did not start:\n" + self.output()
+
+    def output(self):
+        self.log.seek(0)
+        return self.log.read()[-3000:]
+
+    def registrations(self, user):
+        """How often the registrar has logged a registration (not a removal) of `user`."""
+        import re
+        self.log.flush()
+        with open(self.log.name) as f:
+            return len(re.findall(rf"REGISTERED {user} expires [1-9]\d* by ", f.read()))
+
+    def close(self):
+        # Asked to stop, Kamailio ends its workers too; killed, it would leave them running.
+        self.proc.end()
+        self.log.close()
+
+
+class Peer:
+    """kivoctl phone on a line of the organisation (102 unless told): answers after half a
+    second (unless `auto_answer` is None), speaks its own tone and records what it hears (call n
+    > 1 of a run to RECORD-n.wav). Its JSON lines are gathered as they come; commands ("call
+    101", "hangup ID", "stats ID") go to its stdin."""
+
+    def __init__(self, env, ws_url, password, record, uri="sip:102@kivo.test", name="Reza Karimi",
+                 tone=880.0, auto_answer=0.5):
+        self.lines = []
+        answer = ["--auto-answer", f"{auto_answer:g}"] if auto_answer is not None else []
+        self.proc = Process(
+            [f"{os.environ['KIVO_BIN_DIR']}/kivoctl", "phone", "--sip-uri", uri, "--ws-url", ws_url,
+             "--display-name", name, *answer, "--mic", f"tone:{tone:g}", "--record", record, "--loopback-ice"],
+            env=dict(env, KIVO_SIP_PASSWORD=password), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL, text=True)
+        self.reader = threading.Thread(target=self.read, daemon=True)
+        self.reader.start()
+
+    def read(self):
+        for line in self.proc.stdout:
+            try:
+                self.lines.append(json.loads(line))
+            except ValueError:
+                pass
+
+    def send(self, command):
+        self.proc.stdin.write(command + "\n")
+        self.proc.stdin.flush()
+
+    def find(self, match):
+        return next((line for line in list(self.lines) if match(line)), None)
+
+    def registered(self):
+        return self.find(lambda l: l.get("event") == "status" and l.get("registration") == "registered")
+
+    def stats(self, call_id):
+        """The peer's latest statistics of the call, asked for now."""
+        before = len(self.lines)
+        self.send(f"stats {call_id}")
+        line = wait_for(lambda: next((l for l in self.lines[before:] if l.get("event") == "stats"), None), timeout=5)
+        return (line or {}).get("stats") or {}
+
+    def call(self, direction, phase):
+        """The first call the peer has listed in that direction and phase."""
+        for line in list(self.lines):
+            for c in line.get("calls", []) if line.get("event") == "calls" else []:
+                if c.get("direction") == direction and c.get("phase") == phase:
+                    return c
+        return None
+
+    def state(self, call_id):
+        """The call's latest state as the peer listed it, or None."""
+        for line in reversed(list(self.lines)):
+            for c in line.get("calls", []) if line.get("event") == "calls" else []:
+                if c.get("id") == call_id:
+                    return c
+        return None
+
+    def held_by_far_end(self, call_id):
+        """Whether the far end holds the call, as the peer was last told (None before)."""
+        told = [l for l in list(self.lines) if l.get("event") == "remote" and l.get("id") == call_id]
+        return told[-1]["held"] if told else None
+
+    def close(self):
+        self.proc.end(grace=0)
+
+
+def tone_power(samples, rate, hz):
+    """Goertzel: the power of one frequency in a run of samples."""
+    k = 2 * math.cos(2 * math.pi * hz / rate)
+    s1 = s2 = 0.0
+    for x in samples:
+        s1, s2 = x + k * s1 - s2, s1
+    return s1 * s1 + s2 * s2 - k * s1 * s2
+
+
+class PrivateSound:
+    """A PulseAudio of the test's own in `folder`: a speaker that plays into nothing (a null sink)
+    and a silent microphone; `env` reaches it (PULSE_SERVER)."""
+
+    def __init__(self, folder, env):
+        folder = os.path.join(folder, "pulse")
+        os.makedirs(folder, mode=0o700, exist_ok=True)
+        self.env = dict(env, PULSE_SERVER=f"unix:{folder}/native")
+        own = dict(env, HOME=folder, XDG_RUNTIME_DIR=folder, XDG_CONFIG_HOME=os.path.join(folder, "config"))
+        self.proc = Process(["pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "-n",
+                             f"--log-target=file:{folder}/pulseaudio.log",
+                             f"--load=module-native-protocol-unix socket={folder}/native auth-anonymous=1",
+                             "--load=module-null-sink sink_name=kivo_speaker sink_properties=device.description=Speaker",
+                             "--load=module-null-sink sink_name=kivo_silence",
+                             "--load=module-remap-source source_name=kivo_microphone master=kivo_silence.monitor"],
+                            env=own, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def answers():
+            return subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0
+        assert wait_for(answers, timeout=20), "the private sound server did not start"
+        for what, name in (("set-default-sink", "kivo_speaker"), ("set-default-source", "kivo_microphone")):
+            subprocess.run(["pactl", what, name], env=self.env, check=True, capture_output=True)
+
+    def close(self):
+        self.proc.end()
+
+
+def focus_other_window(dpy):
+    """A window of another application on the display `dpy` (python-xlib), managed by the window
+    manager and given the focus."""
+    from Xlib import X, protocol
+    screen = dpy.screen()
+    root = screen.root
+
+    def root_property(name):
+        prop = root.get_full_property(dpy.intern_atom(name), X.AnyPropertyType)
+        return list(prop.value) if prop else []
+    win = root.create_window(40, 40, 500, 400, 0, screen.root_depth, background_pixel=screen.white_pixel)
+    win.set_wm_name("Other")
+    win.set_wm_class("other", "Other")
+    win.set_wm_hints(flags=1, input=1)
+    win.map()
+    dpy.flush()
+    assert wait_for(lambda: win.id in root_property("_NET_CLIENT_LIST")), "the other window was not managed"
+    ev = protocol.event.ClientMessage(window=win, client_type=dpy.intern_atom("_NET_ACTIVE_WINDOW"),
+                                      data=(32, [2, X.CurrentTime, 0, 0, 0]))
+    root.send_event(ev, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+    dpy.flush()
+    assert wait_for(lambda: root_property("_NET_ACTIVE_WINDOW")[:1] == [win.id]), "the other window did not get the focus"
+    return win

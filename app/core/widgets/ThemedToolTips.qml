@@ -31,10 +31,17 @@ Item {
         }
     }
 
+    // Made under this item, as the tooltip is no item itself (an item made under anything but
+    // an item or a window is left outside the scene, and Qt warns); then let go of, so that the
+    // tooltip takes them into its own item rather than leaving them under this hidden one.
+    function adopt(item) {
+        item.parent = null
+        return item
+    }
     Component.onCompleted: {
         const tip = root.ToolTip.toolTip
-        tip.background = face.createObject(tip)
-        tip.contentItem = label.createObject(tip, { tip: tip })
+        tip.background = adopt(face.createObject(root))
+        tip.contentItem = adopt(label.createObject(root, { tip: tip }))
         tip.padding = 8
         tip.leftPadding = 10
         tip.rightPadding = 10

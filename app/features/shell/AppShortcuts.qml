@@ -5,6 +5,7 @@ import Kivo.Shell
 import Kivo.L10n
 import Kivo.Widgets
 import Kivo.Theme
+import QtQuick.Controls
 
 // Wraps what a signed-in user sees (the home shell or the banner): the menus' shortcuts work
 // wherever the window has the keyboard, and dial characters typed outside text fields go to
@@ -17,6 +18,10 @@ TypeToDial {
     property bool menuShown: false
     // The menus' titles stand on a dark ground, whatever the theme.
     property bool menuOnDark: false
+    // While the window's stack cross-fades to another screen, both screens' shortcuts exist:
+    // the leaving one lets go of its keys, which would otherwise be ambiguous and do nothing.
+    readonly property bool leaving: StackView.view !== null
+        && (StackView.status === StackView.Deactivating || StackView.status === StackView.Inactive)
 
     AppMenuModel { id: menuModel }
 
@@ -26,7 +31,7 @@ TypeToDial {
     }
     Connections {
         target: Navigation
-        enabled: root.menuShown
+        enabled: root.menuShown && !root.leaving
         function onSearchRequested() { search.open() }
     }
 
@@ -50,7 +55,7 @@ TypeToDial {
             required property var modelData
             sequence: modelData.sequence
             context: Qt.ApplicationShortcut
-            enabled: menuModel.menus[modelData.menu].items[modelData.item].enabled
+            enabled: !root.leaving && menuModel.menus[modelData.menu].items[modelData.item].enabled
             autoRepeat: false
             onActivated: menuModel.trigger(modelData.menu, modelData.item)
         }

@@ -6,10 +6,31 @@
 #include "inbox_state.h"
 
 #include "core/data/data_providers.h"
+#include "core/state/next_turn.h"
 
 namespace kivo::inbox {
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Marks one of the model's reads as under way for as long as it lives.
+class Reading {
+public:
+    explicit Reading(int& count)
+        : m_count(count)
+    {
+        ++m_count;
+    }
+    ~Reading() { --m_count; }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+private:
+    int& m_count;
+};
+
+} // namespace
 
 InboxModel::InboxModel(QObject* parent)
     : InboxModel(state::Container::app(), parent)
@@ -22,7 +43,7 @@ InboxModel::InboxModel(state::Container* container, QObject* parent)
 {
     if (!m_container)
         return;
-    auto again = [this](const auto&) { emit changed(); };
+    auto again = [this](const auto&) { tell(); };
     m_subs.push_back(m_container->listen(inboxStateProvider, again));
     m_subs.push_back(m_container->listen(feedbackProvider, again));
     m_subs.push_back(m_container->listen(unreadFeedbackProvider, again));
@@ -33,18 +54,41 @@ InboxModel::InboxModel(state::Container* container, QObject* parent)
     m_subs.push_back(m_container->listen(chatLineFilterProvider, again));
 }
 
+void InboxModel::tell()
+{
+    if (!m_reading) {
+        emit changed();
+        return;
+    }
+    // A count our read built anew has changed under it: told now, the view would re-enter the
+    // binding that is reading (a binding loop), so it is told right after.
+    if (m_tellPending)
+        return;
+    m_tellPending = true;
+    state::deferToNextTurn(this, [this] {
+        m_tellPending = false;
+        emit changed();
+    });
+}
+
 QList<ChatConversation> InboxModel::conversations() const
 {
     if (!m_container)
         return {};
+    const Reading reading(m_reading);
     const auto list = m_container->read(chatConversationsProvider);
     return list.settled() ? *list.settled() : QList<ChatConversation>();
 }
 
-bool InboxModel::hasFeedbackBox() const { return m_container && m_container->read(hasFeedbackBoxProvider); }
+bool InboxModel::hasFeedbackBox() const
+{
+    const Reading reading(m_reading);
+    return m_container && m_container->read(hasFeedbackBoxProvider);
+}
 
 int InboxModel::segment() const
 {
+    const Reading reading(m_reading);
     if (!m_container)
         return 0;
     return int(shownSegment(m_container->read(inboxStateProvider).segment, hasFeedbackBox()));
@@ -60,6 +104,7 @@ QStringList InboxModel::labels() const
 
 QVariantList InboxModel::badges() const
 {
+    const Reading reading(m_reading);
     if (!m_container)
         return {};
     QVariantList out{m_container->read(unreadChatProvider), m_container->read(data::unreadVoicemailProvider)};
@@ -73,6 +118,7 @@ bool InboxModel::filterShown() const { return segment() != int(InboxSegment::cha
 
 bool InboxModel::filterActive() const
 {
+    const Reading reading(m_reading);
     if (!m_container)
         return false;
     if (segment() == int(InboxSegment::chat))

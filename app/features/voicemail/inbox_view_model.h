@@ -56,9 +56,14 @@ Q_SIGNALS:
 
 private:
     QList<ChatConversation> conversations() const;
+    // Tells the view of a change; during one of our own reads, right after it.
+    void tell();
 
     state::Container* m_container = nullptr;
     std::vector<state::Subscription> m_subs;
+    // How many of our reads are under way: a count they build anew may change during them.
+    mutable int m_reading = 0;
+    bool m_tellPending = false;
 };
 
 } // namespace kivo::inbox

@@ -11,101 +11,21 @@ The app speaks a tone instead of the microphone and offers loopback ICE candidat
 (KIVO_TEST_MEDIA): the test runs in the loopback-only namespace of the media tests, on a
 private session bus with its own keyring (the session's secrets go there)."""
 import json
-import math
 import os
 import struct
 import subprocess
 import sys
-import threading
 import unittest
 import wave
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "onboarding"))
 from sign_in_window_test import BIN, SOURCE, Kivo, LocalServer, Screen  # noqa: E402
-from harness import sample_data_for_registrar, Process, free_port, port_open, wait_for  # noqa: E402
+from harness import (sample_data_for_registrar, Peer, Process, Registrar, free_port, sip_password,  # noqa: E402
+                     tone_power, wait_for)
 
 APP_TONE = 660.0
 PEER_TONE = 880.0
-
-
-def tone_power(samples, rate, hz):
-    """Goertzel: the power of one frequency in a run of samples."""
-    k = 2 * math.cos(2 * math.pi * hz / rate)
-    s1 = s2 = 0.0
-    for x in samples:
-        s1, s2 = x + k * s1 - s2, s1
-    return s1 * s1 + s2 * s2 - k * s1 * s2
-
-
-class Registrar:
-    """The test registrar on free ports, with the SIP users of a data file."""
-
-    def __init__(self, data, folder, ws_port):
-        env = dict(os.environ, WSS_PORT=str(free_port()), UDP_PORT=str(free_port()))
-        self.log = open(os.path.join(folder, "kamailio.log"), "w+")
-        self.proc = Process([f"{SOURCE}/tools/test/kamailio/start-kamailio.sh", "--users-from", data,
-                             "--dir", os.path.join(folder, "kamailio")], env=env, stdout=self.log, stderr=self.log)
-        assert wait_for(lambda: port_open(ws_port), timeout=20), "the registrar did not start:\n" + self.output()
-
-    def output(self):
-        self.log.seek(0)
-        return self.log.read()[-3000:]
-
-    def close(self):
-        # Asked to stop, Kamailio ends its workers too; killed, it would leave them running.
-        self.proc.end()
-        self.log.close()
-
-
-class Peer:
-    """kivoctl phone as 102: answers after half a second, speaks its own tone and records
-    what it hears. Its JSON lines are gathered as they come."""
-
-    def __init__(self, env, ws_url, password, record):
-        self.lines = []
-        self.proc = Process(
-            [f"{BIN}/kivoctl", "phone", "--sip-uri", "sip:102@kivo.test", "--ws-url", ws_url,
-             "--display-name", "Reza Karimi", "--auto-answer", "0.5", "--mic", f"tone:{PEER_TONE:g}",
-             "--record", record, "--loopback-ice"],
-            env=dict(env, KIVO_SIP_PASSWORD=password), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-            stderr=subprocess.DEVNULL, text=True)
-        self.reader = threading.Thread(target=self.read, daemon=True)
-        self.reader.start()
-
-    def read(self):
-        for line in self.proc.stdout:
-            try:
-                self.lines.append(json.loads(line))
-            except ValueError:
-                pass
-
-    def send(self, command):
-        self.proc.stdin.write(command + "\n")
-        self.proc.stdin.flush()
-
-    def find(self, match):
-        return next((line for line in list(self.lines) if match(line)), None)
-
-    def registered(self):
-        return self.find(lambda l: l.get("event") == "status" and l.get("registration") == "registered")
-
-    def stats(self, call_id):
-        """The peer's latest statistics of the call, asked for now."""
-        before = len(self.lines)
-        self.send(f"stats {call_id}")
-        line = wait_for(lambda: next((l for l in self.lines[before:] if l.get("event") == "stats"), None), timeout=5)
-        return (line or {}).get("stats") or {}
-
-    def call(self, direction, phase):
-        for line in list(self.lines):
-            for c in line.get("calls", []) if line.get("event") == "calls" else []:
-                if c.get("direction") == direction and c.get("phase") == phase:
-                    return c
-        return None
-
-    def close(self):
-        self.proc.end(grace=0)
 
 
 # The call screen's red End button: where its circle sits, in the window.
@@ -156,8 +76,7 @@ class PlaceACallFromTheWindow(unittest.TestCase):
         ws_port = free_port()
         self.ws_url = f"ws://127.0.0.1:{ws_port}"
         self.data, users = sample_data_for_registrar(folder, self.ws_url)
-        self.peer_password = next(l["sip"]["password"] for u in users for l in u.get("lines", [])
-                                  if l.get("sip", {}).get("username") == "102")
+        self.peer_password = sip_password(users, "102")
 
         registrar = Registrar(self.data, folder, ws_port)
         self.cleanups.insert(0, registrar.close)

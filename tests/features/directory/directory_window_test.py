@@ -20,13 +20,11 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "onboarding"))
 sys.path.insert(0, os.path.join(HERE, "..", "shell"))
-sys.path.insert(0, os.path.join(HERE, "..", "calls"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "core", "call_ui"))
 from sign_in_window_test import BIN, SOURCE, Kivo, Screen, change_preferences  # noqa: E402
 from accessibility_window_test import AccessibleDesktop  # noqa: E402
-from place_call_window_test import Registrar  # noqa: E402
 from desktop_calls_test import Lines  # noqa: E402
-from harness import sample_data_for_registrar, Process, free_port, wait_for  # noqa: E402
+from harness import sample_data_for_registrar, Process, Registrar, free_port, sip_password, wait_for  # noqa: E402
 
 CALLEE = ("Reza Karimi", "102")
 MARKER = ("Maryam Hosseini", "103")
@@ -43,8 +41,7 @@ class DirectoryInTheWindow(unittest.TestCase):
         ws_port = free_port()
         self.ws_url = f"ws://127.0.0.1:{ws_port}"
         data, users = sample_data_for_registrar(folder, self.ws_url)
-        self.peer_password = next(l["sip"]["password"] for u in users for l in u.get("lines", [])
-                                  if l.get("sip", {}).get("username") == CALLEE[1])
+        self.peer_password = sip_password(users, CALLEE[1])
 
         self.registrar = Registrar(data, folder, ws_port)
         self.addCleanup(self.registrar.close)
@@ -71,16 +68,12 @@ class DirectoryInTheWindow(unittest.TestCase):
                                        30), "the peer did not register:\n" + self.registrar.output())
         self.kivo = None
 
-    def registrations(self, user):
-        with open(self.registrar.log.name) as f:
-            return len(re.findall(rf"REGISTERED {user} expires [1-9]\d* by ", f.read()))
-
     def start(self):
         """Kivo on its saved session, once its line has registered."""
-        before = self.registrations("101")
+        before = self.registrar.registrations("101")
         self.kivo = Kivo(self.screen, self.env)
         self.addCleanup(self.kivo.close)
-        self.assertTrue(wait_for(lambda: self.registrations("101") > before, timeout=30),
+        self.assertTrue(wait_for(lambda: self.registrar.registrations("101") > before, timeout=30),
                         "Kivo's line did not register:\n" + self.kivo.output()[-3000:])
 
     def shot(self, name):

@@ -20,12 +20,11 @@ import sys
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-for part in ("onboarding", "shell", "calls"):
+for part in ("onboarding", "shell"):
     sys.path.insert(0, os.path.join(HERE, "..", part))
 from sign_in_window_test import BIN, SOURCE, Kivo, LocalServer, Screen  # noqa: E402
-from harness import sample_data_for_registrar, Process, free_port, wait_for  # noqa: E402
+from harness import sample_data_for_registrar, Peer, Process, Registrar, free_port, sip_password, wait_for  # noqa: E402
 from accessibility_window_test import AccessibleDesktop  # noqa: E402
-from place_call_window_test import Peer, Registrar  # noqa: E402
 
 # The internal call from 102 (Reza Karimi) in the server's sample history.
 REZA_CALL = "1765000004.14"
@@ -42,8 +41,7 @@ class CallsInTheWindow(unittest.TestCase):
         ws_port = free_port()
         self.ws_url = f"ws://127.0.0.1:{ws_port}"
         data, users = sample_data_for_registrar(folder, self.ws_url)
-        self.peer_password = next(l["sip"]["password"] for u in users for l in u.get("lines", [])
-                                  if l.get("sip", {}).get("username") == "102")
+        self.peer_password = sip_password(users, "102")
         self.registrar = Registrar(data, folder, ws_port)
         self.addCleanup(self.registrar.close)
 

@@ -26,11 +26,9 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "onboarding"))
 sys.path.insert(0, os.path.join(HERE, "..", "shell"))
-sys.path.insert(0, os.path.join(HERE, "..", "calls"))
 from sign_in_window_test import BIN, SOURCE, Kivo, LocalServer, Screen, wait_for  # noqa: E402
 from accessibility_window_test import AccessibleDesktop  # noqa: E402
-from place_call_window_test import Registrar  # noqa: E402
-from harness import sample_data_for_registrar, free_port  # noqa: E402
+from harness import Registrar, sample_data_for_registrar, free_port  # noqa: E402
 
 with open(os.path.join(SOURCE, "app", "core", "l10n", "fa_table.json"), encoding="utf-8") as f:
     PERSIAN = dict(json.load(f))
@@ -106,22 +104,10 @@ class SettingsInTheWindow(unittest.TestCase):
     def find_all(self, roles, name, timeout=30):
         """The showing controls of one of `roles` named `name`, once the tree holds one where it
         held it a moment before; fails with what the tree held instead."""
-        roles = roles if isinstance(roles, tuple) else (roles,)
-        seen, before = [], []
-
-        # Only once it stands still: a page still sliding in would take the click elsewhere.
-        def present():
-            seen[:] = self.desktop.tree()
-            found = [n for n in seen if n["role"] in roles and n["name"] == name and n["rect"] and n["rect"][2] > 0]
-            still = found and [n["rect"] for n in found] == before
-            before[:] = [n["rect"] for n in found]
-            return found if still else None
-
-        found = wait_for(present, timeout=timeout, step=0.3)
+        found, seen = self.desktop.steady(roles, name, timeout=timeout)
         if not found:
-            named = sorted({f'{n["role"]}: {n["name"]!r}' for n in seen if n["role"] not in ("filler", "panel")})
             self.fail(f"no {roles} named {name!r} on the accessibility bus (the window: {self.shot('missing')}); "
-                      "it holds:\n  " + "\n  ".join(named) + "\n" + self.output())
+                      "it holds:\n  " + self.desktop.listing(seen) + "\n" + self.output())
         return found
 
     def find(self, roles, name, timeout=30):

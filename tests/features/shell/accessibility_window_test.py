@@ -123,6 +123,42 @@ class AccessibleDesktop:
             raise AssertionError(done.stderr.strip())
         return [json.loads(line) for line in done.stdout.splitlines()]
 
+    @staticmethod
+    def matches(node, roles, name, within=None):
+        """Whether a control is of one of `roles`, named `name` or one of the names of a tuple
+        (a name ending in "*" matches its start), and has its middle inside the box `within`
+        when given."""
+        roles = roles if isinstance(roles, tuple) else (roles,)
+        names = name if isinstance(name, tuple) else (name,)
+        if node["role"] not in roles or not node["rect"] or node["rect"][2] <= 0:
+            return False
+        if not any(node["name"] == n or n.endswith("*") and node["name"].startswith(n[:-1]) for n in names):
+            return False
+        if within:
+            x, y, w, h = node["rect"]
+            wx, wy, ww, wh = within
+            return wx <= x + w / 2 <= wx + ww and wy <= y + h / 2 <= wy + wh
+        return True
+
+    def steady(self, roles, name, within=None, timeout=30):
+        """The showing controls that match (see `matches`), once the tree holds them where it
+        held them a moment before: a page still sliding in would take a click elsewhere. Gives
+        (controls or None, the last tree read)."""
+        seen, before = [], []
+
+        def present():
+            seen[:] = self.tree()
+            found = [n for n in seen if self.matches(n, roles, name, within)]
+            still = found and [n["rect"] for n in found] == before
+            before[:] = [n["rect"] for n in found]
+            return found if still else None
+        return wait_for(present, timeout=timeout, step=0.3), seen
+
+    @staticmethod
+    def listing(tree):
+        """The named controls of a tree, one "role: 'name'" a line, for a failure message."""
+        return "\n  ".join(sorted({f'{n["role"]}: {n["name"]!r}' for n in tree if n["role"] not in ("filler", "panel")}))
+
     def close(self):
         if self.keyring_pid:
             try:

@@ -148,6 +148,31 @@ TEST(InboxModel, TheChatsHeaderFollowsTheConversations)
     EXPECT_FALSE(inbox.newChatShown()) << "only on the chats";
 }
 
+// The view reads the badges inside its handler of `changed`, as a binding does. A count that
+// reading builds anew must not tell the view again while it reads (a binding loop in the
+// window), yet the view must learn the new count right after.
+TEST(InboxModel, ACountBuiltDuringAReadIsToldAfterIt)
+{
+    World w;
+    InboxModel inbox(&w.c);
+    w.chats(R"({"id": "c1", "unread": 1, "participants": []})");
+    ASSERT_EQ(inbox.badges().first(), 1);
+    int reading = 0, toldWhileReading = 0;
+    QVariantList shown;
+    QObject::connect(&inbox, &InboxModel::changed, [&] {
+        if (reading) {
+            ++toldWhileReading;
+            return;
+        }
+        ++reading;
+        shown = inbox.badges();
+        --reading;
+    });
+    w.chats(R"({"id": "c1", "unread": 3, "participants": []})");
+    EXPECT_EQ(toldWhileReading, 0);
+    KIVO_WAIT_FOR(!shown.isEmpty() && shown.first() == 3);
+}
+
 TEST(VoiceListModel, WhatTheListShows)
 {
     World w;

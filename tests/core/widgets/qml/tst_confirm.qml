@@ -4,7 +4,8 @@ import Kivo.Widgets
 import Kivo.Test
 
 // The confirmation alert: true only for the confirming action; "Cancel", Escape and a tap on
-// the barrier all answer false; in both looks.
+// the barrier all answer false; the answers' labels sit in the middle of their buttons; in both
+// looks.
 Item {
     id: test
     width: 400
@@ -52,6 +53,31 @@ Item {
                 mouseClick(test, 5, test.height - 5)
             tryVerify(() => r.answer !== undefined)
             compare(r.answer, data.answer)
+            tryVerify(() => !alert())
+        }
+
+        function test_labelsAreCentred_data() {
+            return [
+                { tag: "glass, confirm", glass: true, button: "confirm" },
+                { tag: "glass, cancel", glass: true, button: "cancel" },
+                { tag: "plain, confirm", glass: false, button: "confirm" },
+                { tag: "plain, cancel", glass: false, button: "cancel" },
+            ]
+        }
+
+        function test_labelsAreCentred(data) {
+            const r = open(data.glass)
+            tryVerify(() => alert().progress === 1)
+            const b = button(data.button)
+            // The label draws its line from the top of its own box: that box is as high as the
+            // line and sits in the middle of the button.
+            const label = findChild(b, "label") || b.contentItem
+            verify(label.height <= label.implicitHeight + 1,
+                   `the label's box is ${label.height} high for a line of ${label.implicitHeight}`)
+            const middle = label.mapToItem(b, 0, label.height / 2).y
+            verify(Math.abs(middle - b.height / 2) <= 1, `the label's middle is at ${middle} in a button ${b.height} high`)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => r.answer === false)
             tryVerify(() => !alert())
         }
 
