@@ -42,6 +42,38 @@ Item {
         }
 
         Component {
+            id: rowsList
+            ListView {
+                width: 400
+                height: 300
+                delegate: Rectangle { width: 400; height: 40 }
+                footer: footerComponent
+            }
+        }
+
+        // Out of sight a turning spinner would still have the window drawn at every step.
+        function test_theSpinnerTurnsOnlyWhileTheRowShows() {
+            const cases = [
+                { rows: 3, at: "start", running: true },
+                { rows: 30, at: "start", running: false },
+                { rows: 30, at: "end", running: true },
+                { rows: 30, at: "end then start", running: false },
+            ]
+            for (const c of cases) {
+                const list = createTemporaryObject(rowsList, test, { model: c.rows })
+                tryVerify(() => list.footerItem !== null)
+                const spinner = findChild(list.footerItem, "loadingMoreSpinner")
+                if (c.at !== "start")
+                    list.positionViewAtEnd()
+                if (c.at === "end then start") {
+                    tryCompare(spinner, "running", true, 5000, c.rows + " rows, at the end")
+                    list.positionViewAtBeginning()
+                }
+                tryCompare(spinner, "running", c.running, 5000, c.rows + " rows, " + c.at)
+            }
+        }
+
+        Component {
             id: emptyComponent
             EmptyState { width: 400; height: 400; icon: "voicemail"; title: "No voicemail" }
         }
