@@ -74,6 +74,39 @@ Item {
         }
 
         Component {
+            id: markInBox
+            Item {
+                property alias mark: mark
+                width: 100
+                height: 100
+                AnimatedKivoMark { id: mark }
+            }
+        }
+
+        // A hidden mark kept for the next load turns nothing: its animation would have the
+        // window drawn at every frame.
+        function test_theLoadingMarkTurnsOnlyWhileItShows() {
+            const cases = [
+                { hide: "", running: true },
+                { hide: "mark", running: false },
+                { hide: "box", running: false },
+            ]
+            for (const c of cases) {
+                const box = createTemporaryObject(markInBox, test)
+                if (c.hide === "mark")
+                    box.mark.visible = false
+                if (c.hide === "box")
+                    box.visible = false
+                tryVerify(() => findChild(box.mark, "markTurn") !== null)
+                tryCompare(findChild(box.mark, "markTurn"), "running", c.running, 5000, "hidden: " + c.hide)
+                if (c.hide !== "") {
+                    box.visible = box.mark.visible = true
+                    tryCompare(findChild(box.mark, "markTurn"), "running", true, 5000, "shown again")
+                }
+            }
+        }
+
+        Component {
             id: emptyComponent
             EmptyState { width: 400; height: 400; icon: "voicemail"; title: "No voicemail" }
         }
