@@ -1,18 +1,12 @@
 #!/usr/bin/env bash
-# The window's cost in one run (window_cost_bench.py: memory, idle CPU and frames, the ringing screen, the
-# first frame with the software renderer, answering, memory over calls, history fetches), then
-# the added audio latency at the default 40 ms buffer and the glass frame from their own
-# benchmarks. Prints the machine's cores and load with the figures.
+# Kivo's figures in one table (window_cost_bench.py): the first frame, memory and idle CPU signed
+# in with glass on and off, the ringing screen, call set-up and answering through the window,
+# memory over calls, history fetches, the added audio latency and the glass frame, beside the
+# README's figures before, the peer's fixed figures and the aim, with the machine's cores and load.
 #   tools/bench/window-cost.sh [build-dir] [--idle-seconds 60] [--calls 20] [--history 1000]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build
 if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then build=$(cd "$1" && pwd); shift; fi
 
-/usr/bin/python3 "$root/tools/bench/window_cost_bench.py" --build "$build" "$@"
-echo
-echo "Added audio latency (40 ms jitter buffer; aim <= 60 ms for every codec):"
-"$root/tools/bench/media-latency.sh" "$build" --jitter 40 | sed 's/^/  /'
-echo
-echo "Glass frame (aim <= 16.7 ms with glass on):"
-xvfb-run -a -s '-screen 0 1400x900x24' "$build/bin/kivo-glass-bench" | sed 's/^/  /'
+exec /usr/bin/python3 "$root/tools/bench/window_cost_bench.py" --build "$build" "$@"

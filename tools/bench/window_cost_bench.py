@@ -1,31 +1,36 @@
 #!/usr/bin/python3
-"""What the Kivo window costs, in one run: memory, idle CPU and the frames drawn a second (signed in,
-focused and not, on the connect screen, while a call rings), the first frame with the software renderer, answering to the caller
-seeing the call active, memory over calls, how often the history's first page is fetched at a
-start, and (from their own benchmarks) added audio latency and the glass frame.
+"""Kivo's figures, in one run and one table: the first frame with the software renderer; memory,
+idle CPU and the frames drawn a second signed in with 1 000 history rows, with glass on and with
+glass off (two runs of the app); the window not focused, the connect screen and a ringing call;
+calls through the window (answered with Enter, placed by typing the number and clicking Call): the call
+set-up time, answering to active and memory over the calls; how often the history's first page
+is fetched at a start; then the added audio latency and the glass frame from their own
+benchmarks.
 
-It runs the real `kivo` signed in to the local Kivo server (1 000 history rows) on a private
-desktop (Xvfb 1280x800, openbox, keyring, Kamailio, a `kivoctl phone` as the caller), in a network
-namespace of its own, as tests/core/call_ui/desktop_calls_test.py does.
-
-The peer column holds the figures measured once for another desktop phone on this kind of
-machine; they are fixed reference numbers, never measured here.
+It runs the real `kivo` signed in to the local Kivo server on a private desktop (Xvfb 1280x800,
+openbox, keyring, Kamailio, a `kivoctl phone` as the other party), in a network namespace of
+its own, as tests/core/call_ui/desktop_calls_test.py does. The table (bench_report.py) sets the
+figures beside the README's before, the peer's fixed figures and the aim.
 
     tools/bench/window-cost.sh [build-dir] [--idle-seconds 60] [--calls 20]
 """
 import argparse
+import json
 import os
 import re
 import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
+
+from Xlib import X
 
 parser = argparse.ArgumentParser()
 parser.add_argument("--build", default=None)
 parser.add_argument("--idle-seconds", type=float, default=60)
 parser.add_argument("--busy-seconds", type=float, default=10)
-parser.add_argument("--calls", type=int, default=20)
+parser.add_argument("--calls", type=int, default=20, help="calls through the window, answered and placed in turn")
 parser.add_argument("--history", type=int, default=1000)
 args = parser.parse_args()
 
@@ -34,32 +39,18 @@ BUILD = os.path.abspath(args.build or os.path.join(SOURCE, "build"))
 os.environ.setdefault("KIVO_BIN_DIR", os.path.join(BUILD, "bin"))
 os.environ.setdefault("KIVO_SOURCE_DIR", SOURCE)
 sys.path.insert(0, os.path.join(SOURCE, "tests", "core", "call_ui"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bench_report  # noqa: E402
 import desktop_calls_test as world_kit  # noqa: E402
 from desktop_calls_test import World, a_call, wait_for  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
 MIB = 1024 * 1024
-
-# figure: (peer, aim, unit); None where there is none.
-PEER = {
-    "private memory": (86, "<= 0.5x peer", "MiB"),
-    "resident memory": (247, "<= 0.75x peer", "MiB"),
-    "idle CPU, focused": (2.4, "<= 1", "% core"),
-    "idle frames, focused": (None, "0", "/s"),
-    "idle CPU, unfocused": (None, "", "% core"),
-    "idle frames, unfocused": (None, "0", "/s"),
-    "connect screen idle CPU": (None, "<= 3", "% core"),
-    "connect screen frames": (None, "", "/s"),
-    "ringing call screen CPU": (None, "<= 25", "% core"),
-    "ringing call screen frames": (None, "", "/s"),
-    "first frame, software": (None, "<= 150", "ms"),
-    "answer to active at caller": (None, "<= 300", "ms"),
-    "the first call's answer": (None, "", "ms"),
-    "memory after calls 2-N": (None, "<= +2", "MiB"),
-    "history first-page fetches": (None, "1", ""),
-    "GL driver mapped, software": (None, "none", ""),
-}
+PEER_NUMBER = "102"
+PANE = 360  # the wide layout's phone panel, at the window's right edge
+CALL_GREEN = (0x34, 0xC7, 0x59)
 results = {}
+loads = [bench_report.load()]
 
 
 def cpu_ticks(pid):
@@ -87,13 +78,14 @@ def cpu_and_frames(kivo, seconds):
 
 
 def memory(pid):
+    """Private (anonymous) and resident memory, in MiB."""
     out = {}
     with open(f"/proc/{pid}/smaps_rollup") as f:
         for line in f:
             m = re.match(r"(\w+):\s+(\d+) kB", line)
             if m:
                 out[m.group(1)] = int(m.group(2)) * 1024
-    return out
+    return out.get("Anonymous", 0) / MIB, out.get("Rss", 0) / MIB
 
 
 def gl_drivers(pid):
@@ -103,20 +95,30 @@ def gl_drivers(pid):
 
 
 def history_fetches(world):
-    import json
-    import urllib.request
     with urllib.request.urlopen(f"{world.address}/_control/requests?path=/api/phone/history") as r:
         requests = json.load(r)["requests"]
     return sum(1 for q in requests if "offset=" not in q.get("query", "") or "offset=0" in q.get("query", ""))
 
 
 def control(world, path, body):
-    import json
-    import urllib.request
     req = urllib.request.Request(f"{world.address}/_control/{path}", data=json.dumps(body).encode(), method="POST",
                                  headers={"Content-Type": "application/json"})
     with urllib.request.urlopen(req) as r:
         return r.read()
+
+
+def use_glass(world, on):
+    """Sets the display settings' glass before the app starts, in the preference file it reads then."""
+    folder = os.path.join(world.env["XDG_DATA_HOME"], "Kivo", "Kivo")
+    path = os.path.join(folder, "language.json")
+    prefs = {}
+    if os.path.exists(path):
+        with open(path) as f:
+            prefs = json.load(f)
+    prefs["liquidGlass"] = on
+    os.makedirs(folder, exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(prefs, f)
 
 
 def settle(kivo, seconds=3):
@@ -125,10 +127,17 @@ def settle(kivo, seconds=3):
     time.sleep(seconds)
 
 
+def focus(world, kivo):
+    world.desktop.activate(kivo.window())
+    assert wait_for(lambda: not kivo.unfocused(), 20), "the window did not take the focus"
+
+
 def start(world, env=None, signed_in=True):
-    """Kivo with its reports on; signed in, once its line has registered."""
+    """Kivo with its reports on, and the log lines the calls wait for; signed in, once its line
+    has registered."""
     saved = world.env
-    world.env = dict(saved, KIVO_REPORT_STARTUP="1", KIVO_REPORT_FRAMES="1", **(env or {}))
+    world.env = dict(saved, KIVO_REPORT_STARTUP="1", KIVO_REPORT_FRAMES="1", KIVO_TEST_DIAL_LOG="1",
+                     QT_LOGGING_CONF=logging_rules(world), **(env or {}))
     try:
         # signed out, there is no line to wait for
         return world.kivo() if signed_in else world_kit.Kivo(world)
@@ -136,82 +145,211 @@ def start(world, env=None, signed_in=True):
         world.env = saved
 
 
+def logging_rules(world):
+    """A rules file beside the rules the test kit sets in the environment (Qt reads both): the
+    shell says when a call shows and goes, the dial pad what number it holds."""
+    path = os.path.join(world.tmp, "logging.ini")
+    with open(path, "w") as f:
+        f.write("[Rules]\nkivo.shell.debug=true\nkivo.dial.debug=true\n")
+    return path
+
+
 def stop(world, kivo):
     kivo.close()
     world.kivos.remove(kivo)
 
 
-def main():
+class StampedLines(world_kit.Lines):
+    """The other phone's JSON lines, each with the time it was read (`_at`), so that a wait's
+    polling step does not count in a call's set-up."""
+
+    def _read(self):
+        for raw in self.proc.stdout:
+            try:
+                line = json.loads(raw)
+            except ValueError:
+                continue
+            if isinstance(line, dict):
+                line["_at"] = time.monotonic()
+            self.lines.append(line)
+
+
+def other_phone(world):
+    """Reza (102), who calls Sara and answers her calls at once."""
+    p = StampedLines([os.path.join(world_kit.BIN, "kivoctl"), "phone", "--sip-uri", f"sip:{PEER_NUMBER}@kivo.test",
+                      "--ws-url", f"ws://127.0.0.1:{world.ws}", "--display-name", "Reza Karimi", "--auto-answer", "0"],
+                     dict(world.env, KIVO_SIP_PASSWORD="sip-102-secret"))
+    world.lines.append(p)
+    assert p.wait(lambda l: l.get("event") == "status" and l.get("registration") == "registered", 30), \
+        "the other phone did not register"
+    return p
+
+
+def new_line(phone, since, pred):
+    return next((l for l in phone.lines[since:] if pred(l)), None)
+
+
+def phase_of(phone, since, call, phase):
+    return new_line(phone, since, lambda l: any(c["id"] == call and c["phase"] == phase for c in world_kit.calls_of(l)))
+
+
+def idle_run(world, glass):
+    """The app signed in and left alone, focused: its CPU and frames, then its memory."""
+    use_glass(world, glass)
+    kivo = start(world)
+    settle(kivo)
+    focus(world, kivo)
+    cpu, shown = cpu_and_frames(kivo, args.idle_seconds)
+    private, resident = memory(kivo.proc.pid)
+    which = "glass on" if glass else "glass off"
+    results[f"idle CPU, focused, {which}"] = cpu
+    results[f"private memory, idle, {which}"] = private
+    results[f"resident memory, idle, {which}"] = resident
+    return kivo, shown
+
+
+class Calls:
+    """Calls through the window: Reza's calls answered with Enter, and calls to Reza placed by
+    typing his number and clicking Call, in turn."""
+
+    def __init__(self, world, kivo):
+        self.world, self.kivo = world, kivo
+        self.reza = other_phone(world)
+        self.answers, self.ringing_after, self.active_after, self.ringing_screen = [], [], [], None
+
+    def count(self, text):
+        return self.kivo.output().count(text)
+
+    def said(self):
+        """For failures: what Kivo's shell and dial pad said, and Reza's last lines."""
+        kivo = [l for l in self.kivo.output().splitlines() if l.startswith(("kivo.shell", "kivo.dial", "kivo.window"))]
+        return "\n".join(kivo[-15:] + [json.dumps(l) for l in self.reza.lines[-5:]])
+
+    def hang_up(self, call, since):
+        gone = self.count("kivo.shell: call gone")
+        self.reza.send(f"hangup {call}")
+        assert wait_for(lambda: phase_of(self.reza, since, call, "ended"), 20), "the call did not end"
+        assert wait_for(lambda: self.count("kivo.shell: call gone") > gone, 20), "the call stayed on the screen"
+
+    def answer(self, first):
+        shown = self.count("kivo.shell: call shown")
+        since = len(self.reza.lines)
+        self.reza.send("call 101")
+        line = wait_for(lambda: new_line(self.reza, since, a_call("outgoing", "ringing")), 30)
+        assert line, "Kivo's line did not ring"
+        call = a_call("outgoing", "ringing")(line)["id"]
+        assert wait_for(lambda: self.count("kivo.shell: call shown") > shown, 20), "the ringing call did not show"
+        focus(self.world, self.kivo)
+        time.sleep(1)  # the call screen's entrance is over
+        if first:
+            self.ringing_screen = cpu_and_frames(self.kivo, args.busy_seconds)
+        since = len(self.reza.lines)
+        t0 = time.monotonic()
+        subprocess.run(["xdotool", "key", "Return"], env=self.world.env, check=True)
+        active = wait_for(lambda: phase_of(self.reza, since, call, "active"), 20)
+        assert active, "the answered call did not become active"
+        self.answers.append(1000 * (active["_at"] - t0))
+        self.hang_up(call, since)
+
+    def call_button(self):
+        """The middle of the phone panel's Call button once it is solid green (a number in the
+        field, the line registered), in the window; None while it is not."""
+        win = self.kivo.window()
+        g = win.get_geometry()
+        x0, w, h = max(0, g.width - PANE), min(PANE, g.width), g.height
+        data = win.get_image(x0, 0, w, h, X.ZPixmap, 0xFFFFFFFF).data  # BGRA
+        xs = ys = n = 0
+        for y in range(h // 2, h, 2):
+            row = y * w * 4
+            for x in range(0, w, 2):
+                i = row + x * 4
+                if abs(data[i + 2] - CALL_GREEN[0]) < 12 and abs(data[i + 1] - CALL_GREEN[1]) < 12 \
+                        and abs(data[i] - CALL_GREEN[2]) < 12:
+                    xs, ys, n = xs + x, ys + y, n + 1
+        # a 64 px circle sampled every other pixel is some 800 points, its icon takes a few
+        return (x0 + xs // n, ys // n) if n > 400 else None
+
+    def place(self):
+        """Types Reza's number (type-to-dial puts it in the phone panel) and clicks Call: Enter
+        calls only from the number field, which has the keyboard at the start but not after a
+        call."""
+        focus(self.world, self.kivo)
+        typed = self.count(f"kivo.dial: number {PEER_NUMBER}\n")
+        subprocess.run(["xdotool", "type", "--delay", "30", PEER_NUMBER], env=self.world.env, check=True)
+        assert wait_for(lambda: self.count(f"kivo.dial: number {PEER_NUMBER}\n") > typed, 20), \
+            "the number did not reach the dial pad:\n" + self.said()
+        button = wait_for(self.call_button, 20)
+        assert button, "the Call button did not turn green:\n" + self.said()
+        since = len(self.reza.lines)
+        subprocess.run(["xdotool", "mousemove", "--window", str(self.kivo.window().id), str(button[0]), str(button[1])],
+                       env=self.world.env, check=True)
+        t0 = time.monotonic()
+        subprocess.run(["xdotool", "click", "1"], env=self.world.env, check=True)
+        ringing = wait_for(lambda: new_line(self.reza, since, a_call("incoming", "ringing")), 30)
+        assert ringing, "Call did not ring the other phone:\n" + self.said()
+        call = a_call("incoming", "ringing")(ringing)["id"]
+        active = wait_for(lambda: phase_of(self.reza, since, call, "active"), 30)
+        assert active, "the placed call did not become active:\n" + self.said()
+        self.ringing_after.append(1000 * (ringing["_at"] - t0))
+        self.active_after.append(1000 * (active["_at"] - t0))
+        self.hang_up(call, since)
+
+
+def median(values):
+    return round(sorted(values)[len(values) // 2]) if values else None
+
+
+def window_figures():
     world = World()
     try:
         world.sign_in()
         for i in range(args.history):
             control(world, "history", {"callerNumber": f"0912{i:07d}", "startedAt": f"now-{60 * (i + 1)}",
                                        "direction": "inbound", "destinationNumber": "101", "rungExtensions": ["101"]})
-        control(world, "requests/clear", {})
         d = world.desktop
 
         # Software renderer, signed in: the first frame, and no GL driver.
         kivo = start(world, {"QT_QUICK_BACKEND": "software"})
         settle(kivo, 2)
         m = re.search(r"first-frame-ms=(\d+)", kivo.output())
-        results["first frame, software"] = int(m.group(1)) if m else None
+        results["first frame, software renderer"] = int(m.group(1)) if m else None
         results["GL driver mapped, software"] = ", ".join(gl_drivers(kivo.proc.pid)) or "none"
         stop(world, kivo)
 
-        # The default renderer, signed in.
+        # Glass off, then on (the default), signed in and idle.
+        kivo, _ = idle_run(world, glass=False)
+        stop(world, kivo)
         control(world, "requests/clear", {})
-        kivo = start(world)
-        settle(kivo)
+        kivo, shown = idle_run(world, glass=True)
         results["history first-page fetches"] = history_fetches(world)
-        mem = memory(kivo.proc.pid)
-        results["private memory"] = mem.get("Anonymous", 0) / MIB
-        results["resident memory"] = mem.get("Rss", 0) / MIB
-        d.activate(kivo.window())
-        time.sleep(1)
-        results["idle CPU, focused"], results["idle frames, focused"] = cpu_and_frames(kivo, args.idle_seconds)
+        results["idle frames, focused"] = shown
         other = d.other_window()
-        time.sleep(1)
-        results["idle CPU, unfocused"], results["idle frames, unfocused"] = cpu_and_frames(kivo, args.busy_seconds)
+        assert wait_for(kivo.unfocused, 20), "the window kept the focus"
+        results["idle CPU, not focused"], results["idle frames, not focused"] = cpu_and_frames(kivo, args.busy_seconds)
         other.destroy()
         d.dpy.flush()
 
-        # Calls from Reza: the ringing screen, answering by the shortcut, memory over calls.
-        reza = world.phone("sip:102@kivo.test", "sip-102-secret", "Reza Karimi")
-        ringing, answers, after = [], [], {}
-        for n in range(1, args.calls + 1):
-            before = len(reza.lines)
-            reza.send("call 101")
-            # this call's ringing: Reza's earlier calls rang too
-            line = wait_for(lambda: next((l for l in reza.lines[before:] if a_call("outgoing", "ringing")(l)), None), 30)
-            if not line:
-                break
-            call = a_call("outgoing", "ringing")(line)["id"]
-            time.sleep(1.5)  # the call screen is up
-            d.activate(kivo.window())
-            if n == 1:
-                ringing.append(cpu_and_frames(kivo, args.busy_seconds))
-            before = len(reza.lines)
-            t0 = time.monotonic()
-            subprocess.run(["xdotool", "key", "Return"], env=world.env, check=True)
-            active = wait_for(lambda: next((l for l in reza.lines[before:] if any(
-                c["id"] == call and c["phase"] == "active" for c in world_kit.calls_of(l))), None), 20)
-            if active:
-                answers.append(1000 * (time.monotonic() - t0))
-            time.sleep(1)
-            reza.send(f"hangup {call}")
-            wait_for(lambda: any(c["id"] == call and c["phase"] == "ended"
-                                 for l in reza.lines[before:] for c in world_kit.calls_of(l)), 20)
-            time.sleep(1)
-            if n in (2, args.calls):
-                after[n] = memory(kivo.proc.pid).get("Anonymous", 0) / MIB
-        results["ringing call screen CPU"], results["ringing call screen frames"] = ringing[0] if ringing else (None, None)
-        results["answer to active at caller"] = sorted(answers)[len(answers) // 2] if answers else None
-        # the process's first call also loads the media plugins and makes its DTLS certificate
-        results["the first call's answer"] = answers[0] if answers else None
-        if 2 in after and args.calls in after and args.calls > 2:
-            results["memory after calls 2-N"] = after[args.calls] - after[2]
-        results["restarts of the microphone"] = kivo.output().count("stopped; restarting it")
+        calls = Calls(world, kivo)
+        after = {}
+        try:
+            for n in range(1, args.calls + 1):
+                calls.answer(first=n == 1) if n % 2 else calls.place()
+                time.sleep(1)  # what the call freed is given back
+                if n in (2, args.calls):
+                    after[n] = memory(kivo.proc.pid)
+        finally:
+            if calls.ringing_screen:
+                results["ringing call screen CPU"], results["ringing call screen frames"] = calls.ringing_screen
+            results["call set-up: click to peer ringing"] = median(calls.ringing_after)
+            results["call set-up: click to peer active"] = median(calls.active_after)
+            results["answer (Enter) to active at caller"] = median(calls.answers)
+            # the process's first call also loads the media plugins and makes its DTLS certificate
+            results["the first call's answer"] = round(calls.answers[0]) if calls.answers else None
+            if args.calls in after:
+                results["private memory after the calls"], results["resident memory after the calls"] = after[args.calls]
+            if 2 in after and args.calls in after and args.calls > 2:
+                results["memory growth, calls 2 to last"] = after[args.calls][0] - after[2][0]
+            results["microphone restarts"] = kivo.output().count("stopped; restarting it")
         stop(world, kivo)
 
         # Signed out: the connect screen.
@@ -219,31 +357,36 @@ def main():
                        "KIVO_INSTANCE": f"kivo-bench-connect-{os.getpid()}"}
         kivo = start(world, connect_env, signed_in=False)
         settle(kivo)
-        d.activate(kivo.window())
-        time.sleep(1)
+        focus(world, kivo)
         results["connect screen idle CPU"], results["connect screen frames"] = cpu_and_frames(kivo, args.busy_seconds)
         stop(world, kivo)
     finally:
         world.close()
 
 
+def own_benchmarks():
+    """The added audio latency at the default 40 ms jitter buffer, and the glass frame."""
+    media = subprocess.run([os.path.join(SOURCE, "tools", "bench", "media-latency.sh"), BUILD, "--jitter", "40"],
+                           capture_output=True, text=True)
+    results.update(bench_report.media_latency(media.stdout))
+    glass = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", os.path.join(BUILD, "bin", "kivo-glass-bench")],
+                           capture_output=True, text=True)
+    results.update(bench_report.glass_frames(glass.stdout))
+
+
 def show():
-    with open("/proc/loadavg") as f:
-        load = " ".join(f.read().split()[:3])
-    print(f"Kivo window cost ({os.cpu_count()} cores, load {load}; idle {args.idle_seconds:g} s, "
-          f"{args.calls} calls, {args.history} history rows)")
-    print("Peer: fixed figures recorded once for another desktop phone, not measured here.")
-    print(f"{'figure':34} {'Kivo':>12} {'peer':>8} {'aim':>14}")
-    for name, value in results.items():
-        peer, aim, unit = PEER.get(name, (None, "", ""))
-        shown = "n/a" if value is None else (f"{value:.1f}" if isinstance(value, float) else str(value))
-        print(f"{name:34} {shown + (' ' + unit if unit and value is not None else ''):>12} "
-              f"{'' if peer is None else peer:>8} {aim:>14}")
+    loads.append(bench_report.load())
+    print("\n".join(bench_report.heading(load_at_start=loads[0], load_at_end=loads[-1], idle_seconds=args.idle_seconds,
+                                         calls=args.calls, history=args.history)))
+    print("\n".join(bench_report.table(results)))
 
 
 if __name__ == "__main__":
     world_kit.own_network()  # runs this script again in a network namespace of its own
     try:
-        main()
+        try:
+            window_figures()
+        finally:
+            own_benchmarks()  # also when a stage of the window failed
     finally:
         show()  # what was measured before a stage failed

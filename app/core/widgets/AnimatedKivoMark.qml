@@ -24,11 +24,15 @@ Item {
             id: star
             property real t: 0
             readonly property var pose: KivoKit.animatedMarkPose(t, root.size)
+            // Only while it shows: screens keep a hidden mark for their next load, and a running
+            // animation has the window drawn at every frame, seen or not.
             NumberAnimation on t {
+                objectName: "markTurn"
                 from: 0
                 to: 1
                 duration: 2000
                 loops: Animation.Infinite
+                running: root.visible
             }
             SvgArt {
                 anchors.fill: parent

@@ -22,7 +22,9 @@ Item {
         anchors.centerIn: parent
         spacing: 8
         ActivitySpinner {
+            objectName: "loadingMoreSpinner"
             anchors.verticalCenter: parent.verticalCenter
+            running: visible && mark.shown
             radius: 8
             color: KivoTheme.onSurfaceVariant
         }

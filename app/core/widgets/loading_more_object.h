@@ -9,6 +9,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+#include <vector>
 
 namespace kivo::widgets {
 
@@ -17,18 +18,33 @@ class LoadingMoreMark : public QQuickItem {
     QML_ELEMENT
     // The list it is registered with, or null.
     Q_PROPERTY(QQuickItem* list READ list NOTIFY listChanged)
+    // Whether the row it marks (its parent) lies in its list's view; always without a list. A
+    // list keeps its footer when it is scrolled out of sight, and a spinner that kept turning
+    // there would have the whole window drawn again at every step.
+    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
 public:
     explicit LoadingMoreMark(QQuickItem* parent = nullptr);
     ~LoadingMoreMark() override;
     QQuickItem* list() const { return m_list; }
+    bool shown() const { return m_shown; }
 
 signals:
     void listChanged();
+    void shownChanged();
+
+private slots:
+    void reposition();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     void follow();
+    void place();
     AncestorWatch* m_watch;
     QPointer<QQuickItem> m_list;
+    std::vector<QMetaObject::Connection> m_moves;
+    bool m_shown = true;
 };
 
 class LoadingMoreListsObject : public QObject {

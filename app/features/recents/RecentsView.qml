@@ -113,10 +113,10 @@ Item {
                                 Component.onCompleted: Qt.callLater(recents.loadMore)
                             }
                         }
-                        onContentYChanged: {
-                            if (recents.moreToLoad && contentHeight - (contentY + height) < 300)
-                                recents.loadMore()
-                        }
+                        // Also when rows come in or the view grows: a page that leaves the end
+                        // in view asks for the next one.
+                        readonly property real roomBelow: contentHeight - (contentY + height)
+                        onRoomBelowChanged: recents.showEnd(roomBelow)
                     }
                     EmptyState {
                         anchors.fill: parent

@@ -75,6 +75,13 @@ void RecentsList::loadMore()
     m_container.notifier(data::historyProvider).loadMore();
 }
 
+void RecentsList::showEnd(qreal roomBelow)
+{
+    m_roomBelow = roomBelow;
+    if (m_snapshot.moreToLoad && !m_snapshot.loadingPage && roomBelow < loadAheadPixels)
+        loadMore();
+}
+
 void RecentsList::reload()
 {
     m_container.invalidate(data::historyProvider);
@@ -117,18 +124,33 @@ void RecentsList::rebuild()
         s.shown = RecentsShown::noMatch;
     else
         s.shown = RecentsShown::list;
+    // Where the view's end is now, the view tells once it has laid out the new rows.
+    if (s.entries.size() != m_snapshot.entries.size())
+        m_roomBelow = std::numeric_limits<qreal>::infinity();
     m_snapshot = std::move(s);
     m_changed();
-    fillNarrowed();
+    fill();
 }
 
-void RecentsList::fillNarrowed()
+bool RecentsList::fillsNarrowed() const
 {
     const RecentsSnapshot& s = m_snapshot;
-    if (!narrowed() || !s.moreToLoad || s.loadingPage || s.matches >= narrowedMatchesWanted
-        || s.pages >= narrowedPageLimit || m_fillQueued)
+    return narrowed() && s.moreToLoad && !s.loadingPage && s.matches < narrowedMatchesWanted
+        && s.pages < narrowedPageLimit;
+}
+
+bool RecentsList::fillsView() const
+{
+    const RecentsSnapshot& s = m_snapshot;
+    return !narrowed() && s.moreToLoad && !s.loadingPage && m_roomBelow < loadAheadPixels;
+}
+
+void RecentsList::fill()
+{
+    if (m_fillQueued || !(fillsNarrowed() || fillsView()))
         return;
-    // After the list that shows the current matches has been drawn.
+    // After the list that shows the rows so far has been drawn; by then the view may have
+    // said that they fill it.
     m_fillQueued = true;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
@@ -136,7 +158,8 @@ void RecentsList::fillNarrowed()
             if (alive.expired())
                 return;
             m_fillQueued = false;
-            loadMore();
+            if (fillsNarrowed() || fillsView())
+                loadMore();
         },
         Qt::QueuedConnection);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The Calls list's state: the loaded history run through the filter, the day grouping, the
 // merging of repeated calls and the folding of rooms on every change; the kind filter and the
-// chosen number; and the paging rule that fills a narrowed list by itself.
+// chosen number; and the paging rules that fill a narrowed list, and the view, by themselves.
 #include "core/platform/device_contacts.h"
 #include "core/state/container.h"
 #include "recents_entries.h"
@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,8 @@ namespace kivo::recents {
 inline constexpr int narrowedMatchesWanted = 30;
 // ...or this many pages are loaded.
 inline constexpr int narrowedPageLimit = 12;
+// The next page loads while the list's end is within this many pixels below its view.
+inline constexpr qreal loadAheadPixels = 300;
 
 enum class RecentsShown {
     loading,     // the first page is on its way
@@ -56,13 +59,22 @@ public:
 
     // The history's next page (the end of the list came near, or its loading row showed).
     void loadMore();
+    // Where the view's end is: `roomBelow` pixels of rows below its bottom edge, negative when
+    // the rows end inside the view; the view tells again whenever that moves. The next page
+    // loads when the end is near, and again after a page whose calls all merged into rows
+    // already shown (nothing moved in the view, so it tells nothing).
+    void showEnd(qreal roomBelow);
     // Fetches the history again from its first page.
     void reload();
 
 private:
     void rebuildNames();
     void rebuild();
-    void fillNarrowed();
+    // Whether the list loads its next page by itself: a narrowed one until it holds enough
+    // matches, another while its view's end is near.
+    bool fillsNarrowed() const;
+    bool fillsView() const;
+    void fill();
 
     state::Container& m_container;
     std::function<void()> m_changed;
@@ -74,6 +86,7 @@ private:
     QString m_chosenKey;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     bool m_fillQueued = false;
+    qreal m_roomBelow = std::numeric_limits<qreal>::infinity(); // the view has not told of these rows
 };
 
 } // namespace kivo::recents

@@ -226,6 +226,12 @@ void RecentsModel::loadMore()
         m_list->loadMore();
 }
 
+void RecentsModel::showEnd(qreal roomBelow)
+{
+    if (m_list)
+        m_list->showEnd(roomBelow);
+}
+
 void RecentsModel::reload()
 {
     if (m_list)

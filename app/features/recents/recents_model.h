@@ -66,6 +66,8 @@ public:
     QString selectedCallId() const { return m_selected; }
 
     Q_INVOKABLE void loadMore();
+    // The view's end, `roomBelow` pixels below its bottom edge (RecentsList::showEnd).
+    Q_INVOKABLE void showEnd(qreal roomBelow);
     Q_INVOKABLE void reload();
     Q_INVOKABLE void callBack(int row);
     // A group opens its caller; a single call its details; a room its caller pane entry.

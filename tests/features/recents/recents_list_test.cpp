@@ -1,6 +1,6 @@
 // The Calls list against the local Kivo server with a generated history of 300 calls in pages
-// of 20: paging to the end, a narrowed list that fills itself, the empty and failed states and
-// the reload on a "calls" event.
+// of 20: paging to the end, a narrowed list that fills itself, a view whose end shows, the empty
+// and failed states and the reload on a "calls" event.
 #include "features/recents/recents_list.h"
 
 #include "../../core/data/provider_test_support.h"
@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace kivo;
 using namespace kivo::recents;
@@ -123,6 +124,84 @@ TEST_F(RecentsListTest, ANarrowedListFillsItself)
         EXPECT_EQ(historyRequests(), c.pages);
         EXPECT_EQ(list.snapshot().matches, c.matches);
         EXPECT_EQ(list.snapshot().entries.size(), c.matches);
+        f.signOut();
+    }
+}
+
+// A view of the list as the Calls screen has one: rows of 58 px, laid out in a later turn after
+// a change, which tells the list where its end is only when that moved (as a QML property does).
+struct ViewOfTheList {
+    qreal height = 0;
+    RecentsList* list = nullptr;
+    std::optional<qreal> told;
+    QObject alive; // a layout still due goes with it
+
+    void changed()
+    {
+        QMetaObject::invokeMethod(&alive, [this] { layOut(); }, Qt::QueuedConnection);
+    }
+    void layOut()
+    {
+        const qreal room = qreal(list->snapshot().entries.size()) * 58 - height;
+        if (told == room)
+            return;
+        told = room;
+        list->showEnd(room);
+    }
+};
+
+TEST_F(RecentsListTest, AViewWhoseEndShowsLoadsPagesUntilItIsFilled)
+{
+    const struct {
+        const char* name;
+        int calls;
+        bool oneNumber; // every call from the same number: they merge into one row
+        qreal viewHeight;
+        int pages; // loaded once the list stops by itself
+    } cases[] = {
+        {"a page fills the view", 100, false, 600, 1},
+        {"the first page leaves the end near", 100, false, 1000, 2},
+        {"no page fills the view: to the end", 60, false, 5000, 3},
+        // rows that merge move nothing the view would tell
+        {"every page merges into the row shown", 60, true, 600, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server.reset();
+        QJsonArray calls = history(c.calls, 1000);
+        if (c.oneNumber) {
+            for (qsizetype i = 0; i < calls.size(); ++i) {
+                QJsonObject call = calls[i].toObject();
+                call["direction"] = "inbound";
+                call["callerNumber"] = "09121112233";
+                call["destinationNumber"] = "101";
+                calls[i] = call;
+            }
+        }
+        startWith(calls);
+        ViewOfTheList view;
+        view.height = c.viewHeight;
+        RecentsList list(f.c, [&view] {
+            if (view.list)
+                view.changed();
+        });
+        view.list = &list;
+        KIVO_WAIT_FOR(!list.snapshot().calls.isEmpty()); // signed in again: this history's first page
+        KIVO_WAIT_EQ(list.snapshot().pages, c.pages);
+        settled(list);
+        // Later markers through the same queue: the view's report and a page it asked for
+        // would be on their way by then.
+        for (int turn = 0; turn < 3; ++turn) {
+            bool marker = false;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { marker = true; }, Qt::QueuedConnection);
+            KIVO_WAIT_FOR(marker);
+        }
+        EXPECT_FALSE(list.snapshot().loadingPage) << "and stops there";
+        EXPECT_EQ(list.snapshot().pages, c.pages);
+        EXPECT_EQ(historyRequests(), c.pages) << "no page twice";
+        if (c.oneNumber) {
+            EXPECT_EQ(list.snapshot().entries.size(), 1) << "the calls merged";
+        }
         f.signOut();
     }
 }

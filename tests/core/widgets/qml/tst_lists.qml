@@ -42,6 +42,71 @@ Item {
         }
 
         Component {
+            id: rowsList
+            ListView {
+                width: 400
+                height: 300
+                delegate: Rectangle { width: 400; height: 40 }
+                footer: footerComponent
+            }
+        }
+
+        // Out of sight a turning spinner would still have the window drawn at every step.
+        function test_theSpinnerTurnsOnlyWhileTheRowShows() {
+            const cases = [
+                { rows: 3, at: "start", running: true },
+                { rows: 30, at: "start", running: false },
+                { rows: 30, at: "end", running: true },
+                { rows: 30, at: "end then start", running: false },
+            ]
+            for (const c of cases) {
+                const list = createTemporaryObject(rowsList, test, { model: c.rows })
+                tryVerify(() => list.footerItem !== null)
+                const spinner = findChild(list.footerItem, "loadingMoreSpinner")
+                if (c.at !== "start")
+                    list.positionViewAtEnd()
+                if (c.at === "end then start") {
+                    tryCompare(spinner, "running", true, 5000, c.rows + " rows, at the end")
+                    list.positionViewAtBeginning()
+                }
+                tryCompare(spinner, "running", c.running, 5000, c.rows + " rows, " + c.at)
+            }
+        }
+
+        Component {
+            id: markInBox
+            Item {
+                property alias mark: mark
+                width: 100
+                height: 100
+                AnimatedKivoMark { id: mark }
+            }
+        }
+
+        // A hidden mark kept for the next load turns nothing: its animation would have the
+        // window drawn at every frame.
+        function test_theLoadingMarkTurnsOnlyWhileItShows() {
+            const cases = [
+                { hide: "", running: true },
+                { hide: "mark", running: false },
+                { hide: "box", running: false },
+            ]
+            for (const c of cases) {
+                const box = createTemporaryObject(markInBox, test)
+                if (c.hide === "mark")
+                    box.mark.visible = false
+                if (c.hide === "box")
+                    box.visible = false
+                tryVerify(() => findChild(box.mark, "markTurn") !== null)
+                tryCompare(findChild(box.mark, "markTurn"), "running", c.running, 5000, "hidden: " + c.hide)
+                if (c.hide !== "") {
+                    box.visible = box.mark.visible = true
+                    tryCompare(findChild(box.mark, "markTurn"), "running", true, 5000, "shown again")
+                }
+            }
+        }
+
+        Component {
             id: emptyComponent
             EmptyState { width: 400; height: 400; icon: "voicemail"; title: "No voicemail" }
         }
