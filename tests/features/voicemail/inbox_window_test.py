@@ -98,7 +98,9 @@ class InboxInTheWindow(unittest.TestCase):
         kivo.key("Return")
         self.assertTrue(self.said("show AppSection.voicemail"), "the Inbox did not open:\n" + kivo.output())
 
-        dot = wait_for(self.new_dot, timeout=15)
+        # The list's first page comes from the server after the section shows: on a busy machine
+        # that has taken longer than the section itself.
+        dot = wait_for(self.new_dot, timeout=60)
         self.assertTrue(dot, "no new voicemail shows its dot in the Inbox")
         # The dot sits on the top end corner of the 54-pixel play ring.
         x, y = dot[0] - 21, dot[1] + 21
