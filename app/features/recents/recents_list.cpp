@@ -77,9 +77,10 @@ void RecentsList::loadMore()
 
 void RecentsList::showEnd(qreal roomBelow)
 {
+    // Never inside the view's own report: the page's loading row would change the rows, and so
+    // the very height the view is telling of, while it tells it.
     m_roomBelow = roomBelow;
-    if (m_snapshot.moreToLoad && !m_snapshot.loadingPage && roomBelow < loadAheadPixels)
-        loadMore();
+    fill();
 }
 
 void RecentsList::reload()

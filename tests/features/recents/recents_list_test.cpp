@@ -135,9 +135,14 @@ struct ViewOfTheList {
     RecentsList* list = nullptr;
     std::optional<qreal> told;
     QObject alive; // a layout still due goes with it
+    // A QML view reports its end from a property's change; rows changing inside that report
+    // change the property again while it is being told (a binding loop).
+    bool telling = false;
+    bool changedWhileTelling = false;
 
     void changed()
     {
+        changedWhileTelling |= telling;
         QMetaObject::invokeMethod(&alive, [this] { layOut(); }, Qt::QueuedConnection);
     }
     void layOut()
@@ -146,7 +151,9 @@ struct ViewOfTheList {
         if (told == room)
             return;
         told = room;
+        telling = true;
         list->showEnd(room);
+        telling = false;
     }
 };
 
@@ -199,6 +206,7 @@ TEST_F(RecentsListTest, AViewWhoseEndShowsLoadsPagesUntilItIsFilled)
         EXPECT_FALSE(list.snapshot().loadingPage) << "and stops there";
         EXPECT_EQ(list.snapshot().pages, c.pages);
         EXPECT_EQ(historyRequests(), c.pages) << "no page twice";
+        EXPECT_FALSE(view.changedWhileTelling) << "the rows changed inside the view's report of its end";
         if (c.oneNumber) {
             EXPECT_EQ(list.snapshot().entries.size(), 1) << "the calls merged";
         }
