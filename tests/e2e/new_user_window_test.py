@@ -25,8 +25,6 @@ import subprocess
 import sys
 import unittest
 import urllib.request
-import struct
-import wave
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.dirname(HERE)
@@ -36,7 +34,7 @@ from sign_in_window_test import BIN, SOURCE, Kivo, LocalServer, Screen  # noqa: 
 from accessibility_window_test import AccessibleDesktop  # noqa: E402
 from desktop_calls_test import Lines  # noqa: E402
 from harness import (Peer, PrivateSound, Registrar, RtpEngine, focus_other_window, free_port,  # noqa: E402
-                     sample_data_for_registrar, sip_password, tone_power, wait_for)
+                     drowned_by, recorded_samples, sample_data_for_registrar, sip_password, wait_for)
 
 APP_TONE = 660.0
 PEER_TONE = 880.0
@@ -397,15 +395,10 @@ class NewUserRun(unittest.TestCase):
         """What the peer recorded of the first call: the app's tone above its own and others."""
         self.peer.send("quit")
         self.peer.proc.wait(timeout=20)
-        with wave.open(self.heard) as w:
-            rate, frames, channels = w.getframerate(), w.readframes(w.getnframes()), w.getnchannels()
-        samples = struct.unpack(f"<{len(frames) // 2}h", frames)[::channels]
+        samples, rate = recorded_samples(self.heard)
         self.assertGreater(len(samples), 2 * rate, "less than two seconds were recorded")
-        middle = samples[rate // 2: rate // 2 + rate]
-        app = tone_power(middle, rate, APP_TONE)
-        for other in (PEER_TONE, 440.0, 1000.0):
-            self.assertGreater(app, 20 * tone_power(middle, rate, other),
-                               f"the peer did not hear the app's {APP_TONE:g} Hz tone above {other:g} Hz")
+        louder = drowned_by(samples[rate // 2: rate // 2 + rate], rate, APP_TONE, (PEER_TONE, 440.0, 1000.0))
+        self.assertIsNone(louder, f"the peer did not hear the app's {APP_TONE:g} Hz tone above {louder} Hz")
 
 
 if __name__ == "__main__":

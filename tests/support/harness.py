@@ -15,9 +15,11 @@ import math
 import os
 import signal
 import socket
+import struct
 import subprocess
 import threading
 import time
+import wave
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -293,6 +295,21 @@ def tone_power(samples, rate, hz):
     for x in samples:
         s1, s2 = x + k * s1 - s2, s1
     return s1 * s1 + s2 * s2 - k * s1 * s2
+
+
+def recorded_samples(path):
+    """The first channel of a 16-bit WAV recording, with its rate."""
+    with wave.open(path) as w:
+        if w.getsampwidth() != 2:
+            raise ValueError(f"{path}: {8 * w.getsampwidth()}-bit samples, not 16")
+        rate, frames, channels = w.getframerate(), w.readframes(w.getnframes()), w.getnchannels()
+    return struct.unpack(f"<{len(frames) // 2}h", frames)[::channels], rate
+
+
+def drowned_by(samples, rate, tone, others, ratio=20):
+    """The first of the `others` frequencies that `tone` is not `ratio` times as loud as, or None."""
+    power = tone_power(samples, rate, tone)
+    return next((other for other in others if power <= ratio * tone_power(samples, rate, other)), None)
 
 
 class PrivateSound:

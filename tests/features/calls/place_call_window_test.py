@@ -12,17 +12,15 @@ The app speaks a tone instead of the microphone and offers loopback ICE candidat
 private session bus with its own keyring (the session's secrets go there)."""
 import json
 import os
-import struct
 import subprocess
 import sys
 import unittest
-import wave
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "onboarding"))
 from sign_in_window_test import BIN, SOURCE, Kivo, LocalServer, Screen  # noqa: E402
 from harness import (sample_data_for_registrar, Peer, Process, Registrar, free_port, sip_password,  # noqa: E402
-                     tone_power, wait_for)
+                     drowned_by, recorded_samples, wait_for)
 
 APP_TONE = 660.0
 PEER_TONE = 880.0
@@ -209,18 +207,11 @@ class PlaceACallFromTheWindow(unittest.TestCase):
         peer.send("quit")
         peer.proc.wait(timeout=20)
 
-        with wave.open(heard) as w:
-            rate, frames = w.getframerate(), w.readframes(w.getnframes())
-            self.assertEqual(w.getsampwidth(), 2)
-            channels = w.getnchannels()
-        samples = struct.unpack(f"<{len(frames) // 2}h", frames)[::channels]
+        samples, rate = recorded_samples(heard)
         self.assertGreater(len(samples), 2 * rate, "less than two seconds were recorded")
         # A second from before the screen's buttons were clicked (muted, the peer hears nothing).
-        middle = samples[rate // 2: rate // 2 + rate]
-        app = tone_power(middle, rate, APP_TONE)
-        for other in (PEER_TONE, 440.0, 1000.0):
-            self.assertGreater(app, 20 * tone_power(middle, rate, other),
-                               f"the peer did not hear the app's {APP_TONE:g} Hz tone above {other:g} Hz")
+        louder = drowned_by(samples[rate // 2: rate // 2 + rate], rate, APP_TONE, (PEER_TONE, 440.0, 1000.0))
+        self.assertIsNone(louder, f"the peer did not hear the app's {APP_TONE:g} Hz tone above {louder} Hz")
 
 
 if __name__ == "__main__":
