@@ -74,7 +74,7 @@ class SettingsInTheWindow(unittest.TestCase):
         self.addCleanup(self.server.close)
         self.desktop = AccessibleDesktop(self.screen)
         self.addCleanup(self.desktop.close)
-        self.desktop.env["QT_LOGGING_RULES"] = "kivo.root.debug=true;kivo.navigation.debug=true"
+        self.desktop.env["QT_LOGGING_RULES"] = "kivo.root.debug=true;kivo.navigation.debug=true;kivo.shell.debug=true"
         signed = subprocess.run([f"{BIN}/kivoctl", "sign-in", "--server", self.server.address,
                                  "--code", self.server.code], env=self.desktop.env, capture_output=True, text=True)
         self.assertEqual(signed.returncode, 0, signed.stdout + signed.stderr)
@@ -85,6 +85,9 @@ class SettingsInTheWindow(unittest.TestCase):
         self.addCleanup(self.kivo.close)
         self.assertTrue(wait_for(lambda: self.server.asked("GET", "/api/phone/events"), timeout=30),
                         "the restored session did not follow the server's events:\n" + self.output())
+        # The session can be restored before the window is laid out: read before the shell is,
+        # the accessibility tree holds only the bare window.
+        self.assertTrue(self.said("kivo.shell: layout", timeout=90), "the shell was never laid out:\n" + self.output())
         return self.kivo
 
     def output(self):
