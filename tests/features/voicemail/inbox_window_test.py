@@ -52,7 +52,12 @@ class InboxInTheWindow(unittest.TestCase):
         return self.kivo.shot("inbox-window-" + name)
 
     def new_dot(self):
-        """The middle of the orange dot that marks a new voicemail, or None: an orange spot of its
+        """The topmost of `new_dots`, or None."""
+        spots = self.new_dots()
+        return min(spots, key=lambda p: p[1]) if spots else None
+
+    def new_dots(self):
+        """The middles of the orange dots that mark new voicemails: orange spots of their
         size above the window's bottom fifth (the segments' counts are orange too, but larger; the
         account's presence dot at the bottom is of the same size). While the found card still
         glows, its dot is tinted and not found yet."""
@@ -76,7 +81,7 @@ class InboxInTheWindow(unittest.TestCase):
             xs, ys = [p[0] for p in spot], [p[1] for p in spot]
             if 5 <= max(xs) - min(xs) <= 11 and 5 <= max(ys) - min(ys) <= 11 and max(ys) < h * 0.8:
                 spots.append(((min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2))
-        return min(spots, key=lambda p: p[1]) if spots else None
+        return spots
 
     def requests(self, path):
         return [json.loads(r.get("body") or "{}").get("action") for r in self.server.requests()
@@ -111,7 +116,11 @@ class InboxInTheWindow(unittest.TestCase):
                         f"{[r['path'] for r in self.server.requests() if 'voicemail' in r['path']]}\n{kivo.output()}")
         self.assertTrue(wait_for(lambda: self.badge() == 4, timeout=20),
                         f"the Inbox badge is {self.badge()}, not 4:\n{kivo.output()}")
-        self.assertTrue(wait_for(lambda: self.new_dot() is None, timeout=15), "the voicemail still shows as new")
+        # Only the played card's own dot: another orange mark of its size elsewhere (a toast's)
+        # says nothing about the card.
+        self.assertTrue(wait_for(lambda: not any(abs(x - dot[0]) <= 4 and abs(y - dot[1]) <= 4
+                                                 for x, y in self.new_dots()), timeout=15),
+                        f"the voicemail still shows as new:\n{kivo.output()}")
 
 
 if __name__ == "__main__":
