@@ -12,7 +12,7 @@ openbox, keyring, Kamailio, a `kivoctl phone` as the other party), in a network 
 its own, as tests/core/call_ui/desktop_calls_test.py does. The table (bench_report.py) sets the
 figures beside the README's before, the peer's fixed figures and the aim.
 
-    tools/bench/window-cost.sh [build-dir] [--idle-seconds 60] [--calls 20]
+    tools/bench/window-cost.sh [build-dir] [--idle-seconds 60] [--calls 20] [--calls-only]
 """
 import argparse
 import json
@@ -32,6 +32,8 @@ parser.add_argument("--idle-seconds", type=float, default=60)
 parser.add_argument("--busy-seconds", type=float, default=10)
 parser.add_argument("--calls", type=int, default=20, help="calls through the window, answered and placed in turn")
 parser.add_argument("--history", type=int, default=1000)
+parser.add_argument("--calls-only", action="store_true",
+                    help="only the app signed in with glass on, left alone for --idle-seconds, then the calls and the memory over them")
 args = parser.parse_args()
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -308,26 +310,28 @@ def window_figures():
                                        "direction": "inbound", "destinationNumber": "101", "rungExtensions": ["101"]})
         d = world.desktop
 
-        # Software renderer, signed in: the first frame, and no GL driver.
-        kivo = start(world, {"QT_QUICK_BACKEND": "software"})
-        settle(kivo, 2)
-        m = re.search(r"first-frame-ms=(\d+)", kivo.output())
-        results["first frame, software renderer"] = int(m.group(1)) if m else None
-        results["GL driver mapped, software"] = ", ".join(gl_drivers(kivo.proc.pid)) or "none"
-        stop(world, kivo)
+        if not args.calls_only:
+            # Software renderer, signed in: the first frame, and no GL driver.
+            kivo = start(world, {"QT_QUICK_BACKEND": "software"})
+            settle(kivo, 2)
+            m = re.search(r"first-frame-ms=(\d+)", kivo.output())
+            results["first frame, software renderer"] = int(m.group(1)) if m else None
+            results["GL driver mapped, software"] = ", ".join(gl_drivers(kivo.proc.pid)) or "none"
+            stop(world, kivo)
 
-        # Glass off, then on (the default), signed in and idle.
-        kivo, _ = idle_run(world, glass=False)
-        stop(world, kivo)
+            # Glass off, then on (the default), signed in and idle.
+            kivo, _ = idle_run(world, glass=False)
+            stop(world, kivo)
         control(world, "requests/clear", {})
         kivo, shown = idle_run(world, glass=True)
         results["history first-page fetches"] = history_fetches(world)
         results["idle frames, focused"] = shown
-        other = d.other_window()
-        assert wait_for(kivo.unfocused, 20), "the window kept the focus"
-        results["idle CPU, not focused"], results["idle frames, not focused"] = cpu_and_frames(kivo, args.busy_seconds)
-        other.destroy()
-        d.dpy.flush()
+        if not args.calls_only:
+            other = d.other_window()
+            assert wait_for(kivo.unfocused, 20), "the window kept the focus"
+            results["idle CPU, not focused"], results["idle frames, not focused"] = cpu_and_frames(kivo, args.busy_seconds)
+            other.destroy()
+            d.dpy.flush()
 
         calls = Calls(world, kivo)
         after = {}
@@ -351,6 +355,8 @@ def window_figures():
                 results["memory growth, calls 2 to last"] = after[args.calls][0] - after[2][0]
             results["microphone restarts"] = kivo.output().count("stopped; restarting it")
         stop(world, kivo)
+        if args.calls_only:
+            return
 
         # Signed out: the connect screen.
         connect_env = {"XDG_DATA_HOME": tempfile.mkdtemp(dir=world.tmp), "XDG_CONFIG_HOME": tempfile.mkdtemp(dir=world.tmp),
@@ -387,6 +393,7 @@ if __name__ == "__main__":
         try:
             window_figures()
         finally:
-            own_benchmarks()  # also when a stage of the window failed
+            if not args.calls_only:
+                own_benchmarks()  # also when a stage of the window failed
     finally:
         show()  # what was measured before a stage failed

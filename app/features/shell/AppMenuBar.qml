@@ -15,19 +15,22 @@ Row {
     LayoutMirroring.enabled: L10n.rightToLeft
     LayoutMirroring.childrenInherit: true
 
+    // One title per menu, kept while a call changes what the menus offer: their texts and
+    // enabled items follow in place. Titles made anew at every change of the call were never
+    // all released, and every call left their menus behind.
     Repeater {
-        model: bar.model ? bar.model.menus : []
+        model: bar.model ? bar.model.menus.length : 0
         delegate: AbstractButton {
             id: title
-            required property var modelData
             required property int index
+            readonly property var menuData: bar.model.menus[index] ?? ({title: "", items: []})
             objectName: "menuTitle"
             height: 24
             leftPadding: 8
             rightPadding: 8
             hoverEnabled: true
             focusPolicy: Qt.NoFocus
-            Accessible.name: modelData.title
+            Accessible.name: menuData.title
             onClicked: menu.opened ? menu.close() : menu.open()
             background: Rectangle {
                 radius: 6
@@ -35,7 +38,7 @@ Row {
                 opacity: menu.opened ? 0.12 : title.hovered ? 0.07 : 0
             }
             contentItem: Text {
-                text: title.modelData.title
+                text: title.menuData.title
                 textFormat: Text.PlainText
                 font: KivoTheme.bodySmall.font
                 color: bar.ink
@@ -44,7 +47,7 @@ Row {
             AppMenuPopup {
                 id: menu
                 y: title.height + 4
-                items: title.modelData.items
+                items: title.menuData.items
                 onChosen: index => {
                     menu.close()
                     bar.model.trigger(title.index, index)

@@ -40,28 +40,29 @@ T.Menu {
         interactive: false
     }
 
+    // One item per place, kept while the menu's texts and enabled states change.
     Instantiator {
-        model: menu.items
+        model: menu.items.length
         delegate: T.MenuItem {
             id: entry
             objectName: "menuItem"
-            required property var modelData
             required property int index
-            enabled: modelData.enabled
+            readonly property var itemData: menu.items[index] ?? ({label: "", shortcut: "", enabled: false, groupStart: false})
+            enabled: itemData.enabled
             hoverEnabled: true
             Accessible.role: Accessible.MenuItem
-            Accessible.name: modelData.label
-            Accessible.description: modelData.shortcut
-            topPadding: modelData.groupStart ? 9 : 0
+            Accessible.name: itemData.label
+            Accessible.description: itemData.shortcut
+            topPadding: itemData.groupStart ? 9 : 0
             implicitHeight: 28 + topPadding
-            readonly property string shortcutText: "\u2066" + modelData.shortcut + "\u2069"
+            readonly property string shortcutText: "\u2066" + itemData.shortcut + "\u2069"
             implicitWidth: labelMetrics.advanceWidth + keysMetrics.advanceWidth + 48
-            TextMetrics { id: labelMetrics; text: entry.modelData.label; font: KivoTheme.bodySmall.font }
+            TextMetrics { id: labelMetrics; text: entry.itemData.label; font: KivoTheme.bodySmall.font }
             TextMetrics { id: keysMetrics; text: entry.shortcutText; font: KivoTheme.bodySmall.font }
             onTriggered: menu.chosen(index)
             background: Item {
                 Rectangle {
-                    visible: entry.modelData.groupStart
+                    visible: entry.itemData.groupStart
                     y: 4
                     width: parent.width
                     height: 1
@@ -81,7 +82,7 @@ T.Menu {
                     anchors.left: parent.left
                     anchors.leftMargin: 10
                     anchors.verticalCenter: parent.verticalCenter
-                    text: entry.modelData.label
+                    text: entry.itemData.label
                     textFormat: Text.PlainText
                     font: KivoTheme.bodySmall.font
                     color: KivoTheme.onSurface

@@ -35,7 +35,7 @@ void AppMenuModel::rebuild()
     const std::optional<sip::CallInfo> call =
         m_container ? m_container->read(sip::currentCallProvider) : std::nullopt;
     m_menus = appMenus(call, m_container ? commandTargets(*m_container) : CommandTargets{});
-    m_shown.clear();
+    QVariantList shown;
     for (const Menu& m : m_menus) {
         QVariantList items;
         for (const Command& c : m.items) {
@@ -46,11 +46,15 @@ void AppMenuModel::rebuild()
                 {QStringLiteral("groupStart"), c.groupStart},
             });
         }
-        m_shown.append(QVariantMap{
+        shown.append(QVariantMap{
             {QStringLiteral("title"), m.translated ? l10n::tr(m.title) : m.title},
             {QStringLiteral("items"), items},
         });
     }
+    // Every change of the current call comes here; most change nothing the menus show.
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
     Q_EMIT menusChanged();
 }
 

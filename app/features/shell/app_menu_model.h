@@ -1,9 +1,11 @@
 #pragma once
 // The menus and shortcuts for QML: the title strip's menu and the application-wide shortcuts
 // both read `menus` and run an item through `trigger`. Built again, with new titles and
-// enabled states, whenever the current call or the language changes.
+// enabled states, whenever the current call or the language changes; `menusChanged` only when
+// something shown did. The number of menus and of their items never changes, so views make
+// one title and one item per place and let them follow the texts:
 //
-//   Repeater { model: menuModel.menus }          // [{title, items: [{label, shortcut, enabled, groupStart}]}]
+//   Repeater { model: menuModel.menus.length }   // menus: [{title, items: [{label, shortcut, enabled, groupStart}]}]
 //   menuModel.trigger(menuIndex, itemIndex)
 #include "app_commands.h"
 

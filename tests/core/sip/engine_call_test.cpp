@@ -1,6 +1,7 @@
 // Calls between call engines with real media, through the test registrar on loopback (run in a
 // loopback-only network namespace): phases on both sides, audio both ways, hold, DTMF, removal
-// delays, the busy rule, a caller's cancel, a call answered on another device, blind transfer.
+// delays, the busy rule, a caller's cancel, a call answered on another device, blind transfer;
+// and that calls leave nothing behind.
 #include "audio_probe.h"
 #include "engine_phone.h"
 #include "kamailio_server.h"
@@ -142,6 +143,37 @@ TEST_F(EnginePhones, TalkHoldDtmfAndHangUp)
         EXPECT_GT(rms(heard.samples, tail), 0.05) << file.toStdString();
         EXPECT_NEAR(dominantFrequency(heard.samples, heard.rate, tail), tone, 10) << file.toStdString();
     }
+}
+
+// Calls one way and the other leave nothing behind: once they have ended and their dialogs'
+// late requests have had their time (64 x T1), neither phone's user agent holds a call, and
+// no media session is left.
+TEST_F(EnginePhones, EndedCallsLeaveNothingBehind)
+{
+    EnginePhone& alice = phone(QStringLiteral("alice"), 440);
+    EnginePhone& bob = phone(QStringLiteral("bob"), 880);
+    ASSERT_TRUE(allRegistered());
+    for (int round = 0; round < 4; ++round) {
+        EnginePhone& caller = round % 2 ? bob : alice;
+        EnginePhone& callee = round % 2 ? alice : bob;
+        const QString out = caller.place(round % 2 ? QStringLiteral("alice") : QStringLiteral("bob"));
+        ASSERT_FALSE(out.isEmpty()) << round;
+        ASSERT_TRUE(waitFor([&] { return callee.inPhase(CallPhase::ringing, CallDirection::incoming).has_value(); })) << round;
+        const QString in = callee.inPhase(CallPhase::ringing, CallDirection::incoming)->id();
+        callee.engine->answer(in);
+        ASSERT_TRUE(waitFor([&] { return caller.call(out) && caller.call(out)->phase() == CallPhase::active; })) << round;
+        // Hung up by either side in turn.
+        (round < 2 ? callee : caller).engine->hangup(round < 2 ? in : out);
+        ASSERT_TRUE(waitFor([&] { return caller.call(out)->isEnded() && callee.call(in)->isEnded(); })) << round;
+        EXPECT_GT(caller.liveCalls(), 0) << "an ended call's dialog stays a while for late requests";
+        caller.clock->advance(5s);
+        callee.clock->advance(5s);
+        EXPECT_TRUE(caller.engine->currentCalls().isEmpty() && callee.engine->currentCalls().isEmpty()) << round;
+    }
+    EXPECT_TRUE(waitFor([&] { return alice.liveCalls() + bob.liveCalls() == 0; }, 90000))
+        << "calls still held: " << alice.liveCalls() << " + " << bob.liveCalls();
+    EXPECT_TRUE(waitFor([&] { return alice.liveMedia() + bob.liveMedia() == 0; }))
+        << "media sessions left: " << alice.liveMedia() << " + " << bob.liveMedia();
 }
 
 TEST_F(EnginePhones, BusyCancelAndAnsweredElsewhere)

@@ -9,6 +9,7 @@
 #include "core/state/fake_clock.h"
 #include "qt_print.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QTest>
 
@@ -28,6 +29,7 @@ public:
         deps.clock = clock;
         deps.makeAgent = [this](const UaSettings& s) {
             auto agent = std::make_unique<UaLineAgent>(s, m_media);
+            m_agents << QPointer<UserAgent>(agent->userAgent());
             QObject::connect(agent->userAgent(), &UserAgent::callEvent, this, [this](Call* c, const CallEvent&) { followDtmf(c); });
             if (qEnvironmentVariableIsSet("KIVO_SIP_TRACE"))
                 QObject::connect(agent->userAgent(), &UserAgent::traffic, this, [this](bool out, const QByteArray& m) {
@@ -89,6 +91,21 @@ public:
         return {};
     }
 
+    // The calls this phone's user agents still hold (ended ones too, until they delete them),
+    // and the media sessions still alive.
+    int liveCalls() const
+    {
+        int n = 0;
+        for (const auto& ua : m_agents)
+            if (ua)
+                n += int(ua->findChildren<Call*>(Qt::FindDirectChildrenOnly).size());
+        return n;
+    }
+    int liveMedia() const
+    {
+        return int(std::count_if(m_sessions.begin(), m_sessions.end(), [](const auto& pc) { return !pc.isNull(); }));
+    }
+
     std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
     std::unique_ptr<CallEngine> engine;
     QStringList log;
@@ -107,12 +124,15 @@ private:
         if (!pc || m_followed.contains(pc))
             return;
         m_followed.insert(pc);
+        m_sessions << QPointer<media::PeerConnection>(pc);
         QObject::connect(pc, &media::PeerConnection::dtmfReceived, this, [this](const QString& d) { digits << d; });
     }
 
     QString m_user;
     std::shared_ptr<media::MediaEngine> m_media;
     QSet<const void*> m_followed;
+    QList<QPointer<UserAgent>> m_agents;
+    QList<QPointer<media::PeerConnection>> m_sessions;
 };
 
 } // namespace kivo::sip::test

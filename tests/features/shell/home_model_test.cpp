@@ -1,10 +1,11 @@
 // The home shell's model against the live providers (a signed-in world of fakes): the shown
 // section and the offered list for each layout, the badges, marking the calls seen, and
-// which changes of the calls bring the call to the front.
+// which changes of the calls bring the call to the front; and which of them the menus tell.
 #include "core/l10n/preference_providers.h"
 #include "core/state/fake_clock.h"
 #include "core/theme/preference_folder.h"
 #include "fake_home.h"
+#include "features/shell/app_menu_model.h"
 #include "features/shell/call_glance.h"
 #include "features/shell/home_model.h"
 #include "wait.h"
@@ -174,6 +175,45 @@ TEST(HomeModel, ACallTakesTheFrontWhenItStartsOrASecondOneRings)
     EXPECT_FALSE(world.c.read(navigation::callMinimizedProvider));
     EXPECT_TRUE(model.callUp());
     EXPECT_FALSE(model.callerPaneDue()) << "the phone panel shows the call";
+}
+
+// Every change of the current call rebuilds the menus, but only one that changes what they show
+// tells the views: a call changes many times (its name, its phase on the way up) and the menu
+// bar and the shortcuts re-read everything at each telling.
+TEST(AppMenus, TellOnlyWhatChangesWhatTheyShow)
+{
+    World world(json(R"({"section": "contacts"})"));
+    shell::AppMenuModel model(&world.c);
+    QSignalSpy told(&model, &shell::AppMenuModel::menusChanged);
+    const auto callMenu = [&] {
+        QStringList shown;
+        for (const QVariant& v : model.menus().at(2).toMap().value(QStringLiteral("items")).toList()) {
+            const QVariantMap item = v.toMap();
+            shown << item.value(QStringLiteral("label")).toString() + (item.value(QStringLiteral("enabled")).toBool() ? "+" : "-");
+        }
+        return shown.join(u' ');
+    };
+    struct Step {
+        const char* name;
+        const char* calls;
+        int told;
+        const char* callMenu;
+    };
+    const Step steps[] = {
+        {"a call is dialled", R"({"calls": [{"id": "a", "phase": "dialing"}]})", 1, "Answer- Hang Up+ Mute- Hold-"},
+        {"it learns its name", R"({"calls": [{"id": "a", "phase": "dialing", "name": "Reza"}]})", 1, "Answer- Hang Up+ Mute- Hold-"},
+        {"it connects", R"({"calls": [{"id": "a", "phase": "connecting", "name": "Reza"}]})", 1, "Answer- Hang Up+ Mute- Hold-"},
+        {"it is active", R"({"calls": [{"id": "a", "phase": "active", "name": "Reza"}]})", 2, "Answer- Hang Up+ Mute+ Hold+"},
+        {"its number changes", R"({"calls": [{"id": "a", "phase": "active", "number": "103"}]})", 2, "Answer- Hang Up+ Mute+ Hold+"},
+        {"it ends", R"({"calls": [{"id": "a", "phase": "ended"}]})", 3, "Answer- Hang Up- Mute- Hold-"},
+        {"it goes", R"({"calls": []})", 3, "Answer- Hang Up- Mute- Hold-"},
+        {"a call rings in", R"({"calls": [{"id": "b", "phase": "ringing", "direction": "incoming"}]})", 4, "Answer+ Decline+ Mute- Hold-"},
+    };
+    for (const Step& s : steps) {
+        world.change(s.calls);
+        EXPECT_EQ(told.size(), s.told) << s.name;
+        EXPECT_EQ(callMenu(), QString::fromUtf8(s.callMenu)) << s.name;
+    }
 }
 
 TEST(HomeModel, NarrowKeepsVisitedSectionsAndTheSettingsPanelGivesWayToACall)

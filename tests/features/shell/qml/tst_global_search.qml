@@ -70,13 +70,25 @@ Item {
             closeIt(popup)
         }
 
-        function test_menuBarRunsItsItems() {
-            root.width = 1000
-            ShellTest.setCall("")
+        function menuTitles() {
             const titles = []
             for (let i = 0; i < menuBar.children.length; ++i)
                 if (menuBar.children[i].objectName === "menuTitle")
                     titles.push(menuBar.children[i])
+            return titles
+        }
+        function callMenuItems() {
+            const menu = findChild(menuTitles()[2], "appMenu")
+            const items = []
+            for (let i = 0; i < menu.count; ++i)
+                items.push(menu.itemAt(i))
+            return items
+        }
+
+        function test_menuBarRunsItsItems() {
+            root.width = 1000
+            ShellTest.setCall("")
+            const titles = menuTitles()
             compare(titles.length, 5)
             mouseClick(titles[3])   // Go
             const menu = findChild(titles[3], "appMenu")
@@ -92,6 +104,33 @@ Item {
             mouseClick(menu.itemAt(2))  // Contacts
             compare(Navigation.section, AppSection.Contacts)
             tryCompare(menu, "opened", false)
+        }
+
+        // A call changes what the Call menu offers several times, and every call does it again:
+        // the titles and items stay and follow, and none is left behind beside them.
+        function test_menusFollowACallInPlace() {
+            ShellTest.setCall("")
+            const titles = menuTitles()
+            const items = callMenuItems()
+            compare(items.map(i => i.Accessible.name), ["Answer", "Hang Up", "Mute", "Hold"])
+            const steps = [
+                {call: ["ringing", true], labels: ["Answer", "Decline", "Mute", "Hold"], enabled: [true, true, false, false]},
+                {call: ["active", false, true, false], labels: ["Answer", "Hang Up", "Unmute", "Hold"], enabled: [false, true, true, true]},
+                {call: ["active", false, false, true], labels: ["Answer", "Hang Up", "Mute", "Resume"], enabled: [false, true, true, true]},
+                {call: ["ended"], labels: ["Answer", "Hang Up", "Mute", "Hold"], enabled: [false, false, false, false]},
+                {call: [""], labels: ["Answer", "Hang Up", "Mute", "Hold"], enabled: [false, false, false, false]},
+            ]
+            for (let round = 0; round < 2; ++round) {
+                for (const step of steps) {
+                    ShellTest.setCall(...step.call)
+                    wait(0) // what a change let go of is deleted on the next turn
+                    const now = callMenuItems()
+                    compare(now.map(i => i.Accessible.name), step.labels, JSON.stringify(step.call))
+                    compare(now.map(i => i.enabled), step.enabled, JSON.stringify(step.call))
+                    verify(menuTitles().every((t, i) => t === titles[i]), "the same titles")
+                    verify(now.length === items.length && now.every((item, i) => item === items[i]), "the same items, in place")
+                }
+            }
         }
     }
 }
