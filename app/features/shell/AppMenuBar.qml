@@ -16,8 +16,8 @@ Row {
     LayoutMirroring.childrenInherit: true
 
     // One title per menu, kept while a call changes what the menus offer: their texts and
-    // enabled items follow in place. Titles made anew at every change of the call were never
-    // all released, and every call left their menus behind.
+    // enabled items follow in place. Made anew at every change of the call, the titles and their
+    // menus cost hundreds of objects and thousands of bindings a call.
     Repeater {
         model: bar.model ? bar.model.menus.length : 0
         delegate: AbstractButton {
