@@ -6,7 +6,7 @@ import Kivo.L10n
 import Kivo.Recents
 
 // The caller page's whole history with the number: a heading per day (tapping it opens "Go to
-// date") over a card of that day's calls, older pages loading as the end comes into view.
+// date") over a card of that day's calls, older pages loading while the end is near.
 ListView {
     id: list
     objectName: "callerHistory"
@@ -95,10 +95,10 @@ ListView {
             }
         }
     }
-    onContentYChanged: {
-        if (page.more && !page.loadingPage && contentHeight - (contentY + height) < 300)
-            page.loadMore()
-    }
+    // Also when rows come in or the view grows: a page that leaves the end in view asks for the
+    // next one.
+    readonly property real roomBelow: contentHeight - (contentY + height)
+    onRoomBelowChanged: page.showEnd(roomBelow)
 
     // Brings a row into view: where it is laid out, scrolls it to `alignment` of the view (0:
     // just under the bar) unless it already shows and `stayIfShown`; where it is not, jumps

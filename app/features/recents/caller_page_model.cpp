@@ -50,6 +50,7 @@ CallerPageModel::CallerPageModel(state::Container* container, QObject* parent)
     : QObject(parent)
     , m_container(container)
     , m_rows(std::make_unique<CallerHistoryRows>())
+    , m_fill([this] { return m_showingHistory && m_more && !m_loadingPage && m_fill.endNear(); }, [this] { loadMore(); })
 {
 }
 
@@ -212,8 +213,11 @@ void CallerPageModel::rebuild()
                 i == day.calls.size() - 1};
         }
     }
+    if (rows.size() != m_rows->rowCount())
+        m_fill.rowsChanged();
     m_rows->set(std::move(rows));
     Q_EMIT changed();
+    m_fill.fill();
 
     if (!m_loadingPage && !m_pageWaiters.empty()) {
         auto waiters = std::move(m_pageWaiters);
@@ -320,6 +324,7 @@ void CallerPageModel::showHistory(bool shown)
         return;
     m_showingHistory = shown;
     Q_EMIT viewChanged();
+    m_fill.fill();
 }
 
 void CallerPageModel::openHistory()
@@ -384,6 +389,11 @@ void CallerPageModel::loadMore()
 {
     if (m_container && m_target)
         m_container->notifier(data::callerHistoryProvider(m_target->number)).loadMore();
+}
+
+void CallerPageModel::showEnd(qreal roomBelow)
+{
+    m_fill.showEnd(roomBelow);
 }
 
 void CallerPageModel::toggle(const QString& callId, bool history)

@@ -3,7 +3,8 @@
 // (paged from the server), the summary, the 28-day activity strip, the recent calls and the
 // recordings of the overview, the history by day, and the page's actions. Opening the history
 // with a call in focus loads older pages until that call is reached and asks the view to
-// bring its row into view.
+// bring its row into view; while the history is shown, older pages load whenever its end is
+// near.
 //
 //   CallerPageModel { id: page; target: pane.target }   // or open(number, name, named, callId)
 //   ListView { model: page.historyRows }
@@ -12,6 +13,7 @@
 #include "caller_page_rules.h"
 #include "caller_target.h"
 #include "recents_actions.h"
+#include "view_fill.h"
 #include "core/state/container.h"
 
 #include <QColor>
@@ -135,6 +137,8 @@ public:
     // The history at a day (the strip's or the day picker's), or at the nearest day listed.
     Q_INVOKABLE void toDay(qint64 dayMs);
     Q_INVOKABLE void loadMore();
+    // Where the history view's end is, `roomBelow` pixels below its bottom edge (ViewFill).
+    Q_INVOKABLE void showEnd(qreal roomBelow);
     // Opens or closes a call entry of the overview (history false) or of the history.
     Q_INVOKABLE void toggle(const QString& callId, bool history);
     Q_INVOKABLE void copyCallId(const QString& callId);
@@ -187,6 +191,7 @@ private:
     std::map<QString, state::Subscription> m_roomSubs;
     std::unique_ptr<CallerHistoryRows> m_rows;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    ViewFill m_fill;
 
     CallerIdentity m_id;
     QList<api::CallRecord> m_loaded; // the history page's calls

@@ -7,14 +7,13 @@
 #include "core/session/session_providers.h"
 #include "recents_log.h"
 
-#include <QMetaObject>
-#include <QCoreApplication>
 
 namespace kivo::recents {
 
 RecentsList::RecentsList(state::Container& container, std::function<void()> changed)
     : m_container(container)
     , m_changed(std::move(changed))
+    , m_fill([this] { return fillsNarrowed() || fillsView(); }, [this] { loadMore(); })
 {
     auto renamed = [this](const auto&) {
         rebuildNames();
@@ -32,10 +31,7 @@ RecentsList::RecentsList(state::Container& container, std::function<void()> chan
     rebuild();
 }
 
-RecentsList::~RecentsList()
-{
-    *m_alive = false;
-}
+RecentsList::~RecentsList() = default;
 
 void RecentsList::rebuildNames()
 {
@@ -77,10 +73,7 @@ void RecentsList::loadMore()
 
 void RecentsList::showEnd(qreal roomBelow)
 {
-    // Never inside the view's own report: the page's loading row would change the rows, and so
-    // the very height the view is telling of, while it tells it.
-    m_roomBelow = roomBelow;
-    fill();
+    m_fill.showEnd(roomBelow);
 }
 
 void RecentsList::reload()
@@ -127,10 +120,10 @@ void RecentsList::rebuild()
         s.shown = RecentsShown::list;
     // Where the view's end is now, the view tells once it has laid out the new rows.
     if (s.entries.size() != m_snapshot.entries.size())
-        m_roomBelow = std::numeric_limits<qreal>::infinity();
+        m_fill.rowsChanged();
     m_snapshot = std::move(s);
     m_changed();
-    fill();
+    m_fill.fill();
 }
 
 bool RecentsList::fillsNarrowed() const
@@ -143,26 +136,7 @@ bool RecentsList::fillsNarrowed() const
 bool RecentsList::fillsView() const
 {
     const RecentsSnapshot& s = m_snapshot;
-    return !narrowed() && s.moreToLoad && !s.loadingPage && m_roomBelow < loadAheadPixels;
-}
-
-void RecentsList::fill()
-{
-    if (m_fillQueued || !(fillsNarrowed() || fillsView()))
-        return;
-    // After the list that shows the rows so far has been drawn; by then the view may have
-    // said that they fill it.
-    m_fillQueued = true;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [this, alive = std::weak_ptr<bool>(m_alive)] {
-            if (alive.expired())
-                return;
-            m_fillQueued = false;
-            if (fillsNarrowed() || fillsView())
-                loadMore();
-        },
-        Qt::QueuedConnection);
+    return !narrowed() && s.moreToLoad && !s.loadingPage && m_fill.endNear();
 }
 
 } // namespace kivo::recents

@@ -6,10 +6,10 @@
 #include "core/state/container.h"
 #include "recents_entries.h"
 #include "recents_rows.h"
+#include "view_fill.h"
 
 #include <QString>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -19,8 +19,6 @@ namespace kivo::recents {
 inline constexpr int narrowedMatchesWanted = 30;
 // ...or this many pages are loaded.
 inline constexpr int narrowedPageLimit = 12;
-// The next page loads while the list's end is within this many pixels below its view.
-inline constexpr qreal loadAheadPixels = 300;
 
 enum class RecentsShown {
     loading,     // the first page is on its way
@@ -74,7 +72,6 @@ private:
     // matches, another while its view's end is near.
     bool fillsNarrowed() const;
     bool fillsView() const;
-    void fill();
 
     state::Container& m_container;
     std::function<void()> m_changed;
@@ -84,9 +81,7 @@ private:
     RecentsSnapshot m_snapshot;
     CallFilter m_filter = CallFilter::all;
     QString m_chosenKey;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    bool m_fillQueued = false;
-    qreal m_roomBelow = std::numeric_limits<qreal>::infinity(); // the view has not told of these rows
+    ViewFill m_fill;
 };
 
 } // namespace kivo::recents

@@ -153,12 +153,19 @@ TEST(DialPad, CallActionFillsFirstThenCallsAndClears)
 {
     Pad p;
     p.owner.dialled = {"204"};
+    const DialMatch typed{"Reza", "204", "Ext. 204", DialMatch::sameNumber, std::nullopt};
+    const DialMatch recent{"Reza", "204", "Recent", DialMatch::recent, std::nullopt};
+    p.owner.found.insert("204", {typed});
+    p.owner.recents = {recent};
     p.model->callAction();
     EXPECT_EQ(p.text(), "204");
+    EXPECT_EQ(p.model->matches(), QList<DialMatch>{typed});
     EXPECT_TRUE(p.owner.called.isEmpty());
     p.model->callAction();
     EXPECT_EQ(p.owner.called, QStringList{"204"});
     EXPECT_EQ(p.text(), "");
+    // The emptied field offers the dialled numbers, never the suggestions for the text it held.
+    EXPECT_EQ(p.model->matches(), QList<DialMatch>{recent});
 }
 
 TEST(DialPad, LettersDialTheFirstMatchOrThemselves)

@@ -1,11 +1,13 @@
 // The caller page against the local Kivo server with 120 calls of one caller in pages of 20:
 // opened on an old call, the history pages back until that call is loaded and asks for its
-// row; the activity strip and the day picker's marks are the days of the caller's calls.
+// row; a shown history whose end is in view loads older pages by itself; the activity strip and
+// the day picker's marks are the days of the caller's calls.
 #include "features/recents/caller_page_model.h"
 
 #include "../../core/data/provider_test_support.h"
 #include "core/data/history_providers.h"
 #include "history_server.h"
+#include "view_of_the_list.h"
 #include "wait.h"
 
 #include <QJSEngine>
@@ -126,6 +128,49 @@ TEST_F(CallerPageTest, TheFocusedCallIsFoundByPagingAndRevealed)
     page.openHistory();
     KIVO_WAIT_EQ(reveal.count(), 1);
     EXPECT_EQ(historyRequests(), 6);
+}
+
+TEST_F(CallerPageTest, AShownHistoryWhoseEndIsInViewLoadsOlderPages)
+{
+    ViewOfTheList view;
+    CallerPageModel page(&f.c);
+    QObject::connect(&page, &CallerPageModel::changed, &view.alive, [&view] { view.changed(); });
+    view.rows = [&page] { return qsizetype(page.historyRows()->rowCount()); };
+    view.tell = [&page](qreal roomBelow) { page.showEnd(roomBelow); };
+    // Pages asked for once the page has stopped by itself.
+    auto settled = [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page.loadingPage(); }, 10000));
+        // Later markers through the same queue: the view's report and a page it asked for
+        // would be on their way by then.
+        for (int turn = 0; turn < 3; ++turn) {
+            bool marker = false;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { marker = true; }, Qt::QueuedConnection);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return marker; }, 10000));
+        }
+        EXPECT_FALSE(page.loadingPage());
+        return historyRequests();
+    };
+
+    // A tall window, but the overview is shown: its history's end asks for nothing.
+    view.height = 100000;
+    page.open(number, number, false);
+    KIVO_WAIT_EQ(page.shown(), 3);
+    EXPECT_EQ(settled(), 1);
+
+    // The history in a window that its first page fills.
+    view.height = 600;
+    view.changed();
+    page.showHistory(true);
+    EXPECT_EQ(settled(), 1);
+    EXPECT_TRUE(page.more());
+
+    // The window grows past the rows: page after page, to the end and no page twice.
+    view.height = 100000;
+    view.changed();
+    KIVO_WAIT_FOR(!page.more());
+    EXPECT_EQ(settled(), callCount / pageSize);
+    EXPECT_EQ(page.calls().size(), callCount);
+    EXPECT_FALSE(view.changedWhileTelling) << "the rows changed inside the view's report of its end";
 }
 
 TEST_F(CallerPageTest, TheDayMarksAreTheCallsDays)

@@ -6,6 +6,7 @@
 #include "../../core/data/provider_test_support.h"
 #include "core/data/history_providers.h"
 #include "history_server.h"
+#include "view_of_the_list.h"
 #include "wait.h"
 
 #include <QJsonArray>
@@ -18,6 +19,7 @@ using namespace kivo;
 using namespace kivo::recents;
 using namespace kivo::testing;
 using namespace Qt::Literals::StringLiterals;
+using kivo::recents::test::ViewOfTheList;
 
 namespace {
 
@@ -128,35 +130,6 @@ TEST_F(RecentsListTest, ANarrowedListFillsItself)
     }
 }
 
-// A view of the list as the Calls screen has one: rows of 58 px, laid out in a later turn after
-// a change, which tells the list where its end is only when that moved (as a QML property does).
-struct ViewOfTheList {
-    qreal height = 0;
-    RecentsList* list = nullptr;
-    std::optional<qreal> told;
-    QObject alive; // a layout still due goes with it
-    // A QML view reports its end from a property's change; rows changing inside that report
-    // change the property again while it is being told (a binding loop).
-    bool telling = false;
-    bool changedWhileTelling = false;
-
-    void changed()
-    {
-        changedWhileTelling |= telling;
-        QMetaObject::invokeMethod(&alive, [this] { layOut(); }, Qt::QueuedConnection);
-    }
-    void layOut()
-    {
-        const qreal room = qreal(list->snapshot().entries.size()) * 58 - height;
-        if (told == room)
-            return;
-        told = room;
-        telling = true;
-        list->showEnd(room);
-        telling = false;
-    }
-};
-
 TEST_F(RecentsListTest, AViewWhoseEndShowsLoadsPagesUntilItIsFilled)
 {
     const struct {
@@ -188,11 +161,10 @@ TEST_F(RecentsListTest, AViewWhoseEndShowsLoadsPagesUntilItIsFilled)
         startWith(calls);
         ViewOfTheList view;
         view.height = c.viewHeight;
-        RecentsList list(f.c, [&view] {
-            if (view.list)
-                view.changed();
-        });
-        view.list = &list;
+        // The view lays out on a later turn, by when it knows the list.
+        RecentsList list(f.c, [&view] { view.changed(); });
+        view.rows = [&list] { return list.snapshot().entries.size(); };
+        view.tell = [&list](qreal roomBelow) { list.showEnd(roomBelow); };
         KIVO_WAIT_FOR(!list.snapshot().calls.isEmpty()); // signed in again: this history's first page
         KIVO_WAIT_EQ(list.snapshot().pages, c.pages);
         settled(list);

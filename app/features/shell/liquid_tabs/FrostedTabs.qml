@@ -43,14 +43,16 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 180 } }
     }
 
+    // One tab per position, kept while the owner hands over new item lists of the same length:
+    // a tab made anew would make its badge anew, and every badge would pop when one count changed.
     Repeater {
-        model: row.items
+        model: row.items.length
         delegate: Item {
             id: tab
-            required property var modelData
             required property int index
+            readonly property var entry: row.items[index]
             readonly property bool current: index === row.index
-            readonly property int count: modelData && modelData.badge > 0 ? modelData.badge : 0
+            readonly property int count: entry && entry.badge > 0 ? entry.badge : 0
             readonly property color tint: current ? row.chosen : row.muted
             objectName: "frostedTab" + index
             x: row.place(4 + row.slot * index, width)
@@ -59,7 +61,7 @@ Item {
             height: row.height - 8
 
             Accessible.role: Accessible.Button
-            Accessible.name: L10n.localDigits(NavRules.accessibleName(modelData.label, count))
+            Accessible.name: L10n.localDigits(NavRules.accessibleName(entry ? entry.label : "", count))
             Accessible.selectable: true
             Accessible.selected: current
             Accessible.onPressAction: tab.activate()
@@ -82,7 +84,7 @@ Item {
                     id: glyph
                     anchors.horizontalCenter: parent.horizontalCenter
                     size: 22
-                    name: tab.current && tab.modelData.activeIcon ? tab.modelData.activeIcon : tab.modelData.icon
+                    name: tab.current && tab.entry && tab.entry.activeIcon ? tab.entry.activeIcon : (tab.entry ? tab.entry.icon : "")
                     color: tab.tint
                 }
                 NavBadge {
@@ -96,7 +98,7 @@ Item {
                     width: parent.width - 4
                     x: 2
                     horizontalAlignment: Text.AlignHCenter
-                    text: tab.modelData.label
+                    text: tab.entry ? tab.entry.label : ""
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     lineHeight: 1.1

@@ -4,10 +4,11 @@ import Kivo.Theme
 import Kivo.L10n
 import Kivo.LiquidTabs
 
-// The orange count badge of a tab ("99+" from 100 on). It pops in whenever it is made, and the
-// tab bars make it anew for every new count.
+// The orange count badge of a tab ("99+" from 100 on). It pops in when it is made and again
+// whenever its own count changes; the tab bars keep it while its tab's count stays.
 Item {
     id: badge
+    objectName: "navBadge"
     property int count: 0
     visible: count > 0
     implicitWidth: Math.max(17, label.implicitWidth + 9)

@@ -26,13 +26,14 @@ Item {
 
     readonly property real slot: tabs.length > 0 ? width / tabs.length : 0
 
+    // One tab per position, kept while the owner hands over new tab lists of the same length:
+    // a tab made anew would make its badge anew, and every badge would pop when one count changed.
     Repeater {
-        model: row.tabs
+        model: row.tabs.length
         delegate: TabItem {
             required property int index
-            required property var modelData
             objectName: (row.badgeLayer ? "badge" : (row.drawnSelected ? "selectedTab" : "tab")) + index
-            tab: modelData
+            tab: row.tabs[index]
             x: index * row.slot
             width: row.slot
             height: row.height
@@ -46,7 +47,7 @@ Item {
 
             Accessible.ignored: !row.semantic
             Accessible.role: Accessible.PageTab
-            Accessible.name: modelData ? L10n.localDigits(NavRules.accessibleName(L10n.tr(modelData.label), count)) : ""
+            Accessible.name: tab ? L10n.localDigits(NavRules.accessibleName(L10n.tr(tab.label), count)) : ""
             Accessible.selectable: row.semantic
             Accessible.selected: row.semantic && index === row.selected
             Accessible.onPressAction: row.activated(index)

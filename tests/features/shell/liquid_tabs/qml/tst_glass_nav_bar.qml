@@ -166,6 +166,34 @@ Item {
             compare(NavRules.badgeText(badges[0].count), "99+")
         }
 
+        // New items from the owner, of which one count changed and one badge appeared: those
+        // two pop, the badge whose count stayed is kept as it was.
+        function test_only_a_badge_whose_count_changed_pops_data() {
+            return [{ tag: "liquid row", glass: true }, { tag: "frosted row", glass: false }]
+        }
+        function test_only_a_badge_whose_count_changed_pops(data) {
+            const b = make({}, data.glass)
+            const badgeOf = i => data.glass
+                ? findChild(findChild(findChild(b.bar, "badgeRow"), "badge" + i), "iconBadge").item
+                : findChild(findChild(b.bar, "frostedTab" + i), "navBadge")
+            const inbox = badgeOf(2), settings = badgeOf(3)
+            tryCompare(inbox, "scale", 1)
+            tryCompare(settings, "scale", 1)
+            b.bar.items = [{ icon: "person", activeIcon: "search", label: "Calls", badge: 2 },
+                           { icon: "person", label: "Contacts", badge: 0 },
+                           { icon: "person", label: "Inbox", badge: 4 },
+                           { icon: "person", label: "Settings", badge: 100 }]
+            verify(badgeOf(3) === settings, "the unchanged badge is kept")
+            compare(settings.scale, 1, "and does not pop")
+            verify(badgeOf(2) === inbox)
+            compare(inbox.count, 4)
+            verify(inbox.scale < 1, "the changed count pops")
+            const calls = badgeOf(0)
+            compare(calls.count, 2)
+            verify(calls.visible && calls.scale < 1, "the new badge pops")
+            tryCompare(calls, "scale", 1)
+        }
+
         function test_the_action_runs_its_tap_after_a_click() {
             let tapped = 0
             const b = make({ action: { icon: "search", label: "Search", tap: () => ++tapped } })
