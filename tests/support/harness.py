@@ -117,8 +117,10 @@ def start_xvfb(width, height):
         r, w = os.pipe()
         # -noreset: by default the server resets whenever its last client leaves, and refuses
         # connections while it does, so a test starting just as another ended could not reach it.
+        # -r: no key repeat. On a loaded machine a typed key's release can come later than the
+        # repeat delay, and the server then repeats it ("tttttthe" for "the").
         proc = Process(["Xvfb", f":{number}", "-displayfd", str(w), "-screen", "0", f"{width}x{height}x24",
-                        "-nolisten", "tcp", "-noreset"], pass_fds=[w], stderr=subprocess.DEVNULL)
+                        "-nolisten", "tcp", "-noreset", "-r"], pass_fds=[w], stderr=subprocess.DEVNULL)
         os.close(w)
         ready = b""
         while not ready.endswith(b"\n"):
