@@ -266,7 +266,8 @@ class SignInThroughTheWindow(unittest.TestCase):
         kivo.click(password_items["passwordField"])
         kivo.type("not-the-password")
         kivo.key("Return")
-        self.assertTrue(wait_for(lambda: self.server.asked("POST", "/api/phone/login")), "no sign-in was sent")
+        self.assertTrue(wait_for(lambda: self.server.asked("POST", "/api/phone/login")),
+                        f"no sign-in was sent:\n{kivo.output()}")
         box = error_items["errorBox"]
         expected = png_region(wrong_png, box)
         shown = wait_for(lambda: difference(kivo.region(box), expected) < 0.005 and kivo.region(box), timeout=10)
