@@ -59,15 +59,21 @@ def main():
         sys.exit(__doc__)
     if ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
         sys.exit("reap: cannot become a subreaper: " + os.strerror(ctypes.get_errno()))
+    stops = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
+    # Held from the fork until the handlers below are in place: a stop that came in between
+    # ended the reaper alone, handing the command and all it started on to init.
+    signal.pthread_sigmask(signal.SIG_BLOCK, stops)
     command = os.fork()
     if command == 0:
-        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        for sig in stops:
             signal.signal(sig, signal.SIG_DFL)
+        signal.pthread_sigmask(signal.SIG_UNBLOCK, stops)
         os.execvp(sys.argv[1], sys.argv[1:])
     # Stopped from outside (Ctrl+C, a CI timeout, a terminal closing), the run still ends here, so
     # what the tests started is stopped below rather than handed on to init.
-    for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+    for sig in stops:
         signal.signal(sig, lambda number, _: os.kill(command, number))
+    signal.pthread_sigmask(signal.SIG_UNBLOCK, stops)
     status = None
     while status is None:
         pid, code = os.waitpid(-1, 0)  # orphans that end while the tests run are reaped here
