@@ -94,16 +94,20 @@ def display_taken(number):
     ends while another claims its number removes the newcomer's lock and socket file, and the
     newcomer runs on, reachable only by its abstract socket; a third server started on that
     number would take its clients' new connections."""
-    if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+    if os.path.exists(f"/tmp/.X{number}-lock"):
         return True
-    probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    try:
-        probe.connect(f"\0/tmp/.X11-unix/X{number}")
-        return True
-    except OSError:
-        return False
-    finally:
-        probe.close()
+    # A socket file alone is no sign of a server: one that was killed leaves its file behind,
+    # and after enough runs every number had one. Only a server that answers holds the number.
+    for address in (f"\0/tmp/.X11-unix/X{number}", f"/tmp/.X11-unix/X{number}"):
+        probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            probe.connect(address)
+            return True
+        except OSError:
+            pass
+        finally:
+            probe.close()
+    return False
 
 
 def start_xvfb(width, height):
