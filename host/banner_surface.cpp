@@ -3,9 +3,16 @@
 #include "host_log.h"
 #include "x11_ewmh.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <utility>
 
 namespace kivo::host {
 
@@ -14,6 +21,12 @@ namespace {
 constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
 
 bool minimized(const QWindow* w) { return w->windowStates() & Qt::WindowMinimized; }
+
+std::array<std::pair<const char*, bool>, 4> stateAtoms(const WindowPlacement& p)
+{
+    return {{{"_NET_WM_STATE_ABOVE", p.above}, {"_NET_WM_STATE_STICKY", p.sticky},
+        {"_NET_WM_STATE_SKIP_TASKBAR", p.skipTaskbar}, {"_NET_WM_STATE_SKIP_PAGER", p.skipPager}}};
+}
 
 // Qt's xcb window maps with _NET_WM_USER_TIME 0 while this property is set, which tells the
 // window manager not to focus it.
@@ -27,12 +40,19 @@ void showWithoutFocus(QWindow* w)
     w->setProperty("_q_showWithoutActivating", QVariant());
 }
 
-class X11Surface final : public BannerSurface {
+class X11Surface final : public BannerSurface, private QAbstractNativeEventFilter {
 public:
     X11Surface(QWindow* window, x11::Ewmh ewmh)
         : m_window(window)
         , m_x(ewmh)
     {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    ~X11Surface() override
+    {
+        if (auto* app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
     }
 
     bool appActive() const override
@@ -63,29 +83,23 @@ public:
     {
         if (!m_window)
             return;
-        const std::pair<const char*, bool> wanted[] = {{"_NET_WM_STATE_ABOVE", p.above},
-            {"_NET_WM_STATE_STICKY", p.sticky}, {"_NET_WM_STATE_SKIP_TASKBAR", p.skipTaskbar},
-            {"_NET_WM_STATE_SKIP_PAGER", p.skipPager}};
         if (m_window->isVisible()) {
-            // A managed window's state changes only through requests to the window manager.
-            for (const auto& [name, on] : wanted)
-                m_x.changeState(id(), on, m_x.atom(name));
+            request(p);
+            m_onMap.reset();
         } else {
             QList<x11::Atom> states = m_x.atoms(id(), "_NET_WM_STATE");
-            for (const auto& [name, on] : wanted) {
+            for (const auto& [name, on] : stateAtoms(p)) {
                 states.removeAll(m_x.atom(name));
                 if (on)
                     states << m_x.atom(name);
             }
             m_x.setStates(id(), states);
+            // A window manager that has not yet caught up with the window's hiding erases
+            // these properties when it does, before it sees the next map: asked again once
+            // the window is managed, the placement holds either way.
+            m_onMap = p;
+            placeOnDesktop(p.sticky);
         }
-        // Sticky alone keeps a window in place within a desktop; being on every desktop is
-        // the desktop number 0xFFFFFFFF. A window that stops being everywhere stays where
-        // the user is now.
-        if (p.sticky)
-            m_x.setDesktop(id(), kAllDesktops);
-        else if (m_x.desktop(id()) == kAllDesktops)
-            m_x.setDesktop(id(), currentDesktop());
         m_x.flush();
     }
 
@@ -125,6 +139,40 @@ public:
 private:
     x11::Window id() const { return m_window ? x11::Window(m_window->winId()) : 0; }
 
+    // A managed window's state changes only through requests to the window manager.
+    void request(const WindowPlacement& p)
+    {
+        for (const auto& [name, on] : stateAtoms(p))
+            m_x.changeState(id(), on, m_x.atom(name));
+        placeOnDesktop(p.sticky);
+    }
+
+    // Sticky alone keeps a window in place within a desktop; being on every desktop is the
+    // desktop number 0xFFFFFFFF. A window that stops being everywhere stays where the user is
+    // now.
+    void placeOnDesktop(bool everywhere)
+    {
+        if (everywhere)
+            m_x.setDesktop(id(), kAllDesktops);
+        else if (m_x.desktop(id()) == kAllDesktops)
+            m_x.setDesktop(id(), currentDesktop());
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (!m_onMap || !m_window || type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY
+            || reinterpret_cast<const xcb_map_notify_event_t*>(event)->window != id())
+            return false;
+        // The window manager maps a client only once it manages it, so these requests reach
+        // it after it has read (or erased) the properties written while the window was hidden.
+        request(*std::exchange(m_onMap, std::nullopt));
+        m_x.flush();
+        return false;
+    }
+
     std::uint32_t currentDesktop() const
     {
         return m_x.cardinal(m_x.root(), "_NET_CURRENT_DESKTOP").value_or(0);
@@ -132,6 +180,7 @@ private:
 
     QPointer<QWindow> m_window;
     x11::Ewmh m_x;
+    std::optional<WindowPlacement> m_onMap;
 };
 
 class PlainSurface final : public BannerSurface {

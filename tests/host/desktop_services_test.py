@@ -2,6 +2,7 @@
 """The host's desktop services in the real `kivo`, on a private desktop with openbox: the banner
 form of the window, phone links from other launches and the default phone app, the window
 icon, and closing the window where no tray can bring it back."""
+import contextlib
 import io
 import os
 import struct
@@ -89,12 +90,16 @@ class DesktopServices(unittest.TestCase):
         k = self.kivo()
         win = k.show()
         other = d.other_window()
-        for name, put_away in [("hidden", lambda: k.call("kivo/banner", "leave", {"hide": True})),
-                               ("minimised", lambda: d.iconify(win))]:
+        hide = lambda: k.call("kivo/banner", "leave", {"hide": True})  # noqa: E731
+        for name, put_away, busy_wm in [("hidden", hide, False), ("minimised", lambda: d.iconify(win), False),
+                                        # The window manager withdraws the hidden window only
+                                        # after the banner has written its states for the next map.
+                                        ("hidden, the window manager behind", hide, True)]:
             with self.subTest(name):
-                put_away()
-                self.assertTrue(wait_for(lambda: not d.viewable(win)), f"the window was not {name}")
-                k.call("kivo/banner", "enter", {})
+                with d.wm_paused() if busy_wm else contextlib.nullcontext():
+                    put_away()
+                    self.assertTrue(wait_for(lambda: not d.viewable(win)), f"the window was not {name}")
+                    k.call("kivo/banner", "enter", {})
                 self.assertTrue(wait_for(lambda: d.viewable(win) and d.wm_state(win) == 1))
                 self.assertTrue(wait_for(lambda: self.is_banner(win)), d.states(win))
                 self.assertEqual(d.active(), other.id)

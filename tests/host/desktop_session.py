@@ -3,10 +3,12 @@
 folders, and the real `kivo` running with a probe in place of App (probe_app.cpp) that lets a
 test call the host's channels and see the host's calls."""
 import base64
+import contextlib
 import json
 import os
 import queue
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -46,7 +48,7 @@ class Desktop:
         if wm:
             # The desktop's own programs read their themes from the system's folders.
             system = {k: v for k, v in self.env.items() if k not in ("XDG_CONFIG_DIRS", "XDG_DATA_DIRS")}
-            self.start(["openbox", "--sm-disable"], env=system)
+            self.wm = self.start(["openbox", "--sm-disable"], env=system)
             if not wait_for(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK")):
                 self.close()  # left running, the server and the bus would hold the test's output open
                 raise AssertionError("openbox did not start")
@@ -152,6 +154,16 @@ class Desktop:
                                           data=(32, [3, 0, 0, 0, 0]))
         self.root.send_event(ev, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
         self.dpy.flush()
+
+    @contextlib.contextmanager
+    def wm_paused(self):
+        """Holds the window manager still: what the clients do meanwhile reaches it late, in
+        one go, as on a busy machine."""
+        os.kill(self.wm.pid, signal.SIGSTOP)
+        try:
+            yield
+        finally:
+            os.kill(self.wm.pid, signal.SIGCONT)
 
     def other_window(self):
         """A window of another application, managed by the window manager and focused."""
