@@ -73,7 +73,11 @@ public:
     WindowPlacement placement() const override
     {
         const QList<x11::Atom> states = m_x.atoms(id(), "_NET_WM_STATE");
-        return {.above = states.contains(m_x.atom("_NET_WM_STATE_ABOVE")),
+        // Staying above that the window's own always-on-top flag asked for is not a placement
+        // to restore: whoever set the flag takes it away again (the app sets it before the
+        // banner comes, and clears it after the banner has gone).
+        const bool flagged = m_window && m_window->flags().testFlag(Qt::WindowStaysOnTopHint);
+        return {.above = states.contains(m_x.atom("_NET_WM_STATE_ABOVE")) && !flagged,
             .sticky = states.contains(m_x.atom("_NET_WM_STATE_STICKY")) || m_x.desktop(id()) == kAllDesktops,
             .skipTaskbar = states.contains(m_x.atom("_NET_WM_STATE_SKIP_TASKBAR")),
             .skipPager = states.contains(m_x.atom("_NET_WM_STATE_SKIP_PAGER"))};

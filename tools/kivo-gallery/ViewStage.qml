@@ -1,5 +1,6 @@
 import QtQuick
 import Kivo.Theme
+import Kivo.Widgets
 
 // Holds one view of a fixture at the window's size, mirrored for a right-to-left language.
 Item {
@@ -10,10 +11,14 @@ Item {
     LayoutMirroring.enabled: persian
     LayoutMirroring.childrenInherit: true
 
-    // The window's surface, for views that leave their background to the screen around them.
-    Rectangle {
+    // The window's surface, for views that leave their background to the screen around them;
+    // as in the shell, it is what the glass of the view's sheets and bars bends.
+    GlassBackdrop {
         anchors.fill: parent
-        color: KivoTheme.surface
+        Rectangle {
+            anchors.fill: parent
+            color: KivoTheme.surface
+        }
     }
     Loader {
         id: loader

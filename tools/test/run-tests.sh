@@ -13,7 +13,11 @@ build=${1:-$root/build}
 shift || true
 jobs=${KIVO_TEST_JOBS:-$(nproc)}
 log=$(mktemp -d)
-trap 'rm -rf "$log"' EXIT
+# The tests' temporary files go to a folder of this run's, removed when it ends: what a killed
+# program leaves there (its throwaway folders, cached recordings) does not pile up in /tmp.
+scratch=$(mktemp -d -t kivo-tests-XXXXXX)
+trap 'rm -rf "$log" "$scratch"' EXIT
+export TMPDIR=$scratch
 export QT_QPA_PLATFORM_PLUGIN_PATH=${QT_QPA_PLATFORM_PLUGIN_PATH:-}
 export KIVO_SOURCE_DIR=$root KIVO_BUILD_DIR=$build
 

@@ -299,7 +299,8 @@ class DesktopCalls(unittest.TestCase):
         self.reza.send(f"hangup {call}")
         ended = time.time()
         self.assertTrue(wait_for(lambda: self.kivo.frame() == before), f"{self.kivo.frame()} != {before}")
-        self.assertTrue(wait_for(lambda: "_NET_WM_STATE_ABOVE" not in d.states(self.kivo.window())))
+        self.assertTrue(wait_for(lambda: "_NET_WM_STATE_ABOVE" not in d.states(self.kivo.window())),
+                        f"still above the others after the banner: {d.states(self.kivo.window())}")
         self.assertEqual(d.active(), other.id, "the window took the focus after the call")
         self.assertTrue(wait_for(lambda: self.notifications(), 10), "no notification:\n" + self.kivo.output())
         told = time.time() - ended

@@ -123,13 +123,14 @@ QByteArray wave(const QString& shape, int seconds)
 
 void useFakeRecording(state::Container& c, const QJsonObject& w)
 {
-    // Lives as long as the process: the gallery and the view tests render, then end.
-    static QTemporaryDir* cache = new QTemporaryDir;
+    // Lives as long as the process (the gallery and the view tests render, then end) and is
+    // removed at its end with the recordings written into it.
+    static QTemporaryDir cache;
     const int seconds = w.value(QStringLiteral("length")).toInt(95);
     const auto log = c.read(logProvider);
     c.overrideWith(audio::playerFactoryProvider, state::overrideValue(audio::playerFactoryProvider,
         std::shared_ptr<audio::PlayerFactory>(std::make_shared<FakePlayers>(log, milliseconds(seconds * 1000)))));
-    c.overrideWith(audio::mediaCacheFolderProvider, state::overrideValue(audio::mediaCacheFolderProvider, cache->path()));
+    c.overrideWith(audio::mediaCacheFolderProvider, state::overrideValue(audio::mediaCacheFolderProvider, cache.path()));
     // A session whose server is never asked: the recordings are cached and history calls
     // stream from the relay's address into the fake players.
     c.overrideWith(session::apiProvider, state::overrideValue(session::apiProvider,
