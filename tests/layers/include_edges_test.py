@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """The layering of App and the host: which area may include or import which.
 
-Every `#include "..."` of our own files and every `import Kivo.<Module>` in app/ and host/ must
-follow an edge of the table below, so a wrong-way arrow fails here rather than in review. An
-include names its path from app/ unless the file lies in the includer's own folder. A folder that
-has no row fails too: a new area decides its place in the table when it is added."""
+Every way one of our files can reach another area must follow an edge of the table below, so a
+wrong-way arrow fails here rather than in review: an `#include` of our own files (with quotes or
+angle brackets), a QML `import Kivo.<Module>`, a QML directory import (`import "../other"`), a
+`qrc:/qt/qml/Kivo/<Module>/` address in QML or C++, and a library of ours a CMakeLists.txt links.
+An include names its path from app/ unless the file lies in the includer's own folder. A folder
+that has no row fails too: a new area decides its place in the table when it is added."""
 import os
 import re
 import tempfile
@@ -56,8 +58,15 @@ FOLDERS = {"app/" + area: area for area in ALLOWED if area not in ("root", "host
 FOLDERS.update({"app/root": "root", "host": "host"})
 SOURCES = (".h", ".cpp", ".qml")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+ANGLE_INCLUDE = re.compile(r"^\s*#\s*include\s+<([^>]+)>", re.M)
 IMPORT = re.compile(r"^\s*import\s+(Kivo\.\w+)", re.M)
+DIRECTORY_IMPORT = re.compile(r'^\s*import\s+"([^"]+)"', re.M)
+QRC_MODULE = re.compile(r"qrc:/qt/qml/Kivo/(\w+)/")
 URI = re.compile(r"\bURI\s+(Kivo\.\w+)")
+# The libraries of ours an area builds: kivo_core_library(name ...) and kivo_qml_module(name ...),
+# whose plugin target is the name with "plugin" after it.
+LIBRARY = re.compile(r"\b(?:kivo_core_library|kivo_qml_module)\(\s*(\w+)")
+CMAKE_WORD = re.compile(r"\b(\w+)\b")
 
 
 def area_of(rel, folders):
@@ -74,17 +83,27 @@ def scan(root, allowed, folders):
     """Every problem found, as text: an edge the table does not allow, an include that names no
     file of ours, a file outside every area, a module no area builds."""
     problems = []
-    sources, modules = [], {}
+    sources, modules, libraries, cmake = [], {}, {}, {}
     for top in ("app", "host"):
         for folder, _, names in os.walk(os.path.join(root, top)):
             for name in sorted(names):
                 rel = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
                 if name == "CMakeLists.txt":
                     with open(os.path.join(root, rel), encoding="utf-8") as f:
-                        for uri in URI.findall(f.read()):
-                            modules[uri] = area_of(rel, folders)
+                        text = re.sub(r"#.*", "", f.read())
+                    cmake[rel] = text
+                    for uri in URI.findall(text):
+                        modules[uri] = area_of(rel, folders)
+                    for target in LIBRARY.findall(text):
+                        libraries[target] = libraries[target + "plugin"] = area_of(rel, folders)
                 elif name.endswith(SOURCES):
                     sources.append(rel)
+    for rel, text in sorted(cmake.items()):
+        area = area_of(rel, folders)
+        for target in sorted(set(CMAKE_WORD.findall(text))):
+            other = libraries.get(target)
+            if other is not None and other != area and other not in allowed.get(area, set()):
+                problems.append(f"{rel}: {area} may not use {other} ({target})")
     for rel in sorted(sources):
         area = area_of(rel, folders)
         if area is None:
@@ -93,12 +112,23 @@ def scan(root, allowed, folders):
         with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
             text = f.read()
         used = []
+        for name in QRC_MODULE.findall(text):
+            uri = "Kivo." + name
+            if uri not in modules:
+                problems.append(f"{rel}: names qrc:/qt/qml/Kivo/{name}/, which no area builds")
+            else:
+                used.append((f"qrc:/qt/qml/Kivo/{name}/", modules[uri]))
         if rel.endswith(".qml"):
             for uri in IMPORT.findall(text):
                 if uri not in modules:
                     problems.append(f"{rel}: imports {uri}, which no area builds")
                 else:
                     used.append((uri, modules[uri]))
+            for path in DIRECTORY_IMPORT.findall(text):
+                if path.startswith("qrc:"):
+                    continue  # its module was read above
+                target = os.path.normpath(os.path.join(os.path.dirname(rel), path)).replace(os.sep, "/")
+                used.append((f'"{path}"', area_of(target + "/", folders)))
         else:
             for name in INCLUDE.findall(text):
                 if name.endswith(".moc"):
@@ -112,6 +142,10 @@ def scan(root, allowed, folders):
                     problems.append(f"{rel}: includes \"{name}\", neither beside it nor a path from app/")
                     continue
                 used.append((name, area_of(target, folders)))
+            # Angle brackets are for the system's and libraries' headers; one of ours there is still an edge.
+            for name in ANGLE_INCLUDE.findall(text):
+                if os.path.isfile(os.path.join(root, "app", name)):
+                    used.append((f"<{name}>", area_of("app/" + name, folders)))
         for what, other in used:
             if other != area and other not in allowed.get(area, set()):
                 problems.append(f"{rel}: {area} may not use {other} ({what})")
@@ -142,11 +176,79 @@ def cycle(allowed):
     return None
 
 
+# The areas whose work crosses threads (GStreamer's streaming threads, the channel's socket, the
+# state's file workers): a queued call there is a hand-over to the target's thread. Anywhere else a
+# queued call only defers, and deferring has one way, state::deferToNextTurn.
+THREADED = {"core/state", "core/channel", "core/sip/ua", "core/sip/media"}
+ZERO_TIMER = re.compile(r"\bsingleShot\s*\(\s*0\s*,")
+INVOKE = re.compile(r"\binvokeMethod\s*\(")
+
+
+def statement_at(text, start):
+    """The text from `start` to the end of its statement: the `;` outside every bracket."""
+    depth = 0
+    for i in range(start, len(text)):
+        c = text[i]
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+        elif c == ";" and depth <= 0:
+            return text[start:i]
+    return text[start:]
+
+
+def scan_conventions(root, folders):
+    """The conventions the tree can be read for: no deferral by a zero timer, and no queued call
+    outside the threaded areas."""
+    problems = []
+    for folder, _, names in os.walk(os.path.join(root, "app")):
+        for name in sorted(names):
+            if not name.endswith((".h", ".cpp")):
+                continue
+            rel = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+            area = area_of(rel, folders)
+            if area in THREADED:
+                continue
+            with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            if ZERO_TIMER.search(text):
+                problems.append(f"{rel}: defers with a zero timer (state::deferToNextTurn)")
+            if any("QueuedConnection" in statement_at(text, m.start()) for m in INVOKE.finditer(text)):
+                problems.append(f"{rel}: a queued call outside the threaded areas (state::deferToNextTurn)")
+    return problems
+
+
 class IncludeEdges(unittest.TestCase):
     def test_the_tree_follows_the_table(self):
         self.assertTrue(os.path.isdir(os.path.join(SOURCE, "app")), f"no source tree at {SOURCE}")
         problems = scan(SOURCE, ALLOWED, FOLDERS)
         self.assertEqual(problems, [], "\n" + "\n".join(problems))
+
+    def test_the_tree_defers_one_way(self):
+        problems = scan_conventions(SOURCE, FOLDERS)
+        self.assertEqual(problems, [], "\n" + "\n".join(problems))
+
+    def test_the_convention_scanner_finds_each_kind_of_fault(self):
+        rows = [
+            ("a zero timer", "app/core/data/a.cpp", "QTimer::singleShot(0, this, [] {});",
+             ["app/core/data/a.cpp: defers with a zero timer (state::deferToNextTurn)"]),
+            ("a queued call", "app/features/calls/b.cpp",
+             "QMetaObject::invokeMethod(\n    this, [x] { f(x); },\n    Qt::QueuedConnection);",
+             ["app/features/calls/b.cpp: a queued call outside the threaded areas (state::deferToNextTurn)"]),
+            ("a hand-over in a threaded area", "app/core/sip/media/c.cpp",
+             "QMetaObject::invokeMethod(owner, [] {}, Qt::QueuedConnection);", []),
+            ("a direct call", "app/core/data/d.cpp", 'QMetaObject::invokeMethod(o, "reload");\nauto k = Qt::QueuedConnection;', []),
+            ("a timer that waits", "app/core/data/e.cpp", "QTimer::singleShot(400, this, [] {});", []),
+        ]
+        folders = {"app/core/data": "core/data", "app/features/calls": "features/calls",
+                   "app/core/sip/media": "core/sip/media"}
+        for what, path, text, expected in rows:
+            with self.subTest(what), tempfile.TemporaryDirectory() as root:
+                os.makedirs(os.path.join(root, os.path.dirname(path)))
+                with open(os.path.join(root, path), "w", encoding="utf-8") as f:
+                    f.write(text)
+                self.assertEqual(scan_conventions(root, folders), expected)
 
     def test_the_table_points_one_way(self):
         self.assertIsNone(cycle(ALLOWED))
@@ -156,7 +258,7 @@ class IncludeEdges(unittest.TestCase):
         # A small tree: "low" may be used by "high", never the other way.
         files = {
             "app/core/low/CMakeLists.txt": "kivo_qml_module(low_qml URI Kivo.Low)",
-            "app/core/high/CMakeLists.txt": "kivo_qml_module(high_qml URI Kivo.High)",
+            "app/core/high/CMakeLists.txt": "kivo_qml_module(high_qml URI Kivo.High)\nkivo_core_library(kivo_high_core)",
             "app/core/low/thing.h": "#pragma once\n",
             "app/core/high/user.h": '#include "core/low/thing.h"\n#include "user_part.h"\n',
             "app/core/high/user_part.h": "",
@@ -173,6 +275,24 @@ class IncludeEdges(unittest.TestCase):
              ["app/core/high/Odd.qml: imports Kivo.Nowhere, which no area builds"]),
             ("folder without a row", "app/core/new/x.h", "", ["app/core/new/x.h: its folder has no row in the table"]),
             ("moc output", "app/core/low/item.cpp", '#include "item.moc"\n', []),
+            ("wrong-way include in angle brackets", "app/core/low/angle.cpp", "#include <core/high/user.h>\n",
+             ["app/core/low/angle.cpp: core/low may not use core/high (<core/high/user.h>)"]),
+            ("a library's header in angle brackets", "app/core/low/lib.cpp", "#include <QObject>\n#include <vector>\n", []),
+            ("wrong-way directory import", "app/core/low/Dir.qml", 'import QtQuick\nimport "../high" as High\n',
+             ['app/core/low/Dir.qml: core/low may not use core/high ("../high")']),
+            ("wrong-way qrc address", "app/core/low/Icon.qml", 'Image { source: "qrc:/qt/qml/Kivo/High/icons/a.svg" }\n',
+             ["app/core/low/Icon.qml: core/low may not use core/high (qrc:/qt/qml/Kivo/High/)"]),
+            ("wrong-way qrc address from C++", "app/core/low/load.cpp", 'QUrl u("qrc:/qt/qml/Kivo/High/View.qml");\n',
+             ["app/core/low/load.cpp: core/low may not use core/high (qrc:/qt/qml/Kivo/High/)"]),
+            ("qrc address of no module", "app/core/high/Gone.qml", 'Image { source: "qrc:/qt/qml/Kivo/Gone/a.svg" }\n',
+             ["app/core/high/Gone.qml: names qrc:/qt/qml/Kivo/Gone/, which no area builds"]),
+            ("wrong-way library link", "app/core/low/CMakeLists.txt",
+             "kivo_qml_module(low_qml URI Kivo.Low)\ntarget_link_libraries(low_qml PRIVATE high_qmlplugin)\n",
+             ["app/core/low/CMakeLists.txt: core/low may not use core/high (high_qmlplugin)"]),
+            ("a link in a comment", "app/core/low/CMakeLists.txt",
+             "kivo_qml_module(low_qml URI Kivo.Low)\n# once linked kivo_high_core here\n", []),
+            ("the right way", "app/core/high/CMakeLists.txt",
+             "kivo_qml_module(high_qml URI Kivo.High)\nkivo_core_library(kivo_high_core LIBS low_qml)\n", []),
         ]
         for what, path, text, expected in rows:
             with self.subTest(what), tempfile.TemporaryDirectory() as root:

@@ -4,7 +4,8 @@
 No file of App or kivoctl outside app/core/api writes a bearer token or an HTTP Authorization
 header, or asks KivoApi for its authorisation headers; and HTTP clients are made only where the
 requests go through the one exchange routine (app/core/net), so every request keeps the same
-limits and the same redirect rule. The SIP user agent's digest Authorization is another
+limits and the same redirect rule. QML makes no request of its own: no XMLHttpRequest, and
+nothing hands the QML engine a network manager. The SIP user agent's digest Authorization is another
 protocol and lies outside this rule."""
 import os
 import re
@@ -22,6 +23,11 @@ RULES = [
     ("the client's authorisation headers", re.compile(r"\bauthHeaders\s*\("), ("app/core/api/",)),
     ("an HTTP client", re.compile(r"\bQNetworkAccessManager\b"),
      ("app/core/net/", "app/core/api/kivo_api.", "app/core/platform/updater.")),
+    # QML's own HTTP paths: a request from a view, and the engine's manager that loads network
+    # addresses given to images and other QML sources.
+    ("a request from QML", re.compile(r"\bXMLHttpRequest\b"), ()),
+    ("the QML engine's network manager",
+     re.compile(r"\b(networkAccessManager|setNetworkAccessManagerFactory)\s*\(|\bQQmlNetworkAccessManagerFactory\b"), ()),
 ]
 
 
@@ -59,6 +65,14 @@ class OneHttpPath(unittest.TestCase):
             ("inside the client", "app/core/api/kivo_api.cpp", 'return {{"Authorization", "Bearer " + t}};', []),
             ("SIP digest", "app/core/sip/ua/ua_core.cpp", 'const QByteArray n = "Authorization";', []),
             ("a test fixture", "tests/core/api/fixture.cpp", '"Bearer " + token', []),
+            ("a request from a view", "app/features/directory/Photo.qml", "var r = new XMLHttpRequest()",
+             ["app/features/directory/Photo.qml: a request from QML outside its place"]),
+            ("a request from a script", "app/core/widgets/fetch.js", "const r = new XMLHttpRequest();",
+             ["app/core/widgets/fetch.js: a request from QML outside its place"]),
+            ("the engine's manager", "app/root/root_view.cpp", "auto* nam = engine.networkAccessManager();",
+             ["app/root/root_view.cpp: the QML engine's network manager outside its place"]),
+            ("a manager factory for the engine", "app/main.cpp", "class Nam : public QQmlNetworkAccessManagerFactory {};",
+             ["app/main.cpp: the QML engine's network manager outside its place"]),
         ]
         for what, path, text, expected in rows:
             with self.subTest(what), tempfile.TemporaryDirectory() as root:

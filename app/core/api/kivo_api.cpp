@@ -4,6 +4,7 @@
 
 #include "core/net/http_exchange.h"
 #include "core/state/clock.h"
+#include "core/state/next_turn.h"
 #include "core/state/private_file.h"
 
 #include <QHostAddress>
@@ -223,7 +224,7 @@ void KivoApi::exchange(Method method, const QNetworkRequest& req, const QByteArr
         noteServerDate(e->header("Date"));
         e->deleteLater();
         // The callback runs from the event loop, so it may freely destroy this client.
-        QMetaObject::invokeMethod(this, [finish, o = std::move(o)] { finish(o); }, Qt::QueuedConnection);
+        state::deferToNextTurn(this, [finish, o = std::move(o)] { finish(o); });
     });
 }
 
@@ -324,8 +325,7 @@ void KivoApi::picture(const QUrl& address, ApiCallback<QByteArray> done)
 {
     const QString scheme = address.scheme().toLower();
     if (!address.isValid() || address.host().isEmpty() || (scheme != "https"_L1 && scheme != "http"_L1)) {
-        QMetaObject::invokeMethod(this, [done = std::move(done)] { done(ApiError::client(u"Not a picture address."_s)); },
-                                  Qt::QueuedConnection);
+        state::deferToNextTurn(this, [done = std::move(done)] { done(ApiError::client(u"Not a picture address."_s)); });
         return;
     }
     QNetworkRequest req(address);

@@ -1,5 +1,7 @@
 #include "http_exchange.h"
 
+#include "core/state/next_turn.h"
+
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -94,16 +96,13 @@ Exchange::~Exchange()
         return;
     }
     reply->disconnect(this);
-    QMetaObject::invokeMethod(
-        reply,
-        [reply, client] {
-            if (!reply->isFinished())
-                reply->abort();
-            reply->deleteLater();
-            if (client)
-                client->deleteLater();
-        },
-        Qt::QueuedConnection);
+    state::deferToNextTurn(reply, [reply, client] {
+        if (!reply->isFinished())
+            reply->abort();
+        reply->deleteLater();
+        if (client)
+            client->deleteLater();
+    });
 }
 
 std::optional<int> Exchange::status() const

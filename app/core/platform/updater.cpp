@@ -2,6 +2,7 @@
 #include "platform_log.h"
 
 #include "core/net/http_exchange.h"
+#include "core/state/next_turn.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -113,8 +114,7 @@ void FeedUpdater::check(std::function<void(const UpdateReport&)> done)
             done(report);
     };
     if (!m_feed) {
-        QMetaObject::invokeMethod(m_network.get(), [finish] { finish({UpdateReport::Outcome::noFeed, {}}); },
-            Qt::QueuedConnection);
+        state::deferToNextTurn(m_network.get(), [finish] { finish({UpdateReport::Outcome::noFeed, {}}); });
         return;
     }
     QNetworkRequest request(*m_feed);
