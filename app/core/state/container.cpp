@@ -11,6 +11,8 @@ namespace {
 Container* g_app = nullptr;
 }
 
+void freeUnheldLater(std::function<void()> fn) { deferToNextTurn(nullptr, std::move(fn)); }
+
 // --- Subscription -------------------------------------------------------------------------
 
 Subscription::Subscription(Container* c, std::weak_ptr<bool> alive, Element* e, quint64 id)
@@ -113,6 +115,11 @@ Container::~Container()
     }
     for (auto& [p, e] : m_elements)
         e->m_alive.reset();
+    const auto elements = std::move(m_elements);
+    for (auto& [p, e] : elements)
+        p->noteHeld(false);
+    for (auto& [p, replacement] : m_overrides)
+        p->noteHeld(false);
     if (g_app == this)
         g_app = nullptr;
 }
@@ -130,6 +137,7 @@ Element* Container::element(const ProviderBase& p)
     auto e = std::make_unique<Element>(*this, p, impl);
     Element* raw = e.get();
     m_elements.emplace(&p, std::move(e));
+    p.noteHeld(true);
     // Nothing holds it yet; if nothing ever does, it goes at the next flush.
     maybeUnused(raw);
     return raw;
@@ -256,7 +264,9 @@ void Container::disposeElement(Element* e)
     e->m_alive = std::make_shared<bool>(false); // outstanding weak handles now expire
     endBuild(e);
     m_pendingRebuild.erase(e);
-    m_elements.erase(&e->m_provider);
+    const ProviderBase& provider = e->m_provider;
+    m_elements.erase(&provider);
+    provider.noteHeld(false);
 }
 
 void Container::scheduleFlush()
