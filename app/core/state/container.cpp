@@ -2,6 +2,7 @@
 
 #include "next_turn.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QtGlobal>
 
@@ -11,7 +12,12 @@ namespace {
 Container* g_app = nullptr;
 }
 
-void freeUnheldLater(std::function<void()> fn) { deferToNextTurn(nullptr, std::move(fn)); }
+void freeUnheldLater(std::function<void()> fn)
+{
+    // Without an event loop (the application already gone) the member simply stays.
+    if (QCoreApplication::instance())
+        deferToNextTurn(nullptr, std::move(fn));
+}
 
 // --- Subscription -------------------------------------------------------------------------
 
