@@ -162,8 +162,9 @@ TEST_F(ClipPlayerTest, ADownloadThatOutlivesItsSessionWritesNothing)
     server().script({{"path", voicemail}, {"delay", 1.5}, {"contentType", "audio/wav"},
                      {"bodyBase64", QString::fromLatin1(QByteArray(4096, 'a').toBase64())}});
     std::optional<api::ApiResult<ClipFile>> answer;
-    fetchClip(f.c.read(session::apiProvider), *f.c.read(mediaCacheProvider), u"vm-1"_s, voicemail,
-              [&](api::ApiResult<ClipFile> r) { answer = r; });
+    // Something of the session may outlive it for a moment (a waveform job holds its client).
+    std::shared_ptr<api::KivoApi> ended = f.c.read(session::apiProvider);
+    fetchClip(ended, *f.c.read(mediaCacheProvider), u"vm-1"_s, voicemail, [&](api::ApiResult<ClipFile> r) { answer = r; });
     KIVO_WAIT_EQ(downloads(voicemail), 1);
     f.session(nullptr);
     KIVO_WAIT_FOR(answer.has_value());
