@@ -6,7 +6,6 @@
 #include "core/net/http_exchange.h"
 #include "core/state/clock.h"
 #include "core/state/next_turn.h"
-#include "core/state/private_file.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>
