@@ -31,7 +31,7 @@ Item {
     implicitHeight: Math.max(44, layout.implicitHeight + 16)
     activeFocusOnTab: tappable
     Accessible.role: tappable ? Accessible.Button : Accessible.StaticText
-    Accessible.name: L10n.tr(title)
+    Accessible.name: titleVerbatim ? title : L10n.tr(title)
 
     function trigger() {
         if (tappable)
