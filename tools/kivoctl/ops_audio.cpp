@@ -52,7 +52,10 @@ KIVOCTL_OPERATION(fetch_clip, "fetch-clip",
     static std::shared_ptr<api::KivoApi> client;
     client = signedInClient(ctl);
     const QString folder = ctl.option(u"cache"_s, QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/media"_s);
-    audio::fetchClip(client, audio::MediaCache(folder), id, path, [&ctl, id](api::ApiResult<audio::ClipFile> r) {
+    // The cache lives until the answer: its downloads end with it.
+    static std::unique_ptr<audio::MediaCache> cache;
+    cache = std::make_unique<audio::MediaCache>(folder);
+    audio::fetchClip(client, *cache, id, path, [&ctl, id](api::ApiResult<audio::ClipFile> r) {
         if (!r)
             return ctl.fail(r.error().message(), r.error().status());
         ctl.done(QJsonObject{{"clipId", id}, {"file", r.value().file}, {"downloaded", r.value().downloaded}});

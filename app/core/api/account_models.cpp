@@ -3,6 +3,8 @@
 #include "json_read.h"
 #include "provisioning_link.h"
 
+#include <algorithm>
+
 namespace kivo::api {
 
 using namespace Qt::Literals::StringLiterals;
@@ -27,7 +29,7 @@ Voicemail Voicemail::fromJson(const QJsonObject& o)
     v.callerNumber = json::text(o, "callerNumber"_L1, {});
     v.callerName = json::text(o, "callerName"_L1, {});
     v.timestamp = json::localTime(json::truncated(o, "timestamp"_L1));
-    v.duration = std::chrono::seconds(json::truncated(o, "duration"_L1, 0));
+    v.duration = json::duration(o, "duration"_L1);
     v.isNew = json::text(o, "status"_L1, {}) == "new"_L1;
     v.mailboxName = json::text(o, "mailboxName"_L1, {});
     v.mailbox = json::text(o, "mailbox"_L1, {});
@@ -95,9 +97,9 @@ SignedInDevices SignedInDevices::fromJson(const QJsonObject& o, const QDateTime&
     const QJsonValue at = o.value("signOutOthersAt"_L1);
     const QJsonValue serverNow = o.value("now"_L1);
     if (at.isDouble() && serverNow.isDouble()) {
-        const qint64 wait = qint64(at.toDouble()) - qint64(serverNow.toDouble());
+        const qint64 wait = *json::clampedNumber(at) - *json::clampedNumber(serverNow);
         if (wait >= 1)
-            s.signOutOthersAt = now.addSecs(wait);
+            s.signOutOthersAt = now.addSecs(std::min(wait, json::longestDuration));
     }
     s.canAdd = json::boolean(o, "canAdd"_L1, false);
     s.canSignOut = json::boolean(o, "canSignOut"_L1, true);

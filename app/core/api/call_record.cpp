@@ -47,7 +47,7 @@ CallRecord CallRecord::fromJson(const QJsonObject& o, const QSet<QString>& own)
     // A record without an id still belongs in the history; it is known as "null".
     r.id = json::textForm(o.value("id"_L1), "id"_L1, u"null"_s);
     r.startedAt = json::localTime(json::truncated(o, "startedAt"_L1));
-    r.duration = std::chrono::seconds(json::truncated(o, "duration"_L1, 0));
+    r.duration = json::duration(o, "duration"_L1);
     r.active = json::boolean(o, "active"_L1, false);
     r.outcome = json::text(o, "outcome"_L1, {}).toUpper();
     r.recordings = json::texts(o, "recordings"_L1);

@@ -47,7 +47,7 @@ LiveCall LiveCall::fromJson(const QJsonObject& o, const QDateTime& receivedAt)
     c.id = json::text(o, "id"_L1);
     c.number = json::text(o, "number"_L1, {});
     c.name = json::text(o, "name"_L1, {});
-    c.startedAt = receivedAt.addSecs(-json::truncated(o, "seconds"_L1, 0));
+    c.startedAt = receivedAt.addSecs(-json::duration(o, "seconds"_L1).count());
     c.app = json::boolean(o, "app"_L1, false);
     return c;
 }

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -45,15 +46,46 @@ qint64 asWhole(const QJsonValue& v, QLatin1StringView key)
 
 qint64 asTruncated(const QJsonValue& v, QLatin1StringView key)
 {
-    if (!v.isDouble())
+    const std::optional<qint64> n = clampedNumber(v);
+    if (!n)
         fail(key, "is not a number");
-    const double d = std::trunc(v.toDouble());
-    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<qint64>::max() / 2))
-        fail(key, "is out of range");
-    return qint64(d);
+    return *n;
 }
 
 } // namespace
+
+std::optional<qint64> clampedNumber(const QJsonValue& v)
+{
+    if (!v.isDouble())
+        return std::nullopt;
+    const double d = std::trunc(v.toDouble());
+    if (std::isnan(d))
+        return std::nullopt;
+    // Compared as doubles before any cast: a cast of a double beyond the integer's range is undefined.
+    if (d >= double(largestNumber))
+        return largestNumber;
+    if (d <= -double(largestNumber))
+        return -largestNumber;
+    return qint64(d);
+}
+
+std::chrono::seconds duration(const QJsonObject& o, QLatin1StringView key)
+{
+    const QJsonValue v = present(o, key);
+    if (v.isUndefined())
+        return std::chrono::seconds(0);
+    return std::chrono::seconds(std::clamp(asTruncated(v, key), qint64(0), longestDuration));
+}
+
+int count(const QJsonObject& o, QLatin1StringView key)
+{
+    const QJsonValue v = present(o, key);
+    if (v.isUndefined())
+        return 0;
+    if (!v.isDouble() || std::trunc(v.toDouble()) != v.toDouble())
+        fail(key, "is not a whole number");
+    return int(std::clamp(*clampedNumber(v), qint64(0), largestCount));
+}
 
 std::optional<qint64> asInteger(const QJsonValue& v)
 {

@@ -9,6 +9,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 
@@ -34,10 +35,28 @@ qint64 integer(const QJsonObject& o, QLatin1StringView key); // required
 qint64 integer(const QJsonObject& o, QLatin1StringView key, qint64 fallback);
 std::optional<qint64> maybeInteger(const QJsonObject& o, QLatin1StringView key);
 
-// Seconds and milliseconds may carry fractions, which are dropped toward zero.
+// The largest magnitude a number from the server keeps (2^53, the largest a JSON number holds
+// exactly); larger ones are brought down to it, so no later arithmetic (seconds to
+// milliseconds, sums) can overflow.
+inline constexpr qint64 largestNumber = qint64(1) << 53;
+// A duration in seconds keeps to [0, longestDuration]: a hundred years.
+inline constexpr qint64 longestDuration = qint64(100) * 366 * 24 * 3600;
+// A count (unread messages, say) keeps to [0, largestCount].
+inline constexpr qint64 largestCount = 1'000'000;
+
+// Seconds and milliseconds may carry fractions, which are dropped toward zero; their magnitude
+// is brought down to largestNumber.
 qint64 truncated(const QJsonObject& o, QLatin1StringView key); // required
 qint64 truncated(const QJsonObject& o, QLatin1StringView key, qint64 fallback);
 std::optional<qint64> maybeTruncated(const QJsonObject& o, QLatin1StringView key);
+
+// A duration in whole seconds, clamped to [0, longestDuration].
+std::chrono::seconds duration(const QJsonObject& o, QLatin1StringView key);
+// A count, clamped to [0, largestCount]; a fraction fails the read.
+int count(const QJsonObject& o, QLatin1StringView key);
+// Any JSON number, its fraction dropped and its magnitude brought down to largestNumber; none
+// for a value that is not a number.
+std::optional<qint64> clampedNumber(const QJsonValue& v);
 
 bool boolean(const QJsonObject& o, QLatin1StringView key, bool fallback);
 std::optional<bool> maybeBoolean(const QJsonObject& o, QLatin1StringView key);

@@ -1,11 +1,11 @@
 #include "kivo_api.h"
 
 #include "event_stream.h"
+#include "file_sink.h"
 
 #include "core/net/http_exchange.h"
 #include "core/state/clock.h"
 #include "core/state/next_turn.h"
-#include "core/state/private_file.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QStringDecoder>
 
 namespace kivo::api {
@@ -98,8 +99,12 @@ KivoApi::KivoApi(QString server, std::optional<QString> token, LanguageGetter la
 
 KivoApi::~KivoApi()
 {
-    // Pending requests end silently: nobody is left to hear about them.
-    qDeleteAll(findChildren<net::Exchange*>(Qt::FindDirectChildrenOnly));
+    // Pending requests end silently: nobody is left to hear about them, except a download's
+    // writer, which is told that it failed.
+    const QList<net::Exchange*> pending = findChildren<net::Exchange*>(Qt::FindDirectChildrenOnly);
+    for (net::Exchange* e : pending)
+        e->abort();
+    qDeleteAll(pending);
     for (QNetworkReply* r : m_client->findChildren<QNetworkReply*>())
         r->abort();
 }
@@ -304,20 +309,61 @@ void KivoApi::send(Method method, const QString& path, const std::optional<QJson
     });
 }
 
-void KivoApi::downloadAudio(const QString& path, const QString& file, ApiCallback<QString> done)
+void KivoApi::downloadAudio(const QString& path, const QString& file, ApiCallback<QString> done, const QObject* scope)
 {
-    exchange(Method::get, request(uri(path), "application/json"), {}, Kind::audio,
-             [this, file, done = std::move(done)](const Outcome& x) {
-        if (auto error = failure(x))
-            return done(*error);
-        if (x.status != 200)
-            return done(ApiError::api(refusal(x.status, decodeObject(x.body), u"Audio is unavailable (%1)."_s.arg(x.status))));
+    net::ExchangeLimits limits;
+    limits.transfer = m_limits.transfer;
+    limits.maxBytes = m_limits.audioBytes;
+    auto* e = new net::Exchange(m_client, false, net::Exchange::Method::get, request(uri(path), "application/json"), {},
+                                limits, m_clock, this);
+    // The body goes to disk as it arrives; a refusal's body (an error text) is kept in memory,
+    // no larger than any other answer.
+    auto sink = std::make_shared<FileSink>(file);
+    auto refusalBody = std::make_shared<QByteArray>();
+    const qint64 answerBytes = m_limits.answerBytes;
+    auto take = [e, sink, refusalBody, answerBytes] {
+        const QByteArray bytes = e->readAll();
+        if (e->status() == 200) {
+            if (!sink->write(bytes))
+                e->abort();
+        } else if (refusalBody->size() < answerBytes) {
+            refusalBody->append(bytes.left(answerBytes - refusalBody->size()));
+        }
+    };
+    connect(e, &net::Exchange::readyRead, this, take);
+    // The work of a scope that has ended (a session's cache emptied at sign-out) writes nothing.
+    const bool scoped = scope != nullptr;
+    const QPointer<const QObject> alive(scope);
+    if (scope)
+        connect(scope, &QObject::destroyed, e, &net::Exchange::abort);
+    connect(e, &net::Exchange::ended, this, [this, e, take, sink, refusalBody, scoped, alive, file, done = std::move(done)]() mutable {
+        Outcome x;
+        x.end = e->end();
+        x.status = e->status().value_or(0);
+        x.error = e->error();
+        x.errorString = e->errorString();
+        if (x.end == Outcome::End::reply)
+            take();
+        noteServerDate(e->header("Date"));
+        e->deleteLater();
+        std::optional<ApiError> error;
+        if (scoped && !alive)
+            error = ApiError::api(KivoApiException(u"Signed out."_s));
+        else if (!sink->error().isEmpty())
+            error = ApiError::client(sink->error());
+        else if (auto failed = failure(x))
+            error = failed;
+        else if (x.status != 200)
+            error = ApiError::api(refusal(x.status, decodeObject(*refusalBody), u"Audio is unavailable (%1)."_s.arg(x.status)));
         // 44 bytes is a WAV header with no samples.
-        if (x.body.size() <= 44)
-            return done(ApiError::api(KivoApiException(u"This recording is empty."_s)));
-        if (const QString error = state::writeFileAtomically(file, x.body); !error.isEmpty())
-            return done(ApiError::client(error));
-        done(file);
+        else if (sink->size() <= 44)
+            error = ApiError::api(KivoApiException(u"This recording is empty."_s));
+        else if (const QString failedWrite = sink->commit(); !failedWrite.isEmpty())
+            error = ApiError::client(failedWrite);
+        // The callback runs from the event loop, so it may freely destroy this client; it leaves
+        // this handler, which the exchange's deletion destroys. A download is always answered,
+        // also when this client goes first (its writer waits for the answer).
+        state::deferToNextTurn(nullptr, [done = std::move(done), error, file] { error ? done(*error) : done(file); });
     });
 }
 

@@ -110,9 +110,12 @@ public:
     // with it only to this server.
     void picture(const QUrl& address, ApiCallback<QByteArray> done);
 
-    // Writes the audio at `path` (a path from one of the *AudioPath operations) to `file`;
-    // the result is the file's path.
-    void downloadAudio(const QString& path, const QString& file, ApiCallback<QString> done);
+    // Writes the audio at `path` (a path from one of the *AudioPath operations) to `file` as it
+    // arrives; the file takes its name only once complete. The result is the file's path. With
+    // a `scope`, a download still running when the scope is destroyed stops, writes nothing and
+    // answers "Signed out.".
+    void downloadAudio(const QString& path, const QString& file, ApiCallback<QString> done,
+                       const QObject* scope = nullptr);
     // Uploads a PNG picture; the result is the new picture version.
     void uploadAvatar(const QByteArray& png, ApiCallback<qint64> done);
 

@@ -39,8 +39,8 @@ RoomParticipant RoomParticipant::fromJson(const QJsonObject& o)
             continue;
         if (!span[0].isDouble() || !span[1].isDouble())
             json::fail("talk"_L1, "holds a span that is not two numbers");
-        p.talk.append({QDateTime::fromMSecsSinceEpoch(qint64(span[0].toDouble())),
-                       QDateTime::fromMSecsSinceEpoch(qint64(span[1].toDouble()))});
+        p.talk.append({QDateTime::fromMSecsSinceEpoch(*json::clampedNumber(span[0])),
+                       QDateTime::fromMSecsSinceEpoch(*json::clampedNumber(span[1]))});
     }
     return p;
 }
@@ -59,7 +59,7 @@ RoomRecording RoomRecording::fromJson(const QJsonObject& o)
     RoomRecording r;
     r.id = json::textForm(o.value("id"_L1), "id"_L1, u"null"_s);
     r.startedAt = Room::time(o.value("startedAt"_L1), "startedAt"_L1);
-    r.duration = std::chrono::seconds(json::truncated(o, "duration"_L1, 0));
+    r.duration = json::duration(o, "duration"_L1);
     for (const QJsonObject& item : json::objectsOnly(o, "tracks"_L1))
         r.tracks.append(RoomTrack::fromJson(item));
     return r;

@@ -96,7 +96,7 @@ void ClipPlayer::dropCached(const QString& idPrefix)
 
 const state::NotifierProvider<ClipPlayer> clipPlayerProvider("clipPlayer");
 
-void fetchClip(const std::shared_ptr<api::KivoApi>& api, const MediaCache& cache, const QString& id,
+void fetchClip(const std::shared_ptr<api::KivoApi>& api, MediaCache& cache, const QString& id,
                const QString& path, api::ApiCallback<ClipFile> done)
 {
     // Every answer comes from the event loop, as the client's own answers do.
@@ -108,9 +108,11 @@ void fetchClip(const std::shared_ptr<api::KivoApi>& api, const MediaCache& cache
     const QString file = cache.clipFile(id);
     if (file.isEmpty())
         return answer(api::ApiError::client(QStringLiteral("no folder for audio files")));
-    if (QFileInfo::exists(file))
+    if (QFileInfo::exists(file)) {
+        cache.touch(file);
         return answer(ClipFile{file, false});
-    api->downloadAudio(path, file, [done](api::ApiResult<QString> r) {
+    }
+    cache.download(api, path, file, [done](api::ApiResult<QString> r) {
         if (!r)
             return done(r.error());
         done(ClipFile{r.value(), true});

@@ -49,12 +49,12 @@ private:
 extern const state::NotifierProvider<ClipPlayer> clipPlayerProvider;
 
 // The local file of clip `id`: the cached one, or else the audio at `path` downloaded into the
-// cache (written whole, then renamed, so a partial download is never taken for a clip).
+// cache (renamed into place once complete, so a partial download is never taken for a clip).
 struct ClipFile {
     QString file;
     bool downloaded = false;
 };
-void fetchClip(const std::shared_ptr<api::KivoApi>& api, const MediaCache& cache, const QString& id,
+void fetchClip(const std::shared_ptr<api::KivoApi>& api, MediaCache& cache, const QString& id,
                const QString& path, api::ApiCallback<ClipFile> done);
 
 } // namespace kivo::audio

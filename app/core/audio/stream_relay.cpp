@@ -213,7 +213,10 @@ std::optional<QUrl> StreamRelay::url(const std::shared_ptr<api::KivoApi>& api, c
         grant = m_grants.end() - 1;
     }
     const QString t = target(QUrl::fromEncoded("http://127.0.0.1" + path.toUtf8()));
-    grant->targets.insert(t);
+    grant->targets.removeOne(t);
+    grant->targets.append(t);
+    if (grant->targets.size() > targetsKept)
+        grant->targets.removeFirst();
     return QUrl::fromEncoded(QStringLiteral("http://127.0.0.1:%1/%2%3").arg(m_port).arg(QLatin1String(grant->token), t).toUtf8());
 }
 

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <memory>
 #include <optional>
@@ -29,6 +30,9 @@ class StreamRelay : public QObject {
     Q_OBJECT
 public:
     static constexpr int tokenLength = 12;
+    // How many addresses of a session are served: the ones handed out latest. A session that
+    // plays recording after recording keeps no more than that.
+    static constexpr int targetsKept = 64;
 
     explicit StreamRelay(QObject* parent = nullptr);
     ~StreamRelay() override;
@@ -48,7 +52,7 @@ private:
     struct Grant {
         QByteArray token;
         std::weak_ptr<api::KivoApi> api;
-        QSet<QString> targets; // path and query, as handed out
+        QStringList targets; // path and query, as handed out, the latest last
     };
     class Server;
     class Exchange;

@@ -2,12 +2,15 @@
 
 #include "core/data/server_events.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace kivo::data {
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
-constexpr std::chrono::milliseconds kSettle{400};
 
 // The sum of the counters of a set of names, one member per set.
 const auto topicSumFamily = state::family<QStringList, int>(
@@ -34,17 +37,36 @@ TopicCounts KivoTopics::build(state::Ref& ref)
     return {};
 }
 
+bool isKnownTopic(const QString& name)
+{
+    static const QSet<QString> known{u"calls"_s, u"status"_s, u"configuration"_s, u"directory"_s, u"rooms"_s,
+                                      u"voicemail"_s, u"inbox"_s, u"devices"_s, u"connected"_s};
+    return known.contains(name);
+}
+
 void KivoTopics::onEvent(const QString& name)
 {
+    if (!isKnownTopic(name))
+        return;
+    const QDateTime now = m_clock->now();
+    Pending& pending = m_pending[name];
+    if (pending.since.isNull())
+        pending.since = now;
+    // The settling pause, but never past the longest wait since the burst's first event.
+    const auto due = std::chrono::milliseconds(now.msecsTo(pending.since.addMSecs(kLongestWait.count())));
     std::weak_ptr<bool> alive = this->alive();
-    m_pending[name] = m_clock->after(kSettle, [this, alive, name] {
-        if (alive.expired())
-            return;
-        m_pending.erase(name);
-        TopicCounts next = state();
-        next[name] = next.value(name, 0) + 1;
-        setState(next);
+    pending.timer = m_clock->after(std::clamp(due, std::chrono::milliseconds(0), kSettle), [this, alive, name] {
+        if (!alive.expired())
+            raise(name);
     });
+}
+
+void KivoTopics::raise(const QString& name)
+{
+    m_pending.erase(name);
+    TopicCounts next = state();
+    next[name] = next.value(name, 0) + 1;
+    setState(next);
 }
 
 void reloadOn(state::Ref& ref, QStringList names)

@@ -151,7 +151,7 @@ void CallEngine::doConnect(const QList<SipAccount>& accounts)
     const auto lines = m_lines;
     for (const auto& line : lines) {
         const SipAccount& a = line->account;
-        say(QStringLiteral("Connecting to %1 as sip:%2@%3").arg(a.wssUrl, a.username, a.domain));
+        say(QStringLiteral("Connecting to %1 as sip:%2@%3").arg(text::loggedAddress(a.wssUrl), a.username, a.domain));
         if (line->agent)
             line->agent->start();
     }

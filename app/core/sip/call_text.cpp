@@ -127,6 +127,20 @@ QString incomingTransferLine(const QByteArray& referTo, const SipAccount& line, 
     return QStringLiteral("Incoming transfer to %1 refused: %2").arg(shownRaw(referTo.trimmed()), why);
 }
 
+QString loggedAddress(const QString& url)
+{
+    // By hand rather than through QUrl: an address QUrl refuses must lose its secret too.
+    const qsizetype scheme = url.indexOf(QLatin1String("://"));
+    const qsizetype start = scheme < 0 ? 0 : scheme + 3;
+    qsizetype end = start;
+    while (end < url.size() && url[end] != u'/' && url[end] != u'?' && url[end] != u'#')
+        ++end;
+    const qsizetype at = end > start ? url.lastIndexOf(u'@', end - 1) : -1;
+    if (at < start)
+        return url;
+    return url.left(start) + url.mid(at + 1);
+}
+
 QString dialAddress(const QString& target, const QString& domain)
 {
     if (target.startsWith(QLatin1String("sip:")) || target.contains(QLatin1Char('@')))

@@ -41,6 +41,10 @@ bool isCallId(const QString& number);
 // A target as it is dialled: unchanged when it is already a SIP address, else sip:<n>@<domain>.
 QString dialAddress(const QString& target, const QString& domain);
 
+// A server address as the log shows it: without the user name and password an address may
+// carry ("wss://user:secret@host/ws" becomes "wss://host/ws").
+QString loggedAddress(const QString& url);
+
 // What an incoming transfer asked for and what became of it, as the engine log tells it: the
 // address it will call, or the far end's Refer-To (escaped where it is not printable ASCII, cut
 // short) with why it was refused. `refusal` is the user agent's answer when it refused.

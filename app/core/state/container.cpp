@@ -2,6 +2,7 @@
 
 #include "next_turn.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QtGlobal>
 
@@ -9,6 +10,13 @@ namespace kivo::state {
 
 namespace {
 Container* g_app = nullptr;
+}
+
+void freeUnheldLater(std::function<void()> fn)
+{
+    // Without an event loop (the application already gone) the member simply stays.
+    if (QCoreApplication::instance())
+        deferToNextTurn(nullptr, std::move(fn));
 }
 
 // --- Subscription -------------------------------------------------------------------------
@@ -113,6 +121,11 @@ Container::~Container()
     }
     for (auto& [p, e] : m_elements)
         e->m_alive.reset();
+    const auto elements = std::move(m_elements);
+    for (auto& [p, e] : elements)
+        p->noteHeld(false);
+    for (auto& [p, replacement] : m_overrides)
+        p->noteHeld(false);
     if (g_app == this)
         g_app = nullptr;
 }
@@ -130,6 +143,7 @@ Element* Container::element(const ProviderBase& p)
     auto e = std::make_unique<Element>(*this, p, impl);
     Element* raw = e.get();
     m_elements.emplace(&p, std::move(e));
+    p.noteHeld(true);
     // Nothing holds it yet; if nothing ever does, it goes at the next flush.
     maybeUnused(raw);
     return raw;
@@ -256,7 +270,9 @@ void Container::disposeElement(Element* e)
     e->m_alive = std::make_shared<bool>(false); // outstanding weak handles now expire
     endBuild(e);
     m_pendingRebuild.erase(e);
-    m_elements.erase(&e->m_provider);
+    const ProviderBase& provider = e->m_provider;
+    m_elements.erase(&provider);
+    provider.noteHeld(false);
 }
 
 void Container::scheduleFlush()

@@ -25,6 +25,8 @@
 namespace kivo::state {
 
 class Container;
+// Runs `fn` on a later turn of the event loop (a family freeing its unheld members).
+void freeUnheldLater(std::function<void()> fn);
 class Element;
 class Ref;
 std::weak_ptr<bool> elementAliveFlag(Element& e);
@@ -47,6 +49,15 @@ public:
     const QString& name() const { return m_name; }
     bool autoDispose() const { return m_autoDispose; }
 
+    // A container holds this provider (its value, or an override) or lets go of it. A family
+    // hears of it through the hook, and frees a member that no container holds.
+    void noteHeld(bool held) const
+    {
+        if (m_holdHook)
+            m_holdHook(held);
+    }
+    void setHoldHook(std::function<void(bool)> hook) const { m_holdHook = std::move(hook); }
+
     // Builds (or rebuilds) the element's value; calls Element::setValue at least once
     // (asynchronous providers set "loading" first and the result later).
     virtual void build(Element& element, Ref& ref) const = 0;
@@ -56,6 +67,7 @@ public:
 private:
     QString m_name;
     bool m_autoDispose;
+    mutable std::function<void(bool)> m_holdHook;
 };
 
 // A handle that keeps a listener registered; closing or destroying it removes the listener.
@@ -202,6 +214,8 @@ public:
     // Test seams: replace how a provider builds inside this container.
     void overrideWith(const ProviderBase& p, std::shared_ptr<const ProviderBase> replacement)
     {
+        if (m_overrides.count(&p) == 0)
+            p.noteHeld(true);
         m_overrides[&p] = std::move(replacement);
     }
 
@@ -406,7 +420,10 @@ std::weak_ptr<bool> NotifierProvider<N>::elementAlive(Element& e)
 }
 
 // Providers keyed by an argument. Each member is released once unwatched (auto-dispose)
-// unless the family is made with Dispose::Keep. Arg needs operator<.
+// unless the family is made with Dispose::Keep; a member that no container holds any more is
+// freed on a later turn of the event loop, so keys that come and go (search texts, say) take no
+// room once nobody shows them. Take a member anew for each use (family(arg)) rather than keeping
+// a reference across turns. Arg needs operator<.
 template <class Arg, class P>
 class Family {
 public:
@@ -414,20 +431,56 @@ public:
     Family(QString name, Maker maker)
         : m_name(std::move(name))
         , m_maker(std::move(maker))
+        , m_members(std::make_shared<Members>())
     {
     }
     const P& operator()(const Arg& arg) const
     {
-        auto it = m_members.find(arg);
-        if (it == m_members.end())
-            it = m_members.emplace(arg, m_maker(m_name, arg)).first;
-        return *it->second;
+        auto it = m_members->find(arg);
+        if (it == m_members->end()) {
+            it = m_members->emplace(arg, Member{m_maker(m_name, arg), 0}).first;
+            std::weak_ptr<Members> members = m_members;
+            it->second.provider->setHoldHook([members, arg](bool held) {
+                auto all = members.lock();
+                if (!all)
+                    return;
+                auto m = all->find(arg);
+                if (m == all->end())
+                    return;
+                m->second.holders += held ? 1 : -1;
+                if (m->second.holders == 0)
+                    freeLater(members, arg);
+            });
+            // One taken and never held by a container goes too.
+            freeLater(members, arg);
+        }
+        return *it->second.provider;
     }
+    // How many members exist now.
+    std::size_t size() const { return m_members->size(); }
 
 private:
+    struct Member {
+        std::unique_ptr<P> provider;
+        int holders = 0;
+    };
+    using Members = std::map<Arg, Member>;
+
+    static void freeLater(std::weak_ptr<Members> members, const Arg& arg)
+    {
+        freeUnheldLater([members, arg] {
+            auto all = members.lock();
+            if (!all)
+                return;
+            auto m = all->find(arg);
+            if (m != all->end() && m->second.holders == 0)
+                all->erase(m);
+        });
+    }
+
     QString m_name;
     Maker m_maker;
-    mutable std::map<Arg, std::unique_ptr<P>> m_members;
+    std::shared_ptr<Members> m_members;
 };
 
 // family<Arg, T>("name", [](Ref& ref, const Arg& a) { return ...; })

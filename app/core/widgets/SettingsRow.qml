@@ -14,6 +14,8 @@ Item {
     id: row
     property Component icon
     property string title
+    // The title is a name from outside (a device's, a phone code's): shown as it is, never translated.
+    property bool titleVerbatim: false
     property string subtitle
     property string value
     property Component trailing
@@ -29,7 +31,7 @@ Item {
     implicitHeight: Math.max(44, layout.implicitHeight + 16)
     activeFocusOnTab: tappable
     Accessible.role: tappable ? Accessible.Button : Accessible.StaticText
-    Accessible.name: L10n.tr(title)
+    Accessible.name: titleVerbatim ? title : L10n.tr(title)
 
     function trigger() {
         if (tappable)
@@ -70,6 +72,7 @@ Item {
             KivoText {
                 Layout.fillWidth: true
                 text: row.title
+                verbatim: row.titleVerbatim
                 font: KivoTheme.bodyMedium.font
                 color: row.destructive ? KivoTheme.error : KivoTheme.onSurface
                 horizontalAlignment: row.textAlignment

@@ -17,7 +17,7 @@ size_t qHash(const RecordingWave& key, size_t seed)
     return qHashMulti(seed, key.call.id, key.bins);
 }
 
-void recordingFile(const std::shared_ptr<api::KivoApi>& api, const audio::MediaCache& cache,
+void recordingFile(const std::shared_ptr<api::KivoApi>& api, audio::MediaCache& cache,
                    const api::CallRecord& call, const QString& channel, api::ApiCallback<QString> done)
 {
     // Every answer comes from a later turn of the event loop, as the client's own answers do.
@@ -27,9 +27,11 @@ void recordingFile(const std::shared_ptr<api::KivoApi>& api, const audio::MediaC
     const QString file = cache.recordingFile(call.id, channel);
     if (file.isEmpty())
         return answer(api::ApiError::client(QStringLiteral("no folder for audio files")));
-    if (QFileInfo(file).size() > 44)
+    if (QFileInfo(file).size() > 44) {
+        cache.touch(file);
         return answer(file);
-    api->downloadAudio(call.audioPath.value_or(api::KivoApi::recordingAudioPath(call.id, channel)), file, done);
+    }
+    cache.download(api, call.audioPath.value_or(api::KivoApi::recordingAudioPath(call.id, channel)), file, done);
 }
 
 namespace {
@@ -86,7 +88,6 @@ const state::Family<RecordingWave, state::AsyncProvider<WavePeaks>> recordingWav
             job->bins = key.bins;
             job->channels = waveChannels(key.call);
             job->next();
-        },
-        state::Dispose::Keep);
+        });
 
 } // namespace kivo::recents

@@ -33,13 +33,13 @@ size_t qHash(const RecordingWave& key, size_t seed = 0);
 // Channel ("in", "out" or the one channel decoded) to its bars.
 using WavePeaks = QHash<QString, QList<double>>;
 
-// Kept for the life of the app: a waveform is decoded once per key, again only when the
-// session changes. Signed out it is empty; a failed download fails the value.
+// Kept while a view shows it: a call shown again decodes again from the cached file, and one
+// whose download failed tries again. Signed out it is empty; a failed download fails the value.
 extern const state::Family<RecordingWave, state::AsyncProvider<WavePeaks>> recordingWaveProvider;
 
 // The local file of one channel of the call: reused when the cache already holds more than a
 // header, else downloaded from the call's own audio path or its recording path.
-void recordingFile(const std::shared_ptr<api::KivoApi>& api, const audio::MediaCache& cache,
+void recordingFile(const std::shared_ptr<api::KivoApi>& api, audio::MediaCache& cache,
                    const api::CallRecord& call, const QString& channel, api::ApiCallback<QString> done);
 
 } // namespace kivo::recents

@@ -50,6 +50,7 @@ Column {
         SettingsRow {
             objectName: "thisDevice"
             title: sections.devices.thisName
+            titleVerbatim: sections.devices.thisNamed
             subtitle: sections.devices.thisSubtitle
             icon: SettingsIcon { icon: sections.devices.thisIcon; scale: sections.devices.thisShare }
         }
@@ -65,6 +66,7 @@ Column {
                 required property var modelData
                 objectName: "device-" + modelData.id
                 title: modelData.name
+                titleVerbatim: true
                 subtitle: modelData.subtitle
                 icon: SettingsIcon { icon: deviceRow.modelData.icon; scale: deviceRow.modelData.share }
                 trailing: Row {

@@ -19,6 +19,7 @@ SettingsSection {
             required property var modelData
             objectName: "code-" + modelData.code
             title: modelData.title
+            titleVerbatim: true
             subtitle: modelData.subtitle
             trailing: Rectangle {
                 width: Math.min(132, tag.implicitWidth + 16)
@@ -32,6 +33,8 @@ SettingsSection {
                     width: Math.min(implicitWidth, 132 - 16)
                     LayoutMirroring.enabled: false
                     text: codeRow.modelData.tag
+                    // Translated and its digits localised where it is made.
+                    verbatim: true
                     font: KivoTheme.labelMedium.font
                     color: KivoTheme.onSurface
                     elide: Text.ElideRight

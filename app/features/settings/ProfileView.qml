@@ -42,6 +42,7 @@ Column {
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         text: profile.model.displayName
+        verbatim: true
         font: KivoTheme.headlineSmall.font
         color: KivoTheme.onSurface
         elide: Text.ElideRight

@@ -75,6 +75,7 @@ void DevicesModel::update()
     if (!m_list) {
         const QString named = current && current->profile ? current->profile->deviceName : QString();
         m_thisName = named.isEmpty() ? QStringLiteral("This device") : named;
+        m_thisNamed = !named.isEmpty();
         m_thisIcon = machine.icon;
         m_thisShare = machine.share;
         if (value.hasError() && !isMissingFeature(value.error()))
@@ -97,6 +98,7 @@ void DevicesModel::update()
     if (me) {
         const PlatformTile tile = platformTile(me->platform);
         m_thisName = me->name;
+        m_thisNamed = true;
         m_thisIcon = tile.icon;
         m_thisShare = tile.share;
         m_thisSubtitle = l10n::tr(deviceKind(*me));

@@ -23,6 +23,8 @@ class DevicesModel : public QObject {
     // The list came (false: only this device, with thisSubtitle as a hint or a failure).
     Q_PROPERTY(bool listed READ listed NOTIFY changed)
     Q_PROPERTY(QString thisName READ thisName NOTIFY changed)
+    // Whether thisName is the device's own name (shown as it is), not our "This device".
+    Q_PROPERTY(bool thisNamed READ thisNamed NOTIFY changed)
     Q_PROPERTY(QString thisIcon READ thisIcon NOTIFY changed)
     Q_PROPERTY(double thisShare READ thisShare NOTIFY changed)
     Q_PROPERTY(bool hasThis READ hasThis NOTIFY changed)
@@ -39,6 +41,7 @@ public:
     bool signedIn() const { return m_signedIn; }
     bool listed() const { return m_list.has_value(); }
     QString thisName() const { return m_thisName; }
+    bool thisNamed() const { return m_thisNamed; }
     QString thisIcon() const { return m_thisIcon; }
     double thisShare() const { return m_thisShare; }
     bool hasThis() const { return m_hasThis; }
@@ -76,6 +79,7 @@ private:
     bool m_signedIn = false;
     bool m_hasThis = true;
     QString m_thisName, m_thisIcon, m_thisSubtitle, m_addSubtitle;
+    bool m_thisNamed = false;
     double m_thisShare = 0.7;
     QVariantList m_others;
     std::vector<state::Subscription> m_subs;

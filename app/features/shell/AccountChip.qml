@@ -52,6 +52,7 @@ T.AbstractButton {
                 objectName: "chipName"
                 width: parent.width
                 text: account.displayName
+                verbatim: true
                 font: KivoTheme.type(600, KivoTheme.onSurface, 14, 1.3).font
                 color: KivoTheme.onSurface
                 maximumLineCount: 1

@@ -2,6 +2,8 @@
 
 #include "core/api/json_read.h"
 
+#include <algorithm>
+
 namespace kivo::inbox {
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,7 +25,7 @@ ChatConversation ChatConversation::fromJson(const QJsonObject& o, const QString&
     ChatConversation c;
     c.id = json::text(o, "id"_L1);
     c.title = json::maybeText(o, "title"_L1).value_or(QString());
-    c.unread = int(json::integer(o, "unread"_L1, 0));
+    c.unread = json::count(o, "unread"_L1);
     if (const auto last = json::maybeObject(o, "last"_L1))
         c.lastBody = json::text(*last, "body"_L1, {});
     c.lastMessageAt = json::truncated(o, "lastMessageAt"_L1, 0);
@@ -101,10 +103,11 @@ QList<ChatConversation> conversationsOf(const QList<QJsonObject>& items, const Q
 
 int unreadTotal(const QList<ChatConversation>& conversations)
 {
-    int n = 0;
+    // Each count is at most largestCount, and so is the total: no sum can overflow.
+    qint64 n = 0;
     for (const ChatConversation& c : conversations)
-        n += c.unread;
-    return n;
+        n = std::min(n + c.unread, api::json::largestCount);
+    return int(n);
 }
 
 } // namespace kivo::inbox

@@ -93,6 +93,13 @@ const state::NotifierProvider<ChatDrafts> chatDraftsProvider("chatDrafts");
 
 ChatDrafts::~ChatDrafts() { cancelTimers(); }
 
+void removeDraftFiles(const QString& folder)
+{
+    QDir dir(folder);
+    for (const QString& name : dir.entryList({u"chat_drafts_*.json"_s}, QDir::Files | QDir::Hidden))
+        dir.remove(name);
+}
+
 ChatDraftMap ChatDrafts::build(state::Ref& ref)
 {
     ++m_generation;
@@ -101,10 +108,16 @@ ChatDraftMap ChatDrafts::build(state::Ref& ref)
     m_clock = ref.watch(state::clockProvider);
     const session::SessionProfile session = ref.watch(session::sessionProfileProvider);
     m_userKey = session.profile() ? session.profile()->username.toLower() : QString();
+    const session::SessionState signedIn = ref.watch(session::sessionProvider);
     m_cleared.clear();
     m_syncOff = false;
     m_loaded = false;
     const QString folder = ref.watch(chatDraftsFolderProvider);
+    // What the previous session asked to write lands before its store goes.
+    m_store.reset();
+    // Drafts go with the session that wrote them: once signed out, none stays on disk.
+    if (signedIn.isData() && !*signedIn.settled() && !folder.isEmpty())
+        removeDraftFiles(folder);
     m_store = std::make_shared<state::JsonStore>(
         m_userKey.isEmpty() || folder.isEmpty() ? QString() : QDir(folder).filePath(draftsFileName(m_userKey)));
     ref.listen(chatConversationsProvider, [this](const state::AsyncValue<QList<ChatConversation>>& v) {

@@ -1,6 +1,6 @@
 #pragma once
 // The unsent text of every conversation: kept per user in a private file so it survives a
-// restart, pushed to the server 900 ms after the user stops typing, and merged with the drafts
+// restart, and deleted when the session ends (signing out leaves no drafts on disk); pushed to the server 900 ms after the user stops typing, and merged with the drafts
 // the server reports with the conversation list (written on another device, say).
 #include "chat_data.h"
 
@@ -35,6 +35,8 @@ inline constexpr std::chrono::milliseconds draftPushDelay{900};
 // The file of one user's drafts: named from a hash of the lower-cased user name, so the name
 // shows nothing of the user and every spelling of the same user finds the same drafts.
 QString draftsFileName(const QString& username);
+// Deletes every user's drafts file in `folder` (signed out, no session's drafts stay).
+void removeDraftFiles(const QString& folder);
 // The file's content: one member per conversation with body, at and synced.
 QByteArray encodeDrafts(const ChatDraftMap& drafts);
 // None when the file is no JSON object or a member's "at" is no whole number; members of

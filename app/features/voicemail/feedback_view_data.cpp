@@ -36,7 +36,7 @@ FeedbackItem FeedbackItem::fromJson(const QJsonObject& o)
     f.boxName = json::text(o, "boxName"_L1, {});
     f.flowName = json::text(o, "flowName"_L1, {});
     f.createdAt = json::localTime(json::truncated(o, "createdAt"_L1, 0));
-    f.duration = std::chrono::seconds(json::truncated(o, "duration"_L1, 0));
+    f.duration = json::duration(o, "duration"_L1);
     f.isNew = json::text(o, "status"_L1, {}) == "new"_L1;
     f.listenedBy = parseListeners(json::present(o, "listenedBy"_L1));
     return f;

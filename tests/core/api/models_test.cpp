@@ -1,4 +1,5 @@
 #include "core/api/account_models.h"
+#include "core/api/call_record.h"
 #include "core/api/directory_models.h"
 #include "core/api/json_read.h"
 #include "core/api/room.h"
@@ -271,6 +272,50 @@ TEST(SignedInDevices, ReadsRulesAndWaitingTime)
     EXPECT_FALSE(SignedInDevices::fromJson(obj(R"({"canSignOut": false})")).canSignOut);
     EXPECT_THROW(SignedInDevices::fromJson(obj(R"({"limit": "5"})")), FormatError);
     EXPECT_THROW(SignedInDevices::fromJson(obj(R"({"devices": [{"id": 5}]})")), FormatError);
+}
+
+// Numbers far beyond any real value (a broken or hostile server) are clamped where they are
+// read, so nothing later (seconds to milliseconds, a cast to a whole number) overflows.
+TEST(ServerNumbers, AreClampedWhereTheyAreRead)
+{
+    using std::chrono::seconds;
+    const seconds longest(json::longestDuration);
+    const struct {
+        const char* json;
+        seconds expected;
+    } durations[] = {
+        {R"({"duration": 1e300})", longest},
+        {R"({"duration": 4.6e18})", longest},
+        {R"({"duration": -5})", seconds(0)},
+        {R"({"duration": 61.7})", seconds(61)},
+    };
+    for (const auto& c : durations) {
+        const QJsonObject o = obj(c.json);
+        QJsonObject call = o;
+        call.insert("id"_L1, 1);
+        call.insert("startedAt"_L1, 1700000000);
+        EXPECT_EQ(CallRecord::fromJson(call, {}).duration, c.expected) << c.json;
+        QJsonObject voicemail = o;
+        voicemail.insert("id"_L1, "v"_L1);
+        voicemail.insert("timestamp"_L1, 1700000000);
+        EXPECT_EQ(Voicemail::fromJson(voicemail).duration, c.expected) << c.json;
+        EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(c.expected).count(), 0) << c.json;
+    }
+
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'000'000);
+    const SignedInDevices far = SignedInDevices::fromJson(obj(R"({"signOutOthersAt": 1e300, "now": -1e300})"), now);
+    ASSERT_TRUE(far.signOutOthersAt.has_value());
+    EXPECT_TRUE(far.signOutOthersAt->isValid());
+    EXPECT_EQ(far.signOutOthersAt->toSecsSinceEpoch(), 1'000'000 + json::longestDuration);
+
+    const LiveCall running = LiveCall::fromJson(obj(R"({"id": "c", "seconds": 1e300})"), now);
+    EXPECT_EQ(running.startedAt, now.addSecs(-json::longestDuration));
+
+    const RoomParticipant talker = RoomParticipant::fromJson(obj(R"({"id": "p", "talk": [[-1e300, 1e300]]})"));
+    ASSERT_EQ(talker.talk.size(), 1);
+    EXPECT_TRUE(talker.talk[0].start.isValid());
+    EXPECT_TRUE(talker.talk[0].end.isValid());
+    EXPECT_LT(talker.talk[0].start, talker.talk[0].end);
 }
 
 } // namespace

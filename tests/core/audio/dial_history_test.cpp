@@ -16,7 +16,7 @@ struct DialHistoryTest : ::testing::Test {
 
     DialHistory& history() { return f.c.notifier(dialHistoryProvider); }
     QStringList list() { return f.c.read(dialHistoryProvider); }
-    bool settled() { return SoundFixture::settle(*f.c.read(dialHistoryFileProvider)); }
+    bool settled() { return QTest::qWaitFor([&] { return history().settled(); }, 5000); }
     void writeFile(const QByteArray& bytes)
     {
         QFile file(f.path("dial_history.json"));
@@ -123,6 +123,43 @@ TEST_F(DialHistoryTest, AFileThatIsNoArrayIsReplacedByTheNextCall)
     history().add(u"1204"_s);
     ASSERT_TRUE(settled());
     EXPECT_EQ(file().array(), QJsonArray({"1204"}));
+}
+
+// Each account of the device keeps a history that no other account sees. The file an earlier
+// version wrote stays where it was, with its bytes, as the history of the first account signed in.
+TEST_F(DialHistoryTest, EachAccountKeepsAHistoryOfItsOwn)
+{
+    const QByteArray earlier = R"(["09121234567","1203"])";
+    writeFile(earlier);
+    ASSERT_EQ(list(), QStringList{});
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(list(), (QStringList{"09121234567", "1203"}));
+
+    f.account(u"account-b"_s);
+    EXPECT_EQ(list(), QStringList{});
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(list(), QStringList{}) << "another account never sees the first one's numbers";
+    dial(u"c1"_s, u"1204"_s);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(history().filePath(), f.path("dial_history_account-b.json"));
+
+    f.account(QString());
+    EXPECT_EQ(list(), QStringList{});
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(history().filePath(), QString()) << "signed out there is no history file";
+
+    f.account(u"account-a"_s);
+    list();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(list(), (QStringList{"09121234567", "1203"}));
+    QFile shared(f.path("dial_history.json"));
+    ASSERT_TRUE(shared.open(QIODevice::ReadOnly));
+    EXPECT_EQ(shared.readAll(), earlier);
+
+    f.account(u"account-b"_s);
+    list();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(list(), QStringList{"1204"});
 }
 
 } // namespace

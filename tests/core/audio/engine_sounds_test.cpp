@@ -52,12 +52,12 @@ struct EngineSounds : ::testing::Test {
         c.overrideWith(playerFactoryProvider, state::overrideValue(playerFactoryProvider, std::shared_ptr<PlayerFactory>(players)));
         c.overrideWith(sip::sipServiceProvider, state::overrideValue(sip::sipServiceProvider, std::shared_ptr<sip::SipService>(engine)));
         c.overrideWith(soundsFileProvider, state::overrideValue(soundsFileProvider, std::make_shared<state::JsonStore>(QString())));
-        c.overrideWith(dialHistoryFileProvider, state::overrideValue(
-            dialHistoryFileProvider, std::make_shared<state::JsonStore>(QDir(dir.path()).filePath(u"dial_history.json"_s))));
+        c.overrideWith(dialHistoryFolderProvider, state::overrideValue(dialHistoryFolderProvider, dir.path()));
+        c.overrideWith(dialHistoryAccountProvider, state::overrideValue(dialHistoryAccountProvider, u"account-a"_s));
         for (const state::ProviderBase* p : {static_cast<const state::ProviderBase*>(&callSoundsProvider),
                                              static_cast<const state::ProviderBase*>(&dialHistoryProvider)})
             on.push_back(c.keepAlive(*p));
-        KIVO_WAIT_FOR(c.read(dialHistoryFileProvider)->isIdle());
+        KIVO_WAIT_FOR(c.notifier(dialHistoryProvider).settled());
         players->take();
     }
     void show(const QList<CallInfo>& calls)

@@ -33,6 +33,14 @@ public:
 };
 inline const state::NotifierProvider<VoicemailFeed> voicemailFeedProvider("voicemailFeed");
 
+// The signed-in account of the dial history, as the test sets it.
+class AccountFeed : public state::Notifier<QString> {
+public:
+    QString build(state::Ref&) override { return QStringLiteral("account-a"); }
+    void set(QString a) { setState(std::move(a)); }
+};
+inline const state::NotifierProvider<AccountFeed> accountFeedProvider("accountFeed");
+
 class SessionFeed : public state::Notifier<std::shared_ptr<api::KivoApi>> {
 public:
     std::shared_ptr<api::KivoApi> build(state::Ref&) override { return nullptr; }
@@ -51,8 +59,9 @@ struct SoundFixture {
         c.overrideWith(state::clockProvider, state::overrideValue(state::clockProvider, std::shared_ptr<state::Clock>(clock)));
         c.overrideWith(playerFactoryProvider, state::overrideValue(playerFactoryProvider, std::shared_ptr<PlayerFactory>(players)));
         c.overrideWith(soundsFileProvider, state::overrideValue(soundsFileProvider, std::make_shared<state::JsonStore>(path("sounds.json"))));
-        c.overrideWith(dialHistoryFileProvider,
-                       state::overrideValue(dialHistoryFileProvider, std::make_shared<state::JsonStore>(path("dial_history.json"))));
+        c.overrideWith(dialHistoryFolderProvider, state::overrideValue(dialHistoryFolderProvider, dir.path()));
+        c.overrideWith(dialHistoryAccountProvider, std::make_shared<state::Provider<QString>>(
+            "dialHistoryAccount", [](state::Ref& ref) { return ref.watch(accountFeedProvider); }));
         c.overrideWith(callViewsProvider, std::make_shared<state::Provider<CallViews>>(
             "callViews", [](state::Ref& ref) { return ref.watch(callFeedProvider); }));
         c.overrideWith(data::voicemailProvider, std::make_shared<state::Provider<VoicemailList>>(
@@ -71,6 +80,11 @@ struct SoundFixture {
     void voicemails(VoicemailList v)
     {
         c.notifier(voicemailFeedProvider).set(std::move(v));
+        c.flush();
+    }
+    void account(const QString& key)
+    {
+        c.notifier(accountFeedProvider).set(key);
         c.flush();
     }
     void session(std::shared_ptr<api::KivoApi> a)

@@ -171,6 +171,21 @@ TEST_F(StreamRelayTest, EverythingElseIsRefused)
     EXPECT_EQ(server().requests().size(), 0); // nothing reached the server
 }
 
+// A session that plays recording after recording keeps only the latest addresses: the relay
+// holds no more than targetsKept of them, and one handed out again counts as new.
+TEST_F(StreamRelayTest, OnlyTheLatestAddressesAreServed)
+{
+    const QUrl first = relayUrl(recording + u"?n=0"_s);
+    const QUrl again = relayUrl(recording + u"?n=1"_s);
+    for (int n = 2; n <= StreamRelay::targetsKept; ++n)
+        relayUrl(recording + u"?n=%1"_s.arg(n));
+    relayUrl(recording + u"?n=1"_s);
+    const QUrl latest = relayUrl(recording + u"?n=last"_s);
+    EXPECT_EQ(fetch(first).status, 404) << "the oldest address is no longer served";
+    EXPECT_EQ(fetch(again).status, 200);
+    EXPECT_EQ(fetch(latest).status, 200);
+}
+
 TEST_F(StreamRelayTest, EachSessionHasItsOwnTokenWhichEndsWithIt)
 {
     const QUrl first = relayUrl(recording);

@@ -39,6 +39,39 @@ TEST(KivoTopics, ABurstRaisesOnce400msAfterItsLastEvent)
     EXPECT_EQ(f.count(QStringLiteral("calls")), 1);
 }
 
+// A burst that never pauses for 400 ms (a busy organisation's presence changes) still raises
+// its counter every 1.5 s while it lasts, and once more after it ends.
+TEST(KivoTopics, AnEndlessBurstStillRaisesEveryLongestWait)
+{
+    Fixture f;
+    QList<int> counts;
+    for (int i = 0; i < 34; ++i) { // every 300 ms for 10 s
+        f.topics().onEvent(QStringLiteral("directory"));
+        f.clock->advance(300ms);
+        counts << f.count(QStringLiteral("directory"));
+    }
+    EXPECT_EQ(counts[3], 0) << "a burst is still folded";
+    EXPECT_EQ(counts[4], 1) << "1.5 s after the burst began";
+    EXPECT_EQ(counts[9], 2);
+    EXPECT_EQ(counts.last(), 6);
+    f.clock->advance(400ms);
+    EXPECT_EQ(f.count(QStringLiteral("directory")), 7) << "the burst's last events are counted too";
+    f.clock->advance(10s);
+    EXPECT_EQ(f.count(QStringLiteral("directory")), 7);
+}
+
+// The counters hold the names the app reloads on; any other name a server sends takes no room.
+TEST(KivoTopics, OnlyKnownNamesAreCounted)
+{
+    Fixture f;
+    for (int i = 0; i < 100; ++i)
+        f.topics().onEvent(QStringLiteral("made-up-%1").arg(i));
+    f.topics().onEvent(QStringLiteral("inbox"));
+    EXPECT_EQ(f.clock->pendingTimers(), 1);
+    f.clock->advance(1s);
+    EXPECT_EQ(f.c.read(data::kivoTopicsProvider), (data::TopicCounts{{QStringLiteral("inbox"), 1}}));
+}
+
 TEST(KivoTopics, NamesAreTimedIndependently)
 {
     Fixture f;

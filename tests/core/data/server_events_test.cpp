@@ -1,6 +1,7 @@
 // The session's event stream end to end: the local Kivo server's stream, the topic counters
 // and a data provider that reloads on them, on a fake clock.
 #include "core/api/event_stream.h"
+#include "core/data/data_providers.h"
 #include "core/data/history_providers.h"
 #include "provider_test_support.h"
 
@@ -82,6 +83,27 @@ TEST_F(ServerEvents, TwoCallsEventsRaiseTheCounterOnceAndReloadOnce)
     f.settled(historyProvider); // a reload started by the flush has its answer, so its request is logged
     EXPECT_EQ(f.c.read(kivoTopicsProvider).value(u"calls"_s), calls0 + 1);
     EXPECT_EQ(server().requests(u"/api/phone/history"_s).size(), before + 1);
+}
+
+// A busy organisation's server sends "directory" every 300 ms for 10 s: the directory is still
+// fetched again every second or two while it lasts, not only once it is over.
+TEST_F(ServerEvents, AnEventStormStillRefreshesWhileItLasts)
+{
+    auto directory = f.c.listen(directoryProvider, [](const auto&) {});
+    connect();
+    f.settled(directoryProvider);
+    f.clock->advance(400ms);
+    f.c.flush();
+    f.settled(directoryProvider);
+    const auto before = server().requests(u"/api/phone/directory"_s).size();
+    for (int i = 1; i <= 34; ++i) {
+        server().emitEvent(u"directory"_s);
+        ASSERT_TRUE(waitFor([&] { return names.count(u"directory"_s) == i; }));
+        f.clock->advance(300ms);
+        f.c.flush();
+        f.settled(directoryProvider);
+    }
+    EXPECT_EQ(server().requests(u"/api/phone/directory"_s).size(), before + 6);
 }
 
 // At sign-in the history is fetched once: the stream's first connection, at the same moment,

@@ -69,6 +69,34 @@ TEST_F(KivoTextTest, TranslatesTableRowsAndShowsMarkupAsText)
     EXPECT_EQ(text->textLayout().textLayout()->text(), fromServer);
 }
 
+// A name from outside that equals one of our sentences, or matches one of their patterns, is
+// shown as it is: neither translated nor its digits changed, whatever the language.
+TEST_F(KivoTextTest, OutsideTextIsShownAsItIs)
+{
+    LocaleGuard guard(AppLanguage::fa, DigitsMode::all);
+    const struct {
+        const char* name;
+        const char* translated; // what the same text shows when it is ours
+    } cases[] = {
+        {"Calls", "تماس‌ها"},
+        {"Call 204", "تماس با ۲۰۴"},
+        {"Answered by Reza", "Reza جواب داد"},
+        {"Office 3", "Office ۳"},
+    };
+    auto object = create("KivoText { verbatim: true }");
+    auto* text = qobject_cast<KivoTextItem*>(object.get());
+    ASSERT_TRUE(text);
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        text->setText(name);
+        EXPECT_EQ(text->displayText(), name) << c.name;
+        EXPECT_FALSE(text->hasDigitRuns()) << c.name;
+        text->setVerbatim(false);
+        EXPECT_EQ(text->displayText(), QString::fromUtf8(c.translated)) << c.name;
+        text->setVerbatim(true);
+    }
+}
+
 TEST_F(KivoTextTest, ALatinLabelStartsWhereTheInterfaceStarts)
 {
     LocaleGuard guard(AppLanguage::fa);

@@ -1,6 +1,7 @@
 // The engine's lines: the status fold, the log, the watchdog and disconnecting, on fake agents
 // and a fake clock.
 #include "fake_line_agent.h"
+#include "core/sip/call_text.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,35 @@ TEST(EngineLines, StartsEachLineWithItsSettings)
     EXPECT_EQ(bed.log, (QStringList{QStringLiteral("Connecting to wss://sip.example.test/ws as sip:1201@example.test"),
                            QStringLiteral("Connecting to wss://sip.example.test/ws as sip:1202@example.test")}));
     EXPECT_EQ(bed.engine->lastStatus().lines, (QMap<int, RegistrationStatus>{{7, RegistrationStatus::registering}, {8, RegistrationStatus::registering}}));
+}
+
+// The engine log is shown in the settings and copied into reports: an address that carries a
+// user name and password is logged without them, and still used as given.
+TEST(EngineLines, TheLogNeverShowsCredentialsOfTheAddress)
+{
+    EngineBed bed;
+    SipAccount a = EngineBed::account(7, QStringLiteral("1201"));
+    a.wssUrl = QStringLiteral("wss://1201:s3cret@sip.example.test/ws");
+    bed.engine->connect({a});
+    ASSERT_EQ(bed.agents.size(), 1);
+    EXPECT_EQ(bed.agents[0]->settings.webSocketUrl, QUrl(a.wssUrl));
+    EXPECT_EQ(bed.log, QStringList{QStringLiteral("Connecting to wss://sip.example.test/ws as sip:1201@example.test")});
+
+    const struct {
+        const char* url;
+        const char* logged;
+    } cases[] = {
+        {"wss://u:p@host:8443/ws?x=1", "wss://host:8443/ws?x=1"},
+        {"wss://user@host", "wss://host"},
+        {"wss://a@b:c@host/ws", "wss://host/ws"},
+        {"wss://host/ws@path", "wss://host/ws@path"},
+        {"wss://host?q=a@b", "wss://host?q=a@b"},
+        {"user:pw@host/ws", "host/ws"},
+        {"/ws@x", "/ws@x"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text::loggedAddress(QString::fromUtf8(c.url)), QString::fromUtf8(c.logged)) << c.url;
 }
 
 TEST(EngineLines, FoldOfSeveralLines)

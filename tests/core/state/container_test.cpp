@@ -100,6 +100,27 @@ TEST(Container, FamilyMembersAreReleasedWhenUnwatched)
     KIVO_WAIT_FOR(!c.exists(memberFamily(QStringLiteral("c"))));
 }
 
+// Keys that come and go (every text typed into a search) must not leave a member each behind:
+// a member no container holds is freed, one that another container or an override holds stays.
+TEST(Container, FamilyMembersThatNoContainerHoldsAreFreed)
+{
+    const auto texts = family<QString, QString>("texts", [](Ref&, const QString& key) { return key; });
+    Container a, b;
+    auto heldByB = b.listen(texts(QStringLiteral("kept")), [](const QString&) {});
+    a.overrideWith(texts(QStringLiteral("x")), overrideValue(texts(QStringLiteral("x")), QStringLiteral("X")));
+    for (int i = 0; i < 200; ++i) {
+        auto typed = a.listen(texts(QString::number(i)), [](const QString&) {});
+        a.flush();
+    }
+    auto alsoInA = a.listen(texts(QStringLiteral("kept")), [](const QString&) {});
+    alsoInA.close();
+    a.flush();
+    KIVO_WAIT_EQ(texts.size(), std::size_t(2));
+    EXPECT_EQ(b.read(texts(QStringLiteral("kept"))), QStringLiteral("kept"));
+    EXPECT_EQ(a.read(texts(QStringLiteral("x"))), QStringLiteral("X"));
+    EXPECT_EQ(a.read(texts(QStringLiteral("7"))), QStringLiteral("7")) << "a freed key is built anew";
+}
+
 TEST(Container, DependencyOfAWatchedMemberStaysAliveUntilTheWatcherGoes)
 {
     Container c;

@@ -2,6 +2,7 @@
 // second open overtaking the first, seeking, the end of a recording, channels, layers with
 // their gains, fades and alignment, the viewing count, and yielding to calls and clips.
 #include "playback_fixture.h"
+#include "features/recents/recording_wave.h"
 #include "wait.h"
 
 #include <QTest>
@@ -182,6 +183,24 @@ TEST(RecordingPlayback, ASideThatCannotBeFetchedSaysSo)
     KIVO_WAIT_FOR(f.state().error.has_value());
     EXPECT_EQ(f.state().error, cannotPlaySideText());
     EXPECT_EQ(f.state().channel, QStringLiteral("in"));
+}
+
+// A waveform is kept only while a view shows it: one whose download failed is tried again the
+// next time its call is shown, and nothing stays behind for calls no longer shown.
+TEST(RecordingWave, AFailedWaveformIsTriedAgainWhenShownAgain)
+{
+    PlaybackFixture f;
+    f.signIn(); // the server refuses
+    const RecordingWave key{callWith("c1", {"mixed"}), 52};
+    auto shown = f.c.listen(recordingWaveProvider(key), [](const auto&) {});
+    KIVO_WAIT_FOR(f.c.read(recordingWaveProvider(key)).hasError());
+    shown.close();
+    f.c.flush();
+    EXPECT_FALSE(f.c.exists(recordingWaveProvider(key))) << "a waveform nobody shows is let go";
+
+    f.cached(QStringLiteral("c1"), QStringLiteral("mixed"));
+    shown = f.c.listen(recordingWaveProvider(key), [](const auto&) {});
+    KIVO_WAIT_FOR(f.c.read(recordingWaveProvider(key)).isData());
 }
 
 TEST(RecordingPlayback, ViewingCountStaysWithinItsRange)

@@ -203,6 +203,42 @@ class SettingsInTheWindow(unittest.TestCase):
         self.find("push button", "Settings")
         self.shot("english")
 
+    def test_outside_names_are_shown_as_they_are_in_persian(self):
+        """A device and a phone code whose names equal one of the app's sentences, or match one of
+        their patterns, keep their own names in Persian: neither translated nor given Persian digits."""
+        with open(self.data, encoding="utf-8") as f:
+            data = json.load(f)
+        data["devices"]["sara"][0]["name"] = "Work mobile"
+        for code in data["phoneCodes"]:
+            if code["code"] == "*71":
+                code["name"] = "Call 204"
+        with open(self.data, "w", encoding="utf-8") as f:
+            json.dump(data, f, ensure_ascii=False)
+        # A server of those names in place of the one set up, and a sign-in to it.
+        self.server.close()
+        self.server = LocalServer(self.data)
+        self.addCleanup(self.server.close)
+        signed = subprocess.run([f"{BIN}/kivoctl", "sign-in", "--server", self.server.address,
+                                 "--code", self.server.code], env=self.desktop.env, capture_output=True, text=True)
+        self.assertEqual(signed.returncode, 0, signed.stdout + signed.stderr)
+        self.start()
+        self.open_settings_page("Display and language")
+        self.pick_language("فارسی", persian=False)
+        self.assertTrue(self.said("interface fa all right to left"),
+                        "picking Persian did not rebuild the interface right to left:\n" + self.output())
+
+        user = "Sara Ahmadi"
+        self.click(min(self.find_all("push button", user), key=lambda n: n["rect"][1]))
+        self.find(("label", "static"), "Work mobile")
+        self.assertNotIn(fa("Work mobile"), self.texts(),
+                         f"the device's name was translated (the window: {self.shot('device')})")
+
+        self.click(self.find("push button", fa("Back")))
+        self.click(self.find("push button", fa("Phone codes")))
+        self.find(("label", "static"), "Call 204")
+        self.assertNotIn("تماس با ۲۰۴", self.texts(), f"the code's name was translated (the window: {self.shot('codes')})")
+        self.shot("persian-codes")
+
     def test_open_at_login_writes_and_removes_the_autostart_entry(self):
         entry = os.path.join(self.screen.env["XDG_CONFIG_HOME"], "autostart", "kivo.desktop")
         self.start()

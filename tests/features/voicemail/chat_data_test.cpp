@@ -164,6 +164,15 @@ TEST(ChatConversations, UnreadTotalAddsEveryConversation)
         obj(R"({"id": "b", "participants": []})"), obj(R"({"id": "c", "participants": [], "unread": 5})")}, "");
     EXPECT_EQ(unreadTotal(list), 7);
     EXPECT_EQ(unreadTotal({}), 0);
+
+    // Counts far beyond any real one are clamped where they are read, and so is their sum.
+    QList<QJsonObject> huge;
+    for (int i = 0; i < 3000; ++i)
+        huge << obj(R"({"id": "h", "participants": [], "unread": 9007199254740992})");
+    const auto many = conversationsOf(huge, "");
+    EXPECT_EQ(many[0].unread, int(api::json::largestCount));
+    EXPECT_EQ(unreadTotal(many), int(api::json::largestCount));
+    EXPECT_EQ(conversationsOf({obj(R"({"id": "n", "participants": [], "unread": -4})")}, "")[0].unread, 0);
 }
 
 qint64 at(const QDate& d, int h, int m) { return QDateTime(d, QTime(h, m)).toSecsSinceEpoch(); }

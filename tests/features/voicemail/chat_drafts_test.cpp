@@ -5,6 +5,7 @@
 #include "chat_test_support.h"
 #include "wait.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -205,6 +206,28 @@ TEST_F(ChatDraftsOnServer, DraftsSurviveARestartInAPrivateFile)
     start(u"sara"_s);
     EXPECT_EQ(state().value("conv-1").body, "typed before quitting");
     EXPECT_FALSE(state().value("conv-1").synced);
+}
+
+// Drafts go with the session that wrote them: signing out leaves none on disk, also those an
+// earlier version left from its sessions, and the next session starts without them.
+TEST_F(ChatDraftsOnServer, SigningOutTakesTheDraftsWithIt)
+{
+    start();
+    QFile earlier(folder.filePath(draftsFileName("reza")));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write(R"({"conv-9": {"body": "old", "at": 1, "synced": false}})");
+    earlier.close();
+    drafts().write("conv-1", "not for the next session");
+    const QString path = folder.filePath(draftsFileName("sara"));
+    KIVO_WAIT_FOR(QFile::exists(path) && QFile(path).size() > 2);
+
+    f->signOut();
+    EXPECT_TRUE(state().isEmpty());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+
+    start();
+    EXPECT_FALSE(state().contains("conv-1"));
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(ChatDraftsOnServer, OnlyTheServersOwnNotFoundTurnsSyncOff)

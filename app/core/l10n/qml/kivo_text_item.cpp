@@ -29,6 +29,15 @@ void KivoTextItem::setText(const QString& text)
     retranslate();
 }
 
+void KivoTextItem::setVerbatim(bool verbatim)
+{
+    if (verbatim == m_verbatim)
+        return;
+    m_verbatim = verbatim;
+    emit verbatimChanged();
+    retranslate();
+}
+
 void KivoTextItem::setFont(const QFont& font)
 {
     if (font == m_options.font)
@@ -124,7 +133,7 @@ void KivoTextItem::setTextDirection(int direction)
 
 void KivoTextItem::retranslate()
 {
-    const QString shown = kivo::l10n::tr(m_text); // not QObject::tr
+    const QString shown = m_verbatim ? m_text : kivo::l10n::tr(m_text); // not QObject::tr
     if (shown != m_display) {
         m_display = shown;
         emit displayTextChanged();

@@ -1,7 +1,10 @@
 #pragma once
 // The app's text view (QML: KivoText). It is given English, shows tr of it, and draws the runs
 // of Persian digits in their own font family at the surrounding size and weight. The text is
-// always plain: names, numbers and messages from the server are never read as markup.
+// always plain: names, numbers and messages from the server are never read as markup. Text from
+// outside (a colleague's, a device's or a phone code's name) is given with `verbatim` set and
+// shown as it is: a name that happens to equal one of our sentences, or to match one of their
+// patterns, must not turn into that sentence, nor have its digits changed.
 #include "digit_run_layout.h"
 
 #include <QQuickPaintedItem>
@@ -14,6 +17,7 @@ class KivoTextItem : public QQuickPaintedItem {
     QML_NAMED_ELEMENT(KivoTextBase)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QString displayText READ displayText NOTIFY displayTextChanged)
+    Q_PROPERTY(bool verbatim READ verbatim WRITE setVerbatim NOTIFY verbatimChanged)
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     // The family of Persian digit runs; follows L10n.digitFontFamily until set here.
@@ -38,6 +42,8 @@ public:
     QString text() const { return m_text; }
     void setText(const QString& text);
     QString displayText() const { return m_display; }
+    bool verbatim() const { return m_verbatim; }
+    void setVerbatim(bool verbatim);
     QFont font() const { return m_options.font; }
     void setFont(const QFont& font);
     QColor color() const { return m_color; }
@@ -68,6 +74,7 @@ public:
 signals:
     void textChanged();
     void displayTextChanged();
+    void verbatimChanged();
     void fontChanged();
     void colorChanged();
     void digitFontFamilyChanged();
@@ -89,6 +96,7 @@ private:
     DigitRunLayoutOptions m_options;
     DigitRunLayout m_layout;
     bool m_laying = false;
+    bool m_verbatim = false;
     bool m_ownDigitFamily = false;
 };
 
