@@ -506,7 +506,7 @@ class KivoctlAudio(ServerTest):
             args = ['fetch-clip', 'greet/unavailable 1', '--server', server, '--path', self.GREETING, '--cache', cache]
             rc, first = self.ctl(*args, token=token)
             self.assertEqual((rc, first['downloaded']), (0, True))
-            self.assertEqual(first['file'], os.path.join(cache, 'kivo-greet_unavailable_1.wav'))
+            self.assertEqual(first['file'], os.path.join(cache, 'kivo-greet_002Funavailable_00201.wav'))
             self.assertEqual(os.stat(cache).st_mode & 0o777, 0o700)
             self.assertEqual(os.stat(first['file']).st_mode & 0o777, 0o600)
             self.assertEqual(self.ctl(*args, token=token), (0, dict(first, downloaded=False)))

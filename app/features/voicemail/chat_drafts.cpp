@@ -108,18 +108,44 @@ ChatDraftMap ChatDrafts::build(state::Ref& ref)
     m_clock = ref.watch(state::clockProvider);
     const session::SessionProfile session = ref.watch(session::sessionProfileProvider);
     m_userKey = session.profile() ? session.profile()->username.toLower() : QString();
-    const session::SessionState signedIn = ref.watch(session::sessionProvider);
     m_cleared.clear();
     m_syncOff = false;
     m_loaded = false;
     const QString folder = ref.watch(chatDraftsFolderProvider);
     // What the previous session asked to write lands before its store goes.
     m_store.reset();
-    // Drafts go with the session that wrote them: once signed out, none stays on disk.
-    if (signedIn.isData() && !*signedIn.settled() && !folder.isEmpty())
-        removeDraftFiles(folder);
     m_store = std::make_shared<state::JsonStore>(
         m_userKey.isEmpty() || folder.isEmpty() ? QString() : QDir(folder).filePath(draftsFileName(m_userKey)));
+    // Drafts go with the session that wrote them: once signed out, none stays on disk. Heard
+    // rather than watched, so the session settling never rebuilds the drafts of a user who stays.
+    const auto signedOut = [](const session::SessionState& s) { return s.isData() && !*s.settled(); };
+    const auto signedIn = [](const session::SessionState& s) { return s.isData() && *s.settled(); };
+    const auto dropFiles = [this, folder] {
+        if (folder.isEmpty())
+            return;
+        m_store.reset();
+        m_store = std::make_shared<state::JsonStore>(QString());
+        removeDraftFiles(folder);
+    };
+    const session::SessionState now = ref.read(session::sessionProvider);
+    if (signedIn(now))
+        m_hadSession = true, m_sessionEnded = false;
+    if (signedOut(now))
+        dropFiles();
+    ref.listen(session::sessionProvider, [this, signedIn, signedOut, dropFiles](const session::SessionState& s) {
+        if (signedIn(s))
+            m_hadSession = true, m_sessionEnded = false;
+        if (!signedOut(s))
+            return;
+        dropFiles();
+        // A session that ended: nothing of it is pushed or shown after it, not even the
+        // conversation list it asked for that is answered later.
+        if (m_hadSession && !m_sessionEnded) {
+            m_sessionEnded = true;
+            cancelTimers();
+            setState({});
+        }
+    });
     ref.listen(chatConversationsProvider, [this](const state::AsyncValue<QList<ChatConversation>>& v) {
         if (v.settled())
             merge(*v.settled());
@@ -222,7 +248,7 @@ void ChatDrafts::push(const QString& id)
 
 void ChatDrafts::merge(const QList<ChatConversation>& list)
 {
-    if (m_syncOff)
+    if (m_syncOff || m_sessionEnded)
         return;
     MergeContext context;
     context.cleared = m_cleared;

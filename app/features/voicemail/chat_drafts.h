@@ -86,6 +86,9 @@ private:
     QString m_userKey;
     bool m_syncOff = false;
     bool m_loaded = false;
+    // A session was signed in, and one that was has ended (until the next is signed in).
+    bool m_hadSession = false;
+    bool m_sessionEnded = false;
     quint64 m_generation = 0;
 };
 
