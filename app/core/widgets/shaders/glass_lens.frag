@@ -8,7 +8,8 @@ layout(location = 0) out vec4 fragColor;
 layout(std140, binding = 0) uniform buf {
     mat4 qt_Matrix;
     float qt_Opacity;
-    vec2 backdropSize;     // pixels of the backdrop item
+    vec2 regionOrigin;     // the sampled region's top-left corner in backdrop pixels
+    vec2 regionSize;       // the sampled region's size in backdrop pixels
     vec2 lensOrigin;       // the lens's top-left corner in backdrop pixels
     vec2 lensSize;         // the lens's size in pixels
     float radius;          // corner radius (clamped to a circle/capsule)
@@ -35,11 +36,11 @@ float roundedBox(vec2 p, vec2 halfSize, float r)
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 
-// Premultiplied, as the layer holds it: a backdrop with see-through parts (a capsule-shaped
+// Premultiplied, as the texture holds it: a backdrop with see-through parts (a capsule-shaped
 // bar) has no colour there, and read as opaque that would be black.
 vec4 backdropAt(vec2 px, float lod)
 {
-    vec2 uv = clamp(px / backdropSize, vec2(0.0), vec2(1.0));
+    vec2 uv = clamp((px - regionOrigin) / regionSize, vec2(0.0), vec2(1.0));
     return textureLod(source, uv, lod);
 }
 
@@ -75,12 +76,12 @@ void main()
     vec2 local = p / max(magnification, 0.01) + offset;
     vec2 px = lensOrigin + halfSize + local;
 
-    // Frost: a spiral of taps over a pre-filtered (mipmap) level of the backdrop; light
-    // frost needs fewer taps since the level already carries most of the blur.
+    // Frost: a spiral of taps over the backdrop's region, drawn at half size and read
+    // smoothly, so each tap already averages a few pixels. Light frost needs fewer taps.
     vec4 seen;
     if (blurRadius > 0.5) {
         float lod = max(log2(blurRadius / 3.0), 0.0);
-        int taps = blurRadius > 6.0 ? 12 : 5;
+        int taps = blurRadius > 6.0 ? 8 : 4;
         vec4 sum = vec4(0.0);
         float total = 0.0;
         for (int i = 0; i < taps; ++i) {
