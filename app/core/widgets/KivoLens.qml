@@ -96,6 +96,10 @@ Item {
         id: effectComponent
         ShaderEffect {
             property variant source: root.regional ? root.backdrop.glassTexture : root.backdrop
+            property variant frost: root.regional && root.backdrop.frostTexture ? root.backdrop.frostTexture : source
+            // The frost texture's blur: its own 5 texels of the half-size region, and a quarter
+            // size drawing, some 10 window pixels in all.
+            property real frostRadius: root.regional && root.backdrop.frostTexture ? 10 : 0
             property point regionOrigin: Qt.point(root.sourceRegion.x, root.sourceRegion.y)
             property size regionSize: Qt.size(Math.max(1, root.sourceRegion.width), Math.max(1, root.sourceRegion.height))
             property point lensOrigin: root.origin

@@ -26,9 +26,11 @@ layout(std140, binding = 0) uniform buf {
     float lightSpread;
     float lightSharpness;
     float strength;        // 0..1: how much of the glass is shown
+    float frostRadius;     // the blur the frost texture carries, in pixels (0: none)
 };
 
 layout(binding = 1) uniform sampler2D source;
+layout(binding = 2) uniform sampler2D frost; // the region blurred some 10 px (the source itself where there is none)
 
 float roundedBox(vec2 p, vec2 halfSize, float r)
 {
@@ -76,12 +78,17 @@ void main()
     vec2 local = p / max(magnification, 0.01) + offset;
     vec2 px = lensOrigin + halfSize + local;
 
-    // Frost: a spiral of taps over the backdrop's region, drawn at half size and read
-    // smoothly, so each tap already averages a few pixels. Light frost needs fewer taps.
+    // Frost: the backdrop's frost texture carries a blur of frostRadius already, so a lens
+    // reads one texel of it, mixed with the sharp region for lighter frost. Without one (a
+    // layer that is not a GlassBackdrop's), a spiral of taps over the source.
     vec4 seen;
-    if (blurRadius > 0.5) {
+    if (blurRadius > 0.5 && frostRadius > 0.0) {
+        vec2 uv = clamp((px - regionOrigin) / regionSize, vec2(0.0), vec2(1.0));
+        vec4 soft = texture(frost, uv);
+        seen = mix(texture(source, uv), soft, clamp(blurRadius / frostRadius, 0.0, 1.0));
+    } else if (blurRadius > 0.5) {
         float lod = max(log2(blurRadius / 3.0), 0.0);
-        int taps = blurRadius > 6.0 ? 8 : 4;
+        int taps = blurRadius > 6.0 ? 12 : 5;
         vec4 sum = vec4(0.0);
         float total = 0.0;
         for (int i = 0; i < taps; ++i) {
