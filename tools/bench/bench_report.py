@@ -14,6 +14,7 @@ ROWS = [
     # key, unit, before, peer, aim
     ("first frame, software renderer", "ms", 438, None, "<= 150"),
     ("GL driver mapped, software", "", "none", None, "none"),
+    ("first frame, no glass choice (asks the GL driver first)", "ms", None, None, ""),
     ("renderer at a start without a glass choice", "", "GL", None, "software"),
     ("private memory, idle, no glass choice", "MiB", 100.1, 81.7, "<= 40.9"),
     ("resident memory, idle, no glass choice", "MiB", 269.3, 248.4, "<= 186.3"),

@@ -155,7 +155,7 @@ def logging_rules(world):
     shell says when a call shows and goes, the dial pad what number it holds."""
     path = os.path.join(world.tmp, "logging.ini")
     with open(path, "w") as f:
-        f.write("[Rules]\nkivo.shell.debug=true\nkivo.dial.debug=true\n")
+        f.write("[Rules]\nkivo.shell.debug=true\nkivo.dial.debug=true\nkivo.navigation.debug=true\n")
     return path
 
 
@@ -456,6 +456,8 @@ def window_figures():
         # another device (last: the server then keeps that call away).
         kivo, shown = idle_run(world, glass=None)
         record("renderer at a start without a glass choice", renderer(kivo))
+        m = re.search(r"first-frame-ms=(\d+)", kivo.output())
+        record("first frame, no glass choice (asks the GL driver first)", int(m.group(1)) if m else None)
         section_switches(world, kivo)
         section_tour(world, kivo)
         ringing = ringing_only(Calls(world, kivo))
