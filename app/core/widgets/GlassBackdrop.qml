@@ -9,6 +9,9 @@ import Kivo.Widgets
 Item {
     id: root
     default property alias content: body.data
+    // What tells a lens that this backdrop hands over a region (a fixed mark, so that a lens's
+    // bindings never wait on the textures that its own placing brings).
+    readonly property bool regionalBackdrop: true
     // For the lenses: the textures of the region (null while nothing samples it), the region in
     // this item's coordinates, and whether the region is drawn at all.
     readonly property Item glassTexture: sharp.item

@@ -28,7 +28,7 @@ Item {
     // A GlassBackdrop hands over the texture of its region behind the lenses, which each lens
     // places itself in; any other backdrop is a layered item sampled whole (the tab bar's own
     // glass, for its loupe).
-    readonly property bool regional: backdrop !== null && backdrop.glassTexture !== undefined
+    readonly property bool regional: backdrop !== null && backdrop.regionalBackdrop === true
     readonly property bool layered: backdrop !== null && (regional ? backdrop.sampling : backdrop.layer.enabled)
     readonly property rect sourceRegion: !backdrop ? Qt.rect(0, 0, 1, 1)
         : regional ? backdrop.region : Qt.rect(0, 0, backdrop.width, backdrop.height)
