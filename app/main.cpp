@@ -6,6 +6,7 @@
 #include "core/platform/window_manager.h"
 #include "root/root_log.h"
 #include "root/root_state.h"
+#include "root/view_rest.h"
 #include "core/data/profile_sync.h"
 #include "core/sip/sip_providers.h"
 #include "core/state/clock.h"
@@ -64,6 +65,8 @@ extern "C" __attribute__((visibility("default"))) int kivo_app_main(const KivoHo
     kivo::root::bindShellSeams(*container);
     kivo::root::bindEngineWords(*container);
     kivo::root::bindKitSeams(*container);
+    // What the window no longer shows is given back once it has rested on a section and a call.
+    new kivo::root::ViewRest(*container, host->engine, host->window, host->window);
     // Quitting (the menus, SIGTERM, SIGINT) unregisters the lines first.
     kivo::platform::AppQuit::addStep([container](std::function<void()> done) {
         if (!container->exists(kivo::sip::sipServiceProvider))

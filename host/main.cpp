@@ -1,13 +1,17 @@
 // The program `kivo`: owns the process and the one window, loads App and serves its channels.
+#include "gl_probe.h"
 #include "host_log.h"
 #include "main_window.h"
 #include "phone_links.h"
+#include "renderer_choice.h"
 #include "single_instance.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QApplication>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
@@ -45,20 +49,30 @@ QString appLibraryPath()
 
 int main(int argc, char** argv)
 {
+    if (kivo::host::runGlProbe(argc, argv))
+        return 0;
     QElapsedTimer sinceStart;
     sinceStart.start();
     // The renderer's, the media's and Qt's threads would each get a heap of their own, most of
-    // it left half empty for the rest of the run: two heaps serve a window that is mostly idle.
-    mallopt(M_ARENA_MAX, 2);
+    // it left half empty for the rest of the run: a window that is mostly idle needs one.
+    mallopt(M_ARENA_MAX, 1);
     // The banner's place above other windows and the hand-back of the focus need X11: on a
     // Wayland desktop with XWayland, Kivo runs as an X11 client unless told otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    QCoreApplication::setOrganizationName(QStringLiteral("Kivo"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kivo"));
+    // Which renderer: asked of the GL driver while the application starts, in a process of its
+    // own (see GlProbe).
+    const kivo::host::RendererInputs rendering{qgetenv("QT_QUICK_BACKEND"), qgetenv("QMLSCENE_DEVICE"),
+        qEnvironmentVariable("QT_QPA_PLATFORM"),
+        kivo::host::storedGlassChoice(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))};
+    kivo::host::GlProbe probe;
+    if (kivo::host::needsGlProbe(rendering))
+        probe.start("/proc/self/exe");
     // A widgets application: the tray icon and its menu are widgets on desktops whose trays
     // take icons the X11 way.
     QApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("Kivo"));
-    QGuiApplication::setApplicationName(QStringLiteral("Kivo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Kivo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("kivo"));
     QGuiApplication::setApplicationVersion(QStringLiteral(KIVO_VERSION));
@@ -71,6 +85,15 @@ int main(int argc, char** argv)
     if (instance.handOver(links))
         return 0;
     instance.listen();
+
+    if (kivo::host::needsGlProbe(rendering)) {
+        const QString renderer = probe.result(std::chrono::seconds(5));
+        if (kivo::host::useSoftwareRenderer(rendering, renderer)) {
+            kivo::host::log(QStringLiteral("Kivo: %1: drawing with the software renderer and the plain look")
+                                .arg(renderer.isEmpty() ? QStringLiteral("no GL") : renderer));
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        }
+    }
 
     kivo::host::PhoneLinks phoneLinks;
     for (const QString& l : links)

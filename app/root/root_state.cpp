@@ -33,6 +33,7 @@
 #include "core/sip/sip_providers.h"
 #include "core/state/clock.h"
 #include "core/widgets/kit_providers.h"
+#include "core/widgets/render_path.h"
 #include "features/shell/home_sources.h"
 #include "features/shell/search_session.h"
 #include "features/voicemail/inbox_view_state.h"
@@ -262,6 +263,10 @@ void bindShellSeams(state::Container& container)
 
 void bindKitSeams(state::Container& container)
 {
+    // The software renderer draws no glass: the plain look, unless the user chose glass (which
+    // the host then draws on the GL path from the next start).
+    container.overrideWith(l10n::liquidGlassByDefaultProvider,
+        state::overrideValue(l10n::liquidGlassByDefaultProvider, !widgets::softwareRenderer()));
     using Photos = std::shared_ptr<const widgets::AvatarPhotos>;
     container.overrideWith(widgets::avatarPhotosProvider,
         std::make_shared<state::Provider<Photos>>(widgets::avatarPhotosProvider.name(), [](state::Ref& ref) {

@@ -53,23 +53,33 @@ class Table(unittest.TestCase):
     def test_rows(self):
         lines = bench_report.table({"resident memory, idle, glass on": 240.04, "history first-page fetches": 1,
                                     "first frame, software renderer": 1234, "GL driver mapped, software": "none",
-                                    "answer (Enter) to active at caller": None, "something new": 7})
-        self.assertEqual(lines[0].split(), ["figure", "Kivo", "before", "peer", "aim"])
+                                    "answer (Enter) to active at caller": None, "something new": 7},
+                                   {"resident memory, idle, glass on": "17.10", "something new": "3.00"})
+        self.assertEqual(lines[0].split(), ["figure", "Kivo", "load", "before", "peer", "aim"])
         cases = [
-            # measured, with its before, the peer's figure and the aim
-            ("resident memory, idle, glass on", ["240.0 MiB", "253.2 MiB", "247 MiB", "<= 185"]),
-            ("first frame, software renderer", ["1 234 ms", "1 630 ms", "<= 150"]),
+            # measured, with the load as it was taken, its before, the peer's figure and the aim
+            ("resident memory, idle, glass on", ["240.0 MiB", "17.10", "269.3 MiB", "248.4 MiB", "<= 186.3"]),
+            ("first frame, software renderer", ["1 234 ms", "438 ms", "<= 150"]),
             ("GL driver mapped, software", ["none", "none", "none"]),
             # not measured: said so, not left out
-            ("answer (Enter) to active at caller", ["n/a", "313 ms", "<= 300"]),
-            ("private memory, idle, glass off", ["n/a", "86 MiB", "<= 43"]),
-            # a figure without a row of its own still shows
-            ("something new", ["7"]),
+            ("answer (Enter) to active at caller", ["n/a", "115 ms", "<= 300"]),
+            ("private memory, idle, glass off, GL", ["n/a", "80.6 MiB", "81.7 MiB"]),
+            # a figure without a row of its own still shows, with its load
+            ("something new", ["7", "3.00"]),
         ]
         for key, expected in cases:
             with self.subTest(key):
                 self.assertEqual(self.cells(lines, key)[1:], expected)
         self.assertEqual(len(lines), 1 + len(bench_report.ROWS) + 1)
+
+    def test_another_program_measured_stands_in_a_column_of_its_own(self):
+        lines = bench_report.table({"private memory, idle, no glass choice": 40.0, "other: private memory": 20.5,
+                                    "other: idle CPU": 0.25})
+        self.assertEqual(lines[0].split(), ["figure", "Kivo", "load", "before", "peer", "other", "aim"])
+        self.assertEqual(self.cells(lines, "private memory, idle, no glass choice")[1:],
+                         ["40.0 MiB", "100.1 MiB", "81.7 MiB", "20.5 MiB", "<= 40.9"])
+        self.assertEqual(self.cells(lines, "idle CPU, focused, no glass choice")[1:], ["n/a", "1.3 % core", "0.2 % core", "<= 1"])
+        self.assertFalse([l for l in lines if l.startswith("other:")], "the other program's figures are not rows")
 
     def test_the_kivo_column_lines_up_under_its_heading(self):
         # a wide value widens the column for every row

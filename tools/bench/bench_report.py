@@ -6,41 +6,62 @@ import os
 import re
 
 # One row of the report: the key the bench stores the value under, the unit it is shown in, the
-# figure the README gave before (None where it gave none), the fixed peer figure and the aim.
-# The peer figures were recorded once for another desktop phone on this kind of machine; they
-# are reference numbers, never measured by the bench.
+# figure measured before this version (None where there was none), the fixed peer figure and the
+# aim. The peer figures were recorded once for another desktop phone on this kind of machine;
+# they are reference numbers, never measured by the bench (--other measures a program named on
+# the command line by the same method, in a column of its own).
 ROWS = [
     # key, unit, before, peer, aim
-    ("first frame, software renderer", "ms", 1630, None, "<= 150"),
+    ("first frame, software renderer", "ms", 438, None, "<= 150"),
     ("GL driver mapped, software", "", "none", None, "none"),
-    ("private memory, idle, glass on", "MiB", 105.8, 86, "<= 43"),
-    ("resident memory, idle, glass on", "MiB", 253.2, 247, "<= 185"),
-    ("private memory, idle, glass off", "MiB", None, 86, "<= 43"),
-    ("resident memory, idle, glass off", "MiB", None, 247, "<= 185"),
-    ("idle CPU, focused, glass on", "% core", 4.1, 2.4, "<= 1"),
-    ("idle CPU, focused, glass off", "% core", None, 2.4, "<= 1"),
-    ("idle frames, focused", "/s", 1.0, None, "0"),
+    ("first frame, no glass choice (asks the GL driver first)", "ms", None, None, ""),
+    ("renderer at a start without a glass choice", "", "GL", None, "software"),
+    ("private memory, idle, no glass choice", "MiB", 100.1, 81.7, "<= 40.9"),
+    ("resident memory, idle, no glass choice", "MiB", 269.3, 248.4, "<= 186.3"),
+    ("private memory, idle, glass on", "MiB", 100.1, 81.7, "<= 40.9"),
+    ("resident memory, idle, glass on", "MiB", 269.3, 248.4, "<= 186.3"),
+    ("private memory, idle, glass off, GL", "MiB", 80.6, 81.7, ""),
+    ("resident memory, idle, glass off, GL", "MiB", 245.8, 248.4, ""),
+    ("idle CPU, focused, no glass choice", "% core", None, 1.28, "<= 1"),
+    ("idle CPU, focused, glass on", "% core", 0.85, 1.28, "<= 1"),
+    ("idle CPU, focused, glass off, GL", "% core", None, 1.28, "<= 1"),
+    ("idle frames, focused", "/s", 0, None, "0"),
+    ("idle CPU, no call on another device", "% core", None, None, "<= 1"),
+    ("idle frames, no call on another device", "/s", None, None, "0"),
     ("idle CPU, not focused", "% core", None, None, ""),
-    ("idle frames, not focused", "/s", 1.0, None, "0"),
-    ("connect screen idle CPU", "% core", 26.9, None, "<= 3"),
-    ("connect screen frames", "/s", None, None, ""),
-    ("ringing call screen CPU", "% core", 20.0, None, "<= 25"),
-    ("ringing call screen frames", "/s", None, None, ""),
-    ("call set-up: click to peer ringing", "ms", None, None, ""),
-    ("call set-up: click to peer active", "ms", None, None, ""),
-    ("answer (Enter) to active at caller", "ms", 313, None, "<= 300"),
-    ("the first call's answer", "ms", 299, None, ""),
+    ("idle frames, not focused", "/s", None, None, "0"),
+    ("connect screen idle CPU, no glass choice", "% core", 29, None, "<= 3"),
+    ("connect screen frames, no glass choice", "/s", 8, None, ""),
+    ("connect screen idle CPU, GL", "% core", 29, None, "<= 3"),
+    ("connect screen frames, GL", "/s", 8, None, ""),
+    ("ringing call screen CPU, no glass choice", "% core", None, None, "<= 25"),
+    ("ringing call screen frames, no glass choice", "/s", None, None, ""),
+    ("ringing call screen CPU", "% core", 29, None, "<= 25"),
+    ("ringing call screen frames", "/s", 8, None, ""),
+    ("call set-up: click to peer ringing", "ms", 458, None, ""),
+    ("call set-up: click to peer active", "ms", 1562, None, ""),
+    ("answer (Enter) to active at caller", "ms", 115, None, "<= 300"),
+    ("the first call's answer", "ms", 187, None, ""),
     ("private memory after the calls", "MiB", None, None, ""),
     ("resident memory after the calls", "MiB", None, None, ""),
-    ("memory growth, calls 2 to last", "MiB", 1.3, None, "<= +2"),
+    ("memory growth, calls 2 to last", "MiB", 4.25, None, "<= +2"),
     ("microphone restarts", "", None, None, "0"),
+    ("section switch, key to first frame (median)", "ms", 70, None, "<= 33"),
+    ("section switch, key to first frame (slowest)", "ms", 85, None, ""),
+    ("memory kept after a tour of the sections", "MiB", 20, None, "<= 5"),
     ("history first-page fetches", "", 1, None, "1"),
     ("added audio latency, Opus", "ms", 40.2, None, "<= 60"),
-    ("added audio latency, PCMU", "ms", 36.4, None, "<= 60"),
-    ("added audio latency, PCMA", "ms", 36.7, None, "<= 60"),
-    ("glass frame, glass on (median)", "ms", None, None, "<= 16.7"),
-    ("glass frame, glass off (median)", "ms", None, None, ""),
+    ("added audio latency, PCMU", "ms", 36.6, None, "<= 60"),
+    ("added audio latency, PCMA", "ms", 36.5, None, "<= 60"),
+    ("glass frame, glass on (median)", "ms", 33.6, None, "<= 16.7"),
+    ("glass frame, glass off (median)", "ms", 15.9, None, ""),
 ]
+# What --other measures of another program, under the Kivo rows they stand beside.
+OTHER_ROWS = {
+    "private memory, idle, no glass choice": "other: private memory",
+    "resident memory, idle, no glass choice": "other: resident memory",
+    "idle CPU, focused, no glass choice": "other: idle CPU",
+}
 KEYS = {row[0] for row in ROWS}
 
 # kivo-media-bench: "OPUS   40         40.2ms   38.0ms   45.1ms     24            3.1%"
@@ -91,15 +112,25 @@ def shown(value, unit):
     return f"{text} {unit}" if unit else text
 
 
-def table(results):
-    """The figures side by side: Kivo (as measured), before, peer and aim. Every row is shown,
-    a figure the run could not measure as n/a; a result under a key with no row is shown at the
-    end, so that nothing measured goes unseen."""
-    rows = [(key, shown(results.get(key), unit), "" if before is None else shown(before, unit),
-             "" if peer is None else shown(peer, unit), aim) for key, unit, before, peer, aim in ROWS]
-    rows += [(key, shown(value, ""), "", "", "") for key, value in results.items() if key not in KEYS]
-    header = ("figure", "Kivo", "before", "peer", "aim")
-    widths = [max(len(r[i]) for r in rows + [header]) for i in range(5)]
+def table(results, loads=None):
+    """The figures side by side: Kivo (as measured), the machine's load when it was measured,
+    before, peer, the program --other named when it ran, and aim. Every row is shown, a figure
+    the run could not measure as n/a; a result under a key with no row is shown at the end, so
+    that nothing measured goes unseen."""
+    loads = loads or {}
+    other = any(key in results for key in OTHER_ROWS.values())
+    rows = []
+    for key, unit, before, peer, aim in ROWS:
+        row = [key, shown(results.get(key), unit), loads.get(key, ""), "" if before is None else shown(before, unit),
+               "" if peer is None else shown(peer, unit)]
+        if other:
+            row.append(shown(results[OTHER_ROWS[key]], unit) if OTHER_ROWS.get(key) in results else "")
+        rows.append(row + [aim])
+    known = KEYS | set(OTHER_ROWS.values())
+    rows += [[key, shown(value, ""), loads.get(key, "")] + [""] * (4 if other else 3)
+             for key, value in results.items() if key not in known]
+    header = ["figure", "Kivo", "load", "before", "peer"] + (["other"] if other else []) + ["aim"]
+    widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
     lines = []
     for r in [header] + rows:
         lines.append("  ".join([r[0].ljust(widths[0])] + [c.rjust(w) for c, w in zip(r[1:], widths[1:])]).rstrip())
@@ -110,5 +141,6 @@ def heading(cores=None, load_at_start="", load_at_end="", idle_seconds=0, calls=
     cores = cores or os.cpu_count()
     return [f"Kivo's figures ({cores} cores; load {load_at_start} at the start, {load_at_end} at the end; "
             f"idle {idle_seconds:g} s, {calls} calls, {history} history rows)",
-            "before: the figures the README gave earlier; peer: fixed figures recorded once for another desktop "
-            "phone, not measured here."]
+            "load: the machine's load average over the minute before the figure was taken; before: the "
+            "figures measured before this version; peer: fixed figures recorded once for another desktop phone, "
+            "not measured here; other: the program --other named, measured here by the same method."]

@@ -1,23 +1,29 @@
 #!/usr/bin/python3
 """Kivo's figures, in one run and one table: the first frame with the software renderer; memory,
-idle CPU and the frames drawn a second signed in with 1 000 history rows, with glass on and with
-glass off (two runs of the app); the window not focused, the connect screen and a ringing call;
-calls through the window (answered with Enter, placed by typing the number and clicking Call): the call
-set-up time, answering to active and memory over the calls; how often the history's first page
-is fetched at a start; then the added audio latency and the glass frame from their own
-benchmarks.
+idle CPU and the frames drawn a second signed in with 1 000 history rows, as a user who chose no
+look gets it (on this machine: the software renderer), with glass chosen (the GL path) and with
+glass off on the GL path (three runs of the app); the window not focused, the connect screen and
+a ringing call on either renderer; calls through the window (answered with Enter, placed by typing
+the number and clicking Call): the call set-up time, answering to active and memory over the
+calls; section switches (the key to the first frame) and the memory a tour of every section
+keeps; the window at rest with and without the sample data's call on another device; how often
+the history's first page is fetched at a start; then the added audio latency and the glass frame
+from their own benchmarks. Each figure is printed with the machine's load when it was taken.
+With --other 'COMMAND' it also starts that program on the same desktop and measures it by the
+same method (process_cost.py), in a column of its own.
 
 It runs the real `kivo` signed in to the local Kivo server on a private desktop (Xvfb 1280x800,
 openbox, keyring, Kamailio, a `kivoctl phone` as the other party), in a network namespace of
 its own, as tests/core/call_ui/desktop_calls_test.py does. The table (bench_report.py) sets the
 figures beside the README's before, the peer's fixed figures and the aim.
 
-    tools/bench/window-cost.sh [build-dir] [--idle-seconds 60] [--calls 20] [--calls-only]
+    tools/bench/window-cost.sh [build-dir] [--idle-seconds 60] [--calls 20] [--calls-only] [--other 'COMMAND']
 """
 import argparse
 import json
 import os
 import re
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -34,6 +40,11 @@ parser.add_argument("--calls", type=int, default=20, help="calls through the win
 parser.add_argument("--history", type=int, default=1000)
 parser.add_argument("--calls-only", action="store_true",
                     help="only the app signed in with glass on, left alone for --idle-seconds, then the calls and the memory over them")
+parser.add_argument("--other", default=None,
+                    help="a command line: that program is started on the same desktop and measured by the same method")
+parser.add_argument("--release-seconds", type=float, default=40,
+                    help="how long after a tour of the sections its memory is read (the app gives back what it "
+                         "no longer shows 30 s after it was last shown)")
 args = parser.parse_args()
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -43,28 +54,24 @@ os.environ.setdefault("KIVO_SOURCE_DIR", SOURCE)
 sys.path.insert(0, os.path.join(SOURCE, "tests", "core", "call_ui"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bench_report  # noqa: E402
+import process_cost  # noqa: E402
 import desktop_calls_test as world_kit  # noqa: E402
 from desktop_calls_test import World, a_call, wait_for  # noqa: E402
 
-TICKS = os.sysconf("SC_CLK_TCK")
-MIB = 1024 * 1024
 PEER_NUMBER = "102"
 PANE = 360  # the wide layout's phone panel, at the window's right edge
 CALL_GREEN = (0x34, 0xC7, 0x59)
+SECTIONS = [("ctrl+2", "contacts"), ("ctrl+3", "voicemail"), ("ctrl+4", "settings"), ("ctrl+0", "keypad"),
+            ("ctrl+1", "recents")]
 results = {}
+figure_loads = {}
 loads = [bench_report.load()]
 
 
-def cpu_ticks(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])
-
-
-def cpu_percent(pid, seconds):
-    start, t0 = cpu_ticks(pid), time.monotonic()
-    time.sleep(seconds)
-    return 100.0 * (cpu_ticks(pid) - start) / TICKS / (time.monotonic() - t0)
+def record(key, value):
+    """A figure, with the machine's load over the last minute as it was taken."""
+    results[key] = value
+    figure_loads[key] = bench_report.load().split()[0]
 
 
 def frames(kivo):
@@ -75,19 +82,12 @@ def frames(kivo):
 def cpu_and_frames(kivo, seconds):
     """CPU in % of a core and frames a second, over the same `seconds`."""
     before = frames(kivo)
-    cpu = cpu_percent(kivo.proc.pid, seconds)
+    cpu = process_cost.cpu_percent(kivo.proc.pid, seconds)
     return cpu, (frames(kivo) - before) / seconds
 
 
 def memory(pid):
-    """Private (anonymous) and resident memory, in MiB."""
-    out = {}
-    with open(f"/proc/{pid}/smaps_rollup") as f:
-        for line in f:
-            m = re.match(r"(\w+):\s+(\d+) kB", line)
-            if m:
-                out[m.group(1)] = int(m.group(2)) * 1024
-    return out.get("Anonymous", 0) / MIB, out.get("Rss", 0) / MIB
+    return process_cost.memory(pid)
 
 
 def gl_drivers(pid):
@@ -110,14 +110,17 @@ def control(world, path, body):
 
 
 def use_glass(world, on):
-    """Sets the display settings' glass before the app starts, in the preference file it reads then."""
+    """Sets the display settings' glass before the app starts, in the preference file it reads then
+    (None: no choice, as a new user has)."""
     folder = os.path.join(world.env["XDG_DATA_HOME"], "Kivo", "Kivo")
     path = os.path.join(folder, "language.json")
     prefs = {}
     if os.path.exists(path):
         with open(path) as f:
             prefs = json.load(f)
-    prefs["liquidGlass"] = on
+    prefs.pop("liquidGlass", None)
+    if on is not None:
+        prefs["liquidGlass"] = on
     os.makedirs(folder, exist_ok=True)
     with open(path, "w") as f:
         json.dump(prefs, f)
@@ -152,7 +155,7 @@ def logging_rules(world):
     shell says when a call shows and goes, the dial pad what number it holds."""
     path = os.path.join(world.tmp, "logging.ini")
     with open(path, "w") as f:
-        f.write("[Rules]\nkivo.shell.debug=true\nkivo.dial.debug=true\n")
+        f.write("[Rules]\nkivo.shell.debug=true\nkivo.dial.debug=true\nkivo.navigation.debug=true\n")
     return path
 
 
@@ -195,19 +198,70 @@ def phase_of(phone, since, call, phase):
     return new_line(phone, since, lambda l: any(c["id"] == call and c["phase"] == phase for c in world_kit.calls_of(l)))
 
 
-def idle_run(world, glass):
+LOOKS = {None: "no glass choice", True: "glass on", False: "glass off, GL"}
+
+
+def idle_run(world, glass, env=None):
     """The app signed in and left alone, focused: its CPU and frames, then its memory."""
     use_glass(world, glass)
-    kivo = start(world)
+    kivo = start(world, env)
     settle(kivo)
     focus(world, kivo)
     cpu, shown = cpu_and_frames(kivo, args.idle_seconds)
     private, resident = memory(kivo.proc.pid)
-    which = "glass on" if glass else "glass off"
-    results[f"idle CPU, focused, {which}"] = cpu
-    results[f"private memory, idle, {which}"] = private
-    results[f"resident memory, idle, {which}"] = resident
+    which = LOOKS[glass]
+    record(f"idle CPU, focused, {which}", cpu)
+    record(f"private memory, idle, {which}", private)
+    record(f"resident memory, idle, {which}", resident)
     return kivo, shown
+
+
+def section_switches(world, kivo):
+    """Ctrl+0 to Ctrl+4 through every section and back to the Calls, twice: from the key to the
+    first frame after it (the window at rest draws nothing, so that frame shows the section)."""
+    focus(world, kivo)
+    times = []
+    for _ in range(2):
+        for key, name in SECTIONS:
+            shown = kivo.output().count(f"show AppSection.{name}")
+            before = frames(kivo)
+            t0 = time.monotonic()
+            subprocess.run(["xdotool", "key", key], env=world.env, check=True)
+            assert wait_for(lambda: frames(kivo) > before and kivo.output().count(f"show AppSection.{name}") > shown,
+                            10, step=0.002), f"{key} did not show the {name}"
+            times.append(1000 * (time.monotonic() - t0))
+            time.sleep(1.5)
+    times.sort()
+    record("section switch, key to first frame (median)", round(times[len(times) // 2]))
+    record("section switch, key to first frame (slowest)", round(times[-1]))
+
+
+def section_tour(world, kivo):
+    """Private memory at rest on the Calls, and again after every section was shown once and the
+    window came back to the Calls and rested past the time the app keeps what it no longer shows."""
+    focus(world, kivo)
+    time.sleep(args.release_seconds)
+    before, _ = memory(kivo.proc.pid)
+    for key, name in SECTIONS:
+        shown = kivo.output().count(f"show AppSection.{name}")
+        subprocess.run(["xdotool", "key", key], env=world.env, check=True)
+        assert wait_for(lambda: kivo.output().count(f"show AppSection.{name}") > shown, 10), f"{key} did not work"
+        time.sleep(2)
+    time.sleep(args.release_seconds)
+    after, _ = memory(kivo.proc.pid)
+    record("memory kept after a tour of the sections", after - before)
+
+
+def without_other_device_call(world, kivo):
+    """The window at rest once the call on another device has ended (its offer shows a running
+    time, which draws a frame a second)."""
+    control(world, "script", {"path": "/api/phone/calls", "method": "GET", "json": {"calls": []}})
+    control(world, "event", {"event": "calls"})
+    time.sleep(3)
+    focus(world, kivo)
+    cpu, shown = cpu_and_frames(kivo, args.busy_seconds)
+    record("idle CPU, no call on another device", cpu)
+    record("idle frames, no call on another device", shown)
 
 
 class Calls:
@@ -301,6 +355,37 @@ def median(values):
     return round(sorted(values)[len(values) // 2]) if values else None
 
 
+def renderer(kivo):
+    return "software" if "drawing with the software renderer" in kivo.output() else "GL"
+
+
+def ringing_only(calls):
+    """One call from Reza rung and answered, for the CPU and frames of the ringing screen."""
+    calls.answer(first=True)
+    return calls.ringing_screen
+
+
+def connect_screen(world, which, env):
+    """Signed out, at rest on the connect screen."""
+    connect_env = dict(env, XDG_DATA_HOME=tempfile.mkdtemp(dir=world.tmp), XDG_CONFIG_HOME=tempfile.mkdtemp(dir=world.tmp),
+                       KIVO_INSTANCE=f"kivo-bench-connect-{os.getpid()}-{time.time_ns()}")
+    kivo = start(world, connect_env, signed_in=False)
+    settle(kivo)
+    focus(world, kivo)
+    cpu, shown = cpu_and_frames(kivo, args.busy_seconds)
+    record(f"connect screen idle CPU, {which}", cpu)
+    record(f"connect screen frames, {which}", shown)
+    stop(world, kivo)
+
+
+def other_program(world):
+    """The program --other names, on the same desktop, measured as Kivo is."""
+    measured = process_cost.measure_program(shlex.split(args.other), world.env, 10, args.idle_seconds)
+    if measured:
+        for key, value in zip(("other: private memory", "other: resident memory", "other: idle CPU"), measured):
+            record(key, value)
+
+
 def window_figures():
     world = World()
     try:
@@ -311,25 +396,29 @@ def window_figures():
         d = world.desktop
 
         if not args.calls_only:
-            # Software renderer, signed in: the first frame, and no GL driver.
+            # Software renderer asked for, signed in: the first frame, and no GL driver.
             kivo = start(world, {"QT_QUICK_BACKEND": "software"})
             settle(kivo, 2)
             m = re.search(r"first-frame-ms=(\d+)", kivo.output())
-            results["first frame, software renderer"] = int(m.group(1)) if m else None
-            results["GL driver mapped, software"] = ", ".join(gl_drivers(kivo.proc.pid)) or "none"
+            record("first frame, software renderer", int(m.group(1)) if m else None)
+            record("GL driver mapped, software", ", ".join(gl_drivers(kivo.proc.pid)) or "none")
             stop(world, kivo)
 
-            # Glass off, then on (the default), signed in and idle.
-            kivo, _ = idle_run(world, glass=False)
+            # Glass off on the GL path, signed in and idle.
+            kivo, _ = idle_run(world, glass=False, env={"QT_QUICK_BACKEND": "rhi"})
             stop(world, kivo)
+
+        # Glass chosen (the GL path), signed in and idle, then the calls.
         control(world, "requests/clear", {})
         kivo, shown = idle_run(world, glass=True)
-        results["history first-page fetches"] = history_fetches(world)
-        results["idle frames, focused"] = shown
+        record("history first-page fetches", history_fetches(world))
+        record("idle frames, focused", shown)
         if not args.calls_only:
             other = d.other_window()
             assert wait_for(kivo.unfocused, 20), "the window kept the focus"
-            results["idle CPU, not focused"], results["idle frames, not focused"] = cpu_and_frames(kivo, args.busy_seconds)
+            cpu, shown = cpu_and_frames(kivo, args.busy_seconds)
+            record("idle CPU, not focused", cpu)
+            record("idle frames, not focused", shown)
             other.destroy()
             d.dpy.flush()
 
@@ -343,29 +432,45 @@ def window_figures():
                     after[n] = memory(kivo.proc.pid)
         finally:
             if calls.ringing_screen:
-                results["ringing call screen CPU"], results["ringing call screen frames"] = calls.ringing_screen
-            results["call set-up: click to peer ringing"] = median(calls.ringing_after)
-            results["call set-up: click to peer active"] = median(calls.active_after)
-            results["answer (Enter) to active at caller"] = median(calls.answers)
+                record("ringing call screen CPU", calls.ringing_screen[0])
+                record("ringing call screen frames", calls.ringing_screen[1])
+            record("call set-up: click to peer ringing", median(calls.ringing_after))
+            record("call set-up: click to peer active", median(calls.active_after))
+            record("answer (Enter) to active at caller", median(calls.answers))
             # the process's first call also loads the media plugins and makes its DTLS certificate
-            results["the first call's answer"] = round(calls.answers[0]) if calls.answers else None
+            record("the first call's answer", round(calls.answers[0]) if calls.answers else None)
             if args.calls in after:
-                results["private memory after the calls"], results["resident memory after the calls"] = after[args.calls]
+                record("private memory after the calls", after[args.calls][0])
+                record("resident memory after the calls", after[args.calls][1])
             if 2 in after and args.calls in after and args.calls > 2:
-                results["memory growth, calls 2 to last"] = after[args.calls][0] - after[2][0]
-            results["microphone restarts"] = kivo.output().count("stopped; restarting it")
+                record("memory growth, calls 2 to last", after[args.calls][0] - after[2][0])
+            record("microphone restarts", kivo.output().count("stopped; restarting it"))
         stop(world, kivo)
+        world.lines.remove(calls.reza)
+        calls.reza.stop()
         if args.calls_only:
             return
 
-        # Signed out: the connect screen.
-        connect_env = {"XDG_DATA_HOME": tempfile.mkdtemp(dir=world.tmp), "XDG_CONFIG_HOME": tempfile.mkdtemp(dir=world.tmp),
-                       "KIVO_INSTANCE": f"kivo-bench-connect-{os.getpid()}"}
-        kivo = start(world, connect_env, signed_in=False)
-        settle(kivo)
-        focus(world, kivo)
-        results["connect screen idle CPU"], results["connect screen frames"] = cpu_and_frames(kivo, args.busy_seconds)
+        # No glass choice, as a new user starts (the software renderer on this machine): at rest,
+        # switching sections, a tour of them, a ringing call, and at rest without the call on
+        # another device (last: the server then keeps that call away).
+        kivo, shown = idle_run(world, glass=None)
+        record("renderer at a start without a glass choice", renderer(kivo))
+        m = re.search(r"first-frame-ms=(\d+)", kivo.output())
+        record("first frame, no glass choice (asks the GL driver first)", int(m.group(1)) if m else None)
+        section_switches(world, kivo)
+        section_tour(world, kivo)
+        ringing = ringing_only(Calls(world, kivo))
+        if ringing:
+            record("ringing call screen CPU, no glass choice", ringing[0])
+            record("ringing call screen frames, no glass choice", ringing[1])
+        without_other_device_call(world, kivo)
         stop(world, kivo)
+
+        connect_screen(world, "no glass choice", {})
+        connect_screen(world, "GL", {"QT_QUICK_BACKEND": "rhi"})
+        if args.other:
+            other_program(world)
     finally:
         world.close()
 
@@ -374,17 +479,19 @@ def own_benchmarks():
     """The added audio latency at the default 40 ms jitter buffer, and the glass frame."""
     media = subprocess.run([os.path.join(SOURCE, "tools", "bench", "media-latency.sh"), BUILD, "--jitter", "40"],
                            capture_output=True, text=True)
-    results.update(bench_report.media_latency(media.stdout))
+    for key, value in bench_report.media_latency(media.stdout).items():
+        record(key, value)
     glass = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", os.path.join(BUILD, "bin", "kivo-glass-bench")],
                            capture_output=True, text=True)
-    results.update(bench_report.glass_frames(glass.stdout))
+    for key, value in bench_report.glass_frames(glass.stdout).items():
+        record(key, value)
 
 
 def show():
     loads.append(bench_report.load())
     print("\n".join(bench_report.heading(load_at_start=loads[0], load_at_end=loads[-1], idle_seconds=args.idle_seconds,
                                          calls=args.calls, history=args.history)))
-    print("\n".join(bench_report.table(results)))
+    print("\n".join(bench_report.table(results, figure_loads)))
 
 
 if __name__ == "__main__":

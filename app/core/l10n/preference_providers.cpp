@@ -8,6 +8,8 @@ const state::Provider<std::shared_ptr<PreferenceStore>> languageStoreProvider("l
     return std::make_shared<PreferenceStore>(PreferenceStore::appDataFolder(), languageFileName);
 });
 
+const state::Provider<bool> liquidGlassByDefaultProvider("liquidGlassByDefault", [](state::Ref&) { return true; });
+
 const state::Provider<SessionSnapshot> languageSessionProvider("languageSession", [](state::Ref&) {
     return SessionSnapshot{true, false, {}};
 });
@@ -66,7 +68,7 @@ CallLook CallLookController::build(state::Ref& ref)
 
 bool LiquidGlassController::build(state::Ref& ref)
 {
-    return adopt(std::make_unique<LiquidGlassPreference>(*ref.read(languageStoreProvider)));
+    return adopt(std::make_unique<LiquidGlassPreference>(*ref.read(languageStoreProvider), ref.read(liquidGlassByDefaultProvider)));
 }
 
 bool GroupRepeatedCallsController::build(state::Ref& ref)

@@ -20,6 +20,10 @@ extern const state::Provider<std::shared_ptr<PreferenceStore>> languageStoreProv
 // session area follows its sessionProvider here.
 extern const state::Provider<SessionSnapshot> languageSessionProvider;
 
+// Whether glass is the look when the user has chosen none: where the window can draw it. The
+// root follows the renderer here (Qt Quick's software renderer draws no glass).
+extern const state::Provider<bool> liquidGlassByDefaultProvider;
+
 // A controller over one plain preference object; the state follows it.
 template <class P, class T>
 class PreferenceNotifier : public state::Notifier<T> {

@@ -164,8 +164,11 @@ CallLookPreference::CallLookPreference(PreferenceStore& store, QObject* parent)
 {
 }
 
-LiquidGlassPreference::LiquidGlassPreference(PreferenceStore& store, QObject* parent)
-    : Preference(store, true, boolRules("liquidGlass", true), parent)
+LiquidGlassPreference::LiquidGlassPreference(PreferenceStore& store, bool byDefault, QObject* parent)
+    : Preference(store, byDefault,
+          {QStringLiteral("liquidGlass"),
+              [](const QJsonValue& v) { return v.isBool() ? std::optional<bool>(v.toBool()) : std::nullopt; }, encodeBool},
+          parent)
 {
 }
 

@@ -73,9 +73,11 @@ public:
     explicit CallLookPreference(PreferenceStore& store, QObject* parent = nullptr);
 };
 
+// Glass by default where the window can draw it (`byDefault`); a stored choice of either kind
+// holds, since the default differs between renderers.
 class LiquidGlassPreference : public Preference<bool> {
 public:
-    explicit LiquidGlassPreference(PreferenceStore& store, QObject* parent = nullptr);
+    explicit LiquidGlassPreference(PreferenceStore& store, bool byDefault = true, QObject* parent = nullptr);
 };
 
 class GroupRepeatedCallsPreference : public Preference<bool> {

@@ -12,28 +12,43 @@ Item {
     property Item backdrop: KivoGlass.backdrop
 
     property point origin: Qt.point(0, 0)
+    readonly property bool placed: backdrop !== null && visible && width > 0 && height > 0
     function track() {
         if (!backdrop)
             return
         const p = root.mapToItem(backdrop, 0, 0)
         if (p.x !== origin.x || p.y !== origin.y)
             origin = p
+        // What it reads reaches past its box by twice its blur.
+        if (placed)
+            KivoGlass.placeLens(root, root.mapToItem(backdrop, -2 * sigma, -2 * sigma, width + 4 * sigma, height + 4 * sigma))
+    }
+    onWidthChanged: track()
+    onHeightChanged: track()
+    onPlacedChanged: {
+        if (placed)
+            track()
+        else
+            KivoGlass.dropLens(root)
     }
     Connections {
         target: root.Window.window
         function onAfterAnimating() { root.track() }
     }
 
-    // The backdrop's own layer is what is sampled (a second texture of it would fight the
-    // layer the glass uses); it is kept rendered while this view is shown.
+    // The backdrop's texture of the region behind the glass is what is sampled, with this
+    // view's box in the region; it is kept drawn, with its mipmaps, while this view is shown.
     Component.onCompleted: {
         KivoGlass.holdBackdrop()
         track()
     }
-    Component.onDestruction: KivoGlass.releaseBackdrop()
+    Component.onDestruction: {
+        KivoGlass.dropLens(root)
+        KivoGlass.releaseBackdrop()
+    }
 
-    readonly property bool layered: backdrop !== null && backdrop.layer.enabled
-    // Made anew whenever the layer comes back (an effect that outlives its layer reads black).
+    readonly property bool layered: backdrop !== null && backdrop.sampling === true
+    // Made anew whenever the texture comes back (an effect that outlives its layer reads black).
     Loader {
         anchors.fill: parent
         active: root.layered
@@ -42,8 +57,9 @@ Item {
     Component {
         id: effectComponent
         ShaderEffect {
-            property variant source: root.backdrop
-            property size backdropSize: Qt.size(root.backdrop ? root.backdrop.width : 1, root.backdrop ? root.backdrop.height : 1)
+            property variant source: root.backdrop.glassTexture
+            property point regionOrigin: Qt.point(root.backdrop.region.x, root.backdrop.region.y)
+            property size regionSize: Qt.size(Math.max(1, root.backdrop.region.width), Math.max(1, root.backdrop.region.height))
             property point origin: root.origin
             property size itemSize: Qt.size(width, height)
             property real radius: root.radius

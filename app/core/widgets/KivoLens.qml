@@ -25,7 +25,13 @@ Item {
     property Item backdrop: KivoGlass.backdrop
     // The theme's, unless the lens lies on a surface of its own (the call screen is dark).
     property bool dark: KivoTheme.dark
-    readonly property bool layered: backdrop !== null && backdrop.layer.enabled
+    // A GlassBackdrop hands over the texture of its region behind the lenses, which each lens
+    // places itself in; any other backdrop is a layered item sampled whole (the tab bar's own
+    // glass, for its loupe).
+    readonly property bool regional: backdrop !== null && backdrop.regionalBackdrop === true
+    readonly property bool layered: backdrop !== null && (regional ? backdrop.sampling : backdrop.layer.enabled)
+    readonly property rect sourceRegion: !backdrop ? Qt.rect(0, 0, 1, 1)
+        : regional ? backdrop.region : Qt.rect(0, 0, backdrop.width, backdrop.height)
     default property alias content: clipper.data
 
     readonly property alias style: lensStyle
@@ -47,19 +53,31 @@ Item {
 
     // Where the lens lies on the backdrop, followed every frame (scrolling, animations).
     property point origin: Qt.point(0, 0)
+    readonly property bool placed: regional && visible && KivoGlass.backdropLayered && width > 0 && height > 0
     function track() {
         if (!backdrop)
             return
         const p = root.mapToItem(backdrop, 0, 0)
         if (p.x !== origin.x || p.y !== origin.y)
             origin = p
+        if (placed)
+            KivoGlass.placeLens(root, root.mapToItem(backdrop, 0, 0, width, height))
     }
     Connections {
         target: root.Window.window
         function onAfterAnimating() { root.track() }
     }
     Component.onCompleted: track()
+    Component.onDestruction: KivoGlass.dropLens(root)
     onBackdropChanged: track()
+    onWidthChanged: track()
+    onHeightChanged: track()
+    onPlacedChanged: {
+        if (placed)
+            track()
+        else
+            KivoGlass.dropLens(root)
+    }
 
     // The touch response: a press swells the glass a little.
     scale: touch && press.pressed ? 1.04 : 1
@@ -77,8 +95,13 @@ Item {
     Component {
         id: effectComponent
         ShaderEffect {
-            property variant source: root.backdrop
-            property size backdropSize: Qt.size(root.backdrop ? root.backdrop.width : 1, root.backdrop ? root.backdrop.height : 1)
+            property variant source: root.regional ? root.backdrop.glassTexture : root.backdrop
+            property variant frost: root.regional && root.backdrop.frostTexture ? root.backdrop.frostTexture : source
+            // The frost texture's blur: its own 5 texels of the half-size region, and a quarter
+            // size drawing, some 10 window pixels in all.
+            property real frostRadius: root.regional && root.backdrop.frostTexture ? 10 : 0
+            property point regionOrigin: Qt.point(root.sourceRegion.x, root.sourceRegion.y)
+            property size regionSize: Qt.size(Math.max(1, root.sourceRegion.width), Math.max(1, root.sourceRegion.height))
             property point lensOrigin: root.origin
             property size lensSize: Qt.size(width, height)
             property real radius: lensStyle.shapeRadius

@@ -22,5 +22,6 @@ Item {
     DecorativeClock {
         id: ticker
         running: !root.still
+        pace: painter.pace
     }
 }

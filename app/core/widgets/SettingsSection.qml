@@ -10,6 +10,8 @@ import Kivo.L10n
 Column {
     id: section
     property string title
+    // A line of explanation below the card, or nothing.
+    property string footnote
     default property alias rows: card.data
     width: parent ? parent.width : implicitWidth
     bottomPadding: 24
@@ -55,6 +57,18 @@ Column {
                 color: KivoTheme.outlineVariant
             }
         }
+    }
+
+    KivoText {
+        objectName: "footnote"
+        visible: section.footnote !== ""
+        x: 16
+        width: parent.width - 32
+        text: section.footnote
+        font: KivoTheme.bodySmall.font
+        color: KivoTheme.onSurfaceVariant
+        horizontalAlignment: section.LayoutMirroring.enabled ? Text.AlignRight : Text.AlignLeft
+        wrapMode: Text.Wrap
     }
 
     readonly property var shownRows: {

@@ -93,6 +93,29 @@ LivingStarPose livingStarPose(double s)
     return p;
 }
 
+double livingStarPace(double size)
+{
+    // In artwork units a second, over one 7-second sway period (the turn's speed is constant).
+    static const double unitsPerSecond = [] {
+        constexpr double dt = 0.01;
+        constexpr double tip = 106.46 + 12;
+        double fastest = 0;
+        LivingStarPose before = livingStarPose(0);
+        for (double s = dt; s <= 7.0 + dt / 2; s += dt) {
+            const LivingStarPose now = livingStarPose(s);
+            for (int i = 0; i < 6; ++i)
+                fastest = std::max(fastest, std::abs((now.turn + now.arms[i]) - (before.turn + before.arms[i])) * tip / dt);
+            const double reach = std::hypot(now.dotCentre.x(), now.dotCentre.y());
+            fastest = std::max(fastest, (std::abs(now.dotSway - before.dotSway) * reach + std::abs(now.dotRadius - before.dotRadius)) / dt);
+            if (now.ringAlpha > 0 && before.ringAlpha > 0)
+                fastest = std::max(fastest, std::abs(now.ringRadius - before.ringRadius) / dt);
+            before = now;
+        }
+        return fastest;
+    }();
+    return unitsPerSecond * size / 240.0 * 0.97755;
+}
+
 QPainterPath parsePathData(const QString& data)
 {
     static const QRegularExpression token(QStringLiteral("[MLAZmlaz]|-?[0-9]*\\.?[0-9]+(?:[eE][-+]?[0-9]+)?"));

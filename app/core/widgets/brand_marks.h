@@ -41,6 +41,11 @@ struct LivingStarPose {
 };
 LivingStarPose livingStarPose(double s);
 
+// The fastest any part of a living star of `size` pixels moves (an arm's tip, the dot, its
+// ring), in pixels a second: its decorative clock need not step more often than that makes a
+// pixel.
+double livingStarPace(double size);
+
 // An SVG path's data (M, L, A with equal radii, Z; absolute coordinates) as a path;
 // an arc is handed over as cubic curves.
 QPainterPath parsePathData(const QString& data);

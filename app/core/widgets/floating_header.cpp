@@ -1,5 +1,8 @@
 #include "floating_header.h"
 
+#include <cmath>
+#include <utility>
+
 namespace kivo::widgets {
 
 void FloatingHeader::setHeaderHeight(qreal h)
@@ -30,6 +33,22 @@ FloatingHeaderAttached::FloatingHeaderAttached(QObject* object)
     };
     connect(m_watch, &AncestorWatch::foundChanged, this, follow);
     follow();
+    if (item->inherits("QQuickFlickable")) {
+        m_topMargin = item->property("topMargin").toReal();
+        connect(item, SIGNAL(topMarginChanged()), this, SLOT(keepListAtTop()));
+    }
+}
+
+void FloatingHeaderAttached::keepListAtTop()
+{
+    auto* list = qobject_cast<QQuickItem*>(parent());
+    const qreal before = std::exchange(m_topMargin, list->property("topMargin").toReal());
+    // Only a list at rest at its top: one the user moved, or that moves, stays where it is.
+    if (list->property("moving").toBool() || list->property("dragging").toBool())
+        return;
+    const qreal origin = list->property("originY").toReal();
+    if (std::abs(list->property("contentY").toReal() - (origin - before)) <= 0.5)
+        list->setProperty("contentY", origin - m_topMargin);
 }
 
 qreal FloatingHeaderAttached::height() const

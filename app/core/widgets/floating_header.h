@@ -6,6 +6,10 @@
 //   FloatingHeader { headerHeight: 60; ListView { topMargin: FloatingHeader.height + 8 } }
 //
 // FloatingHeader.height is 0 outside any FloatingHeader.
+//
+// A list that asks for the height keeps its first row below the header: a list at its top when
+// its top margin changes (the header measured after the rows were laid out, as when the list's
+// data was loaded before the section was made) stays at its top.
 #include "ancestor_watch.h"
 
 #include <QQuickItem>
@@ -47,9 +51,13 @@ public:
 signals:
     void heightChanged();
 
+private slots:
+    void keepListAtTop();
+
 private:
     AncestorWatch* m_watch = nullptr;
     QMetaObject::Connection m_link;
+    qreal m_topMargin = 0;
 };
 
 } // namespace kivo::widgets

@@ -2,6 +2,7 @@
 
 #include "core/theme/theme_inputs.h"
 #include "core/l10n/preference_providers.h"
+#include "glass_region.h"
 #include "render_path.h"
 
 #include <algorithm>
@@ -27,8 +28,53 @@ void KivoGlassObject::setBackdrop(QQuickItem* item)
 {
     if (item == m_backdrop)
         return;
+    if (m_backdrop)
+        disconnect(m_backdrop, nullptr, this, nullptr);
     m_backdrop = item;
+    if (item) {
+        connect(item, &QQuickItem::widthChanged, this, &KivoGlassObject::updateRegion);
+        connect(item, &QQuickItem::heightChanged, this, &KivoGlassObject::updateRegion);
+    }
     emit backdropChanged();
+    updateRegion();
+}
+
+void KivoGlassObject::placeLens(QObject* lens, const QRectF& rect)
+{
+    if (!lens)
+        return;
+    if (rect.isEmpty()) {
+        dropLens(lens);
+        return;
+    }
+    auto it = m_lenses.find(lens);
+    if (it == m_lenses.end()) {
+        it = m_lenses.insert(lens, rect);
+        connect(lens, &QObject::destroyed, this, [this, lens] { dropLens(lens); });
+    } else if (*it == rect) {
+        return;
+    } else {
+        *it = rect;
+    }
+    updateRegion();
+}
+
+void KivoGlassObject::dropLens(QObject* lens)
+{
+    if (m_lenses.remove(lens) == 0)
+        return;
+    disconnect(lens, &QObject::destroyed, this, nullptr);
+    updateRegion();
+}
+
+void KivoGlassObject::updateRegion()
+{
+    const QSizeF size = m_backdrop ? m_backdrop->size() : QSizeF();
+    const QRectF region = glassRegion(m_lenses.values(), size);
+    if (region == m_region)
+        return;
+    m_region = region;
+    emit backdropRegionChanged();
 }
 
 void KivoGlassObject::holdBackdrop()

@@ -5,6 +5,8 @@
 #include "lens_style.h"
 
 #include <QColor>
+#include <QHash>
+#include <QRectF>
 #include <QObject>
 #include <QPointer>
 #include <QQmlComponent>
@@ -19,13 +21,20 @@ class KivoGlassObject : public QObject {
     QML_NAMED_ELEMENT(KivoGlass)
     QML_SINGLETON
     Q_PROPERTY(bool useLiquidGlass READ useLiquidGlass NOTIFY useLiquidGlassChanged)
-    // What lies behind the glass: a layered item (layer.enabled, layer.mipmap) that covers
-    // the window below every glass control. GlassBackdrop sets itself here.
+    // What lies behind the glass: the item that covers the window below every glass control,
+    // whose region behind the lenses is drawn again into a small texture for them to sample.
+    // GlassBackdrop sets itself here.
     Q_PROPERTY(QQuickItem* backdrop READ backdrop WRITE setBackdrop NOTIFY backdropChanged)
-    // Whether the backdrop must be rendered into its layer: with the glass look on, and while
-    // a plain view that blurs it (the plain sheet) is shown; never under the software
-    // renderer, where no lens could sample it (lenses then show their glass colour alone).
+    // Whether the backdrop must be drawn for sampling: with the glass look on, and while a
+    // plain view that blurs it (the plain sheet) is shown; never under the software renderer,
+    // where no lens could sample it (lenses then show their glass colour alone).
     Q_PROPERTY(bool backdropLayered READ backdropLayered NOTIFY backdropLayeredChanged)
+    // The part of the backdrop the shown lenses read (glassRegion), in its coordinates; empty
+    // while no lens shows, and then nothing is drawn twice.
+    Q_PROPERTY(QRectF backdropRegion READ backdropRegion NOTIFY backdropRegionChanged)
+    // Whether a plain view that blurs the backdrop widely holds it (its texture then keeps
+    // mipmaps for that blur).
+    Q_PROPERTY(bool backdropHeld READ backdropHeld NOTIFY backdropLayeredChanged)
     // The shell's loupe tab bar, which the glass GlassSegmented draws with; until the shell
     // sets it, the segmented control keeps its plain look. The component's root takes
     // `tabs` ([{label, badge, index}] left to right, labels translated), `selectedPosition`,
@@ -45,6 +54,12 @@ public:
     // A plain view that samples the backdrop holds it while it is shown.
     Q_INVOKABLE void holdBackdrop();
     Q_INVOKABLE void releaseBackdrop();
+    bool backdropHeld() const { return m_backdropUsers > 0; }
+    // Where a view that samples the backdrop lies on it (an empty rectangle: nowhere, as when
+    // it is hidden); dropped when the view goes.
+    Q_INVOKABLE void placeLens(QObject* lens, const QRectF& rect);
+    Q_INVOKABLE void dropLens(QObject* lens);
+    QRectF backdropRegion() const { return m_region; }
     QQmlComponent* segmentedTabBar() const { return m_segmentedTabBar; }
     void setSegmentedTabBar(QQmlComponent* component);
 
@@ -53,8 +68,12 @@ signals:
     void backdropChanged();
     void segmentedTabBarChanged();
     void backdropLayeredChanged();
+    void backdropRegionChanged();
 
 private:
+    void updateRegion();
+    QHash<QObject*, QRectF> m_lenses;
+    QRectF m_region;
     QPointer<QQmlComponent> m_segmentedTabBar;
     int m_backdropUsers = 0;
     bool m_on = true;

@@ -30,6 +30,15 @@ void LivingStarPainter::setColor(const QColor& c)
     update();
 }
 
+qreal LivingStarPainter::pace() const { return livingStarPace(qMin(width(), height())); }
+
+void LivingStarPainter::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        emit paceChanged();
+}
+
 void LivingStarPainter::paint(QPainter* p)
 {
     constexpr double kDeg = 180.0 / 3.14159265358979323846;

@@ -12,6 +12,8 @@ class LivingStarPainter : public QQuickPaintedItem {
     QML_ELEMENT
     Q_PROPERTY(qreal clock READ clock WRITE setClock NOTIFY clockChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    // The fastest it moves at its size, in pixels a second (livingStarPace).
+    Q_PROPERTY(qreal pace READ pace NOTIFY paceChanged)
 public:
     explicit LivingStarPainter(QQuickItem* parent = nullptr);
     qreal clock() const { return m_clock; }
@@ -19,10 +21,15 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor& c);
     void paint(QPainter* painter) override;
+    qreal pace() const;
+
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 signals:
     void clockChanged();
     void colorChanged();
+    void paceChanged();
 
 private:
     qreal m_clock = 0;

@@ -42,7 +42,12 @@ Item {
             y: -0.4375 * backdrop.width + 30 * t
             scale: 1 + 0.06 * t
             opacity: 0.7
-            DecorativeClock { id: drift; running: photo.visible }
+            // Its fastest: the drift across and down, and the edges as it grows.
+            DecorativeClock {
+                id: drift
+                running: photo.visible
+                pace: (50 + 0.03 * photo.side) * Math.PI / 32
+            }
             // The blur is worked out once into a layer of its own; the drift only moves that
             // picture. The software renderer runs no blur: it scales a tiny copy up instead.
             Item {

@@ -14,6 +14,8 @@ Item {
     // The current call's view, given by whoever places the panel; it gets `topInset`.
     property Component callView: null
     readonly property bool callShown: showsCall && model.hasCall && callView !== null
+    property bool callViewMade: false
+    onCallShownChanged: if (callShown) callViewMade = true
     // The header's actions at its end (the shell's HeaderActions); none by default.
     property Component headerActions: null
     readonly property PhonePanelModel model: PhonePanelModel {}
@@ -58,15 +60,16 @@ Item {
             }
         }
     }
-    // Built anew for every call, so that no call inherits another's panels or typed digits.
-    Repeater {
-        model: panel.callShown ? [panel.model.callId] : []
-        Loader {
-            objectName: "callView"
-            width: panel.width
-            height: panel.height
-            sourceComponent: panel.callView
-            onLoaded: item["topInset"] = Qt.binding(() => panel.topInset)
-        }
+    // Built for the first call and kept, hidden, for the next: making it anew for every call
+    // left more memory behind each time. Its model starts every call on the controls, with
+    // no typed digits, so no call inherits another's panels.
+    Loader {
+        objectName: "callView"
+        width: panel.width
+        height: panel.height
+        active: panel.callView !== null && (panel.callShown || panel.callViewMade)
+        visible: panel.callShown
+        sourceComponent: panel.callView
+        onLoaded: item["topInset"] = Qt.binding(() => panel.topInset)
     }
 }

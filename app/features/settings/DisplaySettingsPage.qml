@@ -95,6 +95,7 @@ AppSettingsFrame {
     }
 
     SettingsSection {
+        footnote: page.model.glassNote
         SettingsRow {
             objectName: "liquidGlassRow"
             title: "Liquid glass"

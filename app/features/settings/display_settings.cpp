@@ -39,6 +39,15 @@ QString holidayIconsSubtitle(bool holidayNow, bool holidayIconsOn)
     return QStringLiteral("A special icon for Nowruz, Yalda, Mehregan and Eid, then back to yours.");
 }
 
+QString glassNote(bool softwareRenderer, bool glassOn)
+{
+    if (!softwareRenderer)
+        return {};
+    if (glassOn)
+        return QStringLiteral("Glass shows from Kivo's next start. This computer draws without a graphics card, and glass takes much of its processor.");
+    return QStringLiteral("This computer draws without a graphics card, so Kivo uses the plain look. Glass would take much of its processor.");
+}
+
 IconGrid iconGrid(double width)
 {
     const int columns = std::clamp(int(std::floor((width + 8) / 92)), 3, 6);

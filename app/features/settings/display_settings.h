@@ -17,6 +17,11 @@ bool showsKeypadLatinRow(l10n::AppLanguage language, l10n::DigitsMode digits);
 // `holidayNow`: a holiday is in force at the moment the page was built.
 QString holidayIconsSubtitle(bool holidayNow, bool holidayIconsOn);
 
+// The line below the glass row: why the look is plain where the window draws in software (Qt
+// Quick's software renderer, on a computer without graphics acceleration), and when glass
+// chosen there shows; nothing where glass is drawn.
+QString glassNote(bool softwareRenderer, bool glassOn);
+
 // The picker's grid for an available width: 3 to 6 columns of at least 92 px with 8 px between.
 struct IconGrid {
     int columns = 3;

@@ -4,6 +4,7 @@
 #include "core/platform/app_icons.h"
 #include "core/state/clock.h"
 #include "core/theme/system_accent.h"
+#include "core/widgets/render_path.h"
 
 namespace kivo::settings {
 
@@ -105,6 +106,8 @@ bool DisplaySettingsModel::liquidGlass() const
 {
     return m_container && m_container->read(l10n::liquidGlassProvider);
 }
+
+QString DisplaySettingsModel::glassNote() const { return settings::glassNote(widgets::softwareRenderer(), liquidGlass()); }
 
 bool DisplaySettingsModel::systemAccent() const
 {

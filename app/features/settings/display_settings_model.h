@@ -33,6 +33,8 @@ class DisplaySettingsModel : public QObject {
     Q_PROPERTY(bool holidayIcons READ holidayIcons NOTIFY changed)
     Q_PROPERTY(QString holidaySubtitle READ holidaySubtitle NOTIFY changed)
     Q_PROPERTY(bool liquidGlass READ liquidGlass NOTIFY changed)
+    // Below the glass row, or empty (glassNote).
+    Q_PROPERTY(QString glassNote READ glassNote NOTIFY changed)
     Q_PROPERTY(bool systemAccent READ systemAccent NOTIFY changed)
 public:
     explicit DisplaySettingsModel(QObject* parent = nullptr);
@@ -52,6 +54,7 @@ public:
     bool holidayIcons() const;
     QString holidaySubtitle() const;
     bool liquidGlass() const;
+    QString glassNote() const;
     bool systemAccent() const;
 
     Q_INVOKABLE void pickLanguage(const QString& code);

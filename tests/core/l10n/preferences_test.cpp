@@ -98,6 +98,34 @@ TEST_F(Setting, WritesItsOneKeyAndMirrorsTheGlobal)
     EXPECT_TRUE(fileBytes().isEmpty());
 }
 
+// The default look depends on the renderer, so a stored choice counts whichever way it went.
+TEST_F(Setting, AStoredGlassChoiceHoldsWhateverTheDefault)
+{
+    struct Case {
+        const char* name;
+        QByteArray file;
+        bool byDefault;
+        bool glass;
+    };
+    const Case cases[] = {
+        {"no file, glass by default", QByteArray(), true, true},
+        {"no file, plain by default", QByteArray(), false, false},
+        {"glass chosen where plain is the default", R"({"liquidGlass":true})", false, true},
+        {"plain chosen where glass is the default", R"({"liquidGlass":false})", true, false},
+        {"plain chosen where plain is the default", R"({"liquidGlass":false})", false, false},
+        {"a string is no choice", R"({"liquidGlass":"true"})", false, false},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(path());
+        if (!c.file.isNull())
+            writeRaw(c.file);
+        PreferenceStore fresh(dir.path(), languageFileName);
+        LiquidGlassPreference glass(fresh, c.byDefault);
+        ASSERT_TRUE(settle(fresh));
+        EXPECT_EQ(glass.state(), c.glass) << c.name;
+    }
+}
+
 TEST_F(Setting, AChangeWhileTheFileIsReadIsNotLost)
 {
     writeRaw(R"({"callLook":"aurora","liquidGlass":false})");

@@ -111,6 +111,39 @@ TEST(GlassRender, FrostedGlassBlursTheEdgeBehindIt)
     EXPECT_GT(grey(frosted, 165, 100), 90);
 }
 
+// Only the region behind the shown lenses is drawn again for them, at half size, and it
+// follows the lenses; with the glass off nothing is.
+TEST(GlassRender, TheGlassSamplesOnlyTheRegionBehindItsLenses)
+{
+    Scene s;
+    REQUIRE_GL(s);
+    auto* root = s.view.rootObject();
+    QQuickItem* backdrop = root->childItems().value(0);
+    ASSERT_TRUE(backdrop && backdrop->property("glassTexture").isValid());
+    const auto texture = [&] { return backdrop->property("glassTexture").value<QObject*>()->property("textureSize").toSize(); };
+    s.frame();
+    // The lens (150, 40, 100 x 120) reaches 24 px further, snapped out to 64 px, inside 400 x 200.
+    EXPECT_EQ(backdrop->property("region").toRectF(), QRectF(64, 0, 256, 192));
+    EXPECT_EQ(texture(), QSize(128, 96));
+    EXPECT_TRUE(backdrop->property("sampling").toBool());
+
+    s.lens->setProperty("x", 10);
+    s.frame();
+    EXPECT_EQ(backdrop->property("region").toRectF(), QRectF(0, 0, 192, 192));
+
+    s.lens->setProperty("visible", false);
+    s.frame();
+    EXPECT_FALSE(backdrop->property("sampling").toBool()) << "no lens shows";
+    s.lens->setProperty("visible", true);
+    s.frame();
+    EXPECT_TRUE(backdrop->property("sampling").toBool());
+
+    s.fx.container.notifier(l10n::liquidGlassProvider).set(false);
+    s.fx.container.flush();
+    s.frame();
+    EXPECT_FALSE(backdrop->property("sampling").toBool()) << "nothing is drawn twice with the glass off";
+}
+
 TEST(GlassRender, ClearGlassBendsAndMagnifies)
 {
     Scene s;
@@ -143,8 +176,8 @@ TEST(GlassRender, PlainLookDrawsNoShader)
     EXPECT_EQ(grey(img, 201, 100), 255) << "no bending without the glass layer";
 }
 
-// The plain sheet blurs the same backdrop layer the glass samples; turning the glass look on
-// while one is up (or after one was shown) must leave the layer whole for every lens.
+// The plain sheet blurs the same backdrop texture the glass samples; turning the glass look on
+// while one is up (or after one was shown) must leave the texture whole for every lens.
 TEST(GlassRender, ThePlainSheetBlursTheBackdropAndLeavesItsLayerWhole)
 {
     test::QmlFixture fx;
@@ -188,8 +221,7 @@ Item {
     ASSERT_NE(view.rendererInterface()->graphicsApi(), QSGRendererInterface::Software)
         << "no GL context: run under Xvfb, as tools/test/run-tests.sh does";
     auto* backdrop = root->property("backdrop").value<QQuickItem*>();
-    EXPECT_TRUE(backdrop->property("layer").value<QObject*>()->property("enabled").toBool())
-        << "the plain sheet keeps the backdrop rendered into its layer";
+    EXPECT_TRUE(backdrop->property("sampling").toBool()) << "the plain sheet keeps the backdrop drawn for sampling";
     EXPECT_GE(transitionWidth(img, 100, 170, 230), 6) << "the edge behind the plain sheet is blurred";
 
     root->property("frosted").value<QObject*>()->setProperty("active", false);
@@ -200,6 +232,6 @@ Item {
     fx.container.notifier(l10n::liquidGlassProvider).set(false);
     fx.container.flush();
     frame();
-    EXPECT_FALSE(backdrop->property("layer").value<QObject*>()->property("enabled").toBool())
-        << "nothing holds the layer once the sheet has gone and the glass is off";
+    EXPECT_FALSE(backdrop->property("sampling").toBool())
+        << "nothing holds the backdrop once the sheet has gone and the glass is off";
 }

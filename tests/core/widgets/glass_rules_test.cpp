@@ -1,4 +1,5 @@
 // The glass style of lenses and panels, and the brand marks' geometry.
+#include "core/widgets/glass_region.h"
 #include "core/l10n/preference_providers.h"
 #include "core/widgets/brand_marks.h"
 #include "core/widgets/kit_providers.h"
@@ -87,6 +88,28 @@ TEST(LensStyle, TintShapeLightRefractionAndStrength)
     LensInput loupe;
     loupe.magnification = 0.86;
     EXPECT_DOUBLE_EQ(kivoLensStyle(loupe, false).magnification, 0.86);
+}
+
+TEST(GlassRegion, TheLensesBoxGrownSnappedAndKeptInside)
+{
+    struct Case {
+        const char* name;
+        QList<QRectF> lenses;
+        QRectF region;
+    };
+    const QSizeF window(1280, 800);
+    const Case cases[] = {
+        {"no lens", {}, QRectF()},
+        {"empty lenses count for nothing", {QRectF(100, 100, 0, 40), QRectF(5, 5, 30, 0)}, QRectF()},
+        {"one lens, grown by its reach and snapped out", {QRectF(300, 200, 100, 40)}, QRectF(256, 128, 192, 192)},
+        {"two lenses: their box", {QRectF(300, 200, 100, 40), QRectF(900, 700, 40, 40)}, QRectF(256, 128, 768, 640)},
+        {"at the window's edges, kept inside", {QRectF(0, 760, 1280, 40)}, QRectF(0, 704, 1280, 96)},
+        {"partly outside the window", {QRectF(-50, -50, 100, 100)}, QRectF(0, 0, 128, 128)},
+        {"wholly outside", {QRectF(1400, 900, 50, 50)}, QRectF()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kivo::widgets::glassRegion(c.lenses, window), c.region) << c.name;
+    EXPECT_EQ(kivo::widgets::glassRegion({QRectF(10, 10, 50, 50)}, QSizeF()), QRectF()) << "no backdrop";
 }
 
 TEST(LiquidGlass, PreferenceSeamIsWatched)

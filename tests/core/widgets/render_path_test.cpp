@@ -4,6 +4,7 @@
 #include "core/widgets/caret_rest.h"
 #include "core/widgets/render_path.h"
 #include "qml_fixture.h"
+#include "root/root_state.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -37,6 +38,30 @@ TEST(RenderPath, SoftwareWhereAskedForOrWhereThePlatformHasNoGl)
         EXPECT_EQ(widgets::softwareRendering(c.setting), c.software) << c.name;
     // This test runs with QT_QUICK_BACKEND=software.
     EXPECT_TRUE(widgets::softwareRenderer());
+}
+
+// The app's binding: under the software renderer the plain look is what a user who chose
+// nothing gets, and a choice of glass holds (the host then starts on the GL path).
+TEST(RenderPath, ThePlainLookIsTheDefaultUnderTheSoftwareRenderer)
+{
+    {
+        QmlFixture fx;
+        root::bindKitSeams(fx.container);
+        QObject* kit = fx.make("Item { property bool glass: KivoGlass.useLiquidGlass }");
+        ASSERT_TRUE(kit);
+        fx.container.flush();
+        EXPECT_FALSE(fx.container.read(l10n::liquidGlassProvider));
+        EXPECT_FALSE(kit->property("glass").toBool());
+    }
+    QmlFixture chosen;
+    {
+        QFile file(QDir(chosen.dir.path()).filePath(QStringLiteral("language.json")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"liquidGlass":true})");
+    }
+    root::bindKitSeams(chosen.container);
+    chosen.container.read(l10n::liquidGlassProvider);
+    EXPECT_TRUE(test::waitUntil([&] { return chosen.container.read(l10n::liquidGlassProvider); }));
 }
 
 // Under the software renderer a layer effect draws nothing at all: the kit's views that clip or

@@ -1,11 +1,14 @@
 // The kit's views with the software renderer: layout, what they show and how they answer.
 #include "core/api/kivo_api.h"
 #include "core/session/session_providers.h"
+#include "core/widgets/brand_marks.h"
+#include "core/widgets/decorative_beat.h"
 #include "core/widgets/kit_providers.h"
 #include "qml_fixture.h"
 #include "root/root_state.h"
 
 #include <QBuffer>
+#include <cmath>
 #include <QImage>
 #include <QPainter>
 #include <QQuickWindow>
@@ -223,6 +226,53 @@ TEST(DecorativeClock, ClocksOfOneWindowMoveOnTheSameBeatAndTheBeatRestsWithoutTh
             made.reset();
     }
     EXPECT_EQ(beat->property("members").toInt(), 0);
+}
+
+// A drift slower than a pixel a beat steps only once it has moved about a pixel, on beats the
+// faster clocks step on too; with only slow clocks the beat itself comes that seldom.
+TEST(DecorativeClock, SlowDriftsStepOnlyWhenTheyHaveMovedAPixel)
+{
+    struct Case {
+        qreal pace;
+        int beats;
+    };
+    for (const Case& c : {Case{0, 1}, Case{-3, 1}, Case{40, 1}, Case{8, 1}, Case{7.9, 1}, Case{4, 2}, Case{2, 4},
+             Case{1, 8}, Case{0.3, 16}, Case{0.01, 16}})
+        EXPECT_EQ(widgets::DecorativeBeat::beatsPerStep(c.pace), c.beats) << c.pace;
+    // The living star turns and sways a few pixels a second at the sizes Kivo draws it.
+    EXPECT_GT(widgets::livingStarPace(150), 8.0);
+    EXPECT_NEAR(widgets::livingStarPace(440) / widgets::livingStarPace(220), 2.0, 1e-9);
+
+    QmlFixture fx;
+    QQuickWindow window;
+    window.resize(200, 200);
+    window.show();
+    QObject* beat = fx.engine.singletonInstance<QObject*>(qmlTypeId("Kivo.Widgets", 1, 0, "DecorativeBeat"));
+    ASSERT_TRUE(beat);
+    const auto clock = [&](qreal pace) {
+        auto* c = qobject_cast<QQuickItem*>(fx.make("DecorativeClock { pace: " + QByteArray::number(pace) + " }"));
+        if (c)
+            c->setParentItem(window.contentItem());
+        return c;
+    };
+    QQuickItem* slow = clock(2);
+    ASSERT_TRUE(slow);
+    EXPECT_EQ(slow->property("beatsPerStep").toInt(), 4);
+    QSignalSpy beats(beat, SIGNAL(beat()));
+    ASSERT_TRUE(test::waitUntil([&] { return slow->property("seconds").toReal() > 0; }));
+    EXPECT_EQ(slow->property("seconds").toReal(), 0.5) << "one step of four beats";
+    EXPECT_EQ(beats.count(), 1) << "alone, the slow clock has the beat come every 500 ms";
+    EXPECT_EQ(beat->property("count").toInt() % 4, 0);
+
+    QQuickItem* fast = clock(0);
+    ASSERT_TRUE(fast);
+    beats.clear();
+    const qreal before = slow->property("seconds").toReal();
+    ASSERT_TRUE(test::waitUntil([&] { return beats.count() >= 9; }));
+    EXPECT_GT(fast->property("seconds").toReal(), 1.0);
+    const qreal moved = slow->property("seconds").toReal() - before;
+    EXPECT_GE(moved, 1.0) << "the slow clock keeps time";
+    EXPECT_EQ(std::fmod(moved, 0.5), 0.0) << "in steps of four beats";
 }
 
 TEST(AnimatedMark, ReducedMotionShowsTheStillMark)

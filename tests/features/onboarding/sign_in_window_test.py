@@ -205,11 +205,14 @@ def change_preferences(screen, **changes):
 
 
 def gallery(fixture, size, out):
-    """The screen of a fixture at a size: its picture and where its named items are."""
+    """The screen of a fixture at a size: its picture and where its named items are, drawn as
+    `kivo` draws it on this screen (Xvfb has no graphics acceleration: the software renderer,
+    and the plain look)."""
     png, items = os.path.join(out, fixture + ".png"), os.path.join(out, fixture + ".json")
     subprocess.run([f"{BIN}/kivo-gallery", "--view", os.path.join(FIXTURES, fixture + ".json"),
-                    "--size", f"{size[0]}x{size[1]}", "--theme", "dark", "--form", "glass",
-                    "--png", png, "--items", items], check=True, capture_output=True)
+                    "--size", f"{size[0]}x{size[1]}", "--theme", "dark", "--form", "plain",
+                    "--png", png, "--items", items], check=True, capture_output=True,
+                   env=dict(os.environ, QT_QUICK_BACKEND="software"))
     with open(items) as f:
         return png, json.load(f)
 

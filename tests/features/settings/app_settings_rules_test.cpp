@@ -141,6 +141,16 @@ TEST(DisplaySettingsRules, HolidaySubtitleNamesTheShownHolidayOnlyWhileTheIconsA
     EXPECT_EQ(holidayIconsSubtitle(false, false), general);
 }
 
+// Only where the window draws in software is there something to say about glass: why the look
+// is plain, or that glass turned on there shows once Kivo starts on the GL path.
+TEST(DisplaySettingsRules, TheGlassNoteSpeaksOnlyUnderTheSoftwareRenderer)
+{
+    EXPECT_EQ(glassNote(false, true), QString());
+    EXPECT_EQ(glassNote(false, false), QString());
+    EXPECT_TRUE(glassNote(true, false).contains(QStringLiteral("plain look")));
+    EXPECT_TRUE(glassNote(true, true).startsWith(QStringLiteral("Glass shows from Kivo's next start.")));
+}
+
 TEST(DisplaySettingsRules, IconGrid)
 {
     struct Case {

@@ -8,7 +8,8 @@ layout(location = 0) out vec4 fragColor;
 layout(std140, binding = 0) uniform buf {
     mat4 qt_Matrix;
     float qt_Opacity;
-    vec2 backdropSize;   // pixels of the backdrop
+    vec2 regionOrigin;   // the sampled region's top-left corner in backdrop pixels
+    vec2 regionSize;     // the sampled region's size in backdrop pixels
     vec2 origin;         // this item's top-left corner in backdrop pixels
     vec2 itemSize;       // this item's size in pixels
     float radius;        // corner radius
@@ -28,8 +29,8 @@ float roundedBox(vec2 p, vec2 halfSize, float r)
 
 vec3 backdropAt(vec2 px, float lod)
 {
-    // Past the backdrop's edges the picture is mirrored, so the edges do not darken.
-    vec2 uv = px / backdropSize;
+    // Past the region's edges the picture is mirrored, so the edges do not darken.
+    vec2 uv = (px - regionOrigin) / regionSize;
     uv = 1.0 - abs(1.0 - abs(uv));
     return textureLod(source, clamp(uv, vec2(0.0), vec2(1.0)), lod).rgb;
 }
@@ -45,7 +46,8 @@ void main()
         return;
     }
     vec2 px = origin + qt_TexCoord0 * itemSize;
-    float lod = max(log2(sigma / 2.0), 0.0);
+    // The region is drawn at half size: its first level already halves the blur asked of it.
+    float lod = max(log2(sigma / 2.0) - 1.0, 0.0);
     vec3 sum = vec3(0.0);
     float total = 0.0;
     for (int i = 0; i < 16; ++i) {

@@ -8,7 +8,8 @@ layout(location = 0) out vec4 fragColor;
 layout(std140, binding = 0) uniform buf {
     mat4 qt_Matrix;
     float qt_Opacity;
-    vec2 backdropSize;     // pixels of the backdrop item
+    vec2 regionOrigin;     // the sampled region's top-left corner in backdrop pixels
+    vec2 regionSize;       // the sampled region's size in backdrop pixels
     vec2 lensOrigin;       // the lens's top-left corner in backdrop pixels
     vec2 lensSize;         // the lens's size in pixels
     float radius;          // corner radius (clamped to a circle/capsule)
@@ -25,9 +26,11 @@ layout(std140, binding = 0) uniform buf {
     float lightSpread;
     float lightSharpness;
     float strength;        // 0..1: how much of the glass is shown
+    float frostRadius;     // the blur the frost texture carries, in pixels (0: none)
 };
 
 layout(binding = 1) uniform sampler2D source;
+layout(binding = 2) uniform sampler2D frost; // the region blurred some 10 px (the source itself where there is none)
 
 float roundedBox(vec2 p, vec2 halfSize, float r)
 {
@@ -35,11 +38,11 @@ float roundedBox(vec2 p, vec2 halfSize, float r)
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 
-// Premultiplied, as the layer holds it: a backdrop with see-through parts (a capsule-shaped
+// Premultiplied, as the texture holds it: a backdrop with see-through parts (a capsule-shaped
 // bar) has no colour there, and read as opaque that would be black.
 vec4 backdropAt(vec2 px, float lod)
 {
-    vec2 uv = clamp(px / backdropSize, vec2(0.0), vec2(1.0));
+    vec2 uv = clamp((px - regionOrigin) / regionSize, vec2(0.0), vec2(1.0));
     return textureLod(source, uv, lod);
 }
 
@@ -75,10 +78,15 @@ void main()
     vec2 local = p / max(magnification, 0.01) + offset;
     vec2 px = lensOrigin + halfSize + local;
 
-    // Frost: a spiral of taps over a pre-filtered (mipmap) level of the backdrop; light
-    // frost needs fewer taps since the level already carries most of the blur.
+    // Frost: the backdrop's frost texture carries a blur of frostRadius already, so a lens
+    // reads one texel of it, mixed with the sharp region for lighter frost. Without one (a
+    // layer that is not a GlassBackdrop's), a spiral of taps over the source.
     vec4 seen;
-    if (blurRadius > 0.5) {
+    if (blurRadius > 0.5 && frostRadius > 0.0) {
+        vec2 uv = clamp((px - regionOrigin) / regionSize, vec2(0.0), vec2(1.0));
+        vec4 soft = texture(frost, uv);
+        seen = mix(texture(source, uv), soft, clamp(blurRadius / frostRadius, 0.0, 1.0));
+    } else if (blurRadius > 0.5) {
         float lod = max(log2(blurRadius / 3.0), 0.0);
         int taps = blurRadius > 6.0 ? 12 : 5;
         vec4 sum = vec4(0.0);

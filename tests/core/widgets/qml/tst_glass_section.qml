@@ -138,6 +138,20 @@ Item {
             tryVerify(() => !fade.shown)
         }
 
+        // Rows already there when the section is made (a list whose data was loaded before)
+        // lay out before the header is measured: once it is, the first row sits below it.
+        function test_aListWithItsRowsAtOnceStartsBelowTheHeader() {
+            const scroller = createTemporaryObject(scrolledSection, test)
+            const s = findChild(scroller, "scrolledSection")
+            const list = findChild(s, "sectionList")
+            tryVerify(() => s.shown)
+            compare(list.topMargin, 56)
+            tryCompare(list, "contentY", -56)
+            const first = list.itemAtIndex(0)
+            verify(first)
+            compare(first.mapToItem(s, 0, 0).y, 56)
+        }
+
         function test_theScrollBarStartsBelowTheHeader() {
             const scroller = createTemporaryObject(scrolledSection, test)
             const s = findChild(scroller, "scrolledSection")

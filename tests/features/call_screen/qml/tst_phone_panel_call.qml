@@ -57,16 +57,25 @@ Item {
             const first = findChild(panel, "callScreen")
             compare(first.topInset, 20)
 
-            // Another call gets a screen of its own, without the first one's open keypad.
+            // Another call takes the same screen, without the first one's open keypad or digits.
             first.model.showPanel(CallScreenModel.Keypad)
+            first.model.pressDigit("5")
             FakeCalls.show([{ id: "c2", phase: "active", number: "1204" }])
-            tryVerify(() => findChild(panel, "callScreen") !== null && findChild(panel, "callScreen") !== first)
-            compare(findChild(panel, "callScreen").model.panel, CallScreenModel.Controls)
-            compare(findChild(panel, "callScreen").topInset, 20)
+            tryCompare(first.model, "remoteNumber", "1204")
+            compare(findChild(panel, "callScreen"), first)
+            compare(first.model.panel, CallScreenModel.Controls)
+            compare(first.model.typedDigits, "")
+            compare(first.topInset, 20)
 
+            // Between calls it is kept, hidden, for the next one.
             FakeCalls.show([])
-            tryVerify(() => findChild(panel, "callScreen") === null)
-            verify(pad.visible)
+            tryVerify(() => pad.visible)
+            verify(!first.visible)
+            FakeCalls.show([{ id: "c3", phase: "ringing", direction: "incoming", number: "1205" }])
+            tryVerify(() => first.visible)
+            compare(findChild(panel, "callScreen"), first)
+            compare(first.model.remoteNumber, "1205")
+            verify(!pad.visible)
         }
 
         function test_underTheCallPageThePanelKeepsItsPad() {
