@@ -320,19 +320,24 @@ def drowned_by(samples, rate, tone, others, ratio=20):
 
 class PrivateSound:
     """A PulseAudio of the test's own in `folder`: a speaker that plays into nothing (a null sink)
-    and a silent microphone; `env` reaches it (PULSE_SERVER)."""
+    and a microphone, silent or, with `microphone_hz`, the sound server's own sine source (a
+    float mono 44.1 kHz source of fixed latency that hands over 2 s at a time, as `scripts/run`'s
+    is); `env` reaches it (PULSE_SERVER)."""
 
-    def __init__(self, folder, env):
+    def __init__(self, folder, env, microphone_hz=None):
         folder = os.path.join(folder, "pulse")
         os.makedirs(folder, mode=0o700, exist_ok=True)
         self.env = dict(env, PULSE_SERVER=f"unix:{folder}/native")
         own = dict(env, HOME=folder, XDG_RUNTIME_DIR=folder, XDG_CONFIG_HOME=os.path.join(folder, "config"))
+        microphone = ([f"--load=module-sine-source source_name=kivo_microphone frequency={microphone_hz:g}"]
+                      if microphone_hz else
+                      ["--load=module-null-sink sink_name=kivo_silence",
+                       "--load=module-remap-source source_name=kivo_microphone master=kivo_silence.monitor"])
         self.proc = Process(["pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "-n",
                              f"--log-target=file:{folder}/pulseaudio.log",
                              f"--load=module-native-protocol-unix socket={folder}/native auth-anonymous=1",
                              "--load=module-null-sink sink_name=kivo_speaker sink_properties=device.description=Speaker",
-                             "--load=module-null-sink sink_name=kivo_silence",
-                             "--load=module-remap-source source_name=kivo_microphone master=kivo_silence.monitor"],
+                             *microphone],
                             env=own, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
         def answers():

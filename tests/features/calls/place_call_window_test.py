@@ -19,11 +19,18 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "onboarding"))
 from sign_in_window_test import BIN, SOURCE, Kivo, LocalServer, Screen  # noqa: E402
-from harness import (sample_data_for_registrar, Peer, Process, Registrar, free_port, sip_password,  # noqa: E402
-                     drowned_by, recorded_samples, wait_for)
+from harness import (sample_data_for_registrar, Peer, PrivateSound, Process, Registrar, free_port,  # noqa: E402
+                     sip_password, drowned_by, recorded_samples, wait_for)
 
 APP_TONE = 660.0
 PEER_TONE = 880.0
+MICROPHONE_TONE = 700.0
+
+
+def recorded_seconds(path):
+    """Seconds of audio a call recording (16-bit mono at 48 kHz) holds so far: its writer keeps
+    the file up to date after every buffer."""
+    return max(0, os.path.getsize(path) - 44) / (2 * 48000) if os.path.exists(path) else 0.0
 
 
 # The call screen's red End button: where its circle sits, in the window.
@@ -212,6 +219,48 @@ class PlaceACallFromTheWindow(unittest.TestCase):
         # A second from before the screen's buttons were clicked (muted, the peer hears nothing).
         louder = drowned_by(samples[rate // 2: rate // 2 + rate], rate, APP_TONE, (PEER_TONE, 440.0, 1000.0))
         self.assertIsNone(louder, f"the peer did not hear the app's {APP_TONE:g} Hz tone above {louder} Hz")
+
+    def test_the_peer_hears_the_microphone_from_the_moment_it_answers(self):
+        """The app's real capture path, not its test tone: the microphone is the sound server's
+        own sine source, which hands over its audio two seconds at a time (the first two seconds
+        after it opens). The peer answers after two seconds, as `scripts/run`'s does. From then
+        on it hears the microphone as long as the app hears the peer, and all of it."""
+        env = self.screen.env
+        signed = subprocess.run([f"{BIN}/kivoctl", "sign-in", "--server", self.server.address,
+                                 "--code", self.server.code], env=env, capture_output=True, text=True)
+        self.assertEqual(signed.returncode, 0, signed.stdout + signed.stderr)
+
+        heard_there = os.path.join(self.screen.tmp, "peer-heard.wav")
+        peer = Peer(env, self.ws_url, self.peer_password, heard_there, auto_answer=2.0)
+        self.cleanups.insert(0, peer.close)
+        self.assertTrue(wait_for(peer.registered), "the peer did not register:\n" + self.registrar.output())
+
+        sound = PrivateSound(self.screen.tmp, env, microphone_hz=MICROPHONE_TONE)
+        self.cleanups.insert(0, sound.close)
+        heard_here = os.path.join(self.screen.tmp, "app-heard.wav")
+        app_env = dict(sound.env, KIVO_TEST_MEDIA=f"loopback-ice,record:{heard_here}")
+        kivo = Kivo(self.screen, app_env)
+        self.cleanups.insert(0, kivo.close)
+
+        self.dial_from_the_panel(kivo, "102")
+        answered = wait_for(lambda: peer.call("incoming", "active"), timeout=30)
+        self.assertTrue(answered, "the peer never answered a call:\n" + json.dumps(peer.lines[-20:]) + kivo.output())
+
+        # Each side records what it hears from its first packet on. Once the app has heard six
+        # seconds of the peer, the peer has heard the microphone for as long, less the moment a
+        # first packet takes: a microphone that started late, or went out in bursts the peer's
+        # jitter buffer dropped, leaves the peer's recording seconds short.
+        self.assertTrue(wait_for(lambda: recorded_seconds(heard_here) >= 6.0, timeout=60, step=0.2),
+                        "the app heard too little of the peer:\n" + kivo.output())
+        there = recorded_seconds(heard_there)
+        self.assertGreaterEqual(there, 5.0, f"the peer heard {there:.2f} s of the microphone while the app heard "
+                                            f"6 s of the peer:\n{kivo.output()}")
+        samples, rate = recorded_samples(heard_there)
+        last = samples[-5 * rate:]
+        for at in range(0, len(last) - rate // 2 + 1, rate // 2):
+            louder = drowned_by(last[at:at + rate // 2], rate, MICROPHONE_TONE, (PEER_TONE, 440.0, 1000.0))
+            self.assertIsNone(louder, f"{at / rate:.1f} s into the last five the peer heard {louder} Hz above the "
+                                      f"microphone's {MICROPHONE_TONE:g} Hz")
 
 
 if __name__ == "__main__":

@@ -20,17 +20,17 @@
 namespace kivo::media {
 namespace {
 
-using detail::kLongBlocksMark;
 using detail::Weak;
 using detail::weakOf;
 
-// Audio devices buffer 200 ms by default; a conversation cannot afford that.
+// Audio devices buffer 200 ms by default; a conversation cannot afford that on the way out.
 constexpr gint64 kDeviceBufferUs = 60000;
 constexpr gint64 kDeviceLatencyUs = 10000;
-// A source that delivers long blocks (2 s from a sound server's generated source) stalls a
-// capture buffer shorter than two blocks for good.
-constexpr gint64 kLongBlockBufferUs = 4000000;
-constexpr gint64 kLongBlockLatencyUs = 500000;
+// A capture source's ring buffer holds whatever fragment the sound server grants, not what we
+// asked for: a source of fixed latency (a sound server's virtual source: 2 s) hands over 2 s
+// blocks, and a ring shorter than two of them delivered one buffer and then nothing. The
+// size costs nothing while the audio is read as it comes: only a segment's worth waits.
+constexpr gint64 kCaptureBufferUs = 4000000;
 
 void post(gpointer data, std::function<void(CallPipeline&)> fn)
 {
@@ -77,24 +77,18 @@ void setIfPresent(GstElement* e, const char* property, gint64 value)
         g_object_set(e, property, value, nullptr);
 }
 
-bool marked(GstElement* element, const char* mark)
-{
-    for (GstObject* o = GST_OBJECT(element); o; o = GST_OBJECT_PARENT(o))
-        if (g_object_get_data(G_OBJECT(o), mark))
-            return true;
-    return false;
-}
-
 void onDeepElementAdded(GstBin*, GstBin*, GstElement* element, gpointer)
 {
-    if (GST_IS_AUDIO_BASE_SRC(element) && marked(element, kLongBlocksMark)) {
-        // The server's blocks must fit whole, and the fragments it sends then are blocks too.
-        setIfPresent(element, "buffer-time", kLongBlockBufferUs);
-        setIfPresent(element, "latency-time", kLongBlockLatencyUs);
-    } else if (GST_IS_AUDIO_BASE_SINK(element) || GST_IS_AUDIO_BASE_SRC(element)) {
-        setIfPresent(element, "buffer-time", kDeviceBufferUs);
+    if (GST_IS_AUDIO_BASE_SRC(element) || GST_IS_AUDIO_BASE_SINK(element)) {
+        setIfPresent(element, "buffer-time", GST_IS_AUDIO_BASE_SRC(element) ? kCaptureBufferUs : kDeviceBufferUs);
         setIfPresent(element, "latency-time", kDeviceLatencyUs);
     }
+    // Every captured segment is read, in order: the capture is timed by its sample count
+    // (CapturePacer). Kept in step with the clock by skipping instead (the default), a source's
+    // first block of 2 s was followed by a skip of the next one: a 2 s hole in what the far end
+    // heard, every time.
+    if (GST_IS_AUDIO_BASE_SRC(element))
+        gst_util_set_object_arg(G_OBJECT(element), "slave-method", "none");
     if (GST_IS_AUDIO_BASE_SINK(element))
         detail::leaveNoProcessingTime(element);
 }
@@ -213,7 +207,11 @@ QString CallPipeline::start()
         GstWebRTCPeerConnectionState state{};
         g_object_get(e, "connection-state", &state, nullptr);
         post(data, [s = connectionState(state)](CallPipeline& self) {
-            if (!self.m_closed && self.m_hooks.connectionState)
+            if (self.m_closed)
+                return;
+            if (s == ConnectionState::Connected)
+                self.setTransportUp();
+            if (self.m_hooks.connectionState)
                 self.m_hooks.connectionState(s);
         });
     }));
@@ -252,6 +250,11 @@ QString CallPipeline::start()
         },
         new Weak(weak_from_this()), [](gpointer p) { delete weakOf(p); });
     gst_object_unref(bus);
+
+    m_tee = gst::make("tee");
+    g_object_set(m_tee, "allow-not-linked", TRUE, nullptr);
+    gst_bin_add(GST_BIN(m_pipeline), m_tee);
+    startCapture();
 
     if (gst_element_set_state(m_pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
         return QStringLiteral("the media pipeline did not start");
@@ -294,6 +297,9 @@ void CallPipeline::shutdown()
     if (m_webrtcSink)
         gst_object_unref(m_webrtcSink);
     m_webrtcSink = nullptr;
+    if (m_feed)
+        gst_object_unref(m_feed);
+    m_feed = nullptr;
     // Stopping joins webrtcbin's and the sources' threads: never on the event loop.
     GstElement* pipeline = m_pipeline;
     m_pipeline = nullptr;
@@ -441,8 +447,7 @@ void CallPipeline::onBusMessage(GstMessage* msg, qint64 postedNs)
             if (input && !m_inputMissing) {
                 m_inputMissing = true;
                 reportMissing(kAudioInput);
-                if (m_codec)
-                    attachSender(*m_codec);
+                startCapture();
             } else if (!input && !m_outputMissing) {
                 m_outputMissing = true;
                 reportMissing(kAudioOutput);
@@ -497,10 +502,14 @@ CallPipeline::Origin CallPipeline::originOf(GstObject* source) const
     };
     if (m_config.input == InputMode::Device && within(m_input))
         return Origin::Input;
-    // A sending chain already replaced may still report on its way out.
-    for (GstObject* o = source; o; o = GST_OBJECT_PARENT(o))
-        if (GST_OBJECT_NAME(o) && g_str_has_prefix(GST_OBJECT_NAME(o), "sender") && o != GST_OBJECT_CAST(m_sender))
+    // A capture or a sending chain already replaced may still report on its way out.
+    for (GstObject* o = source; o; o = GST_OBJECT_PARENT(o)) {
+        const gchar* name = GST_OBJECT_NAME(o);
+        if (name && g_str_has_prefix(name, "sender") && o != GST_OBJECT_CAST(m_sender))
             return Origin::Retired;
+        if (name && g_str_has_prefix(name, "capture") && o != GST_OBJECT_CAST(m_capture))
+            return Origin::Retired;
+    }
     if (!m_config.record)
         for (const auto& [pad, output] : m_outputs)
             if (within(output))

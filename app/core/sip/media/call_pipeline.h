@@ -1,7 +1,8 @@
 #pragma once
-// One call's GStreamer pipeline around a webrtcbin: the sending chain (microphone, level, mute,
-// hold valve, encoder, payloader, DTMF mux), the receiving chains built as the far end's streams
-// appear, and webrtcbin's promises. Lives on the Qt event loop; every GStreamer callback is
+// One call's GStreamer pipeline around a webrtcbin: the capture (microphone, pacing, level,
+// mute) from the start, the sending chain for the agreed codec (hold valve, encoder, payloader,
+// DTMF mux), the receiving chains built as the far end's streams appear, and webrtcbin's
+// promises. Lives on the Qt event loop; every GStreamer callback is
 // posted there and reaches this object only while it is alive (weak reference).
 #include "ice_config.h"
 #include "sdp_munging.h"
@@ -25,6 +26,10 @@ class AudioDevices;
 enum class ConnectionState { New, Connecting, Connected, Disconnected, Failed, Closed };
 
 enum class InputMode { Device, Tone, WavFile };
+
+// What every input is captured as, whatever the codec: the codec may not be agreed yet when the
+// input opens.
+inline constexpr int kCaptureRate = 48000;
 
 struct PipelineConfig {
     InputMode input = InputMode::Device;
@@ -79,21 +84,21 @@ public:
     // Takes effect at the next offer or answer.
     void setCodecPreferences(const QString& caps);
 
-    // Builds the sending chain for the codec (again, when the codec or the input changed).
+    // Builds the sending chain for the codec (again, when the codec changed); the capture feeds it.
     void attachSender(const sdp::Codec& codec);
     const std::optional<sdp::Codec>& senderCodec() const { return m_codec; }
+    // Opens the input anew (another device, or the same one after it stopped).
     void setInput(InputMode mode, const QString& device);
-    // For a sound source that delivers its audio in long blocks (a sound server's generated
-    // source hands over seconds at a time): a capture buffer that holds whole blocks, at the
-    // price of latency. Takes effect with the next sending chain.
-    void setLongInputBlocks(bool on) { m_longInputBlocks = on; }
-    bool longInputBlocks() const { return m_longInputBlocks; }
     void setOutputDevice(const QString& device);
     QString inputDevice() const { return m_config.inputDevice; }
     QString outputDevice() const { return m_config.outputDevice; }
 
     void setMuted(bool muted);
     void setSending(bool on);
+    // The connection is up: what is captured from now on goes out. Before, it is dropped: the
+    // microphone opens with the session, and what it said while the call was still being set
+    // up is not for the far end, nor is it to wait in front of webrtcbin and go out late.
+    void setTransportUp();
     void setReceiving(bool on);
     bool startEvent(int event); // RFC 4733 tone start; false without a negotiated event type
     void stopEvent();
@@ -109,6 +114,9 @@ private:
     void onBusMessage(GstMessage* msg, qint64 postedNs);
     void onStatsReply(const GstStructure* reply, std::function<void(StatsReports, const QString&)> done);
     GstElement* makeInput();
+    void startCapture();
+    void releaseFeed();
+    bool sendsNow() const { return m_sending && m_transportUp; }
     GstElement* makeOutput();
     void reportMissing(const QString& kind);
     // Where a bus message comes from: the microphone, a speaker, a sending chain already
@@ -123,8 +131,11 @@ private:
     GstElement* m_pipeline = nullptr;
     GstElement* m_webrtc = nullptr;
     GstPad* m_webrtcSink = nullptr;
+    GstElement* m_tee = nullptr;     // hands the captured audio to the sender, drops it without one
+    GstElement* m_capture = nullptr; // the current capture bin
+    GstPad* m_feed = nullptr;        // the tee's pad that feeds the current sender
     GstElement* m_sender = nullptr;
-    GstElement* m_input = nullptr; // the microphone's element in the current sender
+    GstElement* m_input = nullptr; // the microphone's element in the current capture
     GstElement* m_volume = nullptr;
     GstElement* m_sendValve = nullptr;
     GstElement* m_dtmfSrc = nullptr;
@@ -139,11 +150,12 @@ private:
     bool m_closed = false;
     bool m_inputMissing = false;
     bool m_outputMissing = false;
-    bool m_longInputBlocks = false;
+    bool m_transportUp = false;
     QStringList m_reportedMissing;
     std::optional<double> m_sendLevel;
     std::optional<double> m_recvLevel;
     int m_senders = 0;
+    int m_captures = 0;
     int m_branches = 0;
     QHash<quint64, ReplyFn> m_pending;
     quint64 m_nextRequest = 1;

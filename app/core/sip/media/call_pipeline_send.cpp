@@ -1,11 +1,10 @@
-// The sending side of CallPipeline: microphone, level, mute, hold valve, encoder, payloader
-// and the RFC 4733 event source, rebuilt whole when the codec or the input changes.
+// The sending side of CallPipeline: the hold valve, encoder, payloader and the RFC 4733 event
+// source for the agreed codec, fed by the capture (call_pipeline_capture.cpp) and rebuilt whole
+// when the codec changes.
 #include "call_pipeline.h"
 
-#include "audio_devices.h"
 #include "gst_runtime.h"
 #include "pipeline_util.h"
-#include "test_audio.h"
 
 namespace kivo::media {
 
@@ -18,10 +17,40 @@ GstPadProbeReturn dropAll(GstPad*, GstPadProbeInfo*, gpointer)
     return GST_PAD_PROBE_DROP;
 }
 
-GstPadProbeReturn dropReconfigure(GstPad*, GstPadProbeInfo* info, gpointer)
+// The resampler's filter holds back its first samples, so the first buffer after a start or a
+// gap is short of a whole packet, and every packet after it would wait for the next buffer
+// (20 ms more delay for the whole call). That buffer gets silence in front up to 20 ms.
+GstPadProbeReturn padShortStart(GstPad* pad, GstPadProbeInfo* info, gpointer)
 {
-    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
-    return event && GST_EVENT_TYPE(event) == GST_EVENT_RECONFIGURE ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
+    GstBuffer* buf = GST_PAD_PROBE_INFO_BUFFER(info);
+    if (!buf || !(GST_BUFFER_IS_DISCONT(buf) || !g_object_get_data(G_OBJECT(pad), "kivo-started")))
+        return GST_PAD_PROBE_OK;
+    g_object_set_data(G_OBJECT(pad), "kivo-started", GINT_TO_POINTER(1));
+    int rate = 0;
+    if (GstCaps* caps = gst_pad_get_current_caps(pad)) {
+        gst_structure_get_int(gst_caps_get_structure(caps, 0), "rate", &rate);
+        gst_caps_unref(caps);
+    }
+    const gsize whole = gsize(rate / 50) * sizeof(qint16); // 16-bit mono, as captured
+    const gsize size = gst_buffer_get_size(buf);
+    if (rate <= 0 || size >= whole)
+        return GST_PAD_PROBE_OK;
+    const gsize missing = whole - size;
+    GstBuffer* padded = gst_buffer_new_allocate(nullptr, whole, nullptr);
+    gst_buffer_memset(padded, 0, 0, missing);
+    GstMapInfo map;
+    if (gst_buffer_map(buf, &map, GST_MAP_READ)) {
+        gst_buffer_fill(padded, missing, map.data, map.size);
+        gst_buffer_unmap(buf, &map);
+    }
+    gst_buffer_copy_into(padded, buf, GstBufferCopyFlags(GST_BUFFER_COPY_FLAGS | GST_BUFFER_COPY_TIMESTAMPS), 0, -1);
+    const GstClockTime ahead = gst_util_uint64_scale(missing / sizeof(qint16), GST_SECOND, guint64(rate));
+    if (GST_BUFFER_PTS_IS_VALID(padded))
+        GST_BUFFER_PTS(padded) = GST_BUFFER_PTS(padded) > ahead ? GST_BUFFER_PTS(padded) - ahead : 0;
+    GST_BUFFER_DURATION(padded) = 20 * GST_MSECOND;
+    gst_buffer_unref(buf);
+    GST_PAD_PROBE_INFO_DATA(info) = padded;
+    return GST_PAD_PROBE_OK;
 }
 
 bool isEventCaps(const GstCaps* caps)
@@ -84,35 +113,6 @@ GstPadProbeReturn guardSenderOutput(GstPad* pad, GstPadProbeInfo* info, gpointer
 
 } // namespace
 
-GstElement* CallPipeline::makeInput()
-{
-    const int rate = m_codec ? m_codec->clockRate : 48000;
-    switch (m_config.input) {
-    case InputMode::Tone:
-        return makeToneSource(m_config.toneHz, m_config.toneVolume, rate);
-    case InputMode::WavFile:
-        if (m_config.wav)
-            return makeWavSource(m_config.wav, rate);
-        return makeToneSource(m_config.toneHz, 0.0, rate);
-    case InputMode::Device:
-        break;
-    }
-    // Without a microphone the far end hears silence, and everything else about the call
-    // (hold, transfer, keys) works as usual.
-    if (!m_inputMissing && m_config.devices && m_config.devices->isReady()
-        && !m_config.devices->contains(kAudioInput, kDefaultDevice)) {
-        m_inputMissing = true;
-        reportMissing(kAudioInput);
-    }
-    if (m_inputMissing)
-        return makeToneSource(m_config.toneHz, 0.0, rate);
-    GstElement* device =
-        m_config.devices ? m_config.devices->createElement(kAudioInput, m_config.inputDevice) : gst::make("autoaudiosrc");
-    if (device && m_longInputBlocks)
-        g_object_set_data(G_OBJECT(device), kLongBlocksMark, GINT_TO_POINTER(1));
-    return device;
-}
-
 void CallPipeline::retire(GstElement* element, GstPad* upstreamSrc)
 {
     // Data still under way is dropped, not refused: a refusal would stop the stream with an error.
@@ -127,12 +127,13 @@ void CallPipeline::retire(GstElement* element, GstPad* upstreamSrc)
 
 void CallPipeline::attachSender(const sdp::Codec& codec)
 {
-    if (m_closed || !m_webrtcSink)
+    if (m_closed || !m_webrtcSink || !m_tee)
         return;
     if (m_sender) {
         GstPad* ghost = gst_element_get_static_pad(m_sender, "src");
         retire(m_sender, ghost);
         gst_object_unref(ghost);
+        releaseFeed();
         m_sender = nullptr;
     }
     m_codec = codec;
@@ -144,12 +145,8 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
                                         nullptr);
     g_object_set(filter, "caps", caps, nullptr);
     gst_caps_unref(caps);
-    GstElement* level = gst::make("level", QStringLiteral("sendlevel%1").arg(m_senders).toUtf8().constData());
-    g_object_set(level, "interval", guint64(m_config.levelIntervalMs) * GST_MSECOND, "post-messages", TRUE, nullptr);
-    m_volume = gst::make("volume");
-    g_object_set(m_volume, "mute", m_muted, nullptr);
     m_sendValve = gst::make("valve");
-    g_object_set(m_sendValve, "drop", !m_sending, nullptr);
+    g_object_set(m_sendValve, "drop", !sendsNow(), nullptr);
     GstElement* enc = nullptr;
     GstElement* pay = nullptr;
     if (codec.name == QLatin1String("OPUS")) {
@@ -165,27 +162,13 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
     }
     g_object_set(pay, "pt", guint(codec.payloadType), nullptr);
     GstElement* mux = gst::make("rtpdtmfmux");
-    m_input = makeInput();
-    QList<GstElement*> chain{m_input};
-    if (m_config.input == InputMode::Device && !m_inputMissing) {
-        // A device source negotiates once, in the format we send (the sound server converts).
-        // A reconfiguration reaching a running pulsesrc races with its ring buffer and can stop
-        // it for good, and with the format fixed here it has nothing to renegotiate: those
-        // events stop at this filter.
-        GstElement* deviceFormat = gst::make("capsfilter");
-        GstCaps* fixed = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout", G_TYPE_STRING,
-                                             "interleaved", "rate", G_TYPE_INT, codec.clockRate, "channels", G_TYPE_INT,
-                                             1, nullptr);
-        g_object_set(deviceFormat, "caps", fixed, nullptr);
-        gst_caps_unref(fixed);
-        GstPad* filterSink = gst_element_get_static_pad(deviceFormat, "sink");
-        gst_pad_add_probe(filterSink, GST_PAD_PROBE_TYPE_EVENT_UPSTREAM, dropReconfigure, nullptr, nullptr);
-        gst_object_unref(filterSink);
-        chain.append(deviceFormat);
+    GstElement* resample = gst::make("audioresample");
+    if (codec.clockRate != kCaptureRate) {
+        GstPad* out = gst_element_get_static_pad(resample, "src");
+        gst_pad_add_probe(out, GST_PAD_PROBE_TYPE_BUFFER, padShortStart, nullptr, nullptr);
+        gst_object_unref(out);
     }
-    chain << gst::make("audioconvert") << gst::make("audioresample") << filter << level << m_volume << m_sendValve
-          << gst::make("audioconvert") << enc << pay << mux;
-    addAll(GST_BIN(bin), chain);
+    addAll(GST_BIN(bin), {resample, filter, m_sendValve, gst::make("audioconvert"), enc, pay, mux});
     m_dtmfSrc = nullptr;
     if (codec.eventPayloadType >= 0) {
         m_dtmfSrc = gst::make("rtpdtmfsrc");
@@ -202,6 +185,10 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
         addAll(GST_BIN(bin), {m_dtmfSrc, dtmfFilter});
         gst_element_link(dtmfFilter, mux);
     }
+    GstPad* resampleSink = gst_element_get_static_pad(resample, "sink");
+    GstPad* sinkGhost = gst_ghost_pad_new("sink", resampleSink);
+    gst_object_unref(resampleSink);
+    gst_element_add_pad(bin, sinkGhost);
     GstPad* muxSrc = gst_element_get_static_pad(mux, "src");
     GstPad* ghost = gst_ghost_pad_new("src", muxSrc);
     gst_object_unref(muxSrc);
@@ -211,8 +198,36 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
     gst_bin_add(GST_BIN(m_pipeline), bin);
     if (gst_pad_link(ghost, m_webrtcSink) != GST_PAD_LINK_OK && m_hooks.error)
         m_hooks.error(QStringLiteral("the %1 sender could not be linked").arg(codec.name));
+    // Playing before the captured audio reaches it: a buffer meeting a sender that is not yet
+    // playing would come back as "flushing" and stop the microphone.
     gst_element_sync_state_with_parent(bin);
+    m_feed = gst_element_request_pad_simple(m_tee, "src_%u");
+    if (!m_feed || gst_pad_link(m_feed, sinkGhost) != GST_PAD_LINK_OK) {
+        if (m_hooks.error)
+            m_hooks.error(QStringLiteral("the microphone could not reach the %1 sender").arg(codec.name));
+    }
     m_sender = bin;
+}
+
+void CallPipeline::releaseFeed()
+{
+    if (!m_feed)
+        return;
+    GstPad* feed = std::exchange(m_feed, nullptr);
+    // What the tee still hands to it is dropped, not refused, and the pad goes once the tee's
+    // streaming thread may have let go of it.
+    gst_pad_add_probe(feed, GST_PAD_PROBE_TYPE_DATA_DOWNSTREAM, dropAll, nullptr, nullptr);
+    if (GstPad* peer = gst_pad_get_peer(feed)) {
+        gst_pad_unlink(feed, peer);
+        gst_object_unref(peer);
+    }
+    gst_element_call_async(
+        m_tee,
+        [](GstElement* tee, gpointer pad) {
+            gst_element_release_request_pad(tee, GST_PAD(pad));
+            gst_object_unref(GST_PAD(pad));
+        },
+        feed, nullptr);
 }
 
 void CallPipeline::setInput(InputMode mode, const QString& device)
@@ -220,8 +235,7 @@ void CallPipeline::setInput(InputMode mode, const QString& device)
     m_config.input = mode;
     m_config.inputDevice = device;
     m_inputMissing = false; // a device chosen again is tried again
-    if (m_codec)
-        attachSender(*m_codec);
+    startCapture();
 }
 
 void CallPipeline::setMuted(bool muted)
@@ -231,11 +245,18 @@ void CallPipeline::setMuted(bool muted)
         g_object_set(m_volume, "mute", muted, nullptr);
 }
 
+void CallPipeline::setTransportUp()
+{
+    m_transportUp = true;
+    if (m_sendValve)
+        g_object_set(m_sendValve, "drop", !sendsNow(), nullptr);
+}
+
 void CallPipeline::setSending(bool on)
 {
     m_sending = on;
     if (m_sendValve)
-        g_object_set(m_sendValve, "drop", !on, nullptr);
+        g_object_set(m_sendValve, "drop", !sendsNow(), nullptr);
 }
 
 bool CallPipeline::startEvent(int event)

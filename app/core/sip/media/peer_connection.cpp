@@ -57,7 +57,8 @@ PeerConnection::PeerConnection(SessionConfig config, QObject* parent)
             finishSoon();
     });
     // A capture device can stop without an error (pulsesrc loses a start-up race with caps
-    // renegotiation now and then); no level measurements then means no microphone.
+    // renegotiation now and then); no level measurements then means no microphone. The
+    // microphone opens with the session, so it is watched from then on.
     m_inputWatch.setInterval(1000);
     connect(&m_inputWatch, &QTimer::timeout, this, &PeerConnection::checkInput);
     m_toneTimer.setSingleShot(true);
@@ -125,8 +126,10 @@ void PeerConnection::buildPipeline()
     hooks.level = [this, gen](bool outgoing, double rms, qint64 clock) {
         if (gen != m_currentGen)
             return;
-        if (outgoing)
+        if (outgoing) {
             m_lastInputLevel = QDateTime::currentMSecsSinceEpoch();
+            m_inputHeard = true;
+        }
         Q_EMIT levelMeasured(outgoing, rms, clock);
     };
     hooks.deviceMissing = [this](const QString& kind) {
@@ -139,6 +142,7 @@ void PeerConnection::buildPipeline()
     m_failedReported = false;
     m_state = ConnectionState::New;
     m_pipeline = CallPipeline::create(std::move(pc), std::move(hooks));
+    watchInputAfresh();
     const QString error = m_pipeline->start();
     if (!error.isEmpty())
         QMetaObject::invokeMethod(this, [this, error, gen] {
@@ -483,41 +487,35 @@ void PeerConnection::applyAnswer(const QString& answer, DoneCallback done)
 void PeerConnection::applyNegotiated(const sdp::Codec& codec, MediaDirection negotiated)
 {
     m_negotiated = negotiated;
-    if (!m_pipeline->senderCodec() || *m_pipeline->senderCodec() != codec) {
+    if (!m_pipeline->senderCodec() || *m_pipeline->senderCodec() != codec)
         m_pipeline->attachSender(codec);
-        m_lastInputLevel = QDateTime::currentMSecsSinceEpoch();
-        if (m_config.pipeline.input == InputMode::Device)
-            m_inputWatch.start();
-    }
     // While we hold (sendonly), the far end must not hear us either.
     m_pipeline->setSending(sip::sends(negotiated) && m_requested == MediaDirection::SendRecv);
     m_pipeline->setReceiving(sip::receives(negotiated));
     m_pipeline->setMuted(m_muted);
 }
 
+void PeerConnection::watchInputAfresh()
+{
+    m_lastInputLevel = QDateTime::currentMSecsSinceEpoch();
+    m_inputHeard = false;
+    if (m_config.pipeline.input == InputMode::Device && !m_closed)
+        m_inputWatch.start();
+}
+
 void PeerConnection::checkInput()
 {
-    if (m_closed || !m_pipeline->senderCodec())
+    if (m_closed)
         return;
-    // Until the transport is up, webrtcbin holds the sending stream back and no level is
-    // measured: that silence is no stopped microphone, and restarting it would only delay the
-    // call's audio.
-    if (m_state != ConnectionState::Connected) {
-        m_lastInputLevel = QDateTime::currentMSecsSinceEpoch();
-        return;
-    }
     const qint64 silentFor = QDateTime::currentMSecsSinceEpoch() - m_lastInputLevel;
-    // Long blocks come seconds apart.
-    if (silentFor < (m_pipeline->longInputBlocks() ? 5000 : 2000) || m_inputRestarts >= 5)
+    // An input that is opening gets longer than one that delivered and then stopped: a sound
+    // server's virtual source hands over its first audio 2 s after it was opened, later on a
+    // busy machine.
+    if (silentFor < (m_inputHeard ? 2000 : 5000) || m_inputRestarts >= 5)
         return;
     ++m_inputRestarts;
-    // A source that hands over long blocks stalls a short capture buffer at once; the
-    // microphone starts again with one that holds its blocks.
-    const bool longer = !m_pipeline->longInputBlocks();
-    m_pipeline->setLongInputBlocks(true);
-    qCWarning(mediaLog, "Microphone %s stopped; restarting it%s", qPrintable(m_pipeline->inputDevice()),
-             longer ? " with a buffer for long blocks" : "");
-    m_lastInputLevel = QDateTime::currentMSecsSinceEpoch();
+    qCWarning(mediaLog, "Microphone %s stopped; restarting it", qPrintable(m_pipeline->inputDevice()));
+    watchInputAfresh();
     m_pipeline->setInput(InputMode::Device, m_pipeline->inputDevice());
 }
 
@@ -613,8 +611,10 @@ QString PeerConnection::outputDevice() const
 void PeerConnection::setInputDevice(const QString& id)
 {
     m_config.pipeline.inputDevice = id;
-    if (m_config.pipeline.input == InputMode::Device && !m_closed)
+    if (m_config.pipeline.input == InputMode::Device && !m_closed) {
+        watchInputAfresh();
         m_pipeline->setInput(InputMode::Device, id);
+    }
 }
 
 void PeerConnection::setOutputDevice(const QString& id)

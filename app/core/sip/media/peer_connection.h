@@ -138,8 +138,10 @@ private:
     QStringList m_steps;
     bool m_firstSteps = true;
     void checkInput();
+    void watchInputAfresh();
     QTimer m_inputWatch;
     qint64 m_lastInputLevel = 0; // ms since epoch of the last outgoing level measurement
+    bool m_inputHeard = false;   // the input in use has delivered since it was opened
     int m_inputRestarts = 0;
     QQueue<int> m_tones;
     QTimer m_toneTimer;

@@ -15,9 +15,6 @@ using Weak = std::weak_ptr<CallPipeline>;
 
 inline Weak* weakOf(gpointer data) { return static_cast<Weak*>(data); }
 
-// Object data set on a capture element whose source delivers long blocks.
-inline constexpr const char* kLongBlocksMark = "kivo-long-blocks";
-
 // Adds the elements to the bin and links them in order; returns the last one.
 inline GstElement* addAll(GstBin* bin, const QList<GstElement*>& chain)
 {

@@ -191,10 +191,14 @@ QVector<qint16> lastOf(const QString& path, double seconds)
     return samples;
 }
 
-// Whatever the format the sound server captures in, the far end hears the microphone. The
-// server's own sine source hands over float samples in blocks of two seconds; the others are
-// the monitors of null sinks in each format with a sine playing into them.
-TEST_F(Devices, EveryCaptureFormatReachesTheFarEnd)
+// Whatever the format the sound server captures in, the far end hears the microphone from the
+// moment the call is up, and all of it. The microphone opens with the call, before the far end
+// answers (a source's first audio can take seconds: the server's own sine source hands over
+// two seconds at a time, the first two seconds after it was opened), so by the time the call
+// is up the far end hears it as long as the near end hears the far end's tone; a source that
+// delivers in long blocks still goes out at the pace it was captured, none of it dropped. The
+// other sources are the monitors of null sinks in each format with a sine playing into them.
+TEST_F(Devices, EveryCaptureFormatIsHeardFromTheMomentTheCallIsUp)
 {
     struct Row {
         const char* name;
@@ -224,16 +228,36 @@ TEST_F(Devices, EveryCaptureFormatReachesTheFarEnd)
 
         EngineOptions device;
         device.loopbackIce = true;
-        const QString heard = dir.filePath(QStringLiteral("heard-%1.wav").arg(++n));
-        CallPair call(device, toneOptions(660, heard));
-        ASSERT_EQ(call.negotiate(), QString());
+        ++n;
+        const QString heardThere = dir.filePath(QStringLiteral("heard-there-%1.wav").arg(n));
+        const QString heardHere = dir.filePath(QStringLiteral("heard-here-%1.wav").arg(n));
+        device.recordPath = heardHere;
+        CallPair call(device, toneOptions(660, heardThere));
+        bool microphone = false;
+        QObject::connect(call.a.pc.get(), &PeerConnection::levelMeasured, [&](bool outgoing, double, qint64) {
+            microphone = microphone || outgoing;
+        });
+        // The call rings at the far end until the microphone has spoken.
+        const auto offer = offerFrom(*call.a.pc, kivo::sip::MediaDirection::SendRecv);
+        ASSERT_TRUE(offer.ok()) << offer.error.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return microphone; }, 15000)) << "the microphone did not open with the call";
+        const auto answer = answerFrom(*call.b.pc, offer.sdp, kivo::sip::MediaDirection::SendRecv);
+        ASSERT_TRUE(answer.ok()) << answer.error.toStdString();
+        ASSERT_EQ(applyAnswer(*call.a.pc, answer.sdp), QString());
         ASSERT_TRUE(call.waitConnected());
-        const auto hearsTheMicrophone = [&] {
-            const QVector<qint16> last = lastOf(heard, 1.0);
-            return last.size() >= 48000 && rms(last) > 0.05 && std::abs(dominantFrequency(last, 48000) - 700) < 15;
-        };
-        EXPECT_TRUE(QTest::qWaitFor(hearsTheMicrophone, 20000))
-            << "rms " << rms(lastOf(heard, 1.0)) << " at " << dominantFrequency(lastOf(heard, 1.0), 48000) << " Hz";
+
+        // Each side records what it hears from its first packet on: once the near end has
+        // heard four seconds of the far end, the far end has heard as much of the microphone,
+        // less the moment its first packet took.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recordedSeconds(heardHere) >= 4.0; }, 20000));
+        const double there = recordedSeconds(heardThere);
+        EXPECT_GE(there, 3.0) << "the far end heard " << there << " s of the microphone";
+        const QVector<qint16> last = lastOf(heardThere, 3.0);
+        for (qsizetype at = 0; at + 24000 <= last.size(); at += 24000) {
+            const QVector<qint16> half = last.mid(at, 24000);
+            EXPECT_GT(rms(half), 0.05) << "silent at " << at / 48000.0 << " s of the last three";
+            EXPECT_NEAR(dominantFrequency(half, 48000), 700, 15) << "at " << at / 48000.0 << " s of the last three";
+        }
         EXPECT_TRUE(call.a.failures.isEmpty()) << call.a.failures.join("; ").toStdString();
         call.close();
     }
