@@ -59,6 +59,12 @@ const state::Provider<std::shared_ptr<DialerInput>> dialerInputProvider("dialerI
     return input;
 });
 
+const state::Provider<std::shared_ptr<DialerInput>> callKeypadInputProvider("callKeypadInput", [](state::Ref& ref) {
+    auto input = std::make_shared<DialerInput>();
+    ref.onDispose([input] { input->close(); });
+    return input;
+});
+
 const state::Provider<std::shared_ptr<FocusNode>> dialerFocusProvider("dialerFocus", [](state::Ref&) {
     return std::make_shared<FocusNode>(u"dialer"_s);
 });

@@ -51,8 +51,9 @@ public:
     void open() { setState(state() + 1); }
 };
 
-// Dial characters typed anywhere in the window, for the dial pad. Every listener hears every
-// character; once closed, nothing more is sent.
+// Dial characters typed anywhere in the window: for the dial pad, or, while a call is up, for
+// the call's keypad (each has a provider of its own). Every listener hears every character;
+// once closed, nothing more is sent.
 class DialerInput : public QObject {
     Q_OBJECT
 public:
@@ -91,6 +92,7 @@ extern const state::NotifierProvider<SectionController> sectionProvider;
 extern const state::NotifierProvider<CallMinimized> callMinimizedProvider;
 extern const state::NotifierProvider<SearchRequest> searchRequestProvider;
 extern const state::Provider<std::shared_ptr<DialerInput>> dialerInputProvider;
+extern const state::Provider<std::shared_ptr<DialerInput>> callKeypadInputProvider;
 extern const state::Provider<std::shared_ptr<FocusNode>> dialerFocusProvider;
 
 // Fetches a section's data again and calls `done` once it is back: null, or the data

@@ -28,6 +28,8 @@ NavigationObject::NavigationObject(state::Container* container, QObject* parent)
         Q_EMIT searchRequested();
     }, true));
     connect(m_container->read(dialerInputProvider).get(), &DialerInput::input, this, &NavigationObject::dialInput);
+    connect(m_container->read(callKeypadInputProvider).get(), &DialerInput::input, this,
+        &NavigationObject::callKeypadInput);
     connect(m_container->read(dialerFocusProvider).get(), &FocusNode::focusRequested, this,
         &NavigationObject::dialerFocusRequested);
 }

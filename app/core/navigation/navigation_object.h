@@ -4,6 +4,7 @@
 //   Navigation.show(AppSection.Settings); Navigation.back()
 //   Navigation.openSearch()                          // the shell opens the search on every request
 //   Navigation.dial("5")                             // type-to-dial; the dial pad hears onDialInput
+//                                                    // (a call's keypad hears onCallKeypadInput)
 //   Navigation.reloadSection(AppSection.Recents, function(error) { refreshing = false })
 #include "core/state/container.h"
 #include "navigation.h"
@@ -58,6 +59,7 @@ Q_SIGNALS:
     void callMinimizedChanged();
     void searchRequested();
     void dialInput(const QString& character);
+    void callKeypadInput(const QString& character);
     void dialerFocusRequested();
 
 private:

@@ -4,6 +4,7 @@ import Kivo.Widgets
 import Kivo.L10n
 import Kivo.Theme
 import Kivo.CallScreen
+import Kivo.Navigation
 
 // The call in front: who is on the line, what the call does and for how long, the other calls
 // beside it and the buttons that act on it, over its background. It always draws dark.
@@ -28,6 +29,12 @@ DismissWhenEnded {
     Connections {
         target: screen.model
         function onToast(text, error) { KivoKit.showToast(screen, text, { error: error }) }
+    }
+    // Digits typed on the keyboard during the call (type-to-dial) go to its keypad.
+    Connections {
+        target: Navigation
+        enabled: screen.visible
+        function onCallKeypadInput(character) { screen.model.typeDigit(character) }
     }
     clip: true
 

@@ -210,6 +210,14 @@ void CallScreenModel::pressDigit(const QString& digit)
     engine()->sendDtmf(callId(), digit);
 }
 
+void CallScreenModel::typeDigit(const QString& digit)
+{
+    if (!active() || m_panel == Panel::transfer || m_panel == Panel::add)
+        return;
+    setPanel(Panel::keypad);
+    pressDigit(digit);
+}
+
 bool CallScreenModel::transferTo(const QString& number)
 {
     const QString target = number.trimmed();

@@ -84,6 +84,10 @@ public:
     // A back request: dismisses an ended call, else closes an open panel. False when refused.
     Q_INVOKABLE bool back();
     Q_INVOKABLE void pressDigit(const QString& digit);
+    // A digit typed on the keyboard while the call is up: the keypad opens, if the controls
+    // were shown, and the digit is pressed there. Nothing while the transfer or add panel is
+    // open (its number is being typed) or the call is not up.
+    Q_INVOKABLE void typeDigit(const QString& digit);
     // The transfer and add panels' call actions; false (panel kept) for a blank number.
     Q_INVOKABLE bool transferTo(const QString& number);
     Q_INVOKABLE bool addCall(const QString& number);

@@ -63,6 +63,8 @@ Item {
     // Built for the first call and kept, hidden, for the next: making it anew for every call
     // left more memory behind each time. Its model starts every call on the controls, with
     // no typed digits, so no call inherits another's panels.
+    // The call takes the keyboard whenever it shows: a hidden dial field keeps the focus it had
+    // and would go on collecting what is typed (and Enter would call it).
     Loader {
         objectName: "callView"
         width: panel.width
@@ -70,6 +72,28 @@ Item {
         active: panel.callView !== null && (panel.callShown || panel.callViewMade)
         visible: panel.callShown
         sourceComponent: panel.callView
-        onLoaded: item["topInset"] = Qt.binding(() => panel.topInset)
+        onLoaded: {
+            item["topInset"] = Qt.binding(() => panel.topInset)
+            if (visible)
+                item.forceActiveFocus()
+        }
+        onVisibleChanged: if (visible && item) item.forceActiveFocus()
+    }
+    // Once the last call is gone the dial field has the keyboard again, as before the first call,
+    // so that a number typed and Enter call it: here, or in the dial pad that the call page of a
+    // narrow window covered. A field the user is typing in elsewhere keeps it.
+    function typingElsewhere() {
+        const focused = panel.Window.activeFocusItem
+        return focused !== null && focused.visible && (focused instanceof TextInput || focused instanceof TextEdit)
+    }
+    Connections {
+        target: panel.model
+        function onCallChanged() {
+            if (!panel.model.hasCall)
+                Qt.callLater(() => {
+                    if (!panel.model.hasCall && pad.visible && !panel.typingElsewhere())
+                        pad.field.takeFocus()
+                })
+        }
     }
 }

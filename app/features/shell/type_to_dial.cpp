@@ -24,8 +24,14 @@ DialKeyResult typeToDial(const DialKey& key)
     if (key.commandHeld)
         return {};
     const QString c = dialCharacter(key.text);
-    if (c.isEmpty() || key.textFocused || key.callShown)
+    if (c.isEmpty() || key.textFocused)
         return {};
+    if (key.callShown) {
+        // A call's keypad has no "+", and a call not yet (or no longer) up takes no tones.
+        if (!key.callActive || c == u"+")
+            return {};
+        return {DialKeyVerdict::tone, c};
+    }
     if (key.windowWidth >= dialPadBesideFrom)
         return {DialKeyVerdict::dial, c};
     return {DialKeyVerdict::showKeypadAndDial, c};

@@ -1,7 +1,9 @@
 #pragma once
 // Type-to-dial: a dial character typed anywhere in the signed-in window, while no text field
-// has the keyboard focus and no call is shown, goes to the dial pad. The same handler lets
-// Escape take the focus out of a text field that sits directly in a section.
+// has the keyboard focus and no call is shown, goes to the dial pad; during a call that is up,
+// a digit, "*" or "#" goes to the call's keypad as a tone instead (the dial pad lies hidden
+// under the call and must not collect it). The same handler lets Escape take the focus out of
+// a text field that sits directly in a section.
 #include <QString>
 #include <QtGlobal>
 
@@ -21,6 +23,8 @@ struct DialKey {
     bool canPopRoute = false;
     // There is a current call, in any phase.
     bool callShown = false;
+    // The current call is up (talking, or on hold): not ringing, connecting or ended.
+    bool callActive = false;
     qreal windowWidth = 0;
 };
 
@@ -28,12 +32,13 @@ enum class DialKeyVerdict {
     pass,             // not handled: the event goes on as usual
     blur,             // handled: the text field loses the focus
     dial,             // handled: the character goes to the dial pad
-    showKeypadAndDial // handled: the Keypad section first, the character after the next frame
+    showKeypadAndDial, // handled: the Keypad section first, the character after the next frame
+    tone               // handled: the character goes to the call's keypad, which sends it
 };
 
 struct DialKeyResult {
     DialKeyVerdict verdict = DialKeyVerdict::pass;
-    QString character; // Latin, for the two dial verdicts
+    QString character; // Latin, for the dial and tone verdicts
     bool operator==(const DialKeyResult&) const = default;
 };
 

@@ -38,6 +38,10 @@ void TypeToDialItem::watch(QQuickWindow* window)
 
 bool TypeToDialItem::isTextField(const QQuickItem* item)
 {
+    // A hidden field keeps the keyboard focus it had (the dial pad under a call): it still
+    // takes keys, but nobody sees it typing, so it counts as no field.
+    if (!item || !item->isVisible())
+        return false;
     for (; item; item = item->parentItem()) {
         if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
             return !item->property("readOnly").toBool();
@@ -81,7 +85,9 @@ bool TypeToDialItem::handle(QKeyEvent* e)
     key.text = e->text();
     key.textFocused = isTextField(focused);
     key.canPopRoute = key.escape && key.textFocused && canPopRoute(focused);
-    key.callShown = m_container->read(sip::currentCallProvider).has_value();
+    const std::optional<sip::CallInfo> call = m_container->read(sip::currentCallProvider);
+    key.callShown = call.has_value();
+    key.callActive = call && call->phase() == sip::CallPhase::active;
     key.windowWidth = m_window->width();
 
     const DialKeyResult r = typeToDial(key);
@@ -104,6 +110,9 @@ bool TypeToDialItem::handle(QKeyEvent* e)
         return true;
     case DialKeyVerdict::dial:
         m_container->read(dialerInputProvider)->add(r.character);
+        return true;
+    case DialKeyVerdict::tone:
+        m_container->read(navigation::callKeypadInputProvider)->add(r.character);
         return true;
     case DialKeyVerdict::showKeypadAndDial:
         m_container->notifier(sectionProvider).show(AppSection::keypad);

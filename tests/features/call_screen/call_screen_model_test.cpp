@@ -122,6 +122,38 @@ TEST(CallScreenModel, HoldCountsFromTheScreenAndTheEndFreezesTheLength)
     EXPECT_FALSE(screen.back()) << "on the controls a back request is refused";
 }
 
+// Digits typed on the keyboard during a call (type-to-dial hands them over): the keypad opens
+// and each goes out as a tone; a call not yet up, or a number being typed for a transfer, takes
+// none.
+TEST(CallScreenModel, TypedDigitsGoToTheKeypadWhileTheCallIsUp)
+{
+    const struct {
+        const char* name;
+        CallPhase phase;
+        int panel;
+        int panelAfter;
+        QStringList ops;
+    } cases[] = {
+        {"the controls shown", CallPhase::active, CallScreenModel::Controls, CallScreenModel::Keypad, {"dtmf c1 5", "dtmf c1 #"}},
+        {"the keypad open", CallPhase::active, CallScreenModel::Keypad, CallScreenModel::Keypad, {"dtmf c1 5", "dtmf c1 #"}},
+        {"a transfer being typed", CallPhase::active, CallScreenModel::Transfer, CallScreenModel::Transfer, {}},
+        {"a call still connecting", CallPhase::connecting, CallScreenModel::Controls, CallScreenModel::Controls, {}},
+    };
+    for (const auto& k : cases) {
+        ScreenFixture f;
+        f.show({f.call(k.phase)});
+        CallScreenModel screen(&f.c);
+        if (k.panel != CallScreenModel::Controls)
+            screen.showPanel(k.panel);
+        f.engine->ops.clear();
+        screen.typeDigit(QStringLiteral("5"));
+        screen.typeDigit(QStringLiteral("#"));
+        EXPECT_EQ(f.engine->ops, k.ops) << k.name;
+        EXPECT_EQ(screen.panel(), k.panelAfter) << k.name;
+        EXPECT_EQ(screen.typedDigits(), k.ops.isEmpty() ? QString() : QStringLiteral("5#")) << k.name;
+    }
+}
+
 namespace {
 
 // A room the call c1 is in, hosted by the user or not, with the given others.

@@ -220,6 +220,58 @@ class PlaceACallFromTheWindow(unittest.TestCase):
         louder = drowned_by(samples[rate // 2: rate // 2 + rate], rate, APP_TONE, (PEER_TONE, 440.0, 1000.0))
         self.assertIsNone(louder, f"the peer did not hear the app's {APP_TONE:g} Hz tone above {louder} Hz")
 
+    def test_digits_typed_during_a_call_are_tones_and_enter_after_it_calls_again(self):
+        """During a call, digits typed on the keyboard go to the call's keypad and reach the peer
+        as tones, never to the dial pad hidden under the call; once the call is over, a number
+        typed and Enter place the next call, as before the first."""
+        env = self.screen.env
+        signed = subprocess.run([f"{BIN}/kivoctl", "sign-in", "--server", self.server.address,
+                                 "--code", self.server.code], env=env, capture_output=True, text=True)
+        self.assertEqual(signed.returncode, 0, signed.stdout + signed.stderr)
+        peer = Peer(env, self.ws_url, self.peer_password, os.path.join(self.screen.tmp, "peer-heard.wav"))
+        self.cleanups.insert(0, peer.close)
+        self.assertTrue(wait_for(peer.registered), "the peer did not register:\n" + self.registrar.output())
+
+        app_env = dict(env, KIVO_TEST_MEDIA=f"tone:{APP_TONE:g},loopback-ice",
+                       QT_LOGGING_RULES="kivo.dial.debug=true;kivo.shell.debug=true", KIVO_TEST_DIAL_LOG="1")
+        kivo = Kivo(self.screen, app_env)
+        self.cleanups.insert(0, kivo.close)
+
+        def answered_calls():
+            ids = []
+            for line in list(peer.lines):
+                for c in line.get("calls", []) if line.get("event") == "calls" else []:
+                    if c.get("direction") == "incoming" and c.get("phase") == "active" and c["id"] not in ids:
+                        ids.append(c["id"])
+            return ids
+
+        self.dial_from_the_panel(kivo, "102")
+        self.assertTrue(wait_for(lambda: answered_calls(), timeout=30),
+                        "the peer never answered:\n" + json.dumps(peer.lines[-20:]) + kivo.output())
+        first = answered_calls()[0]
+        if not wait_for(lambda: self.end_button(kivo), timeout=30, step=0.3):
+            self.fail("the call screen never showed (the window: " + self.keep_shot(kivo) + "):\n" + kivo.output())
+
+        kivo.type("12#")
+
+        def tones():
+            return "".join(l["digit"] for l in list(peer.lines) if l.get("event") == "dtmf")
+        self.assertTrue(wait_for(lambda: tones() == "12#", timeout=20),
+                        f"the peer received {tones()!r} for the digits typed (the window: {self.keep_shot(kivo)})")
+
+        peer.send(f"hangup {first}")
+        # The ended call goes (the shell says so) and the dial pad is back, its field with the
+        # keyboard.
+        self.assertTrue(wait_for(lambda: "kivo.shell: call gone" in kivo.output(), timeout=30),
+                        "the ended call stayed:\n" + kivo.output())
+        self.dial_from_the_panel(kivo, "102")
+        self.assertTrue(wait_for(lambda: len(answered_calls()) > 1, timeout=30),
+                        "Enter after the call did not call (the window: " + self.keep_shot(kivo) + "):\n"
+                        + kivo.output())
+        typed_into_the_field = [line for line in kivo.output().splitlines()
+                                if "kivo.dial: number" in line and "12" in line.split("kivo.dial: number", 1)[1]]
+        self.assertEqual(typed_into_the_field, [], "the digits typed during the call went to the dial pad")
+
     def test_the_peer_hears_the_microphone_from_the_moment_it_answers(self):
         """The app's real capture path, not its test tone: the microphone is the sound server's
         own sine source, which hands over its audio two seconds at a time (the first two seconds

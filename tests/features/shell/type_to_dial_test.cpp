@@ -1,5 +1,5 @@
-// Which typed keys go to the dial pad, which Escape takes the focus out of a field, and which
-// keys are left alone.
+// Which typed keys go to the dial pad or, during a call, to its keypad, which Escape takes the
+// focus out of a field, and which keys are left alone.
 #include "features/shell/type_to_dial.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,19 @@ TEST(TypeToDial, Verdicts)
         {"a repeat or a release", with(five, [](DialKey& k) { k.press = false; }), pass},
         {"with Ctrl, Alt or Meta it is the menu's", with(five, [](DialKey& k) { k.commandHeld = true; }), pass},
         {"a focused field takes it itself", with(five, [](DialKey& k) { k.textFocused = true; }), pass},
-        {"not during a call", with(five, [](DialKey& k) { k.callShown = true; }), pass},
+        {"a call still ringing or connecting takes none", with(five, [](DialKey& k) { k.callShown = true; }), pass},
+        {"a call that is up takes it as a tone", with(five, [](DialKey& k) { k.callShown = k.callActive = true; }),
+            {DialKeyVerdict::tone, "5"}},
+        {"a Persian digit as a tone", with(typed(u"۵"_qs), [](DialKey& k) { k.callShown = k.callActive = true; }),
+            {DialKeyVerdict::tone, "5"}},
+        {"hash as a tone", with(typed("#"), [](DialKey& k) { k.callShown = k.callActive = true; }),
+            {DialKeyVerdict::tone, "#"}},
+        {"no plus on a call's keypad", with(typed("+"), [](DialKey& k) { k.callShown = k.callActive = true; }), pass},
+        {"during a call a focused field (transfer) takes it itself",
+            with(five, [](DialKey& k) { k.callShown = k.callActive = k.textFocused = true; }), pass},
+        {"during a call a narrow window still sends a tone",
+            with(five, [](DialKey& k) { k.callShown = k.callActive = true; k.windowWidth = 420; }),
+            {DialKeyVerdict::tone, "5"}},
         {"exactly 900 wide is the wide layout", with(five, [](DialKey& k) { k.windowWidth = 900; }), dial("5")},
         {"narrower: the Keypad section first", with(five, [](DialKey& k) { k.windowWidth = 899; }),
             {DialKeyVerdict::showKeypadAndDial, "5"}},
