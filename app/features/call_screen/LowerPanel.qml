@@ -66,14 +66,15 @@ Item {
             Row {
                 width: parent.width
                 Item {
-                    width: parent.width / (lower.messageAction ? 2 : 1)
+                    visible: lower.model.canCallAgain
+                    width: parent.width / (lower.messageAction && visible ? 2 : 1)
                     height: again.implicitHeight
                     Disc { id: again; anchors.horizontalCenter: parent.horizontalCenter
                            glyph: "phone"; label: "Call again"; fill: "#34C759"; tap: () => lower.model.callAgain() }
                 }
                 Item {
                     visible: lower.messageAction !== null
-                    width: parent.width / 2
+                    width: parent.width / (lower.model.canCallAgain ? 2 : 1)
                     height: again.implicitHeight
                     Disc { anchors.horizontalCenter: parent.horizontalCenter; glass: lower.glass
                            glyph: "chat"; label: "Message"; tap: lower.messageAction }

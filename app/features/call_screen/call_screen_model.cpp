@@ -5,6 +5,7 @@
 #include "core/l10n/translation.h"
 #include "core/platform/device_hooks.h"
 #include "core/sip/sip_providers.h"
+#include "features/calls/callable.h"
 #include "features/calls/place_call.h"
 
 namespace kivo::call_screen {
@@ -242,9 +243,14 @@ bool CallScreenModel::addCall(const QString& number)
     return true;
 }
 
+bool CallScreenModel::canCallAgain() const
+{
+    return hasCall() && calls::callable(call().remoteNumber());
+}
+
 void CallScreenModel::callAgain()
 {
-    if (!hasCall())
+    if (!canCallAgain())
         return;
     const QString number = call().remoteNumber();
     const int line = call().lineId();

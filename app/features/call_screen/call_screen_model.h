@@ -35,6 +35,8 @@ class CallScreenModel : public kivo::call_screen::CallSceneObject {
     Q_PROPERTY(bool statsRunning READ statsRunning NOTIFY changed)
     Q_PROPERTY(bool canRecord READ canRecord NOTIFY changed)
     Q_PROPERTY(bool opensPerson READ opensPerson NOTIFY changed)
+    // An ended call's "Call again": not for a caller who gave no number.
+    Q_PROPERTY(bool canCallAgain READ canCallAgain NOTIFY changed)
     // The background: 0 layered (black, the picture), 1 plain black, 2 the animated look.
     Q_PROPERTY(int backdrop READ backdrop NOTIFY lookChanged)
     Q_PROPERTY(QString auroraShader READ auroraShader NOTIFY lookChanged)
@@ -72,6 +74,7 @@ public:
     bool statsRunning() const { return bool(m_stats); }
     bool canRecord() const;
     bool opensPerson() const;
+    bool canCallAgain() const;
     int backdrop() const { return int(choice().kind); }
     QString auroraShader() const;
     bool showStar() const { return choice().star; }

@@ -3,6 +3,7 @@
 #include "call_screen_model.h"
 
 #include "core/data/data_providers.h"
+#include "features/calls/callable.h"
 #include "core/l10n/translation.h"
 
 #include <QPointer>
@@ -38,7 +39,7 @@ bool CallScreenModel::offersMessage() const { return route().kind != MessageRout
 
 bool CallScreenModel::offersQuickReply() const
 {
-    return hasCall() && !remoteNumber().isEmpty() && texting(container()).canQuickReply(remoteNumber());
+    return hasCall() && calls::callable(remoteNumber()) && texting(container()).canQuickReply(remoteNumber());
 }
 
 QVariantList CallScreenModel::messageChannels() const

@@ -1,5 +1,7 @@
 #include "call_texting.h"
 
+#include "features/calls/callable.h"
+
 namespace kivo::call_screen {
 
 namespace {
@@ -11,7 +13,7 @@ const state::Provider<CallTexting> callTextingProvider("callTexting", [](state::
 
 MessageRoute messageRoute(const QString& number, const QList<api::Colleague>& people, bool canSendSms)
 {
-    if (number.isEmpty())
+    if (!calls::callable(number))
         return {};
     for (const api::Colleague& c : people)
         if (c.extension == number && !c.username.isEmpty())

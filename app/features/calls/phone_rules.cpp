@@ -1,5 +1,7 @@
 #include "phone_rules.h"
 
+#include "callable.h"
+
 #include "core/l10n/digits.h"
 #include "core/session/session_providers.h"
 #include "core/l10n/translation.h"
@@ -53,7 +55,7 @@ DialCandidates dialCandidates(const QList<api::Colleague>& people, const QList<a
         }
         const QString recent = l10n::tr(QStringLiteral("Recent"));
         for (const api::CallRecord& c : calls) {
-            if (c.number.isEmpty())
+            if (!callable(c.number))
                 continue;
             const QString name = c.direction == api::CallRecordDirection::internal ? c.originName.value_or(QString()) : QString();
             each(DialCandidate{name, c.number, recent, DialAvatar{name, QString(), 0, c.number}});
@@ -87,6 +89,8 @@ QList<DialMatch> recentMatches(const QStringList& dialled, const DialCandidates&
     for (const QString& number : dialled) {
         if (out.size() >= 3)
             break;
+        if (!callable(number))
+            continue; // dialled by an earlier version, which let "Anonymous" be called
         const QString key = numberKey(number).isEmpty() ? number : numberKey(number);
         if (taken.contains(key))
             continue;

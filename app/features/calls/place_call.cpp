@@ -1,5 +1,6 @@
 #include "place_call.h"
 
+#include "callable.h"
 #include "core/l10n/translation.h"
 #include "core/session/active_line.h"
 #include "core/session/session_providers.h"
@@ -62,6 +63,9 @@ std::optional<api::LiveCall> takeOverParty(const QList<api::LiveCall>& live)
 void placeCall(state::Container& container, const QString& number, const std::optional<api::CallerId>& callerId,
     std::optional<int> lineId)
 {
+    // A caller who gave no number cannot be called back: the word in its place dials no one.
+    if (!callable(number))
+        return;
     const std::shared_ptr<sip::SipService> sip = container.read(sip::sipServiceProvider);
     if (const std::optional<sip::NewCallBlock> block = sip->newCallBlock()) {
         container.notifier(navigation::callMinimizedProvider).restore();

@@ -14,9 +14,9 @@ namespace kivo::calls {
 // The service code that takes over a call running on another of the user's devices.
 inline const QString takeOverCode = QStringLiteral("*91");
 
-// Refuses (with a call notice) while a call is connecting or two are up; "*91" takes over a
-// call from another device; otherwise dials through the given line and caller ID, or the
-// active one.
+// Refuses (with a call notice) while a call is connecting or two are up, and dials nothing for
+// a caller without a number (see callable); "*91" takes over a call from another device;
+// otherwise dials through the given line and caller ID, or the active one.
 void placeCall(state::Container& container, const QString& number, const std::optional<api::CallerId>& callerId = {},
     std::optional<int> lineId = {});
 

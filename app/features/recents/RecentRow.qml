@@ -30,6 +30,7 @@ SwipeActions {
     required property string roomLine
     required property var faces
     required property bool messageable
+    required property bool callable
     property bool selected: false
     property bool hasDivider: true
     signal opened()
@@ -190,6 +191,8 @@ SwipeActions {
     CallBackButton {
         id: back
         objectName: "callBack"
+        // Not for a caller who gave no number (the place stays, the time beside it too).
+        visible: row.callable
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter

@@ -7,6 +7,7 @@
 #include "core/l10n/translation.h"
 #include "core/data/data_providers.h"
 #include "room_rules.h"
+#include "features/calls/callable.h"
 #include "features/calls/place_call.h"
 
 #include <QClipboard>
@@ -190,6 +191,8 @@ QVariant RecentsModel::data(const QModelIndex& index, int role) const
         if (e->kind != RecentsEntry::room)
             return QString();
         return l10n::localDigits(roomRowLine(live(e->roomId), roomFacts(s.calls, *e).length, translated));
+    case CallableRole:
+        return e->kind == RecentsEntry::room || calls::callable(first.number);
     case MessageRole:
         return e->kind != RecentsEntry::room && offersMessage(first, canSendSms(), !colleagueOf(first.number).isEmpty());
     case FacesRole: {
@@ -211,7 +214,7 @@ QHash<int, QByteArray> RecentsModel::roleNames() const
         {IconSizeRole, "iconSize"}, {TagLabelRole, "tagLabel"}, {TagColorRole, "tagColor"}, {RecordedRole, "recorded"},
         {AiRole, "ai"}, {VoicemailRole, "voicemail"}, {NumberRole, "number"}, {CallIdRole, "callId"},
         {RoomRecordedRole, "roomRecorded"}, {LiveRole, "live"}, {RoomLineRole, "roomLine"}, {FacesRole, "faces"},
-        {MessageRole, "messageable"}};
+        {MessageRole, "messageable"}, {CallableRole, "callable"}};
 }
 
 int RecentsModel::shown() const { return m_list ? int(m_list->snapshot().shown) : 0; }

@@ -48,6 +48,7 @@ public:
         RoomLineRole,
         FacesRole,
         MessageRole,
+        CallableRole,
     };
 
     explicit RecentsModel(QObject* parent = nullptr);

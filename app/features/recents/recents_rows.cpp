@@ -1,5 +1,7 @@
 #include "recents_rows.h"
 
+#include "features/calls/callable.h"
+
 namespace kivo::recents {
 
 namespace {
@@ -96,17 +98,22 @@ CallLine callLine(const QList<api::CallRecord>& calls, const RowContext& context
 
 bool offersMessage(const api::CallRecord& call, bool canSendSms, bool colleague)
 {
-    return colleague || (canSendSms && !isExtensionLike(call.number));
+    return calls::callable(call.number) && (colleague || (canSendSms && !isExtensionLike(call.number)));
 }
 
 QStringList callMenuEntries(const api::CallRecord& call, bool canSendSms)
 {
-    QStringList entries{QStringLiteral("Call back")};
-    if (!isServiceCode(call.number))
-        entries.append(QStringLiteral("Edit before calling"));
-    if (canSendSms && !isExtensionLike(call.number))
-        entries.append(QStringLiteral("Send SMS"));
-    entries.append({QStringLiteral("Copy number"), QStringLiteral("Call details")});
+    QStringList entries;
+    // A caller who gave no number: nothing to call, edit, text or copy.
+    if (calls::callable(call.number)) {
+        entries.append(QStringLiteral("Call back"));
+        if (!isServiceCode(call.number))
+            entries.append(QStringLiteral("Edit before calling"));
+        if (canSendSms && !isExtensionLike(call.number))
+            entries.append(QStringLiteral("Send SMS"));
+        entries.append(QStringLiteral("Copy number"));
+    }
+    entries.append(QStringLiteral("Call details"));
     if (!call.recordings.isEmpty())
         entries.append(QStringLiteral("Play recording"));
     return entries;

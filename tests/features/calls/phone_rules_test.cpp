@@ -79,7 +79,7 @@ TEST(PhoneSuggestions, ColleaguesThenLoadedCallsWithOneChipPerNumber)
     reza.username = "reza";
     const DialCandidates candidates = dialCandidates({reza},
         {record("1", "204", D::internal, true, {}, "Reza"), record("2", "", D::inbound, false),
-            record("3", "02188881234", D::inbound, true, {}, "Not internal")});
+            record("3", "02188881234", D::inbound, true, {}, "Not internal"), record("4", "Anonymous", D::inbound, false)});
     const QList<DialMatch> m = matchDialed("20", candidates);
     ASSERT_EQ(m.size(), 1);
     EXPECT_EQ(m[0].name, "Reza Karimi");
@@ -88,6 +88,9 @@ TEST(PhoneSuggestions, ColleaguesThenLoadedCallsWithOneChipPerNumber)
     ASSERT_EQ(outside.size(), 1);
     EXPECT_EQ(outside[0].name, QString());
     EXPECT_EQ(outside[0].detail, "Recent");
+    // A caller without a number is never suggested, typed by name or spelt on the keypad.
+    EXPECT_TRUE(matchDialed("Anon", candidates).isEmpty());
+    EXPECT_TRUE(matchDialed("266", candidates).isEmpty());
 }
 
 TEST(PhoneSuggestions, RecentNumbersOncePerKeyNamedByColleagues)
@@ -112,6 +115,10 @@ TEST(PhoneSuggestions, RecentNumbersOncePerKeyNamedByColleagues)
     const QList<DialMatch> names = recentMatches({"alice", "bob", "alice"}, candidates);
     ASSERT_EQ(names.size(), 2);
     EXPECT_EQ(names[1].number, "bob");
+    // A caller without a number, dialled before such calls were refused, is never offered.
+    const QList<DialMatch> withoutNumber = recentMatches({"Anonymous", "204", "Unknown"}, candidates);
+    ASSERT_EQ(withoutNumber.size(), 1);
+    EXPECT_EQ(withoutNumber[0].number, "204");
 }
 
 TEST(CallIdLookup, AnswersFromTheLoadedHistory)

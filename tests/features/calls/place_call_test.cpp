@@ -98,6 +98,15 @@ TEST(PlaceCall, DialsThroughTheActiveLineOrTheGivenOne)
     }
 }
 
+TEST(PlaceCall, DialsNoOneForACallerWithoutANumber)
+{
+    World w(session::Sender{office, office.callerIds[0]});
+    placeCall(w.c, QStringLiteral("Anonymous"), mobile.callerIds[0], 2);
+    placeCall(w.c, QStringLiteral("Unknown"));
+    EXPECT_TRUE(w.engine->dialled.isEmpty());
+    EXPECT_EQ(w.c.read(sip::callNoticeProvider), std::nullopt);
+}
+
 TEST(PlaceCall, TakeOverCodeIgnoresTheLineAndWithoutAClientDialsPlainly)
 {
     World w(session::Sender{office, office.callerIds[0]});

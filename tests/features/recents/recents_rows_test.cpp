@@ -122,6 +122,9 @@ TEST(RecentsRows, MenuAndSwipe)
             {"Call back", "Edit before calling", "Copy number", "Call details"}, false},
         {"colleague", call("e", Dir::internal, "105"), false, true,
             {"Call back", "Edit before calling", "Copy number", "Call details"}, true},
+        {"a caller without a number", with(call("a", Dir::inbound, "Anonymous"), [](auto& c) { c.recordings = {QStringLiteral("in")}; }),
+            true, false, {"Call details", "Play recording"}, false},
+        {"the history's unknown caller", call("u", Dir::inbound, "Unknown"), true, false, {"Call details"}, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(callMenuEntries(c.call, c.sms), c.menu) << c.name;

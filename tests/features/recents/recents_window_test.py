@@ -177,6 +177,25 @@ class CallsInTheWindow(unittest.TestCase):
         kivo.key("ctrl+2")
         self.assertTrue(self.said("show AppSection.contacts"), "Ctrl+2 did not work over the caller's page")
 
+    def test_a_caller_without_a_number_has_no_call_back(self):
+        """The sample history's call from a caller who withheld the number: its row offers no
+        call back, and a click where the button would be opens the caller, calling no one."""
+        self.start("en")
+        kivo = self.kivo
+        self.assertTrue(self.said("kivo.shell: layout wide"), "the shell did not come up wide:\n" + kivo.output())
+        kivo.key("ctrl+1")
+        self.assertTrue(self.said("show AppSection.recents"), "Ctrl+1 did not show the Calls:\n" + kivo.output())
+        self.call_back = "Call back"
+        self.reza_row()  # a row with a number has its button
+        row = self.find("push button", "Anonymous*")
+        x, y, w, h = row["rect"]
+        inside = [n for n in self.desktop.tree() if n["role"] == "push button" and n["name"] == self.call_back
+                  and x <= n["rect"][0] + n["rect"][2] / 2 <= x + w and y <= n["rect"][1] + n["rect"][3] / 2 <= y + h]
+        self.assertEqual(inside, [], f"the row of a caller without a number offers a call back ({self.shot('anonymous')})")
+        self.click(x + w - 30, y + h / 2)
+        self.assertTrue(self.said("caller in the pane"), "the click did not open the caller:\n" + kivo.output()[-3000:])
+        self.assertNotIn("sip:Anonymous@", self.registrar.output(), "the app called the caller without a number")
+
     def test_calls_in_english(self):
         self.check("en")
 

@@ -256,6 +256,16 @@ Item {
             compare(FakeCalls.ops, ["hangup c1"])
         }
 
+        // A caller who withheld the number: nothing to call again or to text.
+        function test_aCallerWithoutANumberOffersNoCallAgainOrMessage() {
+            const screen = show([{ id: "c1", direction: "incoming", phase: "ended", number: "Anonymous",
+                                  endReason: "Canceled" }])
+            verify(!disc(screen, "Call again"))
+            verify(!disc(screen, "Message"))
+            screen.model.callAgain()
+            compare(FakeCalls.ops, [])
+        }
+
         function test_anEndedCallGoesAtTheFirstClick() {
             const screen = show([{ id: "c1", phase: "ended", number: "1203", endReason: "busy" }])
             compare(screen.model.statusText, "Busy")
