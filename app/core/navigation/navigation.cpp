@@ -52,6 +52,7 @@ void DialerInput::add(const QString& character)
 const state::NotifierProvider<SectionController> sectionProvider("section");
 const state::NotifierProvider<CallMinimized> callMinimizedProvider("callMinimized");
 const state::NotifierProvider<SearchRequest> searchRequestProvider("searchRequest");
+const state::NotifierProvider<UncoverRequest> uncoverRequestProvider("uncoverRequest");
 
 const state::Provider<std::shared_ptr<DialerInput>> dialerInputProvider("dialerInput", [](state::Ref& ref) {
     auto input = std::make_shared<DialerInput>();

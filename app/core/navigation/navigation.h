@@ -51,6 +51,14 @@ public:
     void open() { setState(state() + 1); }
 };
 
+// Only changes of the counter mean something: each asks the shell to close what lies over its
+// sections (the caller pane, sheets, pushed pages), so that what comes next is seen.
+class UncoverRequest : public state::Notifier<int> {
+public:
+    int build(state::Ref&) override { return 0; }
+    void request() { setState(state() + 1); }
+};
+
 // Dial characters typed anywhere in the window: for the dial pad, or, while a call is up, for
 // the call's keypad (each has a provider of its own). Every listener hears every character;
 // once closed, nothing more is sent.
@@ -91,6 +99,7 @@ private:
 extern const state::NotifierProvider<SectionController> sectionProvider;
 extern const state::NotifierProvider<CallMinimized> callMinimizedProvider;
 extern const state::NotifierProvider<SearchRequest> searchRequestProvider;
+extern const state::NotifierProvider<UncoverRequest> uncoverRequestProvider;
 extern const state::Provider<std::shared_ptr<DialerInput>> dialerInputProvider;
 extern const state::Provider<std::shared_ptr<DialerInput>> callKeypadInputProvider;
 extern const state::Provider<std::shared_ptr<FocusNode>> dialerFocusProvider;

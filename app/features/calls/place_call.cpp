@@ -88,6 +88,8 @@ void placeCall(state::Container& container, const QString& number, const std::op
 void editBeforeCalling(state::Container& container, const QString& number)
 {
     container.read(dialerNumberProvider)->setText(number);
+    // The number is to be seen: the caller pane, sheets and pages over the dial pad close.
+    container.notifier(navigation::uncoverRequestProvider).request();
     container.notifier(navigation::sectionProvider).show(navigation::AppSection::keypad);
     container.read(navigation::dialerFocusProvider)->requestFocus();
 }

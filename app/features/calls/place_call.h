@@ -24,7 +24,8 @@ void placeCall(state::Container& container, const QString& number, const std::op
 // that started together), or none when nothing is live.
 std::optional<api::LiveCall> takeOverParty(const QList<api::LiveCall>& live);
 
-// Puts the number into the dial pad's field, shows the keypad section and focuses the field.
+// Puts the number into the dial pad's field, closes what lies over the shell (the caller pane,
+// sheets, pushed pages), shows the keypad section and focuses the field.
 void editBeforeCalling(state::Container& container, const QString& number);
 
 } // namespace kivo::calls

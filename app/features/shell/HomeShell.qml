@@ -20,7 +20,7 @@ Item {
     HomeModel {
         id: homeModel
         width: shell.width
-        onBringCallForward: {
+        onUncover: {
             KivoKit.closeModals(shell)
             navigator.pop(null)
         }

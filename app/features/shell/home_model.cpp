@@ -43,6 +43,10 @@ HomeModel::HomeModel(state::Container* container, QObject* parent)
     m_subs.push_back(m_container->listen(callElsewhereProvider, refresh));
     m_subs.push_back(m_container->listen(shellCallsProvider, [this](const ShellCalls& c) { onCalls(c); }));
     m_subs.push_back(m_container->listen(searchRequestProvider, [this](const int&) { Q_EMIT searchRequested(); }));
+    m_subs.push_back(m_container->listen(navigation::uncoverRequestProvider, [this](const int&) {
+        m_container->notifier(callerPaneProvider).close();
+        Q_EMIT uncover();
+    }));
     m_calls = m_container->read(shellCallsProvider);
     m_ringing = firstRingingId(m_calls.others);
     update();
@@ -130,7 +134,7 @@ void HomeModel::onCalls(const ShellCalls& calls)
     if (byCurrent || byRinging) {
         m_container->notifier(callerPaneProvider).close();
         m_container->notifier(callMinimizedProvider).restore();
-        Q_EMIT bringCallForward();
+        Q_EMIT uncover();
     }
 }
 

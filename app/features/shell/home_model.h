@@ -97,8 +97,9 @@ Q_SIGNALS:
     void listFadeChanged();
     void foldedChanged();
     // The shell closes what lies over it (sheets, menus, pushed pages); the pane and the
-    // minimised flag are already dealt with.
-    void bringCallForward();
+    // minimised flag are already dealt with. For a call that takes the front, and for anyone
+    // who asks (a number put in the dial pad for editing).
+    void uncover();
     void searchRequested();
 
 private:

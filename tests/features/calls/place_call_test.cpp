@@ -123,7 +123,9 @@ TEST(EditBeforeCalling, FillsTheFieldShowsTheKeypadAndFocuses)
     controller->setFocused(true);
     controller->select(0, 3);
     QSignalSpy focus(w.c.read(navigation::dialerFocusProvider).get(), &navigation::FocusNode::focusRequested);
+    const int uncovered = w.c.read(navigation::uncoverRequestProvider);
     editBeforeCalling(w.c, QStringLiteral("09121234567"));
+    EXPECT_EQ(w.c.read(navigation::uncoverRequestProvider), uncovered + 1) << "what covers the dial pad is closed";
     EXPECT_EQ(controller->text(), "09121234567");
     EXPECT_EQ(controller->selectionStart(), 11);
     EXPECT_EQ(controller->selectionEnd(), 11);

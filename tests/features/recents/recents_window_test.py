@@ -58,7 +58,9 @@ class CallsInTheWindow(unittest.TestCase):
         self.desktop = AccessibleDesktop(self.screen)
         self.addCleanup(self.desktop.close)
         self.env = dict(self.desktop.env,
-                        QT_LOGGING_RULES="kivo.recents.debug=true;kivo.shell.debug=true;kivo.navigation.debug=true",
+                        QT_LOGGING_RULES="kivo.recents.debug=true;kivo.shell.debug=true;kivo.navigation.debug=true;"
+                                         "kivo.dial.debug=true",
+                        KIVO_TEST_DIAL_LOG="1",
                         KIVO_TEST_MEDIA=f"tone:660,loopback-ice,record:{folder}/app-heard.wav")
         signed = subprocess.run([f"{BIN}/kivoctl", "sign-in", "--server", server.address, "--code", server.code],
                                 env=self.env, capture_output=True, text=True)
@@ -195,6 +197,31 @@ class CallsInTheWindow(unittest.TestCase):
         self.click(x + w - 30, y + h / 2)
         self.assertTrue(self.said("caller in the pane"), "the click did not open the caller:\n" + kivo.output()[-3000:])
         self.assertNotIn("sip:Anonymous@", self.registrar.output(), "the app called the caller without a number")
+
+    def test_a_number_to_edit_comes_out_from_under_the_caller_pane(self):
+        """Wide: the caller pane lies over the phone panel. A phone link holding "*" (which only
+        ever waits on the dial pad, as "Edit before calling" does) puts its number in the dial
+        field and slides the pane away, so the user sees it."""
+        self.start("en")
+        kivo = self.kivo
+        self.assertTrue(self.said("kivo.shell: layout wide"), "the shell did not come up wide:\n" + kivo.output())
+        kivo.key("ctrl+1")
+        self.call_back = "Call back"
+        row, _ = self.reza_row()
+        x, y, w, h = row["rect"]
+        self.click(x + w * 0.35, y + h / 2)
+        self.assertTrue(self.said(f'caller in the pane "pane/null/102/{REZA_CALL}"'),
+                        "the row did not open the caller in the pane:\n" + kivo.output()[-3000:])
+
+        def pane_shown():
+            return any(n["role"] == "push button" and n["name"] == "Extension 102" for n in self.desktop.tree())
+        self.assertTrue(wait_for(pane_shown, timeout=30), f"no caller in the pane ({self.shot('edit-pane')})")
+        # A second start hands its link to the running Kivo.
+        subprocess.run([f"{BIN}/kivo", "tel:*12#34"], env=self.env, capture_output=True, timeout=30)
+        self.assertTrue(self.said("kivo.dial: number *12#34"), "the dial field did not get the number:\n"
+                        + kivo.output()[-3000:])
+        self.assertTrue(wait_for(lambda: not pane_shown(), timeout=20),
+                        f"the caller pane stayed over the dial pad ({self.shot('edit-covered')})")
 
     def test_calls_in_english(self):
         self.check("en")

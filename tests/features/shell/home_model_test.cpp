@@ -7,6 +7,7 @@
 #include "fake_home.h"
 #include "features/shell/app_menu_model.h"
 #include "features/shell/call_glance.h"
+#include "features/calls/place_call.h"
 #include "features/shell/home_model.h"
 #include "wait.h"
 
@@ -148,7 +149,7 @@ TEST(HomeModel, ACallTakesTheFrontWhenItStartsOrASecondOneRings)
     World world(json(R"({"section": "contacts", "callerPane": true})"));
     shell::HomeModel model(&world.c);
     model.setWidth(1000);
-    QSignalSpy forward(&model, &shell::HomeModel::bringCallForward);
+    QSignalSpy forward(&model, &shell::HomeModel::uncover);
     EXPECT_TRUE(model.callerPaneDue());
 
     struct Step {
@@ -175,6 +176,20 @@ TEST(HomeModel, ACallTakesTheFrontWhenItStartsOrASecondOneRings)
     EXPECT_FALSE(world.c.read(navigation::callMinimizedProvider));
     EXPECT_TRUE(model.callUp());
     EXPECT_FALSE(model.callerPaneDue()) << "the phone panel shows the call";
+}
+
+// "Edit before calling" (from the caller pane, a row menu, a phone link) puts the number in the
+// dial pad: the pane over it and whatever else lies over the shell close, and the keypad shows.
+TEST(HomeModel, ANumberPutInTheDialPadIsUncovered)
+{
+    World world(json(R"({"section": "recents", "callerPane": true})"));
+    shell::HomeModel model(&world.c);
+    model.setWidth(1000);
+    QSignalSpy uncovered(&model, &shell::HomeModel::uncover);
+    calls::editBeforeCalling(world.c, QStringLiteral("*12#"));
+    EXPECT_EQ(uncovered.size(), 1);
+    EXPECT_FALSE(world.c.read(shell::callerPaneProvider));
+    EXPECT_EQ(world.c.read(navigation::sectionProvider), AppSection::keypad);
 }
 
 // Every change of the current call rebuilds the menus, but only one that changes what they show
