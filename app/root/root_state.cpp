@@ -185,6 +185,9 @@ void bindShellSeams(state::Container& container)
     // it to what the field held and sound a key for every character.
     actions.editBeforeCalling = [c](const QString& number) { calls::editBeforeCalling(*c, number); };
     actions.openChatFromMac = [c](const QString& reference) { return inbox::openChatFromMac(*c, reference); };
+    actions.placeCall = [c](const QString& number, std::optional<int> lineId) {
+        calls::placeCall(*c, number, std::nullopt, lineId);
+    };
     container.overrideWith(call_ui::shellActionsProvider, state::overrideValue(call_ui::shellActionsProvider, actions));
     bindRecordingSeams(container);
     bindDirectorySeams(container);

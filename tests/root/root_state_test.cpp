@@ -9,6 +9,8 @@
 #include "features/voicemail/feedback_view_data.h"
 #include "features/voicemail/voicemail_greetings.h"
 #include "core/navigation/navigation.h"
+#include "core/sip/sip_providers.h"
+#include "../features/calls/fake_engine.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -154,6 +156,24 @@ TEST(ShellSeams, TheNowPlayingCapsuleFollowsTheRecordingEngine)
     p = f.c.read(shell::playbackProvider);
     EXPECT_FALSE(p.loaded);
     EXPECT_EQ(p.viewing, 1);
+}
+
+// A missed-call notification's "Call back" is placed the way the dial pad places a call: on the
+// line it rang on, refused while another call connects, and never to a caller without a number.
+TEST(ShellSeams, TheCoordinatorPlacesCallsAsTheDialPadDoes)
+{
+    state::Container c;
+    root::bindShellSeams(c);
+    auto engine = std::make_shared<calls::test::RecordingEngine>();
+    c.overrideWith(sip::sipServiceProvider, state::overrideValue(sip::sipServiceProvider, std::shared_ptr<sip::SipService>(engine)));
+    const call_ui::ShellActions actions = c.read(call_ui::shellActionsProvider);
+    actions.placeCall(QStringLiteral("102"), 2);
+    actions.placeCall(QStringLiteral("Anonymous"), 2);
+    EXPECT_EQ(engine->dialled, (QList<calls::test::RecordingEngine::Dialled>{{QStringLiteral("102"), 2}}));
+    engine->block = sip::NewCallBlock::connecting;
+    actions.placeCall(QStringLiteral("103"), 1);
+    EXPECT_EQ(engine->dialled.size(), 1);
+    EXPECT_EQ(c.read(sip::callNoticeProvider), QStringLiteral("Wait for this call to connect before making another."));
 }
 
 TEST(ShellSeams, TheInboxBadgeCountsTheNewFeedbackRecordings)

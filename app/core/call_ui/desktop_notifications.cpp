@@ -6,6 +6,7 @@
 #include "core/data/data_providers.h"
 #include "core/l10n/translation.h"
 #include "core/platform/host_channels.h"
+#include "core/platform/phone_links.h"
 #include "core/session/session_providers.h"
 #include "core/sip/sip_providers.h"
 
@@ -115,7 +116,18 @@ void DesktopShell::onHostNotification(const QString& method, const QString& refe
         showWindow();
         return;
     }
-    m_container->read(sip::sipServiceProvider)->call(it->number, it->lineId, {});
+    const Missed missed = *it;
+    if (platform::holdsServiceCode(missed.number)) {
+        // A caller can present any text as a number: a service code called back with one click
+        // could change a setting on the phone system. As for a link, it waits on the dial pad.
+        const std::optional<sip::CallInfo> current = m_container->read(sip::currentCallProvider);
+        if ((!current || current->isEnded()) && actions.editBeforeCalling)
+            actions.editBeforeCalling(missed.number);
+        showWindow();
+        return;
+    }
+    if (actions.placeCall)
+        actions.placeCall(missed.number, missed.lineId);
 }
 
 } // namespace kivo::call_ui

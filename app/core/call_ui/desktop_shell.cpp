@@ -28,7 +28,8 @@ bool systemIsDark()
 
 const state::Provider<ShellActions> shellActionsProvider("shellActions", [](state::Ref&) {
     return ShellActions{[] {}, [](const QString&) {},
-        [](const QString& reference) { return reference.startsWith(QLatin1String("chat:")); }};
+        [](const QString& reference) { return reference.startsWith(QLatin1String("chat:")); },
+        [](const QString&, std::optional<int>) {}};
 });
 
 const state::Provider<std::function<void()>> appQuitProvider("appQuit", [](state::Ref&) {

@@ -45,6 +45,9 @@ struct ShellActions {
     std::function<void(const QString& number)> editBeforeCalling;
     // Offered a notification's reference first; true when it was a chat's (and was handled).
     std::function<bool(const QString& reference)> openChatFromMac;
+    // Places a call the way every screen does (the dial pad's rules and refusals), on the line
+    // given or the active one.
+    std::function<void(const QString& number, std::optional<int> lineId)> placeCall;
 };
 extern const state::Provider<ShellActions> shellActionsProvider;
 

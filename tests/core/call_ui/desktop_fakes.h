@@ -201,6 +201,9 @@ struct DesktopHarness {
             [this](const QString& r) {
                 log << QStringLiteral("offered ") + r;
                 return r.startsWith(QLatin1String("chat:"));
+            },
+            [this](const QString& n, std::optional<int> line) {
+                log << QStringLiteral("call %1 on %2").arg(n).arg(line ? QString::number(*line) : QStringLiteral("any"));
             }}));
         mode = c.listen(desktopModeProvider, [](const DesktopMode&) {}, true);
     }

@@ -431,7 +431,25 @@ TEST_F(MissedCallTest, ClickOpensTheRecentsCallBackCallsOnTheSameLine)
     EXPECT_TRUE(window.visible);
     KIVO_WAIT_FOR(window.focused);
     userAnswers("callBack", reference);
-    EXPECT_EQ(engine->placed, (QList<FakeEngine::Placed>{{QStringLiteral("102"), 2}}));
+    EXPECT_EQ(log.last(), QStringLiteral("call 102 on 2")) << "placed as any call is, on the line it rang on";
+    EXPECT_TRUE(engine->placed.isEmpty()) << "never past the dial pad's rules";
+}
+
+// A caller presents whatever number it likes: one holding "*" or "#" (a service code that
+// could forward the user's calls) is never dialled by a click; it waits on the dial pad.
+TEST_F(MissedCallTest, ACallBackToAServiceCodeWaitsOnTheDialPad)
+{
+    setCalls({makeCall("c1", sip::CallDirection::incoming, sip::CallPhase::ringing, "*21*09001234567")});
+    setCalls({ended(makeCall("c1", sip::CallDirection::incoming, sip::CallPhase::ringing, "*21*09001234567"), "Canceled")});
+    clock->advance(std::chrono::seconds(2));
+    KIVO_WAIT_EQ(shown().size(), 1);
+    window.hide();
+    userAnswers("callBack", shown()[0].value(QStringLiteral("number")).toString());
+    EXPECT_TRUE(log.contains(QStringLiteral("dial pad *21*09001234567")));
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const QString& l) { return l.startsWith(QLatin1String("call ")); }))
+        << log.join(", ").toStdString();
+    EXPECT_TRUE(engine->placed.isEmpty());
+    EXPECT_TRUE(window.visible) << "the window shows the number waiting";
 }
 
 TEST_F(MissedCallTest, ChatNotificationsAndStrangersNeverDial)
