@@ -13,6 +13,7 @@
 #include "core/platform/app_icon_manager.h"
 #include "core/call_ui/phone_link_dialer.h"
 #include "core/navigation/navigation.h"
+#include "features/call_screen/continue_call.h"
 #include "features/calls/place_call.h"
 #include "features/recents/caller_actions.h"
 #include "features/recents/caller_target.h"
@@ -248,6 +249,11 @@ void bindShellSeams(state::Container& container)
             }
             return items;
         }));
+    // The offer to continue a call from another device: the narrow shell's bottom bar carries it
+    // (and makes room for it) whenever the call screens would offer it.
+    container.overrideWith(shell::callElsewhereProvider, std::make_shared<state::Provider<bool>>(
+        shell::callElsewhereProvider.name(),
+        [](state::Ref& ref) { return ref.watch(call_screen::continuableCallProvider).has_value(); }));
     // The Inbox's badges count what its lists count.
     container.overrideWith(shell::unreadFeedbackProvider, std::make_shared<state::Provider<int>>(
         shell::unreadFeedbackProvider.name(), [](state::Ref& ref) { return ref.watch(inbox::unreadFeedbackProvider); }));

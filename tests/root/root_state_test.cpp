@@ -9,6 +9,7 @@
 #include "features/voicemail/feedback_view_data.h"
 #include "features/voicemail/voicemail_greetings.h"
 #include "core/navigation/navigation.h"
+#include "core/data/data_providers.h"
 #include "core/sip/sip_providers.h"
 #include "../features/calls/fake_engine.h"
 
@@ -174,6 +175,39 @@ TEST(ShellSeams, TheCoordinatorPlacesCallsAsTheDialPadDoes)
     actions.placeCall(QStringLiteral("103"), 1);
     EXPECT_EQ(engine->dialled.size(), 1);
     EXPECT_EQ(c.read(sip::callNoticeProvider), QStringLiteral("Wait for this call to connect before making another."));
+}
+
+// The narrow shell's "Call on your other device" and the room its bottom bar keeps for it follow
+// the continue-call offer: there while a call runs elsewhere and this device has none.
+TEST(ShellSeams, TheBottomBarOffersACallRunningElsewhere)
+{
+    api::LiveCall elsewhere;
+    elsewhere.id = QStringLiteral("c1");
+    elsewhere.number = QStringLiteral("09121234567");
+    elsewhere.startedAt = QDateTime::currentDateTime();
+    sip::CallInfo::Fields fields;
+    fields.id = QStringLiteral("here");
+    fields.phase = sip::CallPhase::active;
+    const sip::CallInfo own(fields);
+    const struct {
+        const char* name;
+        QList<api::LiveCall> elsewhere;
+        std::optional<sip::CallInfo> here;
+        bool offered;
+    } cases[] = {
+        {"a call on another device", {elsewhere}, std::nullopt, true},
+        {"none anywhere", {}, std::nullopt, false},
+        {"a call here as well", {elsewhere}, own, false},
+    };
+    for (const auto& k : cases) {
+        state::Container c;
+        root::bindShellSeams(c);
+        c.overrideWith(data::otherDeviceCallsProvider, state::overrideValue(data::otherDeviceCallsProvider,
+            state::AsyncValue<QList<api::LiveCall>>::data(k.elsewhere)));
+        c.overrideWith(sip::currentCallProvider, state::overrideValue(sip::currentCallProvider, k.here));
+        auto keep = c.listen(shell::callElsewhereProvider, [](bool) {});
+        EXPECT_EQ(c.read(shell::callElsewhereProvider), k.offered) << k.name;
+    }
 }
 
 TEST(ShellSeams, TheInboxBadgeCountsTheNewFeedbackRecordings)
