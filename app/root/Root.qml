@@ -39,9 +39,19 @@ Item {
         replaceExit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 250 } }
     }
 
+    // The screen the stack holds, for the next change.
+    property string screenShown
+    Component.onCompleted: screenShown = model.screen
     // Before the stack has put up its first screen, that screen is already the current one:
-    // replacing then would stack a second screen under it.
-    onShownChanged: if (stack.depth > 0) stack.replace(null, screenComponent(model.screen))
+    // replacing then would stack a second screen under it. Into and out of the banner the
+    // window takes its new size at once, so the new screen is there at once too: cross-fading,
+    // the window's first frame as a banner drew the shell cut to the banner's size.
+    onShownChanged: {
+        const banner = model.screen === "banner" || screenShown === "banner"
+        screenShown = model.screen
+        if (stack.depth > 0)
+            stack.replace(null, screenComponent(model.screen), {}, banner ? StackView.Immediate : StackView.Transition)
+    }
 
     // Quitting works on every screen; signed in, the menus' own Quit item takes the key.
     Shortcut {

@@ -256,12 +256,15 @@ class NewUserRun(unittest.TestCase):
         if not wait_for(lambda: self.window_frame()[2:] == BANNER_SIZE, 20):
             self.fail(f"no banner: the window is {self.window_frame()} (the screen: {self.step('no-banner')})")
         banner = self.window_frame()
+        # The picture once the banner shows its call (its Answer button is there to be read).
+        answer = self.find("push button", "Answer", within=banner)
         self.step("banner")
         # The first click may come before the banner's first frame: given again until it lands.
         for _ in range(4):
-            self.click(self.find("push button", "Answer", within=banner))
+            self.click(answer)
             if wait_for(lambda: self.phase(call) == "active", 5):
                 break
+            answer = self.find("push button", "Answer", within=banner)
         self.assertEqual(self.phase(call), "active", "the banner's Answer did not answer:\n" + self.output())
         self.step("answered-in-banner")
 

@@ -1,4 +1,6 @@
-// The root view with a session that signs in as the test says.
+// The root view with a session that signs in as the test says, and a desktop coordinator
+// whose window form (full or banner) the test sets.
+#include "core/call_ui/desktop_shell.h"
 #include "fake_session_object.h"
 #include "quick_test_support.h"
 
@@ -24,7 +26,23 @@ Q_IMPORT_QML_PLUGIN(Kivo_InboxPlugin)
 
 namespace {
 QPointer<kivo::fakes::FakeSessionObject> current;
+
+class FakeDesktop : public kivo::call_ui::DesktopShell {
+public:
+    kivo::call_ui::DesktopMode build(kivo::state::Ref&) override { return kivo::call_ui::DesktopMode::full; }
+    void set(kivo::call_ui::DesktopMode mode) { setState(mode); }
+};
+std::shared_ptr<FakeDesktop> desktop;
 } // namespace
+
+// FakeDesktop.banner(), FakeDesktop.full(): the window form the root follows.
+class FakeDesktopObject : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    Q_INVOKABLE void banner() { desktop->set(kivo::call_ui::DesktopMode::incomingBanner); }
+    Q_INVOKABLE void full() { desktop->set(kivo::call_ui::DesktopMode::full); }
+};
 
 class RootSetup : public QObject {
     Q_OBJECT
@@ -36,11 +54,19 @@ public Q_SLOTS:
                 QQmlEngine::setObjectOwnership(current, QQmlEngine::CppOwnership);
                 return current;
             });
+        qmlRegisterSingletonType<FakeDesktopObject>("Kivo.Testing", 1, 0, "FakeDesktop",
+            [](QQmlEngine* engine, QJSEngine*) -> QObject* { return new FakeDesktopObject(engine); });
     }
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         auto fake = std::make_shared<kivo::fakes::FakeSessionController>();
-        kivo::test::prepareQuickEngine(engine, [fake](kivo::state::Container& c) { kivo::fakes::useFakeSession(c, fake); });
+        desktop = std::make_shared<FakeDesktop>();
+        kivo::test::prepareQuickEngine(engine, [fake](kivo::state::Container& c) {
+            kivo::fakes::useFakeSession(c, fake);
+            c.overrideWith(kivo::call_ui::desktopModeProvider,
+                std::make_shared<kivo::state::NotifierProvider<kivo::call_ui::DesktopShell>>(
+                    kivo::call_ui::desktopModeProvider.name(), kivo::state::Dispose::Keep, [] { return desktop; }));
+        });
         current = new kivo::fakes::FakeSessionObject(fake, engine);
     }
 };

@@ -83,6 +83,28 @@ TestCase {
         window.width = wide
     }
 
+    // The window takes the banner's size and place at once: the banner is the one screen from
+    // then on, with no cross-fade from the shell (which the banner-sized window drew cut off),
+    // and the shell is back at once when the window is.
+    function test_theBannerReplacesTheShellAtOnce() {
+        const app = createTemporaryObject(appComponent, test)
+        const screen = settledOn(app, "connectScreen")
+        FakeSession.answerWith("signIn")
+        screen.model.server = "127.0.0.1:8480"
+        screen.model.code = "739184"
+        mouseClick(findChild(screen, "submitButton"))
+        settledOn(app, "homeShell")
+        const stack = findChild(app, "rootStack")
+        FakeDesktop.banner()
+        verify(!stack.busy, "no fade into the banner")
+        compare(stack.depth, 1)
+        const showing = name => { const item = findChild(app, name); return item !== null && item.visible && item.opacity === 1 }
+        verify(showing("incomingBanner") && !showing("homeShell"), "the banner alone")
+        FakeDesktop.full()
+        verify(!stack.busy, "no fade out of it")
+        verify(showing("homeShell") && !showing("incomingBanner"), "the shell alone")
+    }
+
     function test_switchingTheLanguageKeepsTheSameConnectScreen() {
         const app = createTemporaryObject(appComponent, test)
         const screen = settledOn(app, "connectScreen")
