@@ -110,12 +110,13 @@ DismissWhenEnded {
                         anchors.verticalCenter: parent.verticalCenter
                         color: "#FF3B30"
                     }
+                    // The words stay whole: faded with the pulse, the green of "Incoming call"
+                    // went pale against the glass. The caller's picture pulses instead.
                     SteadyText {
                         text: banner.model.statusLine
                         color: banner.model.statusColor
                         pixelSize: 12
                         weight: Font.DemiBold
-                        opacity: banner.model.ringingIn ? banner.pulse : 1
                     }
                 }
                 KivoText {
@@ -274,6 +275,7 @@ DismissWhenEnded {
                         size: 36
                         name: banner.model.waiting.name ?? ""
                         number: banner.model.waiting.number ?? ""
+                        opacity: banner.pulse
                     }
                     Column {
                         width: parent.width - 46
@@ -284,7 +286,6 @@ DismissWhenEnded {
                             width: parent.width
                             text: banner.model.waiting.subtitle ?? ""
                             color: banner.model.statusColor
-                            opacity: banner.pulse
                             font.pixelSize: 12
                             font.weight: Font.DemiBold
                             elide: Text.ElideRight
@@ -354,6 +355,7 @@ DismissWhenEnded {
             number: banner.model.remoteNumber
             username: banner.model.username
             version: banner.model.avatarVersion
+            opacity: banner.model.ringingIn ? banner.pulse : 1
         }
     }
     Component {

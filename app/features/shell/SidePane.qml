@@ -1,5 +1,6 @@
 import QtQuick
 import Kivo.Shell
+import Kivo.Theme
 import Kivo.Widgets
 
 // The wide layout's side pane: the phone panel under the offer to continue a call, and the
@@ -96,10 +97,12 @@ Item {
         onLoaded: item["topInset"] = 20
     }
 
-    // The window can be dragged by the pane's top.
+    // The window can be dragged by the pane's top. Over a call's screen, which always draws
+    // dark, its buttons are white (while the caller pane has not slid over it).
     TitleBarSpacer {
         height: 36
         buttons: true
         buttonSides: "end"
+        buttonInk: pane.model.callUp && pane.t < 0.5 ? "white" : KivoTheme.onSurface
     }
 }

@@ -90,6 +90,29 @@ Item {
             tryVerify(() => heights[heights.length - 1] === 72)
         }
 
+        // While a call rings in the banner pulses, but its words never fade: "Incoming call" in
+        // green stays as legible as the name under it.
+        function test_aRingingCallsWordsStayWholeWhileItPulses() {
+            const banner = show([{ id: "c", direction: "incoming", phase: "ringing", number: "1203" }])
+            verify(banner.model.pulses)
+            tryVerify(() => banner.pulse < 0.9, 3000, "the pulse runs")
+            const texts = []
+            const walk = item => {
+                if (item.text !== undefined && item.visible && item.text !== "")
+                    texts.push(item)
+                for (let i = 0; i < item.children.length; ++i)
+                    walk(item.children[i])
+            }
+            walk(banner)
+            verify(texts.some(t => t.text === banner.model.statusLine), "the status line is there")
+            for (const t of texts) {
+                let opacity = 1
+                for (let p = t; p && p !== banner; p = p.parent)
+                    opacity *= p.opacity
+                compare(opacity, 1, t.text)
+            }
+        }
+
         function test_noCallNoReport() {
             show([])
             let later = false
