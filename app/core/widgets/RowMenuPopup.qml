@@ -5,22 +5,29 @@ import Kivo.Widgets
 import Kivo.Theme
 import Kivo.L10n
 
-// The pop-up menu of a list row that KivoKit.showRowMenu opens at a point: one item per
-// action (its icon, then its label), kept inside the window however close to an edge it
-// opens.
+// The pop-up menu of a list row that KivoKit.showRowMenu opens at a point, and of a choice
+// that KivoKit.showChoice opens under the control that asked for it: one item per action (its
+// icon, its label, a check mark on the chosen one), kept inside the window however close to an
+// edge it opens.
 T.Menu {
     id: menu
     objectName: "kivoRowMenu"
     required property var request
     property var actions: []
     property point at
+    // A choice's title (the menu's own `title`) names it for a screen reader.
+    Accessible.name: title === "" ? "" : L10n.tr(title)
 
     // It grows away from the nearer side edge of the window: to the right of a point in the
     // left half, to the left of one in the right half (and in right-to-left text, of the middle).
     readonly property real windowWidth: parent ? parent.width : 0
     readonly property bool growsLeft: at.x > windowWidth - at.x || (at.x === windowWidth - at.x && L10n.rightToLeft)
+    // Under a control (a choice): the top of that control, above which the menu opens when it
+    // does not fit below. A row's menu has none and is kept inside the window.
+    property real above: -1
+    readonly property bool fitsBelow: above < 0 || !parent || at.y + implicitHeight <= parent.height - margins
     x: growsLeft ? at.x - width : at.x
-    y: at.y
+    y: fitsBelow ? at.y : Math.max(margins, above - 6 - implicitHeight)
     margins: 8
     padding: 6
     modal: true
@@ -87,8 +94,15 @@ T.Menu {
                     anchors.verticalCenter: parent.verticalCenter
                     text: item.modelData.label
                     font: KivoTheme.menuLabel(KivoTheme.bodyMedium).font
-                    color: KivoTheme.onSurface
+                    color: item.modelData.destructive ? KivoTheme.error : KivoTheme.onSurface
                     maximumLineCount: 1
+                }
+                KivoIcon {
+                    visible: !!item.modelData.selected
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "check"
+                    size: 16
+                    color: KivoTheme.primary
                 }
             }
         }

@@ -80,6 +80,9 @@ QJSValue openModal(QQuickItem* context, ModalRequest::Kind kind, const QJSValue&
 
 QVariantList entriesOf(const QJSValue& actions) { return sheetEntries(sheetActions(actions.toVariant().toList())); }
 
+// The wide layout starts at this window width: there a choice opens where it was asked for.
+constexpr int wideFrom = 900;
+
 } // namespace
 
 QVariantMap KivoKitObject::tintColors(const QColor& primary, const QColor& onPrimary, bool dark) const
@@ -129,8 +132,19 @@ QJSValue KivoKitObject::confirmAction(QQuickItem* context, const QString& title,
             { QStringLiteral("message"), message }, { QStringLiteral("actionLabel"), actionLabel } });
 }
 
-QJSValue KivoKitObject::showChoice(QQuickItem* context, const QJSValue& actions, const QString& title, const QString& message)
+QJSValue KivoKitObject::showChoice(QQuickItem* context, const QJSValue& actions, const QString& title, const QString& message,
+    QQuickItem* from)
 {
+    const QQuickWindow* window = from ? from->window() : nullptr;
+    if (window && window->width() >= wideFrom) {
+        // Under the control, lined up with its edge on the side the menu grows to.
+        const QRectF box = from->mapRectToScene(QRectF(0, 0, from->width(), from->height()));
+        const bool growsLeft = box.center().x() > window->width() / 2.0;
+        const QPointF at(growsLeft ? box.right() : box.left(), box.bottom() + 6);
+        return openModal(context, ModalRequest::Kind::choice, actions, "RowMenuPopup.qml",
+            { { QStringLiteral("actions"), entriesOf(actions) }, { QStringLiteral("at"), at },
+                { QStringLiteral("above"), box.top() }, { QStringLiteral("title"), title } });
+    }
     return openModal(context, ModalRequest::Kind::choice, actions, "ChoicePopup.qml",
         { { QStringLiteral("glass"), glassNow() }, { QStringLiteral("actions"), entriesOf(actions) },
             { QStringLiteral("title"), title }, { QStringLiteral("message"), message } });

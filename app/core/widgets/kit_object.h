@@ -85,9 +85,11 @@ public:
     // Resolves true only when the user picked the confirming action.
     Q_INVOKABLE QJSValue confirmAction(QQuickItem* context, const QString& title, const QString& message,
         const QString& actionLabel);
-    // Resolves the picked entry's value, undefined when cancelled.
+    // Resolves the picked entry's value, undefined when cancelled. With `from` (the control that
+    // opened it) in a wide window: a pop-up menu under that control, where the user looks;
+    // otherwise a choice sheet from the bottom of the window.
     Q_INVOKABLE QJSValue showChoice(QQuickItem* context, const QJSValue& actions, const QString& title = {},
-        const QString& message = {});
+        const QString& message = {}, QQuickItem* from = nullptr);
     // With `at` (a point in the item's coordinates): a pop-up menu there; else a choice sheet.
     // Runs the picked entry's value (a function) once the menu has closed.
     Q_INVOKABLE QJSValue showRowMenu(QQuickItem* context, const QJSValue& actions, const QString& title = {},

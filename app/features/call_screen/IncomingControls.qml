@@ -9,7 +9,8 @@ FocusScope {
     required property CallScreenModel model
     property bool glass: false
     property bool offersMessage: false
-    signal message()
+    // `from`: the Message button, under which a wide window opens the choice.
+    signal message(Item from)
 
     implicitHeight: column.implicitHeight
     height: implicitHeight
@@ -25,13 +26,14 @@ FocusScope {
         width: parent.width
         spacing: 16
         CapsuleButton {
+            id: messageButton
             objectName: "messageCapsule"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: controls.offersMessage
             glass: controls.glass
             glyph: "chat"
             label: "Message"
-            tap: () => controls.message()
+            tap: () => controls.message(messageButton)
         }
         Row {
             width: parent.width

@@ -76,8 +76,8 @@ Item {
                     visible: lower.messageAction !== null
                     width: parent.width / (lower.model.canCallAgain ? 2 : 1)
                     height: again.implicitHeight
-                    Disc { anchors.horizontalCenter: parent.horizontalCenter; glass: lower.glass
-                           glyph: "chat"; label: "Message"; tap: lower.messageAction }
+                    Disc { id: messageDisc; anchors.horizontalCenter: parent.horizontalCenter; glass: lower.glass
+                           glyph: "chat"; label: "Message"; tap: () => lower.messageAction(messageDisc) }
                 }
             }
         }

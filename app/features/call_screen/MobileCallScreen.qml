@@ -16,7 +16,7 @@ DismissWhenEnded {
     // Open a chat or an SMS with the caller, decline with a short text: the model offers them
     // when the caller can be texted; whoever shows the screen may put others in their place.
     // Without them there is no "Message".
-    property var messageAction: model.offersMessage ? function() { screen.startMessage() } : null
+    property var messageAction: model.offersMessage ? function(from) { screen.startMessage(from) } : null
     property var quickReply: model.offersQuickReply ? function(text) { screen.model.quickReply(text) } : null
     // The room the window keeps at the top (its title bar's strip), added to the screen's own.
     property real topInset: 0
@@ -173,7 +173,7 @@ DismissWhenEnded {
             glass: screen.glass
             model: screen.model
             offersMessage: screen.messageAction !== null || screen.quickReply !== null
-            onMessage: screen.chooseMessage()
+            onMessage: from => screen.chooseMessage(from)
         }
     }
 
@@ -263,24 +263,25 @@ DismissWhenEnded {
     }
 
     // An SMS on one of several channels asks which first; nothing is done once the screen has gone.
-    function startMessage() {
+    // `from`: the button that asked, under which a wide window opens the choice.
+    function startMessage(from) {
         const m = model
         const channels = m.messageChannels()
         if (channels.length === 0) {
             m.message()
             return
         }
-        KivoKit.showChoice(screen, channels, "Send from").then(channel => {
+        KivoKit.showChoice(screen, channels, "Send from", "", from || null).then(channel => {
             if (m && channel !== undefined)
                 m.message(channel)
         })
     }
 
-    function chooseMessage() {
+    function chooseMessage(from) {
         const reply = quickReply
         const message = messageAction
         const m = model
-        KivoKit.showChoice(screen, m.messageChoices(reply !== null, message !== null)).then(choice => {
+        KivoKit.showChoice(screen, m.messageChoices(reply !== null, message !== null), "", "", from || null).then(choice => {
             if (!m)
                 return
             const answer = m.messageChosen(choice)

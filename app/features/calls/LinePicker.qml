@@ -21,7 +21,7 @@ AbstractButton {
     focusPolicy: Qt.NoFocus
     Accessible.name: { L10n.language; return L10n.tr("From") + " " + model.text }
 
-    onClicked: KivoKit.showChoice(picker, model.choices, "Call from").then(function(index) {
+    onClicked: KivoKit.showChoice(picker, model.choices, "Call from", "", picker).then(function(index) {
         if (index !== undefined)
             picker.model.choose(index)
     })

@@ -4,7 +4,8 @@ import Kivo.Widgets
 import Kivo.Test
 
 // Choice sheets: the picked entry's value, nothing when cancelled; the header only with a
-// title or message; a destructive, selected entry is red with its check mark.
+// title or message; a destructive, selected entry is red with its check mark. Asked for from a
+// control in a wide window, the choice is a menu under that control instead.
 Item {
     id: test
     width: 400
@@ -76,6 +77,44 @@ Item {
             }
             keyClick(Qt.Key_Escape)
             tryVerify(() => r.settled)
+        }
+
+        Item { id: control; x: 100; y: 200; width: 120; height: 40 }
+        function menu() { return findChild(test.Window.window.contentItem, "kivoRowMenu") }
+
+        function test_fromAControlInAWideWindowAMenuUnderIt_data() {
+            return [
+                { tag: "wide", width: 1000, menu: true },
+                { tag: "just wide", width: 900, menu: true },
+                { tag: "narrow", width: 899, menu: false },
+            ]
+        }
+
+        function test_fromAControlInAWideWindowAMenuUnderIt(data) {
+            const window = test.Window.window
+            const before = window.width
+            window.width = data.width
+            const r = { settled: false, value: "unset" }
+            KivoKit.showChoice(anchor, [
+                { label: "Office", value: 0, selected: true },
+                { label: "Mobile", value: 1 }
+            ], "Call from", "", control).then(v => { r.settled = true; r.value = v })
+            if (data.menu) {
+                tryVerify(() => menu() && menu().opened)
+                verify(!sheet(), "no sheet as well")
+                const under = control.mapToItem(null, 0, control.height)
+                verify(menu().y >= under.y, "below the control")
+                compare(menu().x, under.x, "lined up with its start")
+                mouseClick(menu().itemAt(1))
+            } else {
+                tryVerify(() => sheet() && sheet().opened)
+                verify(!menu())
+                mouseClick(findChild(sheet().contentItem, "choice1"))
+            }
+            tryVerify(() => r.settled)
+            compare(r.value, 1)
+            tryVerify(() => !menu() && !sheet())
+            window.width = before
         }
 
         function test_destructiveAndSelectedShowRedWithACheck() {

@@ -256,6 +256,27 @@ Item {
             compare(FakeCalls.ops, ["hangup c1"])
         }
 
+        // In a wide window the replies open at the Message button, not as a sheet from the bottom
+        // of the window.
+        function test_quickRepliesInAWideWindowOpenUnderTheMessageButton() {
+            const window = root.Window.window
+            const before = window.width
+            window.width = 1000
+            const screen = show([{ id: "c1", direction: "incoming", phase: "ringing", number: "09121234567" }])
+            const capsule = findChild(screen, "messageCapsule")
+            mouseClick(capsule)
+            const menu = () => findChild(window.contentItem, "kivoRowMenu")
+            tryVerify(() => menu() && menu().opened)
+            verify(!choiceSheet())
+            window.width = before
+            // Low in the window it opens above the button, beside it.
+            const top = capsule.mapToItem(null, 0, 0).y
+            const bottom = top + capsule.height
+            verify(menu().y >= bottom || menu().y + menu().height <= top, "beside the button, not over it")
+            mouseClick(menu().itemAt(1))
+            tryCompare(FakeCalls, "texted", ["reply 09121234567 I'll call you back."])
+        }
+
         // A caller who withheld the number: nothing to call again or to text.
         function test_aCallerWithoutANumberOffersNoCallAgainOrMessage() {
             const screen = show([{ id: "c1", direction: "incoming", phase: "ended", number: "Anonymous",
