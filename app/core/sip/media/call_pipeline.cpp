@@ -502,7 +502,11 @@ CallPipeline::Origin CallPipeline::originOf(GstObject* source) const
     };
     if (m_config.input == InputMode::Device && within(m_input))
         return Origin::Input;
-    // A capture or a sending chain already replaced may still report on its way out.
+    // A capture or a sending chain already replaced may still report on its way out: by its
+    // name while it stops, and once it has left the pipeline by having no way back to it (a
+    // source that failed to open posts a second error after its capture was replaced).
+    if (m_pipeline && !gst_object_has_as_ancestor(source, GST_OBJECT(m_pipeline)))
+        return Origin::Retired;
     for (GstObject* o = source; o; o = GST_OBJECT_PARENT(o)) {
         const gchar* name = GST_OBJECT_NAME(o);
         if (name && g_str_has_prefix(name, "sender") && o != GST_OBJECT_CAST(m_sender))
