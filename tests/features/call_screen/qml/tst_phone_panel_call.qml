@@ -78,6 +78,35 @@ Item {
             verify(!pad.visible)
         }
 
+        function focusWithin(item) {
+            for (let f = root.Window.activeFocusItem; f; f = f.parent)
+                if (f === item)
+                    return true
+            return false
+        }
+
+        // What is typed goes where the user sees it: to the call while one is up (a hidden dial
+        // field would keep collecting digits), to the dial field once the call is gone, and to
+        // the kept call screen again on the next call.
+        function test_theKeyboardFollowsWhatTheSectionShows() {
+            const panel = createTemporaryObject(panelComponent, root)
+            const pad = findChild(panel, "dialPad")
+            pad.field.takeFocus()
+            tryVerify(() => focusWithin(pad))
+
+            FakeCalls.show([{ id: "c1", phase: "active", number: "1203" }])
+            tryVerify(() => findChild(panel, "callScreen") !== null)
+            const screen = findChild(panel, "callScreen")
+            tryVerify(() => focusWithin(screen), 5000, "the call has the keyboard")
+
+            FakeCalls.show([])
+            tryVerify(() => focusWithin(pad), 5000, "the dial field has the keyboard after the call")
+
+            FakeCalls.show([{ id: "c2", phase: "active", number: "1204" }])
+            tryVerify(() => screen.visible)
+            tryVerify(() => focusWithin(screen), 5000, "the next call has the keyboard")
+        }
+
         function test_underTheCallPageThePanelKeepsItsPad() {
             const holder = createTemporaryObject(elsewhereComponent, root)
             const panel = findChild(holder, "keypadPanel")
