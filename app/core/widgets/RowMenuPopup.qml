@@ -15,8 +15,6 @@ T.Menu {
     required property var request
     property var actions: []
     property point at
-    // A choice's title (the menu's own `title`) names it for a screen reader.
-    Accessible.name: title === "" ? "" : L10n.tr(title)
 
     // It grows away from the nearer side edge of the window: to the right of a point in the
     // left half, to the left of one in the right half (and in right-to-left text, of the middle).
@@ -61,6 +59,8 @@ T.Menu {
         currentIndex: menu.currentIndex
         LayoutMirroring.enabled: L10n.rightToLeft
         LayoutMirroring.childrenInherit: true
+        // A choice's title (the menu's own `title`) names it for a screen reader.
+        Accessible.name: menu.title === "" ? "" : L10n.tr(menu.title)
     }
 
     Instantiator {
