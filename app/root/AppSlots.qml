@@ -19,12 +19,15 @@ ShellSlots {
             headerActions: Component { HeaderActions {} }
         }
     }
+    // The Calls header ends in the shell's actions, the section's filter button among them.
     recents: Component {
         RecentsView {
+            id: recentsView
             headerActions: Component {
                 HeaderActions {
                     refreshable: true
                     onRefreshRequested: Navigation.reloadSection(AppSection.Recents)
+                    RecentsFilterButton { recents: recentsView.model }
                 }
             }
         }

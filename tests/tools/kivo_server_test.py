@@ -120,7 +120,7 @@ class Api(ServerTest):
     def test_audio_ranges(self):
         token = self.sign_in()
         auth = {'Authorization': 'Bearer ' + token}
-        path = '/api/phone/recordings/1765000001.11/mix'
+        path = '/api/phone/recordings/1765000001.11/mixed'
         status, headers, whole = self.call('GET', path, headers=auth)
         self.assertEqual((status, whole[:4], len(whole)), (200, b'RIFF', 16044))
         self.assertEqual(headers['Accept-Ranges'], 'bytes')

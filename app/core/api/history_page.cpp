@@ -6,12 +6,17 @@ namespace kivo::api {
 
 QList<CallRecord> HistoryPage::joined(const QList<CallRecord>& first, const QList<CallRecord>& more)
 {
+    // A record the server sent without an id reads as "null": such records are different calls
+    // that merely share the stand-in, never the same call seen twice.
+    const auto identified = [](const CallRecord& c) { return c.id != QLatin1String("null"); };
     QSet<QString> seen;
-    for (const CallRecord& c : first)
-        seen.insert(c.id);
+    for (const CallRecord& c : first) {
+        if (identified(c))
+            seen.insert(c.id);
+    }
     QList<CallRecord> out = first;
     for (const CallRecord& c : more) {
-        if (!seen.contains(c.id))
+        if (!identified(c) || !seen.contains(c.id))
             out.append(c);
     }
     return out;

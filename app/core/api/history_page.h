@@ -26,6 +26,7 @@ struct HistoryPage {
 
     // `first` followed by the calls of `more` whose id is not among them, in `more`'s order
     // (a page that repeats calls because the list moved on the server adds only the new ones).
+    // Records without an id (known as "null") are never taken for one another.
     static QList<CallRecord> joined(const QList<CallRecord>& first, const QList<CallRecord>& more);
 };
 

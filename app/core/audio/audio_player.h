@@ -51,6 +51,8 @@ Q_SIGNALS:
     void positionChanged(std::chrono::milliseconds position);
     void durationChanged(std::chrono::milliseconds duration);
     void completed(); // played to its end (never for a looping player)
+    // Whether it plays, as the player itself says: also when it stops or stalls on its own.
+    void playingChanged(bool playing);
     void failed(const QString& message);
 };
 

@@ -21,6 +21,9 @@ MediaPlayer::MediaPlayer(QObject* parent)
             m_player.setSource(QUrl());
         Q_EMIT completed();
     });
+    connect(&m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
+        Q_EMIT playingChanged(state == QMediaPlayer::PlayingState);
+    });
     connect(&m_player, &QMediaPlayer::seekableChanged, this, [this](bool) { applyPendingSeek(); });
     connect(&m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& message) {
         Q_EMIT failed(message);

@@ -48,9 +48,23 @@ const QStringList kHistoryTopics{QStringLiteral("calls"), QStringLiteral("connec
 
 // ---------------------------------------------------------------- paging
 
+namespace {
+
+// The page after `offset`, as the answer names it. An answer without calls, or one that names
+// an offset already asked for, would be asked for again and again, each time adding nothing: it
+// ends the history instead.
+std::optional<qint64> nextAfter(qint64 offset, const api::HistoryPageResult& fetched)
+{
+    if (fetched.calls.isEmpty() || !fetched.nextOffset || *fetched.nextOffset <= offset)
+        return std::nullopt;
+    return fetched.nextOffset;
+}
+
+} // namespace
+
 api::HistoryPage PagedHistory::firstPage(const api::HistoryPageResult& fetched, const api::HistoryPage*) const
 {
-    return api::HistoryPage{fetched.calls, fetched.nextOffset, 1, false};
+    return api::HistoryPage{fetched.calls, nextAfter(0, fetched), 1, false};
 }
 
 HistoryValue PagedHistory::buildFrom(state::Ref& ref)
@@ -120,7 +134,7 @@ void PagedHistory::loadMore(std::function<void()> done)
         } else {
             m_lastFailure.reset();
             setState(HistoryValue::data(api::HistoryPage{api::HistoryPage::joined(base.calls, r.value().calls),
-                                                    r.value().nextOffset, base.page + 1, false}));
+                                                    nextAfter(*base.nextOffset, r.value()), base.page + 1, false}));
         }
         finish();
     }, api::HistoryQuery{*base.nextOffset, searchKey()});

@@ -17,6 +17,8 @@ Item {
     readonly property var pickedPeople: world.candidates.filter(c => picked.indexOf(c.number) >= 0)
     readonly property var pickedNames: pickedPeople.map(c => c.name)
     readonly property string title: { L10n.language; return CallAgainRules.title(pickedNames) }
+    // The user's own face, last in the cluster: {name, username, version}.
+    readonly property var you: world.you || ({ name: "", username: "", version: 0 })
     implicitHeight: column.height + 40
     implicitWidth: 420
 
@@ -36,7 +38,7 @@ Item {
             objectName: "callAgainFaces"
             anchors.horizontalCenter: parent.horizontalCenter
             size: 76
-            faces: root.pickedPeople.concat([{ name: root.world.youName || "", number: "", you: true }])
+            faces: root.pickedPeople.concat([{ name: root.you.name || "", number: "", you: true }])
             face: Component {
                 PersonAvatar {
                     property var modelData
@@ -44,8 +46,8 @@ Item {
                     size: diameter
                     name: modelData.name
                     number: modelData.number
-                    username: modelData.you ? (root.world.youUsername || "") : ""
-                    version: modelData.you ? (root.world.youVersion || 0) : 0
+                    username: modelData.you ? (root.you.username || "") : ""
+                    version: modelData.you ? (root.you.version || 0) : 0
                 }
             }
             onFacesChanged: grow.restart()
@@ -55,20 +57,53 @@ Item {
                 NumberAnimation { target: faces; property: "scale"; from: 0.85; to: 1; duration: 260; easing.type: Easing.OutBack }
             }
         }
-        Text {
-            objectName: "callAgainTitle"
+        // The title cross-fades as the picked names change.
+        Item {
+            id: titleBox
             width: parent.width - 40
+            height: Math.max(newTitle.implicitHeight, oldTitle.opacity > 0 ? oldTitle.implicitHeight : 0)
             anchors.horizontalCenter: parent.horizontalCenter
-            horizontalAlignment: Text.AlignHCenter
-            textFormat: Text.PlainText
-            text: root.title
-            font.family: KivoTheme.titleLarge.font.family
-            font.pixelSize: KivoTheme.titleLarge.size
-            font.weight: Font.Bold
-            color: KivoTheme.onSurface
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
+            readonly property string text: root.title
+            property string was: ""
+            property string now: text
+            onTextChanged: {
+                was = now
+                now = text
+                fade.restart()
+            }
+            Text {
+                id: oldTitle
+                width: parent.width
+                opacity: 0
+                horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
+                text: titleBox.was
+                font: newTitle.font
+                color: KivoTheme.onSurface
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+            Text {
+                id: newTitle
+                objectName: "callAgainTitle"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
+                text: titleBox.now
+                font.family: KivoTheme.titleLarge.font.family
+                font.pixelSize: KivoTheme.titleLarge.size
+                font.weight: Font.Bold
+                color: KivoTheme.onSurface
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+            ParallelAnimation {
+                id: fade
+                NumberAnimation { target: oldTitle; property: "opacity"; from: 1; to: 0; duration: 200 }
+                NumberAnimation { target: newTitle; property: "opacity"; from: 0; to: 1; duration: 200 }
+            }
         }
         Text {
             visible: root.world.lastTime !== ""

@@ -4,9 +4,10 @@ import Kivo.Theme
 import Kivo.Widgets
 import Kivo.L10n
 
-// The caller page's top bar, 56 high: back at the start, a green call button at the end, and
-// once the page has scrolled past its header (or shows its history) a centred pill with the
-// caller's face, name and second line. Glass or plain by the liquid-glass look.
+// The caller page's top bar, 56 high: back at the start, and once the page has scrolled past
+// its header (or shows its history) a centred pill with the caller's face, name and second
+// line, and a round call button with a green phone at the end (the header's own buttons do the
+// calling until then). Glass or plain by the liquid-glass look.
 Item {
     id: bar
     property string title
@@ -97,8 +98,12 @@ Item {
         TapHandler { onTapped: bar.titleTapped() }
     }
     Item {
+        id: callButton
         objectName: "callerBarCall"
-        visible: bar.callable
+        visible: bar.callable && opacity > 0
+        enabled: bar.callable && bar.compact
+        opacity: bar.compact ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 220 } }
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
@@ -107,14 +112,8 @@ Item {
             anchors.fill: parent
             sourceComponent: KivoGlass.useLiquidGlass ? glassCall : plainCall
         }
-        Component {
-            id: glassCall
-            LiquidPanel {
-                circle: true; radius: 22; shadow: true; amount: 0; strength: 1
-                Rectangle { anchors.fill: parent; radius: 22; color: "#34C759"; opacity: 0.92 }
-            }
-        }
-        Component { id: plainCall; Rectangle { radius: 22; color: "#34C759" } }
+        Component { id: glassCall; LiquidPanel { circle: true; radius: 22; shadow: true; amount: 0; strength: 1 } }
+        Component { id: plainCall; PlainPanel { radius: 22; shadow: true } }
         AbstractButton {
             anchors.fill: parent
             padding: 0
@@ -124,7 +123,7 @@ Item {
                     anchors.centerIn: parent
                     width: 20; height: 20
                     source: "qrc:/qt/qml/Kivo/Calls/icons/phone.svg"
-                    color: "white"
+                    color: "#34C759"
                 }
             }
             ToolTip.visible: hovered

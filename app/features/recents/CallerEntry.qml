@@ -102,15 +102,10 @@ Item {
         }
         Component {
             id: faces
-            Item {
-                width: 30; height: 30
-                PersonAvatar {
-                    anchors.centerIn: parent
-                    size: 30
-                    name: row.entry.people.length > 0 ? row.entry.people[0].name : L10n.tr("Conference")
-                    number: row.entry.people.length > 0 ? row.entry.people[0].number : ""
-                    icon: row.entry.people.length > 0 ? "" : "person"
-                }
+            StackedAvatars {
+                objectName: "roomFaces"
+                size: 30
+                people: row.entry.people
             }
         }
         Column {

@@ -33,7 +33,9 @@ FocusScope {
             })
         }
         onConversationRequested: call => view.openConversation(call)
+        onRecordingRequested: (call, title) => recordingSheet.showRecordingPlayer(view, call, title, true)
     }
+    RecordingSheet { id: recordingSheet }
     Component.onCompleted: caller.target = view.target
 
     function leave() {

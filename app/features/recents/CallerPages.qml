@@ -17,8 +17,9 @@ Item {
     // the last one.
     property Item returnFocus: null
 
+    // Not named "model": the pages inside have a `model` of their own, which would shadow it.
     CallerPagesModel {
-        id: model
+        id: pagesModel
         onPageRequested: (page, name, number, named) => {
             if (host.pages.length === 0)
                 host.returnFocus = host.Window.activeFocusItem
@@ -66,7 +67,7 @@ Item {
                     host.returnFocus = null
             }
             onClosed: {
-                model.forget(popup.page)
+                pagesModel.forget(popup.page)
                 popup.destroy()
             }
 
@@ -86,12 +87,12 @@ Item {
                 // A room row's page is the room's; every other target is a caller's.
                 Loader {
                     anchors.fill: parent
-                    readonly property string roomId: model.roomId(popup.page)
+                    readonly property string roomId: pagesModel.roomId(popup.page)
                     sourceComponent: roomId !== "" ? roomComponent : callerComponent
                     Component {
                         id: callerComponent
                         CallerPage {
-                            target: model.target(popup.page)
+                            target: pagesModel.target(popup.page)
                             topInset: 32
                             closeAction: () => popup.close()
                         }
@@ -99,7 +100,7 @@ Item {
                     Component {
                         id: roomComponent
                         RoomPage {
-                            roomId: model.roomId(popup.page)
+                            roomId: pagesModel.roomId(popup.page)
                             title: popup.name
                             topInset: 32
                             closeAction: () => popup.close()

@@ -1,5 +1,6 @@
 import QtQuick
 import Kivo.Recents
+import Kivo.Widgets
 
 // The caller pane of the wide layout: the caller page of the pane's target, kept for 400 ms
 // after the target is cleared while the shell slides the pane away. Any change of target
@@ -10,6 +11,10 @@ FocusScope {
     property real topInset: 0
 
     CallerPaneModel { id: caller }
+
+    // The pane stands at the window's end edge, under the strip (36 high) that holds the
+    // window's buttons of that side: the pages' headers start below those buttons.
+    readonly property real pageInset: KivoWindowButtons.end.length > 0 ? Math.max(topInset, 36) : topInset
 
     // Escape closes the pane while a target is set, wherever the keyboard is in the window
     // (without a click first), unless a modal overlay such as the search stands over it. The pane
@@ -22,30 +27,34 @@ FocusScope {
         onActivated: caller.close()
     }
 
-    // A string changes only when the target does: the page is made again only then.
-    readonly property string shownIdentity: caller.showing && caller.roomId === "" ? caller.identity : ""
+    // A string changes only when the target does (a caller, a focused call or a room): the page
+    // is made afresh only then, with nothing of the last one kept.
+    readonly property string shownIdentity: caller.showing ? caller.identity : ""
     onShownIdentityChanged: {
         page.active = false
         page.active = shownIdentity !== ""
     }
     Loader {
         id: page
+        objectName: "paneContent"
         anchors.fill: parent
         active: pane.shownIdentity !== ""
-        sourceComponent: CallerPage {
+        sourceComponent: caller.roomId === "" ? callerPage : roomPage
+    }
+    Component {
+        id: callerPage
+        CallerPage {
             target: caller.target
-            topInset: pane.topInset
+            topInset: pane.pageInset
             closeAction: () => caller.close()
         }
     }
-    // A fresh page for each room the pane is given.
-    Loader {
-        anchors.fill: parent
-        active: caller.showing && caller.roomId !== ""
-        sourceComponent: RoomPage {
+    Component {
+        id: roomPage
+        RoomPage {
             roomId: caller.roomId
             title: caller.name
-            topInset: pane.topInset
+            topInset: pane.pageInset
             closeAction: () => caller.close()
         }
     }

@@ -4,7 +4,8 @@ import Kivo.Theme
 import Kivo.L10n
 
 // The recording as a 22-high bar with its chapters' ticks and the position; dragging shows the
-// place under the pointer before any audio moves, and the release (or a tap) plays from there.
+// place under the pointer before any audio moves; the release, or a tap, plays from there, or
+// only moves the place of a recording that is open and paused.
 Item {
     id: bar
     objectName: "chapterBar"
@@ -55,7 +56,7 @@ Item {
         color: bar.tint
     }
     TapHandler {
-        onTapped: point => bar.model.seek(bar.timeAt(point.position.x))
+        onTapped: point => bar.model.release(bar.timeAt(point.position.x))
     }
     DragHandler {
         target: null

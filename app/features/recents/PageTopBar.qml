@@ -44,13 +44,19 @@ Item {
         if (stack && stack.depth > 1)
             stack.pop()
     }
-    // The pill keeps clear of the back button and the actions on both sides, so it stays centred.
-    readonly property real pillRoom: bar.width - 2 * Math.max(12 + 44 + 8, ends.width + 16)
+    // The pill stands centred, keeping clear of the back button and the actions; when the actions
+    // leave too little room for its title there, it moves toward the back button rather than
+    // cutting the title short.
+    readonly property real startClear: 12 + 44 + 8
+    readonly property real endClear: Math.max(startClear, ends.width + 16)
+    readonly property real pillRoom: bar.width - startClear - endClear
     TextMetrics { id: titleSize; font.family: KivoTheme.titleSmall.font.family; font.pixelSize: 14; font.weight: Font.DemiBold; text: titleText.text }
     TextMetrics { id: subtitleSize; font: KivoTheme.labelSmall.font; text: bar.subtitle }
     Item {
         id: pill
-        anchors.horizontalCenter: parent.horizontalCenter
+        objectName: "pagePill"
+        readonly property real leftX: Math.max(bar.startClear, Math.min((bar.width - width) / 2, bar.width - bar.endClear - width))
+        x: bar.LayoutMirroring.enabled ? bar.width - leftX - width : leftX
         y: bar.topInset + 8
         height: 40
         width: Math.max(0, Math.min(bar.pillRoom, 8 + 26 + 8 + Math.max(titleSize.advanceWidth, subtitleSize.advanceWidth) + 14))

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Kivo.Theme
 import Kivo.Widgets
 import Kivo.Calls
@@ -12,6 +13,8 @@ SwipeActions {
     required property int index
     required property string kind
     required property string title
+    // The name is a person's, not the number (the title holds the number with its digits localised).
+    required property bool named
     required property bool missed
     required property string subtitle
     required property bool inProgress
@@ -21,6 +24,8 @@ SwipeActions {
     required property string tagLabel
     required property int tagColor
     required property bool recorded
+    // The call has a recording the player can play.
+    required property bool playable
     required property string ai
     required property bool voicemail
     required property string number
@@ -39,11 +44,14 @@ SwipeActions {
     signal recordingAsked()
     signal messageAsked()
     signal copyAsked()
+    signal voicemailAsked()
 
     rowId: callId
     leading: room || !messageable ? [] : [{ label: L10n.tr("Message"), icon: "chat-bubble", color: KivoTheme.primary,
                                            onTap: () => row.messageAsked(), noFullSwipe: true }]
     trailing: room ? [] : [{ label: L10n.tr("Copy"), icon: "copy", color: "#8E8E93", onTap: () => row.copyAsked(), noFullSwipe: true }]
+        .concat(playable ? [{ label: L10n.tr("Play"), icon: "sound-wave", color: "#FF9500", onTap: () => row.recordingAsked(),
+                              noFullSwipe: true }] : [])
 
     readonly property bool room: kind === "room"
     readonly property color muted: KivoTheme.onSurfaceVariant
@@ -79,27 +87,16 @@ SwipeActions {
         width: 40
         height: 40
         PersonAvatar {
-            visible: !row.room || row.faces.length === 0
+            visible: !row.room
             size: 40
-            name: row.room ? L10n.tr("Conference") : row.title
-            number: row.room ? "" : row.number
-            icon: row.room || row.number === "" || row.number === "Unknown" ? "person" : ""
+            name: row.named ? row.title : row.number
+            number: row.number
+            icon: row.number === "" || row.number === "Unknown" ? "person" : ""
         }
-        // The room's people, one face each.
-        FaceCluster {
-            visible: row.room && row.faces.length > 0
+        StackedAvatars {
+            visible: row.room
             size: 40
-            faces: row.room ? row.faces : []
-            face: Component {
-                PersonAvatar {
-                    required property var modelData
-                    required property real diameter
-                    size: diameter
-                    name: modelData.name
-                    number: modelData.number
-                    icon: modelData.number === "" || modelData.number === "Unknown" ? "person" : ""
-                }
-            }
+            people: row.room ? row.faces : []
         }
     }
     Column {
@@ -165,15 +162,34 @@ SwipeActions {
                 objectName: "recordingMark"
                 ai: row.ai
                 size: 14
-                tap: row.recorded ? () => row.recordingAsked() : null
+                tap: row.playable ? () => row.recordingAsked() : null
             }
-            SvgArt {
+            // The voicemail the caller left during the call: opens it in the Inbox.
+            Item {
+                objectName: "voicemailMark"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: row.voicemail
                 width: 16
                 height: 16
-                source: "qrc:/qt/qml/Kivo/Widgets/icons/voicemail.svg"
-                color: row.muted
+                Accessible.role: Accessible.Button
+                Accessible.name: ToolTip.text
+                Accessible.onPressAction: row.voicemailAsked()
+                SvgArt {
+                    anchors.fill: parent
+                    source: "qrc:/qt/qml/Kivo/Widgets/icons/voicemail.svg"
+                    color: row.muted
+                }
+                HoverHandler { id: voicemailHover }
+                // Takes the click, so the row under it does not open its caller as well.
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.margins: -4
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: row.voicemailAsked()
+                }
+                ToolTip.visible: voicemailHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: { L10n.language; return L10n.tr("Voicemail") }
             }
         }
     }

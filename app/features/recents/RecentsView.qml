@@ -7,7 +7,8 @@ import Kivo.L10n
 
 // The Calls section: the history from the server as one list, narrowed by the filter menu,
 // with rows that call back, open the caller and offer their menu. `headerActions` are the
-// shell's header actions, given by whoever places the view.
+// shell's header actions, given by whoever places the view; its filter button
+// (RecentsFilterButton over `model`) sits among them.
 Item {
     id: view
     objectName: "recentsView"
@@ -26,32 +27,13 @@ Item {
                     m.textFrom(number, channel)
             })
         }
-        onCallAgainOffered: offer => view.showCallAgain(offer)
+        onCallAgainAsked: roomId => callAgain.start(roomId)
     }
     RecordingSheet { id: recordingSheet }
-    // The people of an ended room to pick and call again; the model rings the picked ones.
-    property var callAgainOffer: ({ candidates: [] })
-    function showCallAgain(offer) {
-        callAgainOffer = offer
-        const m = recents
-        KivoKit.showGlassSheet(view, callAgainSheet).then(numbers => {
-            if (m && numbers && numbers.length > 0)
-                m.callRoomAgain(offer.roomId, numbers)
-        })
-    }
-    Component {
-        id: callAgainSheet
-        CallAgainSheet { world: view.callAgainOffer }
-    }
+    // The people of an ended room to pick and call again.
+    CallAgainFlow { id: callAgain }
+    function showCallAgain(offer) { callAgain.show(offer) }
 
-    function openFilter(anchor) {
-        const groups = recents.filterGroups().map(group => group.map(option => Object.assign({}, option, {
-            icon: "../../Recents/icons/" + option.icon,
-            iconColor: option.filter === 1 && option.icon === "call-missed" ? KivoTheme.error : undefined,
-            onTap: () => recents.choose(option.filter, option.key)
-        })))
-        KitRules.showFilterMenu(view, anchor, groups)
-    }
     function openMenu(row, item, at) {
         const entries = recents.menu(row).map(e => ({ label: e.label, icon: "", value: () => recents.run(row, e.action) }))
         KivoKit.showRowMenu(item, entries, recents.menuTitle(row), at)
@@ -67,62 +49,60 @@ Item {
             header: Component {
                 PanelHeader {
                     title: { L10n.language; return L10n.tr("Calls") }
-                    actions: Component {
-                        Row {
-                            spacing: 4
-                            FilterButton {
-                                objectName: "callsFilter"
-                                visible: recents.hasCalls
-                                active: recents.narrowed
-                                onOpened: anchor => view.openFilter(anchor)
-                            }
-                            Loader { sourceComponent: view.headerActions }
-                        }
-                    }
+                    actions: view.headerActions
                 }
             }
             body: Component {
                 Item {
-                    ListView {
-                        id: list
-                        objectName: "recentsList"
+                    // A pull reloads the history from its first page; the spinner turns until
+                    // the reload has ended.
+                    PullToRefresh {
                         anchors.fill: parent
                         visible: recents.shown === 4
-                        topMargin: FloatingHeader.height
-                        leftMargin: 8
-                        rightMargin: 8
-                        bottomMargin: 24
-                        boundsBehavior: Flickable.DragOverBounds
-                        model: recents
-                        delegate: RecentRow {
-                            width: ListView.view.width - 16
-                            selected: callId !== "" && callId === recents.selectedCallId
-                            hasDivider: index < ListView.view.count - 1
-                            onOpened: recents.open(index)
-                            onCalledBack: recents.callBack(index)
-                            onMenuAsked: at => view.openMenu(index, this, at)
-                            onRecordingAsked: recents.run(index, "Play recording")
-                            onMessageAsked: recents.message(index)
-                            onCopyAsked: recents.copyNumber(index)
-                        }
-                        footer: Loader {
-                            width: ListView.view.width - 16
-                            active: recents.moreToLoad
-                            sourceComponent: LoadingMore {
-                                label: { L10n.language; return L10n.tr("Loading older calls") }
-                                Component.onCompleted: Qt.callLater(recents.loadMore)
+                        refresh: () => new Promise(resolve => Navigation.reloadSection(AppSection.Recents, () => resolve()))
+                        ListView {
+                            id: list
+                            objectName: "recentsList"
+                            leftMargin: 8
+                            rightMargin: 8
+                            // The last rows end above the narrow layout's floating bottom bar.
+                            bottomMargin: FloatingNav.clearance + 8
+                            model: recents
+                            delegate: RecentRow {
+                                width: ListView.view.width - 16
+                                selected: callId !== "" && callId === recents.selectedCallId
+                                hasDivider: index < ListView.view.count - 1
+                                onOpened: recents.open(index)
+                                onCalledBack: recents.callBack(index)
+                                onMenuAsked: at => view.openMenu(index, this, at)
+                                onRecordingAsked: recents.run(index, "Play recording")
+                                onMessageAsked: recents.message(index)
+                                onCopyAsked: recents.copyNumber(index)
+                                onVoicemailAsked: recents.openVoicemail(index)
                             }
+                            footer: Loader {
+                                width: ListView.view.width - 16
+                                active: recents.moreToLoad
+                                sourceComponent: LoadingMore {
+                                    objectName: "loadingOlderCalls"
+                                    label: { L10n.language; return L10n.tr("Loading older calls") }
+                                    Component.onCompleted: Qt.callLater(recents.loadMore)
+                                }
+                            }
+                            // The loading row at the end is built once and kept: where the end
+                            // is (and with it the row) the list tells whenever it moves, also
+                            // when rows come in or the view grows, and the next page is asked
+                            // for while it is near, narrowed or not.
+                            readonly property real roomBelow: contentHeight - (contentY + height)
+                            onRoomBelowChanged: recents.showEnd(roomBelow)
                         }
-                        // Also when rows come in or the view grows: a page that leaves the end
-                        // in view asks for the next one.
-                        readonly property real roomBelow: contentHeight - (contentY + height)
-                        onRoomBelowChanged: recents.showEnd(roomBelow)
                     }
                     EmptyState {
                         anchors.fill: parent
                         anchors.topMargin: FloatingHeader.height
                         visible: recents.shown === 1 || recents.shown === 2 || recents.shown === 3
-                        icon: ""
+                        icon: recents.shown === 1 ? "../../Recents/icons/cloud-off"
+                            : recents.shown === 2 ? "../../Recents/icons/history" : "search-off"
                         title: {
                             L10n.language
                             return L10n.tr(recents.shown === 1 ? "Could not load recents"

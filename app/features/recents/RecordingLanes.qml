@@ -13,6 +13,10 @@ Item {
     readonly property var tint: KivoKit.tintColors(KivoTheme.primary, KivoTheme.onPrimary, KivoTheme.dark)
     readonly property bool rtl: LayoutMirroring.enabled
     readonly property real headX: (rtl ? 1 - player.progress : player.progress) * width
+    // A long press that has not moved asks for `held` (the slim player's sheet) instead of
+    // scrubbing.
+    property bool holdAsks: false
+    signal held()
 
     objectName: "recordingLanes"
     Accessible.role: Accessible.Slider
@@ -61,8 +65,23 @@ Item {
         preventStealing: true
         cursorShape: Qt.PointingHandCursor
         function fraction(x) { return lanes.width > 0 ? (lanes.rtl ? lanes.width - x : x) / lanes.width : 0 }
-        onPressed: mouse => lanes.player.drag(fraction(mouse.x))
-        onPositionChanged: mouse => lanes.player.drag(fraction(mouse.x))
+        property real pressX: 0
+        property bool moved: false
+        onPressed: mouse => {
+            pressX = mouse.x
+            moved = false
+            lanes.player.drag(fraction(mouse.x))
+        }
+        onPositionChanged: mouse => {
+            moved = moved || Math.abs(mouse.x - pressX) >= Qt.styleHints.startDragDistance
+            lanes.player.drag(fraction(mouse.x))
+        }
+        onPressAndHold: {
+            if (!lanes.holdAsks || moved)
+                return
+            lanes.player.cancelDrag()
+            lanes.held()
+        }
         onReleased: lanes.player.release()
         onCanceled: lanes.player.release()
     }

@@ -55,6 +55,8 @@ Column {
         }
         RecordingLanes {
             player: slim.player
+            holdAsks: !slim.bare
+            onHeld: slim.sheetAsked()
             x: slim.bare ? (LayoutMirroring.enabled ? left.width + 8 : 0) : (LayoutMirroring.enabled ? left.width + 8 : play.width + 12)
             width: parent.width - left.width - 8 - (slim.bare ? 0 : play.width + 12)
             height: parent.height

@@ -24,8 +24,9 @@ Item {
         roomId: page.roomId
         givenTitle: page.title
         onToast: text => KivoKit.showToast(page, text)
-        onCallAgainReady: sheet => page.openCallAgain(sheet)
     }
+    // "Call everyone again" once the room has ended.
+    CallAgainFlow { id: callAgain; context: page }
 
     RoomStoryModel { id: storyModel; roomId: page.roomId }
 
@@ -40,18 +41,6 @@ Item {
                 }
             }
         }
-    }
-    function openCallAgain(sheet) {
-        page.againSheet = sheet
-        KivoKit.showGlassSheet(page, callAgainSheet, { maxWidth: 480 }).then(numbers => {
-            if (numbers && numbers.length > 0)
-                room.ringAgain(numbers)
-        })
-    }
-    property var againSheet: ({ candidates: [], lastTime: "" })
-    Component {
-        id: callAgainSheet
-        CallAgainSheet { world: page.againSheet }
     }
     function openConversation() {
         pages.push(conversation)
@@ -79,6 +68,7 @@ Item {
 
     StackView {
         id: pages
+        objectName: "roomPages"
         anchors.fill: parent
         initialItem: body
     }
@@ -149,7 +139,7 @@ Item {
                         anchors.horizontalCenter: parent.horizontalCenter
                         objectName: room.live ? "roomJoin" : "roomCallAgain"
                         live: room.live
-                        onTapped: room.live ? room.join() : room.callAgain()
+                        onTapped: room.live ? room.join() : callAgain.start(page.roomId)
                     }
                     RoomStory {
                         width: parent.width

@@ -78,19 +78,29 @@ Rectangle {
                     source: "qrc:/qt/qml/Kivo/Recents/icons/check-circle.svg"
                     color: KivoTheme.onSurfaceVariant
                 }
-                Text {
+                TextEdit {
                     id: itemText
+                    objectName: "actionText"
                     anchors.left: mark.right
                     anchors.leftMargin: 8
                     anchors.right: tag.visible ? tag.left : parent.right
                     anchors.rightMargin: tag.visible ? 8 : 0
                     y: 3
-                    textFormat: Text.PlainText
-                    // Who is set apart by two spaces; plain text keeps the server's words as they are.
+                    // Who is set apart by two spaces, in semi-bold; plain text keeps the server's
+                    // words as they are.
+                    textFormat: TextEdit.PlainText
+                    readOnly: true
+                    selectByMouse: false
+                    activeFocusOnPress: false
                     text: item.modelData.who === "" ? item.modelData.what : item.modelData.who + "  " + item.modelData.what
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: TextEdit.Wrap
+                    horizontalAlignment: TextEdit.AlignLeft
                     font: KivoTheme.bodyMedium.font
+                    color: KivoTheme.onSurface
+                }
+                LeadMark {
+                    document: itemText.textDocument
+                    query: item.modelData.who
                     color: KivoTheme.onSurface
                 }
                 Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Shapes
 import Kivo.Recents
 import Kivo.Theme
 import Kivo.Widgets
@@ -36,6 +37,31 @@ Item {
         height: 30
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
+        // The glow of a speaking voice: the tint at 0.45 fading out over 10 px around the ring,
+        // a gradient that the software renderer draws as well (no blur effect there).
+        Shape {
+            id: glow
+            objectName: "speakingGlow"
+            readonly property real r: 15 + 10
+            anchors.centerIn: parent
+            width: 2 * r
+            height: 2 * r
+            opacity: lane.speaking ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: 180 } }
+            ShapePath {
+                strokeColor: "transparent"
+                fillGradient: RadialGradient {
+                    centerX: glow.r; centerY: glow.r; centerRadius: glow.r
+                    focalX: glow.r; focalY: glow.r
+                    GradientStop { position: 0; color: Qt.rgba(lane.tint.r, lane.tint.g, lane.tint.b, 0.45) }
+                    GradientStop { position: 15 / 25; color: Qt.rgba(lane.tint.r, lane.tint.g, lane.tint.b, 0.45) }
+                    GradientStop { position: 19 / 25; color: Qt.rgba(lane.tint.r, lane.tint.g, lane.tint.b, 0.16) }
+                    GradientStop { position: 1; color: Qt.rgba(lane.tint.r, lane.tint.g, lane.tint.b, 0) }
+                }
+                PathAngleArc { centerX: glow.r; centerY: glow.r; radiusX: glow.r; radiusY: glow.r; startAngle: 0; sweepAngle: 360 }
+            }
+        }
         Rectangle {
             anchors.fill: parent
             radius: 15
@@ -43,18 +69,6 @@ Item {
             border.width: 2
             border.color: lane.speaking ? lane.tint : "transparent"
             Behavior on border.color { ColorAnimation { duration: 180 } }
-        }
-        // The glow of a speaking voice.
-        Rectangle {
-            anchors.centerIn: parent
-            width: 38
-            height: 38
-            radius: 19
-            color: "transparent"
-            border.width: 4
-            border.color: Qt.rgba(lane.tint.r, lane.tint.g, lane.tint.b, 0.2)
-            opacity: lane.speaking ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 180 } }
         }
         PersonAvatar {
             anchors.centerIn: parent

@@ -1,6 +1,8 @@
 #include "call_filter.h"
 
+#include "recording_rules.h"
 #include "core/session/active_line.h"
+#include "features/calls/line_tags.h"
 #include "features/calls/number_key.h"
 
 #include <QSet>
@@ -28,7 +30,7 @@ bool passesKind(const api::CallRecord& call, CallFilter filter)
     case CallFilter::outgoing:
         return call.direction == api::CallRecordDirection::outbound;
     case CallFilter::recorded:
-        return !call.recordings.isEmpty();
+        return hasPlayableRecording(call);
     }
     return false;
 }
@@ -181,7 +183,7 @@ QString choiceRole(const std::optional<api::PhoneProfile>& profile, const QList<
     for (const NumberChoice& c : choices)
         lines.insert(c.lineId);
     if (lines.size() >= 2 && line)
-        role += QStringLiteral(" · ") + tr(QStringLiteral("Ext. ")) + line->extension;
+        role += QStringLiteral(" · ") + tr(QStringLiteral("Ext. ") + line->extension);
     return role;
 }
 
@@ -240,6 +242,35 @@ qsizetype countCalls(const QList<PreparedCall>& calls, const CallQuery& query,
     qsizetype n = 0;
     eachPassing(calls, query, profile, [&n](qsizetype) { ++n; });
     return n;
+}
+
+std::optional<int> numberColorIndex(const std::optional<api::PhoneProfile>& profile, const NumberChoice& choice)
+{
+    if (!profile)
+        return std::nullopt;
+    std::optional<calls::LineTag> tag;
+    if (choice.number)
+        tag = calls::lineTagFor(&*profile, std::nullopt, choice.number);
+    if (!tag)
+        tag = calls::lineTagFor(&*profile, choice.lineId, std::nullopt);
+    return tag ? std::optional(tag->colorIndex) : std::nullopt;
+}
+
+QList<NumberShare> numberShares(const QList<PreparedCall>& calls, CallFilter filter, const QString& chosenKey,
+    const std::optional<api::PhoneProfile>& profile)
+{
+    const QList<NumberChoice> choices = numberChoices(profile);
+    QList<NumberShare> shares;
+    if (choices.size() < 2)
+        return shares;
+    // A chosen key that no longer belongs to the profile fades nothing.
+    const bool chosen = choiceWithKey(choices, chosenKey).has_value();
+    for (const NumberChoice& c : choices) {
+        const qsizetype n = countCalls(calls, CallQuery{filter, c, {}}, profile);
+        if (n > 0)
+            shares.append({n, numberColorIndex(profile, c), chosen && c.key() != chosenKey});
+    }
+    return shares;
 }
 
 } // namespace kivo::recents

@@ -72,4 +72,21 @@ QList<qsizetype> filterCalls(const QList<PreparedCall>& calls, const CallQuery& 
 qsizetype countCalls(const QList<PreparedCall>& calls, const CallQuery& query,
     const std::optional<api::PhoneProfile>& profile);
 
+// The colour row (of the line tags' palette) that marks a number in the filter menu: its line
+// tag's by its number, else by its line; none without a tag (the outline colour stands in).
+std::optional<int> numberColorIndex(const std::optional<api::PhoneProfile>& profile, const NumberChoice& choice);
+
+// One segment of the filter menu's share bar: a number's calls of the chosen kind, drawn in its
+// colour, faded while another number is chosen.
+struct NumberShare {
+    qsizetype count = 0;
+    std::optional<int> colorIndex;
+    bool faded = false;
+    bool operator==(const NumberShare&) const = default;
+};
+// The share bar: a segment for each number with calls of the kind, in the choices' order; none
+// with fewer than two numbers or without any such call.
+QList<NumberShare> numberShares(const QList<PreparedCall>& calls, CallFilter filter, const QString& chosenKey,
+    const std::optional<api::PhoneProfile>& profile);
+
 } // namespace kivo::recents

@@ -1,7 +1,6 @@
 #include "caller_actions.h"
 
 #include "caller_target.h"
-#include "recording_playback.h"
 
 namespace kivo::recents {
 
@@ -12,9 +11,6 @@ CallerActions defaultCallerActions(state::Container& container)
     a.openVoicemail = [](const QString&) {};
     a.openRoom = [c](const QString& roomId, const QString& callId, const QString& title) {
         openRoom(*c, roomId, callId, title);
-    };
-    a.showRecording = [c](const api::CallRecord& call, const QString& title) {
-        c->notifier(recordingPlaybackProvider).open(call, title, true);
     };
     return a;
 }

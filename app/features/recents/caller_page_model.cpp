@@ -1,9 +1,11 @@
 #include "caller_page_model.h"
 
+#include "recording_rules.h"
 #include "call_facts.h"
 #include "caller_actions.h"
 #include "caller_entries.h"
 #include "recents_actions.h"
+#include "recording_call.h"
 #include "core/data/data_providers.h"
 #include "core/data/history_providers.h"
 #include "core/l10n/app_language.h"
@@ -186,7 +188,7 @@ void CallerPageModel::rebuild()
         m_recent << entryOf(call, true, m_openRecent);
     m_recordings.clear();
     for (const api::CallRecord& call : m_calls) {
-        if (!call.recordings.isEmpty() || voicemailOfCall(call, context.voicemail))
+        if (hasPlayableRecording(call) || voicemailOfCall(call, context.voicemail))
             m_recordings << entryOf(call, true, m_openRecent);
     }
 
@@ -413,8 +415,8 @@ void CallerPageModel::copyCallId(const QString& callId)
 void CallerPageModel::showRecording(const QString& callId)
 {
     const api::CallRecord* call = listed(callId);
-    if (m_container && call)
-        m_container->read(callerActionsProvider).showRecording(*call, name());
+    if (call && hasPlayableRecording(*call))
+        Q_EMIT recordingRequested(recordingCallValue(*call), name());
 }
 
 void CallerPageModel::openVoicemail(const QString& voicemailId)

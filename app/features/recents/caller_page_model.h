@@ -169,6 +169,8 @@ Q_SIGNALS:
     // The view shows the transcript of `call` (as the recording player takes it) as a
     // conversation.
     void conversationRequested(const QVariant& call);
+    // The view opens the recording sheet of `call` (as the recording player takes it), playing.
+    void recordingRequested(const QVariant& call, const QString& title);
     // The number can be texted from several channels: [{label, icon, value (the channel id)}].
     void smsChannelAsked(const QString& number, const QVariantList& channels);
 

@@ -121,6 +121,9 @@ void RecentsList::rebuild()
     // Where the view's end is now, the view tells once it has laid out the new rows.
     if (s.entries.size() != m_snapshot.entries.size())
         m_fill.rowsChanged();
+    if (s.entries.size() != m_snapshot.entries.size() || s.moreToLoad != m_snapshot.moreToLoad)
+        qCDebug(recentsLog).noquote() << "calls list" << s.entries.size() << "rows of" << s.calls.size() << "calls,"
+                                      << (s.moreToLoad ? "more to load" : "the end");
     m_snapshot = std::move(s);
     m_changed();
     m_fill.fill();
@@ -135,8 +138,9 @@ bool RecentsList::fillsNarrowed() const
 
 bool RecentsList::fillsView() const
 {
+    // Narrowed or not: once a narrowed list holds its first matches, scrolling brings the older.
     const RecentsSnapshot& s = m_snapshot;
-    return !narrowed() && s.moreToLoad && !s.loadingPage && m_fill.endNear();
+    return s.moreToLoad && !s.loadingPage && m_fill.endNear();
 }
 
 } // namespace kivo::recents

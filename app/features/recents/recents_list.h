@@ -69,7 +69,7 @@ private:
     void rebuildNames();
     void rebuild();
     // Whether the list loads its next page by itself: a narrowed one until it holds enough
-    // matches, another while its view's end is near.
+    // matches, and any list while its view's end is near.
     bool fillsNarrowed() const;
     bool fillsView() const;
 

@@ -1,5 +1,7 @@
 #include "recents_model.h"
 
+#include "recording_rules.h"
+#include "caller_actions.h"
 #include "caller_target.h"
 #include "room_rules.h"
 #include "recording_call.h"
@@ -99,6 +101,14 @@ QList<RoomFace> RecentsModel::facesOf(const RecentsEntry& room) const
     return roomRowFaces(facts.numbers, m_list->names(), loaded ? &*loaded : nullptr, translated);
 }
 
+QString RecentsModel::roomTitleOfRow(const RecentsEntry& room) const
+{
+    QStringList names;
+    for (const RoomFace& f : facesOf(room))
+        names << f.name;
+    return roomTitle(names);
+}
+
 int RecentsModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !m_list)
@@ -142,12 +152,8 @@ QVariant RecentsModel::data(const QModelIndex& index, int role) const
     case KindRole:
         return QString::fromLatin1(kindNames[e->kind]);
     case TitleRole: {
-        if (e->kind == RecentsEntry::room) {
-            QStringList names;
-            for (const RoomFace& f : facesOf(*e))
-                names << f.name;
-            return l10n::localDigits(roomTitle(names));
-        }
+        if (e->kind == RecentsEntry::room)
+            return l10n::localDigits(roomTitleOfRow(*e));
         const QString name = nameOf(index.row());
         const QString count = e->kind == RecentsEntry::group ? QStringLiteral(" (%1)").arg(e->calls.size()) : QString();
         return l10n::localDigits(name + count);
@@ -174,7 +180,7 @@ QVariant RecentsModel::data(const QModelIndex& index, int role) const
         return role == TagLabelRole ? QVariant(l10n::localDigits(tag->label)) : QVariant(tag->colorIndex);
     }
     case RecordedRole:
-        return !first.recordings.isEmpty() || !first.ai.isEmpty();
+        return hasPlayableRecording(first) || !first.ai.isEmpty();
     case AiRole:
         return first.ai;
     case VoicemailRole:
@@ -193,6 +199,8 @@ QVariant RecentsModel::data(const QModelIndex& index, int role) const
         return l10n::localDigits(roomRowLine(live(e->roomId), roomFacts(s.calls, *e).length, translated));
     case CallableRole:
         return e->kind == RecentsEntry::room || calls::callable(first.number);
+    case PlayableRole:
+        return e->kind != RecentsEntry::room && hasPlayableRecording(first);
     case MessageRole:
         return e->kind != RecentsEntry::room && offersMessage(first, canSendSms(), !colleagueOf(first.number).isEmpty());
     case FacesRole: {
@@ -214,7 +222,8 @@ QHash<int, QByteArray> RecentsModel::roleNames() const
         {IconSizeRole, "iconSize"}, {TagLabelRole, "tagLabel"}, {TagColorRole, "tagColor"}, {RecordedRole, "recorded"},
         {AiRole, "ai"}, {VoicemailRole, "voicemail"}, {NumberRole, "number"}, {CallIdRole, "callId"},
         {RoomRecordedRole, "roomRecorded"}, {LiveRole, "live"}, {RoomLineRole, "roomLine"}, {FacesRole, "faces"},
-        {MessageRole, "messageable"}, {CallableRole, "callable"}};
+        {MessageRole, "messageable"}, {CallableRole, "callable"},
+        {PlayableRole, "playable"}};
 }
 
 int RecentsModel::shown() const { return m_list ? int(m_list->snapshot().shown) : 0; }
@@ -255,12 +264,8 @@ void RecentsModel::open(int row)
     const api::CallRecord* call = firstCall(row);
     if (!e || !call)
         return;
-    if (e->kind == RecentsEntry::room) {
-        QStringList names;
-        for (const QString& number : roomFacts(m_list->snapshot().calls, *e).numbers)
-            names << m_list->names()[number].value_or(number);
-        return openRoom(*m_container, e->roomId, call->id, roomTitle(names));
-    }
+    if (e->kind == RecentsEntry::room) // under the title its row shows
+        return openRoom(*m_container, e->roomId, call->id, roomTitleOfRow(*e));
     const QString name = nameOf(row);
     const bool named = name != call->number;
     if (e->kind == RecentsEntry::group)
@@ -276,6 +281,16 @@ void RecentsModel::copyNumber(int row)
         clipboard->setText(call->number);
         Q_EMIT toast(l10n::tr(QStringLiteral("Number copied")));
     }
+}
+
+void RecentsModel::openVoicemail(int row)
+{
+    const RecentsEntry* e = entry(row);
+    if (!e || e->kind != RecentsEntry::call)
+        return;
+    QList<api::CallRecord> calls{m_list->snapshot().calls[e->calls.front()].call};
+    if (const std::optional<api::Voicemail> voicemail = callLine(calls, m_list->context(), translated).voicemail)
+        m_container->read(callerActionsProvider).openVoicemail(voicemail->id);
 }
 
 QString RecentsModel::menuTitle(int row) const
@@ -313,14 +328,14 @@ void RecentsModel::run(int row, const QString& action)
         copyNumber(row);
     else if (action == QLatin1String("Call details"))
         showCallDetails(*m_container, *call, nameOf(row), nameOf(row) != call->number);
-    else if (action == QLatin1String("Play recording") && !call->recordings.isEmpty())
+    else if (action == QLatin1String("Play recording") && hasPlayableRecording(*call))
         Q_EMIT recordingRequested(recordingCallValue(*call), nameOf(row));
 }
 
 QVariant RecentsModel::recordingCall(int row) const
 {
     const api::CallRecord* call = firstCall(row);
-    return call && !call->recordings.isEmpty() ? recordingCallValue(*call) : QVariant();
+    return call && hasPlayableRecording(*call) ? recordingCallValue(*call) : QVariant();
 }
 
 QVariantList RecentsModel::filterGroups() const
@@ -351,7 +366,8 @@ QVariantList RecentsModel::filterGroups() const
         {QStringLiteral("showZero"), true}, {QStringLiteral("filter"), int(m_list->filter())}, {QStringLiteral("key"), QString()}});
     for (const NumberChoice& c : choices) {
         numbers.append(QVariantMap{{QStringLiteral("label"), l10n::localDigits(c.label)},
-            {QStringLiteral("icon"), QStringLiteral("dot")}, {QStringLiteral("selected"), m_list->chosenKey() == c.key()},
+            {QStringLiteral("icon"), QStringLiteral("dot")}, {QStringLiteral("colorIndex"), numberColorIndex(profile, c).value_or(-1)},
+            {QStringLiteral("selected"), m_list->chosenKey() == c.key()},
             {QStringLiteral("subtitle"), l10n::localDigits(choiceRole(profile, choices, c, translated))},
             {QStringLiteral("count"), int(countCalls(s.calls, CallQuery{m_list->filter(), c, {}}, profile))},
             {QStringLiteral("showZero"), true}, {QStringLiteral("filter"), int(m_list->filter())},
@@ -359,6 +375,19 @@ QVariantList RecentsModel::filterGroups() const
     }
     groups.append(QVariant(numbers));
     return groups;
+}
+
+QVariantList RecentsModel::numberShares() const
+{
+    QVariantList out;
+    if (!m_list)
+        return out;
+    for (const NumberShare& s : recents::numberShares(m_list->snapshot().calls, m_list->filter(), m_list->chosenKey(),
+             m_list->context().profile)) {
+        out.append(QVariantMap{{QStringLiteral("count"), int(s.count)}, {QStringLiteral("colorIndex"), s.colorIndex.value_or(-1)},
+            {QStringLiteral("faded"), s.faded}});
+    }
+    return out;
 }
 
 void RecentsModel::choose(int filter, const QString& numberKey)

@@ -49,6 +49,7 @@ public:
         FacesRole,
         MessageRole,
         CallableRole,
+        PlayableRole,
     };
 
     explicit RecentsModel(QObject* parent = nullptr);
@@ -74,12 +75,17 @@ public:
     // A group opens its caller; a single call its details; a room its caller pane entry.
     Q_INVOKABLE void open(int row);
     Q_INVOKABLE void copyNumber(int row);
+    // The voicemail the caller left during the row's call, in the Inbox.
+    Q_INVOKABLE void openVoicemail(int row);
     // The row menu: [{label (translated), action}], in order; `run` carries out an action.
     Q_INVOKABLE QVariantList menu(int row) const;
     Q_INVOKABLE QString menuTitle(int row) const;
     Q_INVOKABLE void run(int row, const QString& action);
-    // The filter menu's groups: [[{label, icon, selected, count, subtitle, filter, key}]].
+    // The filter menu's groups: [[{label, icon, selected, count, subtitle, filter, key}]]; a
+    // number's option carries its colorIndex (-1: none).
     Q_INVOKABLE QVariantList filterGroups() const;
+    // The menu's share bar: [{count, colorIndex (-1: none), faded}]; empty: no bar.
+    Q_INVOKABLE QVariantList numberShares() const;
     Q_INVOKABLE void choose(int filter, const QString& numberKey);
     // The row's call for the recording player, null without one.
     Q_INVOKABLE QVariant recordingCall(int row) const;
@@ -89,13 +95,9 @@ public:
     Q_INVOKABLE void message(int row);
     // An SMS to the number from the channel picked.
     Q_INVOKABLE void textFrom(const QString& number, const QString& channel);
-    // A room row's call button: joins the live room, else fetches the room and offers its
-    // people to call again (callAgainOffered), or says why it cannot (toast).
+    // A room row's call button: joins the live room, else asks the view to offer its people
+    // to call again (callAgainAsked). Signed out it does nothing.
     Q_INVOKABLE void roomAction(int row);
-    // Rings the picked numbers of the room last offered, in the candidates' order.
-    Q_INVOKABLE void callRoomAgain(const QString& roomId, const QStringList& picked);
-    // "Ann, Bo and Cy" for the names given; "Conference" for none.
-    Q_INVOKABLE QString roomTitleOf(const QStringList& names) const;
 
 Q_SIGNALS:
     void changed();
@@ -103,8 +105,8 @@ Q_SIGNALS:
     void recordingRequested(const QVariant& call, const QString& title);
     // A message for a toast (translated).
     void toast(const QString& message);
-    // {roomId, lastTime, candidates: [{name, number, subtitle}]}: everyone is picked at first.
-    void callAgainOffered(const QVariantMap& offer);
+    // The view offers the people of that ended room to call again (CallAgainModel).
+    void callAgainAsked(const QString& roomId);
     // The number can be texted from several channels: [{label, icon, value (the channel id)}].
     void smsChannelAsked(const QString& number, const QVariantList& channels);
 
@@ -114,13 +116,14 @@ private:
     const api::CallRecord* firstCall(int row) const;
     QString nameOf(int row) const;
     QList<RoomFace> facesOf(const RecentsEntry& room) const;
+    // The room row's title: its people's names, "Conference" while nobody is known.
+    QString roomTitleOfRow(const RecentsEntry& room) const;
     bool live(const QString& roomId) const;
     // The username of the colleague whose extension the number is, if any.
     QString colleagueOf(const QString& number) const;
     bool canSendSms() const;
     void text(int row);
     void toastFailure(const QString& failure);
-    void offerCallAgain(const api::Room& room);
     void followRooms();
 
     state::Container* m_container;
@@ -130,7 +133,6 @@ private:
     state::Subscription m_rooms;
     // The rooms whose rows know nobody from their calls follow the room itself.
     std::map<QString, state::Subscription> m_roomPeople;
-    QHash<QString, QList<api::RoomParticipant>> m_callAgain;
 };
 
 } // namespace kivo::recents

@@ -1,6 +1,7 @@
 #include "recents_rows.h"
 
 #include "features/calls/callable.h"
+#include "recording_rules.h"
 
 namespace kivo::recents {
 
@@ -65,7 +66,7 @@ CallLine callLine(const QList<api::CallRecord>& calls, const RowContext& context
     line.inProgress = call.active;
     if (!colleagueOrExtension)
         line.tag = lineTag(context.profile, call);
-    const QString extension = colleagueOrExtension && !serviceCode ? tr(QStringLiteral("Ext. ")) + call.number : QString();
+    const QString extension = colleagueOrExtension && !serviceCode ? tr(QStringLiteral("Ext. ") + call.number) : QString();
 
     std::optional<QString> direction;
     if (!status && !line.tag && extension.isEmpty() && !missed) {
@@ -92,7 +93,7 @@ CallLine callLine(const QList<api::CallRecord>& calls, const RowContext& context
     // The title already shows a named code's name; the line shows the code itself.
     if (serviceCode && context.serviceCodeNames.contains(call.number) && line.text == tr(QStringLiteral("Service code")))
         line.text = call.number;
-    line.recordingMark = !call.recordings.isEmpty() || !call.ai.isEmpty();
+    line.recordingMark = hasPlayableRecording(call) || !call.ai.isEmpty();
     return line;
 }
 
@@ -114,7 +115,7 @@ QStringList callMenuEntries(const api::CallRecord& call, bool canSendSms)
         entries.append(QStringLiteral("Copy number"));
     }
     entries.append(QStringLiteral("Call details"));
-    if (!call.recordings.isEmpty())
+    if (hasPlayableRecording(call))
         entries.append(QStringLiteral("Play recording"));
     return entries;
 }

@@ -114,6 +114,15 @@ void RecordingPlayback::follow(AudioPlayer* lead)
         s.position = at;
         setState(s);
     });
+    // The player's own word on whether it plays: a player that stops or stalls by itself is not
+    // shown as playing.
+    QObject::connect(lead, &AudioPlayer::playingChanged, lead, [this](bool playing) {
+        Playback s = state();
+        if (s.playing == playing)
+            return;
+        s.playing = playing;
+        setState(s);
+    });
     QObject::connect(lead, &AudioPlayer::durationChanged, lead, [this](milliseconds d) {
         if (d <= 0ms)
             return;
@@ -136,9 +145,10 @@ void RecordingPlayback::follow(AudioPlayer* lead)
             p->seek(0ms);
         }
     });
+    // A stream that fails once another side was chosen is that side's failure.
     QObject::connect(lead, &AudioPlayer::failed, lead, [this, generation = m_generation](const QString& message) {
         qCWarning(recentsLog) << "recording playback:" << message;
-        failOpen(generation, cannotPlayText());
+        failOpen(generation, m_sideChosen ? cannotPlaySideText() : cannotPlayText());
     });
 }
 
@@ -166,8 +176,17 @@ void RecordingPlayback::open(const api::CallRecord& call, const QString& title, 
     const quint64 generation = ++m_generation;
     release();
     const QStringList channels = recordedChannels(call);
-    if (channels.isEmpty())
-        return;
+    if (channels.isEmpty()) {
+        // Nothing the player could play (recordings named only by channels it does not know):
+        // the player says so rather than staying silent.
+        Playback s;
+        s.call = call;
+        s.title = title;
+        s.error = cannotPlayText();
+        s.viewing = state().viewing;
+        qCWarning(recentsLog) << "recording playback: no playable channel among" << call.recordings;
+        return setState(s);
+    }
     setState(opening(call, title, channels.first(), state().viewing));
     m_lead = makePlayer(QStringLiteral("rec-") + call.id);
     follow(m_lead.get());
@@ -281,6 +300,10 @@ void RecordingPlayback::play()
     Playback s = state();
     s.playing = true;
     setState(s);
+    if (m_rateTimer)
+        m_rateTimer->cancel();
+    m_rateTimer.reset();
+    m_appliedRate = s.rate;
     for (AudioPlayer* p : allLayers())
         p->setRate(s.rate);
     for (AudioPlayer* p : allLayers())
@@ -340,6 +363,24 @@ void RecordingPlayback::setRate(double rate)
     Playback s = state();
     s.rate = rate;
     setState(s);
+    // The players take the rate once the clicks have settled: a media player changes the rate
+    // of a stream by seeking in it, and a few such seeks in a row could leave the stream
+    // standing still for good while the player still said it played. Clicks quickly round the
+    // cycle back to the same rate change nothing at all.
+    if (m_rateTimer)
+        m_rateTimer->cancel();
+    m_rateTimer = m_clock->after(rateSettles, [this] {
+        m_rateTimer.reset();
+        applyRate();
+    });
+}
+
+void RecordingPlayback::applyRate()
+{
+    const double rate = state().rate;
+    if (rate == m_appliedRate)
+        return;
+    m_appliedRate = rate;
     for (AudioPlayer* p : allLayers())
         p->setRate(rate);
     alignOnce();
@@ -362,9 +403,11 @@ void RecordingPlayback::switchChannel(const QString& channel)
             s.error = cannotPlaySideText();
             return setState(s);
         }
+        m_sideChosen = true;
         m_lead->setSource(*url);
         m_lead->seek(was.position);
         if (was.playing) {
+            m_appliedRate = state().rate;
             m_lead->setRate(state().rate);
             m_lead->play();
         }
@@ -445,6 +488,11 @@ void RecordingPlayback::release()
         timer->cancel();
     m_fades.clear();
     m_volumes.clear();
+    m_sideChosen = false;
+    if (m_rateTimer)
+        m_rateTimer->cancel();
+    m_rateTimer.reset();
+    m_appliedRate = 1.0;
     // Taken first, so nothing reaches a player while the others are let go.
     auto lead = std::move(m_lead);
     auto layers = std::move(m_layers);

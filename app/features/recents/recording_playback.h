@@ -61,8 +61,8 @@ public:
     Playback build(state::Ref& ref) override;
 
     // Opens the call's first recorded channel, then seeks to `start` and plays as asked. The
-    // call already open without an error only seeks and plays; one without any recording
-    // changes nothing.
+    // call already open without an error only seeks and plays; one without a channel the player
+    // knows opens as failed.
     void open(const api::CallRecord& call, const QString& title, bool autoplay = false,
               std::optional<milliseconds> start = std::nullopt);
     // Opens one player per layer, streamed through the relay and kept in step with the first;
@@ -77,6 +77,7 @@ public:
     void stop();
     // Every player to `position`, kept inside the recording.
     void seek(milliseconds position);
+    // The state's rate at once; the players' once no other rate came for `rateSettles`.
     void setRate(double rate);
     // Plays another recorded channel of a single recording from the same position.
     void switchChannel(const QString& channel);
@@ -88,6 +89,8 @@ public:
     // How often layers are brought back in step while they play, and how far one may drift.
     static constexpr milliseconds alignEvery{1500};
     static constexpr milliseconds driftAllowed{90};
+    // Rate changes reach the players once no other came for this long.
+    static constexpr milliseconds rateSettles{300};
     // A fade is this many ticks of this length.
     static constexpr int fadeTicks = 8;
     static constexpr milliseconds fadeTick{20};
@@ -106,6 +109,7 @@ private:
     void fade(const QString& id, double to);
     void startAligning();
     void alignOnce();
+    void applyRate();
 
     state::Container* m_container = nullptr;
     std::shared_ptr<state::Clock> m_clock;
@@ -116,6 +120,9 @@ private:
     QHash<QString, double> m_volumes; // the volume each layer has reached
     std::shared_ptr<state::Timer> m_align;
     quint64 m_generation = 0;
+    bool m_sideChosen = false; // the lead plays a side the user switched to
+    std::shared_ptr<state::Timer> m_rateTimer; // a rate waiting for the clicks to settle
+    double m_appliedRate = 1.0;                // the rate the players were given
 };
 
 extern const state::NotifierProvider<RecordingPlayback> recordingPlaybackProvider;

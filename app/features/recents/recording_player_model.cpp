@@ -217,6 +217,14 @@ void RecordingPlayerModel::release()
     refresh();
 }
 
+void RecordingPlayerModel::cancelDrag()
+{
+    if (!m_drag)
+        return;
+    m_drag.reset();
+    refresh();
+}
+
 void RecordingPlayerModel::seekTo(milliseconds at)
 {
     if (!m_container)

@@ -116,6 +116,8 @@ public:
     Q_INVOKABLE void drag(double fraction);
     // The pointer let go: seek where the drag ended.
     Q_INVOKABLE void release();
+    // The press became something else (a long press opens the sheet): no seek.
+    Q_INVOKABLE void cancelDrag();
     Q_INVOKABLE void cycleRate();
     // Back or forward: to the previous or next speaker's turn when there are turns, else 15 s.
     Q_INVOKABLE void skip(bool forward);

@@ -16,6 +16,8 @@ QStringList recordedChannels(const api::CallRecord& call)
     return channels;
 }
 
+bool hasPlayableRecording(const api::CallRecord& call) { return !recordedChannels(call).isEmpty(); }
+
 QStringList waveChannels(const api::CallRecord& call)
 {
     const QStringList recorded = recordedChannels(call);

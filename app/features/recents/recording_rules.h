@@ -17,6 +17,9 @@ using std::chrono::milliseconds;
 // Those of "mixed", "in" and "out", in that order, that the call recorded; the first is the
 // channel a recording opens on.
 QStringList recordedChannels(const api::CallRecord& call);
+// The call has a recording the player can play (a channel it knows); a call whose recordings
+// name only other channels is not offered as recorded.
+bool hasPlayableRecording(const api::CallRecord& call);
 // The channels whose waveform is drawn: "in" then "out" when both sides were recorded, else
 // the first recorded channel, else none.
 QStringList waveChannels(const api::CallRecord& call);

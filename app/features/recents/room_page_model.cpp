@@ -180,63 +180,6 @@ void RoomPageModel::join()
              });
 }
 
-void RoomPageModel::callAgain()
-{
-    const auto client = m_container ? m_container->read(session::apiProvider) : nullptr;
-    if (!client)
-        return;
-    client->room(m_roomId, [alive = QPointer(this)](api::ApiResult<api::Room> r) {
-        if (!alive)
-            return;
-        if (!r)
-            return Q_EMIT alive->toast(r.error().message());
-        alive->m_againRoom = r.value();
-        const api::Room& room = *alive->m_againRoom;
-        QVariantList candidates;
-        for (const api::RoomParticipant& c : callAgainCandidates(room)) {
-            const QString subtitle = c.extension.isEmpty() ? c.number : l10n::tr(u"Ext."_s) + u" "_s + c.extension;
-            // The sheet shows the server's name as it is, not translated.
-            QString name = c.name.isEmpty() ? c.number : c.name;
-            const auto directory = alive->m_container->read(data::directoryProvider);
-            if (!c.extension.isEmpty() && directory.settled()) {
-                for (const api::Colleague& colleague : directory.settled()->people)
-                    if (colleague.extension == c.extension) {
-                        name = colleague.displayName;
-                        break;
-                    }
-            }
-            candidates << QVariantMap{{u"name"_s, name}, {u"number"_s, c.number},
-                                      {u"subtitle"_s, l10n::localDigits(subtitle)}};
-        }
-        QString lastTime;
-        if (room.startedAt) {
-            const QDateTime now = alive->m_container->read(state::clockProvider)->now();
-            lastTime = l10n::tr(u"Last time"_s) + l10n::partsSeparator + l10n::tr(l10n::formatWhen(*room.startedAt, now));
-            if (room.endedAt)
-                lastTime += l10n::partsSeparator
-                    + l10n::formatDurationWords(std::chrono::milliseconds(room.startedAt->msecsTo(*room.endedAt)));
-        }
-        Q_EMIT alive->callAgainReady(QVariantMap{{u"lastTime"_s, l10n::localDigits(lastTime)},
-                                                 {u"candidates"_s, candidates},
-                                                 {u"youName"_s, alive->youName()},
-                                                 {u"youUsername"_s, alive->youUsername()},
-                                                 {u"youVersion"_s, alive->youVersion()}});
-    });
-}
-
-void RoomPageModel::ringAgain(const QStringList& numbers)
-{
-    if (!m_container || !m_againRoom || numbers.isEmpty())
-        return;
-    // The candidates' order, whatever order the sheet hands them back in.
-    QSet<QString> picked(numbers.begin(), numbers.end());
-    recents::callAgain(m_container->read(session::apiProvider), m_container->read(sip::sipServiceProvider), m_againRoom->id,
-              pickedNumbers(callAgainCandidates(*m_againRoom), picked), [alive = QPointer(this)](const QString& text) {
-                  if (alive)
-                      Q_EMIT alive->toast(text);
-              });
-}
-
 QString CallAgainRules::title(const QStringList& names) const
 {
     return l10n::localDigits(names.isEmpty() ? l10n::tr(u"Pick who to call"_s) : roomTitle(names));

@@ -1,6 +1,7 @@
 #pragma once
 // The room page for QML: the room of `roomId` as the server keeps it (its title, status line,
-// faces and people), joining it while it is live, and calling its people again once it ended.
+// faces and people) and joining it while it is live (calling its people again once it ended is
+// CallAgainModel's, shared with the Calls rows).
 #include "core/api/room.h"
 #include "core/state/container.h"
 
@@ -53,17 +54,11 @@ public:
     // Opens a person's caller page (never the user's own row).
     Q_INVOKABLE void openPerson(int index);
     Q_INVOKABLE void join();
-    // Fetches the room afresh and answers with callAgainReady (or a toast on failure).
-    Q_INVOKABLE void callAgain();
-    // Rings the picked numbers of the room last fetched for calling again.
-    Q_INVOKABLE void ringAgain(const QStringList& numbers);
 
 Q_SIGNALS:
     void roomIdChanged();
     void changed();
     void toast(const QString& text);
-    // The sheet's world: {title, lastTime, candidates: [{name, number, subtitle}]}.
-    void callAgainReady(const QVariantMap& sheet);
 
 private:
     std::optional<api::Room> room() const;
@@ -73,7 +68,6 @@ private:
     QString m_roomId;
     QString m_givenTitle;
     state::Subscription m_room, m_directory, m_session;
-    std::optional<api::Room> m_againRoom;
 };
 
 // The call-again sheet's words for QML: its title and button from the picked names.

@@ -2,6 +2,7 @@
 
 #include "core/l10n/formatters.h"
 #include "core/l10n/translation.h"
+#include "room_page.h"
 
 namespace kivo::recents {
 
@@ -28,7 +29,8 @@ QList<RoomFace> roomRowFaces(const QStringList& numbers, const platform::Contact
 
 bool roomLive(const QList<api::Room>& rooms, const QString& roomId)
 {
-    return std::any_of(rooms.cbegin(), rooms.cend(), [&](const api::Room& r) { return r.id == roomId; });
+    // The list may still hold a room that has ended: the room's own end decides, as on its page.
+    return std::any_of(rooms.cbegin(), rooms.cend(), [&](const api::Room& r) { return r.id == roomId && roomIsLive(r); });
 }
 
 QString roomRowLine(bool live, std::chrono::seconds length, const Translate& tr)
@@ -36,6 +38,17 @@ QString roomRowLine(bool live, std::chrono::seconds length, const Translate& tr)
     if (live)
         return tr(u"Live"_s) + l10n::partsSeparator + tr(u"Conference"_s);
     return tr(u"Conference"_s) + l10n::partsSeparator + l10n::formatDuration(length);
+}
+
+QString callAgainName(const api::RoomParticipant& candidate, const QList<api::Colleague>& directory)
+{
+    if (!candidate.extension.isEmpty()) {
+        for (const api::Colleague& c : directory) {
+            if (c.extension == candidate.extension)
+                return c.displayName;
+        }
+    }
+    return candidate.name.isEmpty() ? candidate.number : candidate.name;
 }
 
 QString callAgainSubtitle(const api::RoomParticipant& candidate, const Translate& tr)

@@ -278,7 +278,7 @@ TEST_F(ClientErrors, AudioDownloads)
     // The real recording of the sample data, and a download that outlasts its limit.
     m_server->reset();
     auto api = client(m_server->signIn());
-    const QString sample = KivoApi::recordingAudioPath(u"1765000001.11"_s, u"mix"_s);
+    const QString sample = KivoApi::recordingAudioPath(u"1765000001.11"_s, u"mixed"_s);
     auto r = await<QString>([&](auto done) { api->downloadAudio(sample, file, done); });
     ASSERT_TRUE(r && r->ok()) << r->error().message().toStdString();
     QFile wav(file);

@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 using namespace Qt::Literals::StringLiterals;
 using kivo::testing::KivoServerProcess;
 
-const QString recording = u"/api/phone/recordings/1765000001.11/mix"_s;
+const QString recording = u"/api/phone/recordings/1765000001.11/mixed"_s;
 
 struct Answer {
     int status = 0; // 0: no answer
@@ -79,7 +79,7 @@ TEST_F(StreamRelayTest, ForwardsARecordingWithTheBearerTokenOnly)
 {
     const QUrl url = relayUrl(recording);
     EXPECT_EQ(url.host(), u"127.0.0.1"_s);
-    EXPECT_TRUE(QRegularExpression(u"^/[0-9a-z]{12}/api/phone/recordings/1765000001.11/mix$"_s).match(url.path()).hasMatch())
+    EXPECT_TRUE(QRegularExpression(u"^/[0-9a-z]{12}/api/phone/recordings/1765000001.11/mixed$"_s).match(url.path()).hasMatch())
         << url.toString().toStdString();
     server().clearRequests();
     const Answer a = fetch(url);

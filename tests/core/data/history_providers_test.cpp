@@ -161,6 +161,67 @@ TEST_F(HistoryProviders, APageThatRepeatsCallsAddsOnlyNewOnes)
     EXPECT_EQ(v.settled()->page, 2);
 }
 
+// A server that names a next page which brings nothing would be asked for it again after every
+// page; such an answer ends the history.
+TEST_F(HistoryProviders, APageThatBringsNoCallOrNamesAnOffsetAgainEndsTheHistory)
+{
+    const QJsonObject call{{"id", "1765000077.77"}, {"startedAt", 1}, {"direction", "inbound"},
+        {"callerNumber", "09121110000"}, {"destinationNumber", "101"}};
+    const struct {
+        const char* name;
+        const char* offset; // the page scripted
+        QJsonObject answer;
+        QStringList ids;    // loaded once the page is in
+    } cases[] = {
+        {"a first page without calls", "0", {{"calls", QJsonArray{}}, {"nextOffset", 5}}, {}},
+        {"a later page without calls", "2", {{"calls", QJsonArray{}}, {"nextOffset", 5}}, {"1", "2"}},
+        {"a page naming its own offset", "2", {{"calls", QJsonArray{call}}, {"nextOffset", 2}}, {"1", "2", "77"}},
+        {"a page naming an earlier offset", "2", {{"calls", QJsonArray{call}}, {"nextOffset", 1}}, {"1", "2", "77"}},
+    };
+    auto sub = f.c.listen(historyProvider, [](const HistoryValue&) {});
+    f.settled(historyProvider);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().script({{"path", "/api/phone/history"}, {"query", QJsonObject{{"offset", c.offset}}}, {"json", c.answer},
+            {"times", 1}});
+        f.raise(u"calls"_s); // from the first page again
+        f.settled(historyProvider);
+        auto& history = f.c.notifier(historyProvider);
+        loadMore(history);
+        const HistoryValue v = f.c.read(historyProvider);
+        EXPECT_EQ(ids(v), c.ids);
+        EXPECT_EQ(v.settled()->nextOffset, std::nullopt);
+        const auto asked = historyRequests().size();
+        loadMore(history);
+        EXPECT_EQ(historyRequests().size(), asked) << "nothing is asked for after it";
+    }
+}
+
+// The server's stand-in id for a record without one is shared by every such record: it never
+// makes two of them one.
+TEST_F(HistoryProviders, RecordsWithoutAnIdAreNeverTakenForOneAnother)
+{
+    auto record = [](const char* number, std::optional<const char*> id = std::nullopt) {
+        QJsonObject o{{"startedAt", 1}, {"direction", "inbound"}, {"callerNumber", number}, {"destinationNumber", "101"}};
+        if (id)
+            o.insert("id", *id);
+        return o;
+    };
+    server().script({{"path", "/api/phone/history"}, {"query", QJsonObject{{"offset", "0"}}},
+        {"json", QJsonObject{{"calls", QJsonArray{record("0911"), record("0912"), record("0913", "1765000001.1")}},
+                      {"nextOffset", 3}}}});
+    server().script({{"path", "/api/phone/history"}, {"query", QJsonObject{{"offset", "3"}}},
+        {"json", QJsonObject{{"calls", QJsonArray{record("0914"), record("0915"), record("0913", "1765000001.1")}},
+                      {"nextOffset", QJsonValue::Null}}}});
+    auto sub = f.c.listen(historyProvider, [](const HistoryValue&) {});
+    f.settled(historyProvider);
+    loadMore(f.c.notifier(historyProvider));
+    QStringList numbers;
+    for (const CallRecord& c : f.c.read(historyProvider).settled()->calls)
+        numbers << c.number;
+    EXPECT_EQ(numbers, (QStringList{"0911", "0912", "0913", "0914", "0915"})) << "the repeated call with an id once";
+}
+
 TEST_F(HistoryProviders, AFailedPageIsSilentAndPausesFurtherPagesForFiveSeconds)
 {
     auto sub = f.c.listen(historyProvider, [](const HistoryValue&) {});

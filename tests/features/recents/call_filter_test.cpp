@@ -6,6 +6,9 @@
 #include "../calls/line_fixtures.h"
 #include "history_fixtures.h"
 
+#include "../../core/l10n/locale_guard.h"
+#include "core/l10n/translation.h"
+
 #include <gtest/gtest.h>
 
 using namespace kivo;
@@ -15,6 +18,7 @@ using calls::test::cid;
 using calls::test::line;
 using calls::test::profileOf;
 using namespace std::chrono_literals;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -55,6 +59,7 @@ QList<api::CallRecord> mixedHistory()
     api::CallRecord recorded = call(QStringLiteral("recorded"), Dir::outbound, QStringLiteral("0912 777 1234"), at(3));
     recorded.recordings = {QStringLiteral("in"), QStringLiteral("out")};
     api::CallRecord named = call(QStringLiteral("named"), Dir::internal, QStringLiteral("104"), at(4));
+    named.recordings = {QStringLiteral("mix")}; // no channel the player knows: not recorded
     api::CallRecord origin = missed(QStringLiteral("origin"), QStringLiteral("02144556677"), at(5));
     origin.originName = QStringLiteral("Acme Ltd");
     return {colleague, active, recorded, named, origin, missed(QStringLiteral("unknown"), QStringLiteral("Unknown"), at(6))};
@@ -240,6 +245,37 @@ TEST(RecentsEntries, RoomFacts)
 
 namespace {
 
+// The bar over the filter menu's options: each number's calls of the kind in its tag's colour,
+// the others faded while one is chosen.
+TEST(NumberChoices, TheShareBarOfTheFilterMenu)
+{
+    const auto profile = profileOf({line(1, QStringLiteral("101"), {cid(QStringLiteral("02188880000"))}),
+        line(2, QStringLiteral("102"), {cid(QStringLiteral("02177770000"))})});
+    auto on = [](const char* id, const char* ours) {
+        api::CallRecord c = missed(QString::fromLatin1(id), QStringLiteral("09121234567"));
+        c.ourNumber = QString::fromLatin1(ours);
+        return c;
+    };
+    const QList<PreparedCall> calls
+        = prepareCalls({on("a", "02188880000"), on("b", "021-8888-0000"), on("c", "02177770000")}, {});
+    const QList<NumberChoice> choices = numberChoices(profile);
+    const std::optional<int> first = numberColorIndex(profile, choices[0]);
+    const std::optional<int> second = numberColorIndex(profile, choices[1]);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+
+    EXPECT_EQ(numberShares(calls, CallFilter::all, {}, profile), (QList<NumberShare>{{2, first, false}, {1, second, false}}));
+    EXPECT_EQ(numberShares(calls, CallFilter::missed, choices[1].key(), profile),
+        (QList<NumberShare>{{2, first, true}, {1, second, false}}));
+    EXPECT_EQ(numberShares(calls, CallFilter::all, QStringLiteral("9|0"), profile),
+        (QList<NumberShare>{{2, first, false}, {1, second, false}})) << "a key the profile no longer has fades nothing";
+    EXPECT_TRUE(numberShares(calls, CallFilter::outgoing, {}, profile).isEmpty()) << "no call of the kind: no bar";
+
+    const auto single = profileOf({line(1, QStringLiteral("101"), {cid(QStringLiteral("02188880000"))})});
+    EXPECT_TRUE(numberShares(calls, CallFilter::all, {}, single).isEmpty()) << "one number: no bar";
+    EXPECT_EQ(numberColorIndex(single, numberChoices(single)[0]), std::nullopt) << "nor a colour of its own";
+}
+
 TEST(NumberChoices, RolesInTheFilterMenu)
 {
     auto marked = [](const QString& english) { return u'<' + english + u'>'; };
@@ -256,9 +292,14 @@ TEST(NumberChoices, RolesInTheFilterMenu)
 
     const auto twoLines = threeLines();
     const QList<NumberChoice> spread = numberChoices(twoLines);
-    EXPECT_EQ(choiceRole(twoLines, spread, spread[0], marked), QStringLiteral("<Default> · <Ext. >101"));
-    EXPECT_EQ(choiceRole(twoLines, spread, spread[2], marked), QStringLiteral("<Default> · <Ext. >102"));
+    EXPECT_EQ(choiceRole(twoLines, spread, spread[0], marked), QStringLiteral("<Default> · <Ext. 101>"));
+    EXPECT_EQ(choiceRole(twoLines, spread, spread[2], marked), QStringLiteral("<Default> · <Ext. 102>"));
     EXPECT_EQ(choiceRole(std::nullopt, spread, spread[0], marked), QStringLiteral("<Default>"));
+
+    // The extension is translated with its number, as the Persian table has it.
+    l10n::test::LocaleGuard fa(l10n::AppLanguage::fa);
+    const QString persian = choiceRole(twoLines, spread, spread[2], [](const QString& e) { return l10n::tr(e); });
+    EXPECT_EQ(persian, u"پیش\u200cفرض · داخلی ۱۰۲"_s);
 }
 
 } // namespace

@@ -40,7 +40,11 @@ public:
         note(QStringLiteral("seek %1").arg(at.count()));
     }
     void setVolume(double v) override { volumes << v; }
-    void setRate(double r) override { rate = r; }
+    void setRate(double r) override
+    {
+        rate = r;
+        rates << r;
+    }
     milliseconds duration() const override { return knownDuration; }
     milliseconds position() const override { return at_; }
     bool isPlaying() const override { return playing; }
@@ -56,6 +60,12 @@ public:
         Q_EMIT positionChanged(p);
     }
     void reportEnd() { Q_EMIT completed(); }
+    void reportPlaying(bool on)
+    {
+        playing = on;
+        Q_EMIT playingChanged(on);
+    }
+    void reportFailure(const QString& message) { Q_EMIT failed(message); }
 
     QUrl source;
     bool playing = false;
@@ -63,6 +73,7 @@ public:
     milliseconds at_{0};
     milliseconds knownDuration{0};
     QList<double> volumes;
+    QList<double> rates; // every rate it was given
 
 private:
     void note(const QString& what)

@@ -130,6 +130,55 @@ TEST_F(RecentsListTest, ANarrowedListFillsItself)
     }
 }
 
+// Once a narrowed list holds its first 30 matches, the older ones come as its end is scrolled
+// into view, like an unnarrowed list's.
+TEST_F(RecentsListTest, ANarrowedListPagesOnAsItsEndComesIntoView)
+{
+    startWith(history(historySize, 4)); // 75 missed calls
+    RecentsList list(f.c, [] {});
+    settled(list);
+    list.choose(CallFilter::missed, {});
+    KIVO_WAIT_EQ(list.snapshot().pages, 6);
+    settled(list);
+    ASSERT_EQ(list.snapshot().matches, narrowedMatchesWanted);
+    while (list.snapshot().moreToLoad) {
+        const int pages = list.snapshot().pages;
+        list.showEnd(0); // the loading row is in view
+        KIVO_WAIT_EQ(list.snapshot().pages, pages + 1);
+        settled(list);
+    }
+    EXPECT_EQ(list.snapshot().pages, historySize / pageSize);
+    EXPECT_EQ(list.snapshot().matches, historySize / 4);
+    EXPECT_EQ(list.snapshot().entries.size(), historySize / 4);
+    EXPECT_EQ(historyRequests(), historySize / pageSize) << "no page twice";
+}
+
+// A server that answers an empty page with a further offset: the list ends there, it does not
+// ask again after every rebuild.
+TEST_F(RecentsListTest, AnEmptyPageEndsTheList)
+{
+    startWith(history(30, 1000));
+    for (const char* offset : {"20", "5"})
+        m_server->script({{"path", "/api/phone/history"}, {"query", QJsonObject{{"offset", offset}}},
+            {"json", QJsonObject{{"calls", QJsonArray{}}, {"nextOffset", 5}}}});
+    ViewOfTheList view;
+    view.height = 5000; // the end is always in view
+    RecentsList list(f.c, [&view] { view.changed(); });
+    view.rows = [&list] { return list.snapshot().entries.size(); };
+    view.tell = [&list](qreal roomBelow) { list.showEnd(roomBelow); };
+    KIVO_WAIT_EQ(list.snapshot().pages, 2); // the first page, then the empty one
+    EXPECT_FALSE(list.snapshot().moreToLoad);
+    for (int turn = 0; turn < 5; ++turn) { // markers: a request the list still asked would be out by then
+        bool marker = false;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { marker = true; }, Qt::QueuedConnection);
+        KIVO_WAIT_FOR(marker);
+        f.c.flush();
+    }
+    EXPECT_EQ(historyRequests(), 2);
+    EXPECT_EQ(list.snapshot().calls.size(), 20);
+    EXPECT_EQ(list.snapshot().shown, RecentsShown::list);
+}
+
 TEST_F(RecentsListTest, AViewWhoseEndShowsLoadsPagesUntilItIsFilled)
 {
     const struct {

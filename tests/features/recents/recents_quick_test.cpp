@@ -1,5 +1,6 @@
 // The Calls list and the caller pane in QML over a home world of a few calls (no server).
 #include "fake_home.h"
+#include "features/recents/caller_target.h"
 #include "quick_test_setup.h"
 
 #include <QJsonArray>
@@ -15,6 +16,17 @@ Q_IMPORT_QML_PLUGIN(Kivo_ThemePlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_L10nPlugin)
 
+// PaneTargets in QML: opens a room as the Calls rows and the caller page do.
+class PaneTargetsObject : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    Q_INVOKABLE void openRoom(const QString& roomId, const QString& callId, const QString& title)
+    {
+        kivo::recents::openRoom(*kivo::state::Container::app(), roomId, callId, title);
+    }
+};
+
 // The gallery's Calls fixture is the world: the views see what the pictures show.
 class RecentsSetup : public kivo::test::QuickTestSetup {
     Q_OBJECT
@@ -27,6 +39,8 @@ public slots:
             qFatal("the Calls fixture is missing");
         const QJsonObject fixture = QJsonDocument::fromJson(file.readAll()).object();
         kivo::fakes::useHomeWorld(*kivo::state::Container::app(), fixture.value(QStringLiteral("home")).toObject());
+        auto* panes = new PaneTargetsObject(engine);
+        qmlRegisterSingletonInstance("Kivo.Test.Panes", 1, 0, "PaneTargets", panes);
     }
 };
 

@@ -3,6 +3,9 @@
 #include "../calls/line_fixtures.h"
 #include "history_fixtures.h"
 
+#include "../../core/l10n/locale_guard.h"
+#include "core/l10n/translation.h"
+
 #include <gtest/gtest.h>
 
 using namespace kivo;
@@ -47,8 +50,8 @@ TEST(RecentsRows, SubtitleLine)
         {"answered by a name", {with(missedCall, [](auto& c) { c.answeredByName = QStringLiteral("Ali"); })},
             "<Answered by Ali>", false},
         {"busy", {with(outgoing, [](auto& c) { c.answered = false; c.outcome = QStringLiteral("BUSY"); })}, "<Busy>", false},
-        {"colleague's extension", {call("c", Dir::inbound, "105")}, "<Ext. >105", false},
-        {"extension-like internal", {call("c", Dir::internal, "230")}, "<Ext. >230", false},
+        {"colleague's extension", {call("c", Dir::inbound, "105")}, "<Ext. 105>", false},
+        {"extension-like internal", {call("c", Dir::internal, "230")}, "<Ext. 230>", false},
         {"named service code", {call("s", Dir::internal, "*97")}, "*97", false},
         {"unnamed service code", {call("s", Dir::internal, "*98")}, "<Service code>", false},
         {"long internal number", {call("s", Dir::internal, "1234567")}, "<Outgoing>", false},
@@ -87,6 +90,18 @@ TEST(RecentsRows, VoicemailAndRecordingMarks)
     EXPECT_FALSE(callLine({m}, context, marked).recordingMark);
     EXPECT_TRUE(callLine({with(m, [](auto& c) { c.ai = QStringLiteral("summary"); })}, context, marked).recordingMark);
     EXPECT_TRUE(callLine({with(m, [](auto& c) { c.recordings = {QStringLiteral("in")}; })}, context, marked).recordingMark);
+    EXPECT_FALSE(callLine({with(m, [](auto& c) { c.recordings = {QStringLiteral("mix")}; })}, context, marked).recordingMark)
+        << "a channel the player does not know is no recording to offer";
+}
+
+// The real Persian table: the extension is translated with its number.
+TEST(RecentsRows, TheExtensionInPersian)
+{
+    RowContext context;
+    context.colleagueExtensions = {QStringLiteral("105")};
+    l10n::test::LocaleGuard fa(l10n::AppLanguage::fa);
+    const QString text = callLine({call("c", Dir::inbound, "105")}, context, [](const QString& e) { return l10n::tr(e); }).text;
+    EXPECT_EQ(text, QStringLiteral(u"داخلی ۱۰۵"));
 }
 
 TEST(RecentsRows, TitleAndMissed)
@@ -125,6 +140,9 @@ TEST(RecentsRows, MenuAndSwipe)
         {"a caller without a number", with(call("a", Dir::inbound, "Anonymous"), [](auto& c) { c.recordings = {QStringLiteral("in")}; }),
             true, false, {"Call details", "Play recording"}, false},
         {"the history's unknown caller", call("u", Dir::inbound, "Unknown"), true, false, {"Call details"}, false},
+        {"recorded on a channel the player does not know",
+            with(call("o", Dir::outbound, "0912123"), [](auto& c) { c.recordings = {QStringLiteral("mix")}; }), false, false,
+            {"Call back", "Edit before calling", "Copy number", "Call details"}, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(callMenuEntries(c.call, c.sms), c.menu) << c.name;

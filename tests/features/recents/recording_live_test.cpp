@@ -75,6 +75,28 @@ TEST_F(RecordingLive, ACallsRecordingStreamsThroughTheRelayAndPlaysOn)
     EXPECT_EQ(state(), Playback{});
 }
 
+// The rate button clicked round quickly: whatever the pace, the recording plays on at the last
+// rate, the engine saying it plays only while it does.
+TEST_F(RecordingLive, QuickRateChangesKeepItPlaying)
+{
+    const QByteArray call = R"({"id": "1765008888.2", "recordings": ["mixed"], "recordingSeconds": 60})";
+    ASSERT_EQ(server().request("POST", u"/_control/history"_s, call).status, 200);
+    api::CallRecord record;
+    record.id = u"1765008888.2"_s;
+    record.recordings = {u"mixed"_s};
+    record.duration = 60s;
+
+    engine().open(record, u"Sara"_s, true);
+    KIVO_WAIT_FOR(state().position > 500ms);
+    for (const double rate : {1.5, 2.0, 1.0}) // three clicks, each on a turn of its own
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, rate] { engine().setRate(rate); }, Qt::QueuedConnection);
+    KIVO_WAIT_FOR(state().rate == 1.0);
+    const milliseconds from = state().position;
+    KIVO_WAIT_FOR(state().position > from + 1500ms);
+    EXPECT_TRUE(state().playing);
+    EXPECT_EQ(state().error, std::nullopt);
+}
+
 TEST_F(RecordingLive, ARoomRecordingOpensOneStreamPerPerson)
 {
     api::CallRecord room;

@@ -35,15 +35,22 @@ TEST(RecordingPlayback, OpensTheFirstRecordedChannelThroughTheRelay)
     }
 }
 
-TEST(RecordingPlayback, ACallWithoutRecordingsChangesNothing)
+TEST(RecordingPlayback, ACallWithoutAPlayableChannelSaysSo)
 {
-    PlaybackFixture f;
-    f.signIn();
-    f.engine().open(callWith("c1", {"mixed"}), QStringLiteral("Sara"), true);
-    const Playback before = f.state();
-    f.engine().open(callWith("c2", {}), QStringLiteral("Reza"), true);
-    // The old players are let go, but the state never shows a call with no player behind it.
-    EXPECT_EQ(f.state(), before);
+    for (const QStringList& recordings : {QStringList{}, QStringList{QStringLiteral("mix")}}) {
+        SCOPED_TRACE(recordings.join(u',').toStdString());
+        PlaybackFixture f;
+        f.signIn();
+        f.engine().open(callWith("c1", {"mixed"}), QStringLiteral("Sara"), true);
+        f.players->take();
+        f.engine().open(callWith("c2", recordings), QStringLiteral("Reza"), true);
+        EXPECT_EQ(f.players->take(), QStringList{c1 + " released"}) << "no player for what it cannot play";
+        const Playback s = f.state();
+        EXPECT_TRUE(s.isOf(callWith("c2", {})));
+        EXPECT_EQ(s.error, cannotPlayText());
+        EXPECT_FALSE(s.loading);
+        EXPECT_FALSE(s.playing);
+    }
 }
 
 TEST(RecordingPlayback, OpeningTheOpenCallAgainOnlySeeksAndPlays)
@@ -147,6 +154,11 @@ TEST(RecordingPlayback, FollowsTheLeadPlayerAndRewindsAtTheEnd)
     EXPECT_EQ(f.state().position, 12s);
     EXPECT_TRUE(f.state().underway());
     EXPECT_DOUBLE_EQ(f.state().progress(), 0.2);
+    // A player that stops or stalls by itself is not shown playing; its own restart is.
+    f.player(c1)->reportPlaying(false);
+    EXPECT_FALSE(f.state().playing);
+    f.player(c1)->reportPlaying(true);
+    EXPECT_TRUE(f.state().playing);
     f.players->take();
     f.player(c1)->reportEnd();
     EXPECT_FALSE(f.state().playing);
@@ -201,6 +213,55 @@ TEST(RecordingWave, AFailedWaveformIsTriedAgainWhenShownAgain)
     f.cached(QStringLiteral("c1"), QStringLiteral("mixed"));
     shown = f.c.listen(recordingWaveProvider(key), [](const auto&) {});
     KIVO_WAIT_FOR(f.c.read(recordingWaveProvider(key)).isData());
+}
+
+// A stream that fails while it plays: the recording's failure, or the side's once the user
+// chose another side.
+TEST(RecordingPlayback, AStreamThatFailsSaysWhichFailed)
+{
+    const struct {
+        const char* name;
+        bool switched;
+        QString error;
+    } cases[] = {{"the recording", false, cannotPlayText()}, {"a side switched to", true, cannotPlaySideText()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaybackFixture f;
+        f.signIn();
+        f.engine().open(callWith("c1", {"mixed", "in", "out"}), QString(), true);
+        if (c.switched)
+            f.engine().switchChannel(QStringLiteral("in"));
+        f.player(c1)->reportFailure(QStringLiteral("Not Found"));
+        EXPECT_EQ(f.state().error, c.error);
+        EXPECT_FALSE(f.state().playing);
+    }
+}
+
+// The rate button clicked quickly: the players get the last rate once the clicks settle, and a
+// quick round back to the rate they play at changes nothing for them.
+TEST(RecordingPlayback, RateChangesReachThePlayersOnceTheClicksSettle)
+{
+    PlaybackFixture f;
+    f.signIn();
+    f.engine().open(callWith("c1", {"mixed"}), QString(), true);
+    LoggingPlayer* lead = f.player(c1);
+    lead->rates.clear();
+    for (const double rate : {1.5, 2.0, 1.0}) {
+        f.engine().setRate(rate);
+        EXPECT_EQ(f.state().rate, rate) << "the button shows the new rate at once";
+        f.clock->advance(RecordingPlayback::rateSettles - 1ms);
+    }
+    f.clock->advance(1ms);
+    EXPECT_TRUE(lead->rates.isEmpty()) << "round the cycle to where it was: nothing for the player";
+
+    f.engine().setRate(1.5);
+    f.clock->advance(100ms);
+    f.engine().setRate(2.0);
+    f.clock->advance(RecordingPlayback::rateSettles);
+    EXPECT_EQ(lead->rates, QList<double>{2.0}) << "only the last rate";
+    f.engine().setRate(1.5);
+    f.clock->advance(RecordingPlayback::rateSettles);
+    EXPECT_EQ(lead->rates, (QList<double>{2.0, 1.5})) << "a click after the last has settled";
 }
 
 TEST(RecordingPlayback, ViewingCountStaysWithinItsRange)

@@ -1,10 +1,12 @@
 // Joining a room and calling its people again against the local
 // server with an engine that records what it was told to expect.
+#include "features/recents/call_again_model.h"
 #include "features/recents/room_page.h"
 #include "features/recents/room_rules.h"
 
 #include "core/l10n/app_language.h"
 #include "core/sip/sip_providers.h"
+#include "../../core/data/provider_test_support.h"
 #include "api_test_support.h"
 
 #include <QTest>
@@ -89,4 +91,42 @@ TEST_F(RoomExchanges, CallingAgainRingsThePickedInCandidateOrder)
     for (const auto& p : after->value().participants.mid(room->value().participants.size()))
         rung << p.number;
     EXPECT_EQ(rung, (QStringList{u"103"_s, u"0935"_s}));
+}
+
+// The sheet a room row and the room page both show: the people named as the server names them
+// (never translated), and the user's own face from the profile.
+TEST(CallAgainSheet, NamesThePeopleAsTheServerDoesAndTheUserByTheirProfile)
+{
+    ProviderFixture f;
+    session::PhoneSession s;
+    api::PhoneProfile profile;
+    profile.username = u"sara"_s;
+    profile.displayName = u"Sara Ahmadi"_s;
+    profile.avatarVersion = 3;
+    s.profile = profile;
+    f.c.notifier(testSessionProvider).set(s);
+    f.c.flush();
+
+    api::Room room;
+    room.id = u"room-9"_s;
+    auto person = [](QString name, QString number, bool you = false) {
+        api::RoomParticipant p;
+        p.name = std::move(name);
+        p.number = std::move(number);
+        p.you = you;
+        return p;
+    };
+    room.participants = {person(u"Sara Ahmadi"_s, u"101"_s, true), person(u"Host"_s, u"0912"_s), person({}, u"0935"_s)};
+
+    l10n::currentLanguage = l10n::AppLanguage::fa;
+    const QVariantMap sheet = CallAgainModel(&f.c).sheetOf(room);
+    l10n::currentLanguage = l10n::AppLanguage::en;
+    QStringList names;
+    for (const QVariant& c : sheet.value(u"candidates"_s).toList())
+        names << c.toMap().value(u"name"_s).toString();
+    EXPECT_EQ(names, (QStringList{u"Host"_s, u"۰۹۳۵"_s})) << "a name from the server is shown as it is";
+    const QVariantMap you = sheet.value(u"you"_s).toMap();
+    EXPECT_EQ(you.value(u"name"_s).toString(), u"Sara Ahmadi"_s);
+    EXPECT_EQ(you.value(u"username"_s).toString(), u"sara"_s);
+    EXPECT_EQ(you.value(u"version"_s).toInt(), 3);
 }

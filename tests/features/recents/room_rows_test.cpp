@@ -64,6 +64,9 @@ TEST(RoomRowLine, LiveWhileTheRoomRunsElseItsLength)
     EXPECT_TRUE(roomLive({running}, u"r1"_s));
     EXPECT_FALSE(roomLive({running}, u"r2"_s)) << "a room no longer in the list has ended";
     EXPECT_FALSE(roomLive({}, u"r1"_s));
+    api::Room ended = running;
+    ended.endedAt = QDateTime::fromSecsSinceEpoch(1765000000);
+    EXPECT_FALSE(roomLive({ended}, u"r1"_s)) << "a listed room that has ended is not live";
 
     l10n::test::LocaleGuard en(l10n::AppLanguage::en);
     EXPECT_EQ(roomRowLine(true, 754s, marked), u"<Live> · <Conference>"_s);

@@ -79,6 +79,21 @@ Item {
             fuzzyCompare(m.progress, 0.25, 0.001)
         }
 
+        // A long press on the slim player's lanes opens the recording sheet; it never seeks.
+        function test_a_long_press_on_the_lanes_opens_the_sheet() {
+            const player = createTemporaryObject(slimComponent, root, { call: root.twoSides("c-hold") })
+            const lanes = findChild(player, "recordingLanes")
+            const start = PlayersLog.lines().length
+            const sheet = () => findChild(root.Window.window.contentItem, "kivoSheet")
+            mousePress(lanes, lanes.width / 2, lanes.height / 2)
+            tryVerify(() => sheet() && sheet().opened, 5000, "the held press opens the sheet")
+            mouseRelease(lanes, lanes.width / 2, lanes.height / 2)
+            verify(!player.model.dragging)
+            compare(logSince(start).filter(l => l.indexOf("rec-c-hold seek") >= 0), [], "the slim player did not seek")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !sheet() || !sheet().visible, 3000, "the sheet goes")
+        }
+
         function test_the_rate_cycles_and_the_sides_switch() {
             const player = createTemporaryObject(fullComponent, root, { call: root.twoSides("c-rate") })
             const m = player.model

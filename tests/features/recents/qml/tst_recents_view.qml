@@ -4,6 +4,7 @@ import QtTest
 import Kivo.Navigation
 import Kivo.Recents
 import Kivo.Test
+import Kivo.Test.Panes
 
 // The rows of the fixture's nine calls: the two calls of 0935 111 2233 (one with +98) merged,
 // the room's call folded; a click opens the caller in the mounted pane, Escape closes it;
@@ -52,12 +53,31 @@ Item {
         id: sheetComponent
         CallAgainSheet {}
     }
+    Component {
+        id: glyphComponent
+        Image { asynchronous: false; sourceSize: Qt.size(20, 20) }
+    }
+    Component {
+        id: filterComponent
+        Item {
+            property alias view: filterView
+            property alias button: filterButton
+            width: 600
+            height: 700
+            RecentsView { id: filterView; anchors.fill: parent }
+            RecentsFilterButton { id: filterButton; x: 500; y: 20; recents: filterView.model }
+        }
+    }
 
     TestCase {
         name: "RecentsView"
         when: windowShown
         visible: true
 
+        // A script error in the views (a name shadowed by a page's own, say) fails the test.
+        function init() {
+            failOnWarning(/TypeError/)
+        }
         function cleanup() {
             KivoTest.releaseClock()
         }
@@ -125,6 +145,64 @@ Item {
             mouseClick(findChild(box.pane, "callerBack"))
             tryVerify(() => !page().model.showingHistory, 2000, "back from the history returns to the overview")
             verify(page(), "and leaves the pane open")
+        }
+
+        // The bar's call button shows, and takes clicks, only once the overview has scrolled past
+        // 190 px: until then the header's own Call button is in view.
+        function test_the_bars_call_button_comes_with_the_compact_header() {
+            const box = createTemporaryObject(viewComponent, root)
+            box.pane.height = 360
+            const list = findChild(box.view, "recentsList")
+            tryVerify(() => rowWithTitle(list, "09351112233"), 5000)
+            mouseClick(rowWithTitle(list, "09351112233"), 120, 20)
+            const page = () => findChild(box.pane, "callerPage")
+            tryVerify(() => page() && page().model.shown === 3, 5000)
+            const overview = findChild(box.pane, "callerOverview")
+            const call = findChild(box.pane, "callerBarCall")
+            tryVerify(() => overview.contentHeight + overview.topMargin - overview.height > 200, 2000, "the overview can scroll")
+            compare(call.opacity, 0)
+            verify(!call.enabled)
+            overview.contentY = 190 - overview.topMargin
+            verify(!call.enabled, "exactly 190 px is not compact")
+            overview.contentY = 191 - overview.topMargin
+            verify(call.enabled)
+            tryCompare(call, "opacity", 1)
+            overview.contentY = -overview.topMargin
+            verify(!call.enabled)
+            tryCompare(call, "opacity", 0)
+        }
+
+        // Any change of the pane's target makes a fresh page, from one room to another too.
+        function test_another_room_in_the_pane_is_a_fresh_page() {
+            const box = createTemporaryObject(viewComponent, root)
+            const content = findChild(box.pane, "paneContent")
+            PaneTargets.openRoom("room-1", "1765000008.8", "Conference")
+            tryVerify(() => content.item && content.item.roomId === "room-1", 2000)
+            const first = content.item
+            first.objectName = "firstRoom"
+            PaneTargets.openRoom("room-2", "1765000009.9", "Another")
+            tryVerify(() => content.item && content.item.roomId === "room-2", 2000)
+            verify(content.item.objectName !== "firstRoom", "the first room's page is not reused")
+            compare(content.item.title, "Another")
+        }
+
+        // Every option of the filter menu has its glyph among the area's icons.
+        function test_the_filter_menus_glyphs_exist() {
+            const box = createTemporaryObject(filterComponent, root)
+            tryVerify(() => box.view.model.hasCalls, 5000)
+            const icons = []
+            box.view.model.filterGroups().forEach(group => group.forEach(option => icons.push(option.icon)))
+            verify(icons.indexOf("microphone") >= 0)
+            for (const icon of icons) {
+                const glyph = createTemporaryObject(glyphComponent, root, { source: "qrc:/qt/qml/Kivo/Recents/icons/" + icon + ".svg" })
+                tryVerify(() => glyph.status !== Image.Loading, 2000)
+                compare(glyph.status, Image.Ready, "the glyph " + icon + " is missing")
+            }
+            mouseClick(box.button)
+            const menu = () => findChild(root.Window.window.contentItem, "kivoFilterMenu")
+            tryVerify(() => menu() && menu().opened, 2000, "the button opens the menu")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !menu() || !menu().opened, 2000)
         }
 
         function test_the_filter_narrows_the_list() {

@@ -126,6 +126,16 @@ Item {
             conversation.model.seek(conversation.model.bubbles[2].start)
             tryVerify(() => s.story.model.loaded && s.story.model.playing, 5000)
             tryCompare(s.story.model, "position", 75000)
+
+            // A tap on the chapter bar of the open, paused part only moves its place.
+            conversation.model.playPause()
+            tryVerify(() => !s.story.model.playing, 2000, "the play control pauses")
+            const bar = findChild(conversation, "chapterBar")
+            tryVerify(() => !findChild(s.page, "roomPages").busy, 2000, "the page has come in")
+            mouseClick(bar, bar.width / 2, bar.height / 2)
+            tryVerify(() => Math.abs(s.story.model.position - 750000) < 10000, 2000, "the place moves to the middle: "
+                      + s.story.model.position)
+            verify(!s.story.model.playing, "and stays paused")
         }
 
         // Transcribing is paid from the organisation's wallet: the price shows before the ask.
