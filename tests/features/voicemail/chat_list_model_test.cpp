@@ -67,10 +67,10 @@ TEST_F(ChatList, RowsFollowTheLineFilter)
 {
     ChatListModel list(&f.c);
     KIVO_WAIT_EQ(list.status(), u"list"_s);
-    EXPECT_EQ(column(list.rows(), "id"), (QStringList{"conv-1", "conv-2", "conv-3"}));
-    EXPECT_EQ(column(list.rows(), "preview").last(), "Office SMS · Thanks!") << "every conversation listed: the line first";
-    EXPECT_EQ(column(list.rows(), "nextId"), (QStringList{"conv-2", "conv-3", ""}));
-    EXPECT_EQ(column(list.rows(), "draft"), (QStringList{"", "Agenda for Monday", ""}));
+    EXPECT_EQ(column(list.rows(), "id"), (QStringList{"conv-3", "conv-1", "conv-2"})) << "the server's order";
+    EXPECT_EQ(column(list.rows(), "preview").first(), "Office SMS · Thanks!") << "every conversation listed: the line first";
+    EXPECT_EQ(column(list.rows(), "nextId"), (QStringList{"conv-1", "conv-2", ""}));
+    EXPECT_EQ(column(list.rows(), "draft"), (QStringList{"", "", "Agenda for Monday"}));
 
     f.c.notifier(chatLineFilterProvider).set(u""_s);
     f.c.flush();
