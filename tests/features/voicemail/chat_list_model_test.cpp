@@ -150,8 +150,8 @@ TEST_F(ChatList, TheNarrowPaneKeepsAClosedChatWhileItSlidesOut)
     ChatPaneModel pane(&f.c);
     KIVO_WAIT_EQ(list.status(), u"list"_s);
     EXPECT_FALSE(pane.open());
-    EXPECT_TRUE(pane.coversAt(719));
-    EXPECT_FALSE(pane.coversAt(720));
+    EXPECT_TRUE(pane.coversAt(559));
+    EXPECT_FALSE(pane.coversAt(560));
 
     list.select(u"conv-1"_s);
     f.c.flush();

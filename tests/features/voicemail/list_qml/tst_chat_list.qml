@@ -4,7 +4,7 @@ import Kivo.Inbox
 
 Item {
     id: root
-    width: 600
+    width: 500
     height: 700
 
     InboxView {
@@ -27,7 +27,7 @@ Item {
         }
 
         function init() {
-            root.width = 600
+            root.width = 500
             tryVerify(() => findChild(inbox, "chatListView") !== null)
             findChild(inbox, "chatListView").list.closeChat()
         }
@@ -64,7 +64,20 @@ Item {
             tryCompare(findChild(row("conv-2"), "chatRowDraft"), "visible", false, 2000,
                        "the open chat's draft is in its composer")
             findChild(inbox, "chatListView").list.closeChat()
-            root.width = 600
+            root.width = 500
+        }
+
+        function test_escape_closes_the_chat_beside_the_list() {
+            root.width = 1000
+            const list = findChild(inbox, "chatListView")
+            tryVerify(() => list.split && row("conv-1") !== null)
+            mouseClick(row("conv-1"))
+            const area = findChild(inbox, "chatSplitArea")
+            tryVerify(() => findChild(area, "chatTitle") !== null)
+            tryVerify(() => findChild(area, "chatComposerField") !== null && findChild(area, "chatComposerField").activeFocus)
+            keyClick(Qt.Key_Escape)
+            tryCompare(list.list, "selectedId", "", 2000, "Escape leaves the conversation")
+            root.width = 500
         }
     }
 }
