@@ -45,6 +45,8 @@ Item {
         return null
     }
 
+    // The list may hold the found item from the start (the search opened the Inbox on it).
+    Component.onCompleted: seekFound()
     property string soughtId: ""
     function seekFound() {
         if (listModel.foundId === "" || listModel.foundRow < 0) {
