@@ -254,6 +254,10 @@ void bindShellSeams(state::Container& container)
     container.overrideWith(shell::callElsewhereProvider, std::make_shared<state::Provider<bool>>(
         shell::callElsewhereProvider.name(),
         [](state::Ref& ref) { return ref.watch(call_screen::continuableCallProvider).has_value(); }));
+    // Reloading the Inbox (pulling its voicemail, the menu's Reload) brings its feedback
+    // recordings too, once the voicemail list is back.
+    container.overrideWith(navigation::reloadAlsoInboxProvider, state::overrideValue(navigation::reloadAlsoInboxProvider,
+        navigation::InboxReload([](state::Container& c) { c.invalidate(inbox::feedbackProvider); })));
     // The Inbox's badges count what its lists count.
     container.overrideWith(shell::unreadFeedbackProvider, std::make_shared<state::Provider<int>>(
         shell::unreadFeedbackProvider.name(), [](state::Ref& ref) { return ref.watch(inbox::unreadFeedbackProvider); }));

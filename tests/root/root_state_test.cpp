@@ -223,6 +223,40 @@ TEST(ShellSeams, TheInboxBadgeCountsTheNewFeedbackRecordings)
     EXPECT_EQ(c.read(shell::unreadFeedbackProvider), 2);
 }
 
+// Reloading the Inbox (its voicemail list pulled down, the menu's Reload) is done once the
+// voicemail list is back, and only then fetches the feedback recordings again.
+TEST(ShellSeams, ReloadingTheInboxFetchesTheFeedbackOnceTheVoicemailIsBack)
+{
+    using Voicemails = QList<api::Voicemail>;
+    state::Container c;
+    root::bindShellSeams(c);
+    std::vector<state::Resolver<Voicemails>> voicemailAsked;
+    int feedbackFetches = 0;
+    c.overrideWith(data::voicemailProvider, std::make_shared<state::AsyncProvider<Voicemails>>(
+        data::voicemailProvider.name(), [&](state::Ref&, state::Resolver<Voicemails> done) { voicemailAsked.push_back(done); }));
+    c.overrideWith(inbox::feedbackProvider, std::make_shared<state::AsyncProvider<inbox::FeedbackData>>(
+        inbox::feedbackProvider.name(), [&](state::Ref&, state::Resolver<inbox::FeedbackData> done) {
+            ++feedbackFetches;
+            done({});
+        }));
+    auto keepVoicemail = c.listen(data::voicemailProvider, [](const auto&) {});
+    auto keepFeedback = c.listen(inbox::feedbackProvider, [](const auto&) {});
+    voicemailAsked.back()({});
+    c.flush();
+    ASSERT_EQ(feedbackFetches, 1);
+
+    bool done = false;
+    navigation::reloadSection(c, navigation::AppSection::voicemail, [&](std::exception_ptr) { done = true; });
+    c.flush();
+    ASSERT_EQ(voicemailAsked.size(), 2u);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(feedbackFetches, 1) << "the feedback waits for the voicemail list";
+    voicemailAsked.back()({});
+    c.flush();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(feedbackFetches, 2);
+}
+
 // The settings list their Voicemail page only while the last loaded greetings hold a mailbox:
 // not before the first load, not after a failed one, not for an empty list; a failed reload
 // keeps the list it had.

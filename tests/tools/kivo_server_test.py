@@ -329,7 +329,24 @@ class Events(ServerTest):
         sock = self.open_stream(token)
         self.json_call('POST', '/api/phone/status', {'status': 'dnd', 'minutes': 5}, token)
         self.assertIn(b'event: status\n', sock.read_until(b'event: status\n'))
+        # A read mark changes the unread counts every device of the user shows.
+        self.json_call('POST', '/api/phone/inbox/read', {'conversation': 'conv-1'}, token)
+        self.assertIn(b'event: inbox\n', sock.read_until(b'event: inbox\n'))
         sock.close()
+
+    def test_conversations_come_newest_first(self):
+        token = self.sign_in()
+
+        def order():
+            _, inbox = self.json_call('GET', '/api/phone/inbox/conversations', token=token)
+            return [c['id'] for c in inbox['conversations']]
+        # The sample's conversations were written in another order than their last messages.
+        self.assertEqual(order(), ['conv-3', 'conv-1', 'conv-2'])
+        self.json_call('POST', '/_control/inbox/message', {'conversation': 'conv-2', 'sender': 'mina', 'body': 'Hi'})
+        self.assertEqual(order(), ['conv-2', 'conv-3', 'conv-1'])
+        # One without messages yet counts from when it was started.
+        _, started = self.json_call('POST', '/api/phone/inbox/conversations', {'usernames': ['nima']}, token)
+        self.assertEqual(order(), [started['id'], 'conv-2', 'conv-3', 'conv-1'])
 
 
 class EndingCalls(ServerTest):

@@ -327,8 +327,11 @@ class Organisation:
         return {'code': code, 'expiresAt': now + 600, 'now': now, 'server': self.server_address()}
 
     def inbox(self):
-        return {'conversations': [self.conversation_view(c) for c in self.conversations],
-                'startChannels': self.start_channels}
+        # Newest first, as a real server lists them: by the last message, or by when a
+        # conversation without messages was started.
+        views = [self.conversation_view(c) for c in self.conversations]
+        views.sort(key=lambda v: v.get('lastMessageAt', v.get('startedAt', 0)), reverse=True)
+        return {'conversations': views, 'startChannels': self.start_channels}
 
     def conversation_view(self, conv):
         """A conversation as the app reads it: the participants as objects, the last message."""
@@ -356,6 +359,7 @@ class Organisation:
                 raise ApiError(400, 'That SMS channel does not exist.')
             conv = {'id': conv_id, 'title': str(body.get('external', '')), 'unread': 0, 'kind': 'sms',
                     'channel': dict(channel), 'participants': []}
+        conv['startedAt'] = int(clock.now())
         self.conversations.insert(0, conv)
         self.messages[conv_id] = []
         return {'id': conv_id}

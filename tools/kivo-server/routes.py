@@ -160,6 +160,8 @@ def answer(org, events, method, seg, query, body, raw_body, username, device_id)
             for c in org.conversations:
                 if c.get('id') == body.get('conversation'):
                     c['unread'] = 0
+            # The user's other devices (and this one's other views) learn of the new count.
+            events.emit('inbox', username=username)
             return {}
         if seg == ['inbox', 'draft']:
             return org.save_draft(body)

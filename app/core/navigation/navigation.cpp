@@ -4,6 +4,8 @@
 #include "core/data/data_providers.h"
 #include "core/data/history_providers.h"
 
+#include <QPointer>
+
 namespace kivo::navigation {
 
 using namespace Qt::Literals::StringLiterals;
@@ -66,37 +68,13 @@ const state::Provider<std::shared_ptr<DialerInput>> callKeypadInputProvider("cal
     return input;
 });
 
+const state::Provider<InboxReload> reloadAlsoInboxProvider("reloadAlsoInbox", [](state::Ref&) {
+    return InboxReload([](state::Container&) {});
+});
+
 const state::Provider<std::shared_ptr<FocusNode>> dialerFocusProvider("dialerFocus", [](state::Ref&) {
     return std::make_shared<FocusNode>(u"dialer"_s);
 });
-
-namespace {
-
-// Invalidates `p` and calls `done` with the first value of the new build that is no longer
-// loading. A listener that is already waiting on an earlier reload sees the same new value.
-template <class P>
-void refetch(state::Container& c, const P& p, ReloadDone done)
-{
-    // Listening reads the provider, which builds it again at once: what the listener sees
-    // from here on belongs to the new fetch.
-    c.invalidate(p);
-    auto sub = std::make_shared<state::Subscription>();
-    auto finished = std::make_shared<bool>(false);
-    auto settle = [sub, finished, done](const typename P::Value& v) {
-        if (*finished || v.isLoading())
-            return;
-        *finished = true;
-        sub->close();
-        if (done)
-            done(v.hasError() ? v.error() : nullptr);
-    };
-    *sub = c.listen(p, settle);
-    // A build that had its answer at once (signed out) is already settled.
-    if (!*finished)
-        settle(c.read(p));
-}
-
-} // namespace
 
 void reloadSection(state::Container& container, AppSection section, ReloadDone done)
 {
@@ -105,8 +83,15 @@ void reloadSection(state::Container& container, AppSection section, ReloadDone d
         return refetch(container, data::historyProvider, std::move(done));
     case AppSection::contacts:
         return refetch(container, data::directoryProvider, std::move(done));
-    case AppSection::voicemail:
-        return refetch(container, data::voicemailProvider, std::move(done));
+    case AppSection::voicemail: {
+        QPointer<state::Container> c(&container);
+        return refetch(container, data::voicemailProvider, [c, done = std::move(done)](std::exception_ptr error) {
+            if (c)
+                c->read(reloadAlsoInboxProvider)(*c);
+            if (done)
+                done(error);
+        });
+    }
     case AppSection::keypad:
     case AppSection::settings:
         if (done)

@@ -106,7 +106,39 @@ extern const state::Provider<std::shared_ptr<FocusNode>> dialerFocusProvider;
 
 // Fetches a section's data again and calls `done` once it is back: null, or the data
 // provider's own error. The keypad and the settings have nothing to fetch and are done at once.
+// The Inbox is done once its voicemail list is back; what else it holds (reloadAlsoInbox) is
+// asked for then, without waiting.
 using ReloadDone = std::function<void(std::exception_ptr)>;
 void reloadSection(state::Container& container, AppSection section, ReloadDone done = {});
+
+// What reloading the Inbox fetches after its voicemail list: data the Inbox's own area holds
+// (the feedback recordings), which the root binds. Until bound, nothing more.
+using InboxReload = std::function<void(state::Container&)>;
+extern const state::Provider<InboxReload> reloadAlsoInboxProvider;
+
+// Invalidates `p` and calls `done` with null, or the provider's error, once the value of the new
+// build is no longer loading. A caller that is already waiting on an earlier reload sees the same
+// new value.
+template <class P>
+void refetch(state::Container& c, const P& p, ReloadDone done)
+{
+    // Listening reads the provider, which builds it again at once: what the listener sees
+    // from here on belongs to the new fetch.
+    c.invalidate(p);
+    auto sub = std::make_shared<state::Subscription>();
+    auto finished = std::make_shared<bool>(false);
+    auto settle = [sub, finished, done](const typename P::Value& v) {
+        if (*finished || v.isLoading())
+            return;
+        *finished = true;
+        sub->close();
+        if (done)
+            done(v.hasError() ? v.error() : nullptr);
+    };
+    *sub = c.listen(p, settle);
+    // A build that had its answer at once (signed out) is already settled.
+    if (!*finished)
+        settle(c.read(p));
+}
 
 } // namespace kivo::navigation

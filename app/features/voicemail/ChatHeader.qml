@@ -45,14 +45,18 @@ Rectangle {
         }
         Column {
             anchors.centerIn: parent
-            width: parent.width - 144
+            // Clear of the buttons on both sides, the Call button's too.
+            width: parent.width - 2 * (header.chat.callNumber !== "" ? 124 : 72)
             spacing: 2
+            // The person's own colours, as in the list: the glass look only changes its size.
             PersonAvatar {
+                objectName: "chatAvatar"
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: header.chat.title
                 username: header.chat.avatarUser
+                version: header.chat.avatarVersion
+                presence: header.chat.presence
                 size: header.glass ? 44 : 42
-                glass: header.glass
             }
             Text {
                 objectName: "chatTitle"
@@ -78,6 +82,7 @@ Rectangle {
             }
         }
         GlassIconButton {
+            id: search
             objectName: "chatSearchButton"
             icon: "search"
             iconSize: 22
@@ -85,6 +90,16 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             x: L10n.rightToLeft ? 16 : parent.width - width - 16
             onTapped: header.searchAsked()
+        }
+        GlassIconButton {
+            objectName: "chatCallButton"
+            visible: header.chat.callNumber !== ""
+            icon: "phone"
+            iconSize: 22
+            tooltip: "Call"
+            anchors.verticalCenter: parent.verticalCenter
+            x: L10n.rightToLeft ? search.x + search.width + 8 : search.x - width - 8
+            onTapped: header.chat.call()
         }
     }
 

@@ -5,7 +5,7 @@ import Kivo.Theme
 import Kivo.Widgets
 
 // The Inbox's chats: the conversations of the line filter with their loading, failed and empty
-// states. From 720 px wide the selected conversation's chat stands beside the list; narrower,
+// states. From 560 px wide the selected conversation's chat stands beside the list; narrower,
 // the Inbox slides it over the list (InboxView). `topPadding` and `bottomPadding` keep the rows
 // clear of the floating header and bottom bar.
 Item {
@@ -30,7 +30,7 @@ Item {
         id: listArea
         objectName: "chatListArea"
         anchors.left: parent.left
-        width: view.split ? 340 : view.width
+        width: view.split ? chats.listWidth(view.width) : view.width
         height: view.height
 
         AnimatedKivoMark {
@@ -64,7 +64,7 @@ Item {
             visible: chats.status === "list"
             anchors.fill: parent
             topPadding: view.topPadding
-            refresh: () => new Promise(resolve => { chats.retry(); resolve() })
+            refresh: () => new Promise(resolve => chats.reload(resolve))
             ListView {
                 id: rows
                 objectName: "chatRows"

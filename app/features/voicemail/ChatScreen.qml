@@ -4,6 +4,7 @@ import Kivo.Widgets
 import Kivo.Theme
 import Kivo.L10n
 import Kivo.Inbox
+import Kivo.Navigation
 
 // The screen of one chat or SMS conversation: its header, the messages as bubbles in runs with
 // time rows between them (newest at the bottom, older pages loading as the user scrolls up), the
@@ -15,6 +16,8 @@ FocusScope {
     property alias conversationId: chat.conversationId
     // Given by the narrow slide-over: shows a back button and runs on Escape.
     property var onClose: null
+    // Room kept free along the bottom edge: a narrow window's bottom bar lies over it.
+    property real bottomInset: FloatingNav.clearance
     readonly property alias chat: chat
     readonly property alias list: list
     readonly property alias composer: composer
@@ -108,6 +111,31 @@ FocusScope {
         screen.flightStarted(key);
     }
 
+    // Who has read one of the user's messages, and who has not yet.
+    property var seen: ({ readers: [], notSeen: [] })
+    function showSeen(messageId) {
+        const sheet = chat.seenBy(messageId)
+        if (!sheet.readers)
+            return
+        screen.seen = sheet
+        // Closed, it gives the keyboard back to the message field, not to the window's default.
+        KivoKit.showGlassSheet(screen, seenSheet).then(() => {
+            if (screen && screen.composer)
+                screen.composer.field.forceActiveFocus()
+        })
+    }
+    Component {
+        id: seenSheet
+        PeopleSheet {
+            objectName: "seenBySheet"
+            title: "Seen by"
+            emptyText: "Nobody has seen it yet."
+            people: screen.seen.readers
+            laterTitle: "Not seen yet"
+            later: screen.seen.notSeen
+        }
+    }
+
     // The search and its keys.
     function openSearch() {
         chat.search.openSearch();
@@ -197,7 +225,7 @@ FocusScope {
         verticalLayoutDirection: ListView.BottomToTop
         model: chat.rows
         topMargin: screen.headerHeight + 12
-        bottomMargin: composer.height + 8
+        bottomMargin: composer.height + 8 + screen.bottomInset
         leftMargin: 16
         rightMargin: 16
         reuseItems: false
@@ -207,7 +235,9 @@ FocusScope {
             width: list.width - 32
             baseWidth: list.width - 32
             sms: chat.sms
+            reveal: screen.reveal
             onTimeTapped: at => screen.pickDay(new Date(at * 1000))
+            onSeenTapped: messageId => screen.showSeen(messageId)
         }
         footer: Item {
             width: list.width - 32
@@ -223,12 +253,90 @@ FocusScope {
         onContentHeightChanged: screen.report()
         onHeightChanged: screen.report()
         ScrollBar.vertical: KivoScrollBar {}
+
+        // A sideways drag reveals the messages' times; let go, they slide back.
+        DragHandler {
+            id: revealDrag
+            objectName: "timeReveal"
+            target: null
+            yAxis.enabled: false
+            property real lastX: 0
+            onTranslationChanged: {
+                if (!active)
+                    return
+                screen.reveal = chat.revealAfter(screen.reveal, translation.x - lastX, L10n.rightToLeft)
+                lastX = translation.x
+            }
+            onActiveChanged: {
+                lastX = 0
+                if (active)
+                    hideTimes.stop()
+                else
+                    hideTimes.restart()
+            }
+            onCanceled: {
+                hideTimes.stop()
+                screen.reveal = 0
+            }
+        }
     }
+    property real reveal: 0
+    NumberAnimation { id: hideTimes; target: screen; property: "reveal"; to: 0; duration: 260; easing.type: Easing.OutCubic }
 
     AnimatedKivoMark {
-        visible: chat.loading
+        visible: chat.loading && chat.problem === ""
         anchors.centerIn: parent
         size: 40
+    }
+
+    // Nothing loaded yet and the server does not answer: why, and a way to ask again.
+    EmptyState {
+        objectName: "chatUnavailable"
+        visible: chat.loading && chat.problem !== ""
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 32, 360)
+        icon: "globe"
+        title: "Chat is not available"
+        text: chat.problem
+        button: Component { SettingsButton { label: "Try again"; tap: () => chat.retry() } }
+    }
+
+    // Shown messages whose newer ones cannot be loaded now: they stay, with what is wrong.
+    Rectangle {
+        id: problemLine
+        objectName: "chatProblem"
+        z: 2
+        visible: !chat.loading && chat.problem !== ""
+        x: 16
+        y: screen.headerHeight
+        width: parent.width - 32
+        height: problemRow.implicitHeight + 12
+        radius: 12
+        color: Qt.tint(KivoTheme.surface, Qt.alpha(KivoTheme.error, 0.1))
+        border.width: 0.5
+        border.color: Qt.alpha(KivoTheme.error, 0.4)
+        Row {
+            id: problemRow
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - 24
+            spacing: 8
+            KivoText {
+                width: parent.width - retry.width - parent.spacing
+                anchors.verticalCenter: parent.verticalCenter
+                text: chat.problem
+                wrapMode: Text.Wrap
+                font: KivoTheme.bodySmall.font
+                color: KivoTheme.error
+            }
+            SettingsButton {
+                id: retry
+                objectName: "chatRetry"
+                anchors.verticalCenter: parent.verticalCenter
+                label: "Try again"
+                tap: () => chat.retry()
+            }
+        }
     }
 
     EmptyState {
@@ -271,7 +379,7 @@ FocusScope {
         width: 40
         height: 40
         x: L10n.rightToLeft ? 16 : parent.width - width - 16
-        y: parent.height - composer.height - 8 - height
+        y: composer.y - 8 - height
         scale: chat.jumpDown && !chat.search.open ? 1 : 0
         visible: scale > 0
         Behavior on scale { NumberAnimation { duration: 180; easing.type: Easing.OutBack } }
@@ -299,6 +407,7 @@ FocusScope {
         chat: chat
         width: parent.width
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: screen.bottomInset
         onSendAsked: screen.send()
     }
 
@@ -314,9 +423,13 @@ FocusScope {
             screen.closeSearch();
             return;
         }
-        if (event.key === Qt.Key_Escape && typeof screen.onClose === "function") {
+        if (event.key === Qt.Key_Escape) {
+            // The slide-over closes itself; beside the list, the conversation is deselected.
             event.accepted = true;
-            screen.onClose();
+            if (typeof screen.onClose === "function")
+                screen.onClose();
+            else
+                chat.close();
             return;
         }
         const c = chat.strayCharacter(event.text, composer.field.activeFocus, chat.search.open,

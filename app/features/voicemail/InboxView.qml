@@ -7,7 +7,7 @@ import Kivo.Widgets
 
 // The Inbox section: its header (the title, the section's actions and the segments Chats,
 // Voicemail and, with a feedback box, Feedback) over the list of the shown kind. Narrower than
-// 720 px, the selected chat slides in over the whole Inbox from the end edge; wider, the chat
+// 560 px, the selected chat slides in over the whole Inbox from the end edge; wider, the chat
 // list shows it beside the conversations. `headerActions` is the shell's actions row, which
 // the slot gives.
 Item {
@@ -98,6 +98,12 @@ Item {
             enabled: pane.open
             x: pane.open ? 0 : L10n.rightToLeft ? -width : width
             Behavior on x { NumberAnimation { duration: 260; easing.type: Easing.OutCubic } }
+            // The Inbox's header lies beneath: its buttons' tooltips stay out of the open chat.
+            MouseArea {
+                anchors.fill: parent
+                hoverEnabled: true
+                acceptedButtons: Qt.NoButton
+            }
             Repeater {
                 model: pane.keptId !== "" ? [pane.keptId] : []
                 ChatScreen {

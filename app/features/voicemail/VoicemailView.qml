@@ -18,6 +18,45 @@ Item {
     VoiceListModel {
         id: listModel
         onFailed: message => KivoKit.showToast(view, message, { error: true })
+        onToast: message => KivoKit.showToast(view, message)
+        onFullSizeAsked: id => {
+            const card = view.cardOf(id)
+            if (card)
+                card.openFull()
+        }
+        onSmsChannelAsked: (id, channels) => {
+            const m = listModel
+            KivoKit.showChoice(view, channels, "Send from").then(channel => {
+                if (m && channel)
+                    m.textFrom(id, channel)
+            })
+        }
+        // A found item beyond the rows built so far: the list jumps near it, so its row is
+        // built and its flash can place it exactly.
+        onChanged: view.seekFound()
+    }
+
+    function cardOf(id) {
+        for (let i = 0; i < rows.count; ++i) {
+            const row = rows.itemAtIndex(i)
+            if (row && row.modelData.id === id)
+                return row.card
+        }
+        return null
+    }
+
+    // The list may hold the found item from the start (the search opened the Inbox on it).
+    Component.onCompleted: seekFound()
+    property string soughtId: ""
+    function seekFound() {
+        if (listModel.foundId === "" || listModel.foundRow < 0) {
+            soughtId = ""
+            return
+        }
+        if (soughtId === listModel.foundId || !rows.visible)
+            return
+        soughtId = listModel.foundId
+        KitRules.scrollTowards(rows, listModel.foundRow, i => listModel.rowHeight(i))
     }
 
     Column {
@@ -48,7 +87,8 @@ Item {
             }
         }
         Text {
-            visible: listModel.kind === "voicemail" && listModel.clipError !== ""
+            objectName: "clipError"
+            visible: listModel.clipError !== ""
             width: parent.width
             textFormat: Text.PlainText
             text: listModel.clipError
@@ -88,17 +128,19 @@ Item {
         visible: listModel.status === "list"
         anchors.fill: parent
         topPadding: view.topPadding + above.height + 8
-        refresh: () => new Promise(resolve => { listModel.retry(); resolve() })
+        refresh: () => new Promise(resolve => listModel.reload(resolve))
         ListView {
             id: rows
             objectName: "voiceRows"
             boundsBehavior: Flickable.DragOverBounds
             bottomMargin: view.bottomPadding + 8
             model: listModel.rows
+            onVisibleChanged: view.seekFound()
             delegate: Item {
                 id: row
                 required property var modelData
                 required property int index
+                readonly property Item card: cardLoader.item
                 width: ListView.view.width
                 height: modelData.row === "day" ? 44 : 92
                 DayHeader {
@@ -118,6 +160,7 @@ Item {
                     found: row.modelData.row === "card" && row.modelData.id === listModel.foundId
                     onDone: listModel.flashDone()
                     Loader {
+                        id: cardLoader
                         anchors.fill: parent
                         active: row.modelData.row === "card"
                         sourceComponent: Component {

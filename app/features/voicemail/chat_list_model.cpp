@@ -1,12 +1,14 @@
 #include "chat_list_model.h"
 
 #include "chat_drafts.h"
+#include "colleague_map.h"
 #include "chat_list_rules.h"
 #include "chat_providers.h"
 #include "inbox_state.h"
 
 #include "core/api/kivo_api.h"
 #include "core/data/data_providers.h"
+#include "core/navigation/navigation.h"
 #include "core/session/session_providers.h"
 #include "core/state/clock.h"
 #include "core/state/next_turn.h"
@@ -16,12 +18,6 @@ namespace kivo::inbox {
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QString presenceWord(api::Presence p)
-{
-    static const char* const words[] = {"available", "occupied", "busy", "dnd", "ringing", "offline", "unknown"};
-    return QString::fromLatin1(words[int(p)]);
-}
 
 QString statusWord(ChatListState s)
 {
@@ -47,7 +43,7 @@ QVariantMap rowMap(const ChatListRow& r)
         {u"draft"_s, r.draft.value_or(QString())}, {u"when"_s, r.when}, {u"unread"_s, c.unread}, {u"sms"_s, c.isSms()},
         {u"selected"_s, r.selected},
         {u"avatarUser"_s, c.participants.isEmpty() ? QString() : c.participants.first().username},
-        {u"presence"_s, r.colleague ? presenceWord(r.colleague->presence) : u"unknown"_s},
+        {u"presence"_s, r.colleague ? presenceName(r.colleague->presence) : u"unknown"_s},
         {u"avatarVersion"_s, r.colleague ? r.colleague->avatarVersion : 0}};
 }
 
@@ -144,6 +140,7 @@ void ChatListModel::openPending()
 }
 
 bool ChatListModel::splits(qreal width) const { return splitsChat(width); }
+qreal ChatListModel::listWidth(qreal width) const { return chatListWidth(width); }
 
 void ChatListModel::select(const QString& id)
 {
@@ -177,6 +174,17 @@ void ChatListModel::retry()
 {
     if (m_container)
         m_container->invalidate(chatConversationsProvider);
+}
+
+void ChatListModel::reload(const QJSValue& done)
+{
+    if (!m_container)
+        return;
+    QPointer<ChatListModel> self(this);
+    navigation::refetch(*m_container, chatConversationsProvider, [self, done](std::exception_ptr) mutable {
+        if (self && done.isCallable())
+            done.call();
+    });
 }
 
 } // namespace kivo::inbox

@@ -10,6 +10,7 @@
 
 #include "core/state/container.h"
 
+#include <QJSValue>
 #include <QObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -37,13 +38,17 @@ public:
 
     // Whether the list and the selected chat stand side by side at this width.
     Q_INVOKABLE bool splits(qreal width) const;
+    // The list's width beside the chat, at this width of the Inbox.
+    Q_INVOKABLE qreal listWidth(qreal width) const;
     Q_INVOKABLE void select(const QString& id);
     // The chat screen was closed: nothing is selected any more.
     Q_INVOKABLE void closeChat();
     // Marks a conversation read on the server, then reloads the list.
     Q_INVOKABLE void markRead(const QString& id);
-    // Loads the list again ("Try again", pulling the list down).
+    // Loads the list again ("Try again").
     Q_INVOKABLE void retry();
+    // Loads the list again and calls `done` once it is back (pulling the list down).
+    Q_INVOKABLE void reload(const QJSValue& done);
 
 Q_SIGNALS:
     void changed();

@@ -10,6 +10,8 @@ namespace kivo::inbox {
 
 bool splitsChat(qreal width) { return width >= chatSplitWidth; }
 
+qreal chatListWidth(qreal width) { return width >= 720 ? 340 : 280; }
+
 std::optional<QString> effectiveFilter(const std::optional<QString>& filter, const QList<ChatConversation>& list)
 {
     if (!filter || filter->isEmpty())

@@ -15,10 +15,13 @@
 
 namespace kivo::inbox {
 
-// At this width or more the list and the selected chat stand side by side.
-inline constexpr int chatSplitWidth = 720;
-inline constexpr int chatListWidth = 340;
+// At this width or more the list and the selected chat stand side by side: in a desktop
+// window's wide layout the Inbox shares the width with the sidebar and the phone panel, and a
+// chat laid over the list there would leave the window a phone's stretched screen.
+inline constexpr int chatSplitWidth = 560;
 bool splitsChat(qreal width);
+// The list's width beside the chat: 340 from 720 px on, narrower below so the chat keeps room.
+qreal chatListWidth(qreal width);
 
 // none: every conversation; "": the colleague chats; else one SMS channel's id. A channel no
 // conversation carries any more counts as none.

@@ -32,6 +32,22 @@ const state::Provider<QString> meProvider("chatMe", [](state::Ref& ref) {
 
 const state::NotifierProvider<StartChannels> startChannelsProvider("chatStartChannels");
 
+QHash<QString, LatestChatPage> ShownChatPages::build(state::Ref& ref)
+{
+    // Another session's conversations are never shown.
+    ref.watch(session::apiProvider);
+    return {};
+}
+
+void ShownChatPages::remember(const QString& conversation, const LatestChatPage& page)
+{
+    QHash<QString, LatestChatPage> pages = state();
+    pages.insert(conversation, page);
+    setState(std::move(pages));
+}
+
+const state::NotifierProvider<ShownChatPages> shownChatPagesProvider("shownChatPages");
+
 const state::AsyncProvider<QList<ChatConversation>> chatConversationsProvider(
     "chatConversations",
     [](state::Ref& ref, state::Resolver<QList<ChatConversation>> done) {

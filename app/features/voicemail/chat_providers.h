@@ -6,6 +6,7 @@
 #include "core/api/kivo_api.h"
 #include "core/state/container.h"
 
+#include <QHash>
 #include <memory>
 #include <optional>
 
@@ -20,6 +21,16 @@ extern const state::AsyncProvider<QList<ChatConversation>> chatConversationsProv
 extern const state::Provider<int> unreadChatProvider;
 // The newest page of one conversation; reloads on "inbox" and "connected".
 extern const state::Family<QString, state::AsyncProvider<LatestChatPage>> chatMessagesProvider;
+
+// The newest page each conversation showed in this session, so a chat opened again shows what
+// it showed before while its newest page loads (or while the server cannot be reached). Emptied
+// when the session's client changes.
+class ShownChatPages : public state::Notifier<QHash<QString, LatestChatPage>> {
+public:
+    QHash<QString, LatestChatPage> build(state::Ref& ref) override;
+    void remember(const QString& conversation, const LatestChatPage& page);
+};
+extern const state::NotifierProvider<ShownChatPages> shownChatPagesProvider;
 
 // The start channels of the latest conversation list and the client that fetched them, so a
 // list of another server is never offered after a new sign-in.

@@ -1,6 +1,8 @@
 #include "chat_screen_model.h"
 
+#include "chat_bubble_look.h"
 #include "chat_bubble_status.h"
+#include "chat_providers.h"
 #include "chat_composer_rules.h"
 #include "chat_drafts.h"
 #include "chat_search.h"
@@ -8,11 +10,13 @@
 #include "chat_texts.h"
 #include "chat_source.h"
 #include "inbox_state.h"
+#include "core/data/data_providers.h"
 #include "core/data/kivo_topics.h"
 #include "core/l10n/digits.h"
 #include "core/l10n/formatters.h"
 #include "core/l10n/translation.h"
 #include "core/state/clock.h"
+#include "features/calls/place_call.h"
 #include "voicemail_log.h"
 
 #include <QDateTime>
@@ -67,11 +71,14 @@ ChatScreenModel::ChatScreenModel(state::Container* container, QObject* parent)
         const bool news = inbox != m_inboxCount || connected != m_connectedCount;
         m_inboxCount = inbox;
         m_connectedCount = connected;
-        if (news && !m_id.isEmpty()) {
-            loadConversation();
+        if (news && !m_id.isEmpty())
             loadLatest();
-        }
     }, true));
+    // The header comes from the conversation list the Inbox holds, and the people's pictures
+    // and presence from the directory.
+    m_subs.push_back(m_container->listen(chatConversationsProvider, [this](const auto&) { followConversation(); }));
+    m_subs.push_back(m_container->listen(data::directoryProvider, [this](const auto&) { followDirectory(); }));
+    followDirectory();
 }
 
 ChatScreenModel::~ChatScreenModel()
@@ -119,11 +126,51 @@ void ChatScreenModel::setConversationId(const QString& id)
     m_search->closeSearch();
     m_conversation = {};
     m_conversation.id = id;
-    Q_EMIT conversationChanged();
+    m_problem.clear();
+    // What this conversation showed before in this session shows again at once.
+    if (m_container && !m_id.isEmpty()) {
+        const auto shown = m_container->read(shownChatPagesProvider);
+        if (const auto page = shown.constFind(m_id); page != shown.constEnd())
+            m_timeline.setLatest(*page);
+    }
+    followConversation();
+    updateHeader();
     followSends(m_container->read(chatSendsProvider));
     rebuild();
-    loadConversation();
     loadLatest();
+}
+
+void ChatScreenModel::followConversation()
+{
+    if (!m_container || m_id.isEmpty())
+        return;
+    // A failed reload keeps the list it had: the header stays what it was.
+    const auto list = m_container->read(chatConversationsProvider);
+    if (!list.settled())
+        return;
+    for (const ChatConversation& c : *list.settled()) {
+        if (c.id != m_id || c == m_conversation)
+            continue;
+        m_conversation = c;
+        updateHeader();
+        rebuild();
+    }
+}
+
+void ChatScreenModel::followDirectory()
+{
+    const auto directory = m_container->read(data::directoryProvider);
+    if (!directory.settled())
+        return;
+    m_colleagues = colleagueMap(directory.settled()->people);
+    updateHeader();
+    rebuild();
+}
+
+void ChatScreenModel::updateHeader()
+{
+    m_header = chatHeaderFacts(m_conversation, m_colleagues, m_timeline.messages());
+    Q_EMIT conversationChanged();
 }
 
 void ChatScreenModel::readDraft()
@@ -167,37 +214,10 @@ QString ChatScreenModel::subtitle() const
     return l10n::localDigits(QString::number(others + 1)) + u' ' + l10n::tr(QStringLiteral("people"));
 }
 
-QString ChatScreenModel::avatarUser() const
-{
-    return m_conversation.participants.isEmpty() ? QString() : m_conversation.participants.first().username;
-}
-
 qint64 ChatScreenModel::anchorKey() const
 {
     const auto anchor = m_timeline.anchor();
     return anchor ? m_timeline.identityOf(*anchor) : -1;
-}
-
-void ChatScreenModel::loadConversation()
-{
-    const auto api = client();
-    if (!api)
-        return;
-    api->conversations(api::guarded<api::ChatInbox>(this, [this](api::ApiResult<api::ChatInbox> r) {
-        if (!r.ok())
-            return;
-        try {
-            for (const QJsonObject& o : r.value().conversations) {
-                if (o.value(QLatin1String("id")).toString() != m_id)
-                    continue;
-                m_conversation = ChatConversation::fromJson(o, me());
-                Q_EMIT conversationChanged();
-                rebuild();
-            }
-        } catch (const std::exception& e) {
-            qCWarning(inboxLog) << "the conversation could not be read:" << e.what();
-        }
-    }));
 }
 
 void ChatScreenModel::loadLatest()
@@ -207,15 +227,69 @@ void ChatScreenModel::loadLatest()
         return;
     const quint64 generation = ++m_latestGeneration;
     api->page(m_id, {}, api::guarded<api::ChatPage>(this, [this, generation, id = m_id](api::ApiResult<api::ChatPage> r) {
-        // A failed reload keeps the page that is shown.
-        if (generation != m_latestGeneration || id != m_id || !r.ok())
+        if (generation != m_latestGeneration || id != m_id)
             return;
-        const auto messages = parse(r.value().messages);
-        if (!messages)
+        // A failed reload keeps the page that is shown, and says what is wrong until a load
+        // succeeds.
+        const auto messages = r.ok() ? parse(r.value().messages) : std::nullopt;
+        if (!messages) {
+            m_problem = r.ok() ? QStringLiteral("Chat is not available") : r.error().message();
+            Q_EMIT changed();
             return;
-        m_timeline.setLatest({*messages, hasOlder(r.value())});
+        }
+        m_problem.clear();
+        const LatestChatPage page{*messages, hasOlder(r.value())};
+        m_timeline.setLatest(page);
+        if (m_container)
+            m_container->notifier(shownChatPagesProvider).remember(m_id, page);
+        updateHeader();
         rebuild();
     }));
+}
+
+void ChatScreenModel::retry()
+{
+    loadLatest();
+    if (m_container)
+        m_container->invalidate(chatConversationsProvider);
+}
+
+void ChatScreenModel::close()
+{
+    if (m_container)
+        m_container->notifier(selectedChatProvider).set(std::nullopt);
+}
+
+void ChatScreenModel::call()
+{
+    if (m_container && !m_header.callNumber.isEmpty())
+        calls::placeCall(*m_container, m_header.callNumber);
+}
+
+QVariantMap ChatScreenModel::seenBy(qint64 messageId) const
+{
+    const auto people = [](const QList<SeenPerson>& list) {
+        QVariantList out;
+        for (const SeenPerson& p : list) {
+            out.append(QVariantMap{{QStringLiteral("name"), p.name}, {QStringLiteral("username"), p.username},
+                {QStringLiteral("version"), p.version},
+                // English words and ASCII digits: the sheet's text translates them.
+                {QStringLiteral("when"), p.at >= 1 ? l10n::formatWhen(QDateTime::fromSecsSinceEpoch(p.at)) : QString()}});
+        }
+        return out;
+    };
+    for (const ChatMessage& m : m_timeline.messages()) {
+        if (m.id != messageId)
+            continue;
+        const SeenSheet sheet = seenSheet(m, m_conversation, me(), m_colleagues);
+        return {{QStringLiteral("readers"), people(sheet.readers)}, {QStringLiteral("notSeen"), people(sheet.notSeen)}};
+    }
+    return {};
+}
+
+qreal ChatScreenModel::revealAfter(qreal offset, qreal dx, bool rightToLeft) const
+{
+    return revealAfterDrag(offset, dx, rightToLeft);
 }
 
 void ChatScreenModel::askPage(const api::ChatPageQuery& query,
@@ -441,6 +515,13 @@ void ChatScreenModel::markReadIfViewing()
             m_timeline.markedRead(0);
             return;
         }
+        // What counts unread messages follows at once: the conversation list (its dot, the
+        // Inbox and sidebar badges, the notifications' counts) and the newest page with its
+        // readers.
+        if (m_container) {
+            m_container->invalidate(chatConversationsProvider);
+            m_container->invalidate(chatMessagesProvider(m_id));
+        }
         loadLatest();
     }));
 }
@@ -452,6 +533,7 @@ void ChatScreenModel::rebuild()
     const QDate today = m_container ? m_container->read(state::clockProvider)->now().date() : QDate::currentDate();
     QList<ChatRowView> views;
     views.reserve(rows.size());
+    const bool group = groupConversation(m_conversation);
     // Newest first for a list that grows upwards.
     for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
         ChatRowView v;
@@ -478,6 +560,12 @@ void ChatScreenModel::rebuild()
             v.lastOfRun = r.lastOfRun;
             v.lastOwn = r.lastOwn;
             v.inbound = m.inbound;
+            const BubblePerson person = bubblePerson(r, group, m_colleagues);
+            v.avatarSlot = person.slot;
+            v.nameShown = person.name;
+            v.avatarShown = person.avatar;
+            v.avatarUser = person.username;
+            v.avatarVersion = person.version;
             v.rtl = m.body.isRightToLeft();
             v.hidden = m_flying.contains(v.key);
             v.highlighted = m_highlight && v.key == m_timeline.identityOf(*m_highlight);

@@ -4,7 +4,9 @@
 // day and their newer pages, sends messages, marks the conversation read while the user looks
 // at it, and hands the rows to the list. The view only lays out and reports its scroll position.
 #include "chat_data.h"
+#include "chat_header_facts.h"
 #include "chat_search_model.h"
+#include "colleague_map.h"
 #include "chat_sends.h"
 #include "chat_source.h"
 #include "chat_timeline.h"
@@ -13,6 +15,7 @@
 
 #include <QHash>
 #include <QJSValue>
+#include <QVariantMap>
 #include <QObject>
 #include <QSet>
 #include <QPointer>
@@ -40,6 +43,11 @@ class ChatScreenModel : public QObject {
     Q_PROPERTY(QString title READ title NOTIFY conversationChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY conversationChanged)
     Q_PROPERTY(QString avatarUser READ avatarUser NOTIFY conversationChanged)
+    // A direct chat's colleague: their picture version and presence ("" for no mark).
+    Q_PROPERTY(int avatarVersion READ avatarVersion NOTIFY conversationChanged)
+    Q_PROPERTY(QString presence READ presence NOTIFY conversationChanged)
+    // What the header's Call button dials; "" hides it.
+    Q_PROPERTY(QString callNumber READ callNumber NOTIFY conversationChanged)
     Q_PROPERTY(bool sms READ sms NOTIFY conversationChanged)
     Q_PROPERTY(ChatTimelineModel* rows READ rows CONSTANT)
     Q_PROPERTY(ChatSearchModel* search READ search CONSTANT)
@@ -48,6 +56,9 @@ class ChatScreenModel : public QObject {
     Q_PROPERTY(bool moreOlder READ moreOlder NOTIFY changed)
     Q_PROPERTY(bool jumpDown READ jumpDown NOTIFY changed)
     Q_PROPERTY(bool sending READ sending NOTIFY changed)
+    // Why the newest messages cannot be loaded (the failure's message), "" while they can; what
+    // was shown stays meanwhile, and `retry` asks again.
+    Q_PROPERTY(QString problem READ problem NOTIFY changed)
     // The message the view keeps still (its row identity), -1 for none.
     Q_PROPERTY(qint64 anchorKey READ anchorKey NOTIFY changed)
     // A jump holds the view on the message it went to: arriving rows do not move it.
@@ -66,8 +77,12 @@ public:
     void setConversationId(const QString& id);
     QString title() const;
     QString subtitle() const;
-    QString avatarUser() const;
+    QString avatarUser() const { return m_header.avatarUser; }
+    int avatarVersion() const { return int(m_header.version); }
+    QString presence() const { return m_header.presence; }
+    QString callNumber() const { return m_header.callNumber; }
     bool sms() const { return m_conversation.isSms(); }
+    QString problem() const { return m_problem; }
     ChatTimelineModel* rows() { return &m_rows; }
     ChatSearchModel* search() { return m_search; }
     bool loading() const { return !m_timeline.hasList(); }
@@ -91,6 +106,17 @@ public:
     // The sent message's flight has landed (or could not start): its bubble shows.
     Q_INVOKABLE void land(qint64 key);
     Q_INVOKABLE void toLatest();
+    // Loads the newest messages again after a failure ("Try again").
+    Q_INVOKABLE void retry();
+    // Closes the conversation in the Inbox: nothing is selected any more.
+    Q_INVOKABLE void close();
+    // Calls the person behind the conversation (callNumber).
+    Q_INVOKABLE void call();
+    // The "Seen by" sheet of a message: {readers, notSeen}, each [{name, username, version, when}].
+    Q_INVOKABLE QVariantMap seenBy(qint64 messageId) const;
+    // How far the messages' times stand revealed (0..56) after a sideways drag over the list
+    // moved by `dx` pixels (rightwards positive) from `offset`.
+    Q_INVOKABLE qreal revealAfter(qreal offset, qreal dx, bool rightToLeft) const;
     // Loads the window around a message (`around` > 0) or the local day starting at `at`; the
     // search closes and the message shown is lit for a moment.
     Q_INVOKABLE void jump(qint64 around, const QDateTime& at = {});
@@ -130,7 +156,9 @@ Q_SIGNALS:
 private:
     std::shared_ptr<ChatSource> client() const;
     QString me() const;
-    void loadConversation();
+    void followConversation();
+    void followDirectory();
+    void updateHeader();
     void loadLatest();
     // One page beyond the newest; `failed` also runs when nothing can be asked.
     void askPage(const api::ChatPageQuery& query,
@@ -149,6 +177,9 @@ private:
     std::vector<state::Subscription> m_subs;
     QString m_id;
     ChatConversation m_conversation;
+    ColleagueMap m_colleagues;
+    ChatHeaderFacts m_header;
+    QString m_problem;
     ChatTimeline m_timeline;
     ChatTimelineModel m_rows;
     quint64 m_latestGeneration = 0;

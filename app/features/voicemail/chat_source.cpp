@@ -21,11 +21,6 @@ public:
         return profile.profile() ? profile.profile()->username : QString();
     }
     bool ready() const override { return client() != nullptr; }
-    void conversations(api::ApiCallback<api::ChatInbox> done) override
-    {
-        if (auto c = client())
-            c->chatInbox(std::move(done));
-    }
     void page(const QString& conversation, const api::ChatPageQuery& query, api::ApiCallback<api::ChatPage> done) override
     {
         if (auto c = client())

@@ -20,7 +20,6 @@ public:
     virtual QString me() const = 0;
     // False while signed out: nothing can be asked.
     virtual bool ready() const = 0;
-    virtual void conversations(api::ApiCallback<api::ChatInbox> done) = 0;
     virtual void page(const QString& conversation, const api::ChatPageQuery& query,
                       api::ApiCallback<api::ChatPage> done) = 0;
     virtual void send(const QString& conversation, const QString& text, api::ApiCallback<qint64> done) = 0;

@@ -33,6 +33,11 @@ QVariant ChatTimelineModel::data(const QModelIndex& index, int role) const
     case RtlRole: return r.rtl;
     case HiddenRole: return r.hidden;
     case HighlightedRole: return r.highlighted;
+    case AvatarSlotRole: return r.avatarSlot;
+    case NameShownRole: return r.nameShown;
+    case AvatarShownRole: return r.avatarShown;
+    case AvatarUserRole: return r.avatarUser;
+    case AvatarVersionRole: return r.avatarVersion;
     }
     return {};
 }
@@ -43,7 +48,9 @@ QHash<int, QByteArray> ChatTimelineModel::roleNames() const
         {TextRole, "text"}, {SenderRole, "sender"}, {SenderNameRole, "senderName"}, {ClockRole, "clock"},
         {StatusRole, "status"}, {StatusOpensSeenRole, "statusOpensSeen"}, {MineRole, "mine"},
         {FirstOfRunRole, "firstOfRun"}, {LastOfRunRole, "lastOfRun"}, {LastOwnRole, "lastOwn"},
-        {InboundRole, "inbound"}, {RtlRole, "rtl"}, {HiddenRole, "hidden"}, {HighlightedRole, "highlighted"}};
+        {InboundRole, "inbound"}, {RtlRole, "rtl"}, {HiddenRole, "hidden"}, {HighlightedRole, "highlighted"},
+        {AvatarSlotRole, "avatarSlot"}, {NameShownRole, "nameShown"}, {AvatarShownRole, "avatarShown"},
+        {AvatarUserRole, "avatarUser"}, {AvatarVersionRole, "avatarVersion"}};
 }
 
 void ChatTimelineModel::apply(const QList<ChatRowView>& rows)

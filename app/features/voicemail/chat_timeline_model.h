@@ -22,6 +22,11 @@ struct ChatRowView {
     bool statusOpensSeen = false;
     bool mine = false, firstOfRun = false, lastOfRun = false, lastOwn = false;
     bool inbound = false;
+    // In a group, someone else's message: a slot for the sender's picture, the name above the
+    // run's first bubble and the picture beside its last (username "" for one from outside).
+    bool avatarSlot = false, nameShown = false, avatarShown = false;
+    QString avatarUser;
+    qint64 avatarVersion = 0;
     bool rtl = false;  // the body's own direction
     bool hidden = false; // a sent message whose flight is still on its way
     bool highlighted = false;
@@ -36,7 +41,8 @@ public:
     enum Role {
         KeyRole = Qt::UserRole + 1, TimeRole, MessageIdRole, AtRole, TextRole, SenderRole, SenderNameRole,
         ClockRole, StatusRole, StatusOpensSeenRole, MineRole, FirstOfRunRole, LastOfRunRole, LastOwnRole,
-        InboundRole, RtlRole, HiddenRole, HighlightedRole
+        InboundRole, RtlRole, HiddenRole, HighlightedRole, AvatarSlotRole, NameShownRole, AvatarShownRole,
+        AvatarUserRole, AvatarVersionRole
     };
     using QAbstractListModel::QAbstractListModel;
 

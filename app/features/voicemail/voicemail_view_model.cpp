@@ -1,18 +1,27 @@
 #include "voicemail_view_model.h"
 
+#include "chat_providers.h"
+#include "chat_start.h"
+#include "colleague_map.h"
 #include "feedback_view_data.h"
+#include "voice_card_actions.h"
 #include "voicemail_view_actions.h"
 
 #include "core/api/kivo_api.h"
+#include "core/audio/clip_player.h"
 #include "core/data/data_providers.h"
+#include "core/navigation/navigation.h"
 #include "core/l10n/formatters.h"
 #include "core/l10n/translation.h"
 #include "core/session/session_providers.h"
 #include "features/calls/place_call.h"
+#include "features/recents/recents_actions.h"
 #include "features/recents/recording_call.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJSEngine>
+#include <QPointer>
 
 namespace kivo::inbox {
 
@@ -38,15 +47,44 @@ namespace {
 constexpr double headingHeight = 44;
 constexpr double cardHeight = 92;
 
-QVariantList listenersOf(const QList<Listener>& list)
+QVariantList entries(const QList<VoiceActionEntry>& list, bool swipe)
 {
     QVariantList out;
-    for (const Listener& l : list)
-        out.append(QVariantMap{{u"name"_s, l.name}, {u"username"_s, l.username}, {u"at"_s, l.at}});
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const VoiceActionEntry& e = list[i];
+        // On the swipe's leading side the first extra is green and the others take the tint;
+        // on the trailing side heard or new is grey and delete red.
+        QString color;
+        if (swipe && e.action == VoiceAction::remove)
+            color = u"#FF3B30"_s;
+        else if (swipe && e.action == VoiceAction::toggleHeard)
+            color = u"#8E8E93"_s;
+        else if (swipe && i == 0)
+            color = u"#34C759"_s;
+        out.append(QVariantMap{{u"action"_s, actionName(e.action)}, {u"label"_s, l10n::tr(e.label)}, {u"icon"_s, e.icon},
+            {u"destructive"_s, e.destructive}, {u"noFullSwipe"_s, e.noFullSwipe}, {u"color"_s, color}});
+    }
     return out;
 }
 
 } // namespace
+
+QVariantList VoiceListModel::listenersOf(const Item& it) const
+{
+    const session::SessionProfile profile = m_container->read(session::sessionProfileProvider);
+    const QString me = profile.profile() ? profile.profile()->username : QString();
+    const qint64 myVersion = profile.profile() ? profile.profile()->avatarVersion : 0;
+    const auto directory = m_container->read(data::directoryProvider);
+    const ColleagueMap colleagues = directory.settled() ? colleagueMap(directory.settled()->people) : ColleagueMap();
+    QVariantList out;
+    for (const Listener& l : it.listeners) {
+        out.append(QVariantMap{{u"name"_s, l.name}, {u"username"_s, l.username}, {u"at"_s, l.at},
+            {u"version"_s, photoVersionOf(l.username, me, myVersion, colleagues)},
+            // The words are translated and the digits localised by the view's text.
+            {u"when"_s, l.at.isValid() && l.at.toSecsSinceEpoch() > 0 ? l10n::formatWhen(l.at) : QString()}});
+    }
+    return out;
+}
 
 VoiceListModel::VoiceListModel(QObject* parent)
     : VoiceListModel(state::Container::app(), parent)
@@ -84,7 +122,14 @@ void VoiceListModel::follow()
         m_subs.push_back(m_container->listen(data::voicemailProvider, again));
     m_subs.push_back(m_container->listen(inboxStateProvider, again));
     m_subs.push_back(m_container->listen(session::apiProvider, again));
-    m_subs.push_back(m_container->listen(recents::recordingPlaybackProvider, [this](const auto&) { emit playbackChanged(); }));
+    // The listeners' faces show the pictures of the directory and of the user's own profile;
+    // "Message" needs the server's SMS channels.
+    m_subs.push_back(m_container->listen(data::directoryProvider, again));
+    m_subs.push_back(m_container->listen(session::sessionProfileProvider, again));
+    m_subs.push_back(m_container->listen(startChannelsProvider, again));
+    auto played = [this](const auto&) { emit playbackChanged(); };
+    m_subs.push_back(m_container->listen(recents::recordingPlaybackProvider, played));
+    m_subs.push_back(m_container->listen(audio::clipPlayerProvider, played));
     m_starts = std::make_unique<ClipStartWatch>(*m_container, [this](const QString& clipId) { started(clipId); });
     refresh();
 }
@@ -167,7 +212,7 @@ void VoiceListModel::refresh()
             {u"number"_s, it.number},
             {u"canCallBack"_s, !it.number.isEmpty()},
             {u"shareId"_s, it.shareId},
-            {u"listeners"_s, listenersOf(it.listeners)},
+            {u"listeners"_s, listenersOf(it)},
         });
         offset += cardHeight;
     }
@@ -187,12 +232,14 @@ QString VoiceListModel::clipError() const
     if (!m_container)
         return {};
     const recents::Playback p = m_container->read(recents::recordingPlaybackProvider);
-    if (!p.error || !p.call)
-        return {};
-    for (const Item& it : m_items)
-        if (it.clipId == p.call->id)
-            return l10n::tr(*p.error);
-    return {};
+    if (p.error && p.call) {
+        for (const Item& it : m_items)
+            if (it.clipId == p.call->id)
+                return l10n::tr(*p.error);
+    }
+    // The greetings play through the clip player, which keeps its last failure for this list.
+    const audio::ClipState clip = m_container->read(audio::clipPlayerProvider);
+    return !m_feedback && clip.error ? l10n::tr(*clip.error) : QString();
 }
 
 VoiceClip VoiceListModel::clipOf(const Item& it) const
@@ -259,6 +306,94 @@ void VoiceListModel::copyId(const QString& id)
 {
     if (const Item* it = item(id); it && !it->shareId.isEmpty())
         QGuiApplication::clipboard()->setText(it->shareId);
+}
+
+QVariantMap VoiceListModel::actions(const QString& id) const
+{
+    const Item* it = item(id);
+    if (!it)
+        return {};
+    const VoiceCardFacts facts{it->number, it->internal, !m_feedback && canSendSms(*m_container), it->shareId, it->isNew};
+    return {{u"menu"_s, entries(voiceMenu(facts), false)}, {u"leading"_s, entries(voiceExtras(facts), true)},
+            {u"trailing"_s, entries(voiceTrailing(facts), true)}};
+}
+
+void VoiceListModel::run(const QString& id, const QString& action)
+{
+    const Item* it = item(id);
+    if (!it)
+        return;
+    if (action == actionName(VoiceAction::callBack)) {
+        callBack(id);
+    } else if (action == actionName(VoiceAction::message)) {
+        message(*it);
+    } else if (action == actionName(VoiceAction::copyId)) {
+        copyId(id);
+        emit toast(m_feedback ? u"Feedback ID copied"_s : u"Voicemail ID copied"_s);
+    } else if (action == actionName(VoiceAction::fullSize)) {
+        emit fullSizeAsked(id);
+    } else if (action == actionName(VoiceAction::toggleHeard)) {
+        toggleHeard(id);
+    } else if (action == actionName(VoiceAction::remove)) {
+        remove(id);
+    }
+}
+
+void VoiceListModel::message(const Item& it)
+{
+    if (it.number.isEmpty() || it.internal || m_feedback)
+        return;
+    const auto channels = startChannelsOf(*m_container, m_container->read(session::apiProvider));
+    if (!channels || channels->isEmpty())
+        return;
+    const recents::SmsStart start = recents::smsStart(*channels);
+    if (start.channel.isEmpty())
+        emit smsChannelAsked(it.id, start.choices);
+    else
+        textFrom(it.id, start.channel);
+}
+
+void VoiceListModel::textFrom(const QString& id, const QString& channel)
+{
+    const Item* it = item(id);
+    if (!it || it->number.isEmpty() || channel.isEmpty())
+        return;
+    std::weak_ptr<bool> alive = m_alive;
+    textNumber(*m_container, it->number, channel, [this, alive](const QString& failure) {
+        if (!alive.expired() && !failure.isEmpty())
+            emit failed(failure);
+    });
+}
+
+void VoiceListModel::reload(const QJSValue& done)
+{
+    reload([done]() mutable {
+        if (done.isCallable())
+            done.call();
+    });
+}
+
+void VoiceListModel::reload(std::function<void()> done)
+{
+    if (!m_container)
+        return;
+    QPointer<VoiceListModel> self(this);
+    auto finished = [self, done = std::move(done)](std::exception_ptr) {
+        // A failure shows in the list's own state; the pull only stops waiting.
+        if (self && done)
+            done();
+    };
+    if (m_feedback)
+        navigation::refetch(*m_container, feedbackProvider, std::move(finished));
+    else
+        navigation::reloadSection(*m_container, navigation::AppSection::voicemail, std::move(finished));
+}
+
+double VoiceListModel::rowHeight(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return 0;
+    return m_rows[row].toMap().value(u"row"_s) == u"day"_s ? headingHeight : cardHeight;
 }
 
 void VoiceListModel::showAll() { m_container->notifier(inboxStateProvider).setVoicemailFocus(std::nullopt); }

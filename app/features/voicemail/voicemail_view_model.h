@@ -12,9 +12,11 @@
 
 #include "core/state/container.h"
 
+#include <QJSValue>
 #include <QObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +57,19 @@ public:
 
     // A card's playback: {playing, loading, progress, mine}.
     Q_INVOKABLE QVariantMap playback(const QString& clipId) const;
+    // A card's actions, each {action, label (translated), icon, destructive, noFullSwipe, color}:
+    // {menu, leading, trailing}; `color` is "" where the view's tint belongs. `run` carries one out.
+    Q_INVOKABLE QVariantMap actions(const QString& id) const;
+    Q_INVOKABLE void run(const QString& id, const QString& action);
+    // An SMS to the voicemail's caller from the channel picked (after smsChannelAsked).
+    Q_INVOKABLE void textFrom(const QString& id, const QString& channel);
+    // Fetches the list again and calls `done` once it is back (the voicemail list as the Inbox
+    // reloads it, the feedback recordings on their own).
+    Q_INVOKABLE void reload(const QJSValue& done);
+    void reload(std::function<void()> done);
+    // The row (as in `rows`) the list should bring into view for the found item, and the
+    // height of each row, for the list's scroll towards it.
+    Q_INVOKABLE double rowHeight(int row) const;
     // The item's clip as the recording player and sheet take it.
     Q_INVOKABLE QVariant record(const QString& id) const;
     // Card actions, by the item's id.
@@ -74,12 +89,20 @@ Q_SIGNALS:
     void playbackChanged();
     // An action failed with the server's message while this list lived.
     void failed(const QString& message);
+    // A done toast (English).
+    void toast(const QString& message);
+    // The card's recording in the full player.
+    void fullSizeAsked(const QString& id);
+    // The caller can be texted from several channels: [{label, icon, value (the channel id)}].
+    void smsChannelAsked(const QString& id, const QVariantList& channels);
 
 private:
     struct Item;
     void follow();
     void refresh();
     void started(const QString& clipId);
+    void message(const Item& item);
+    QVariantList listenersOf(const Item& item) const;
     const Item* item(const QString& id) const;
     VoiceClip clipOf(const Item& item) const;
     ActionHooks hooks();

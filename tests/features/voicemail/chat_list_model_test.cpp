@@ -67,10 +67,10 @@ TEST_F(ChatList, RowsFollowTheLineFilter)
 {
     ChatListModel list(&f.c);
     KIVO_WAIT_EQ(list.status(), u"list"_s);
-    EXPECT_EQ(column(list.rows(), "id"), (QStringList{"conv-1", "conv-2", "conv-3"}));
-    EXPECT_EQ(column(list.rows(), "preview").last(), "Office SMS · Thanks!") << "every conversation listed: the line first";
-    EXPECT_EQ(column(list.rows(), "nextId"), (QStringList{"conv-2", "conv-3", ""}));
-    EXPECT_EQ(column(list.rows(), "draft"), (QStringList{"", "Agenda for Monday", ""}));
+    EXPECT_EQ(column(list.rows(), "id"), (QStringList{"conv-3", "conv-1", "conv-2"})) << "the server's order";
+    EXPECT_EQ(column(list.rows(), "preview").first(), "Office SMS · Thanks!") << "every conversation listed: the line first";
+    EXPECT_EQ(column(list.rows(), "nextId"), (QStringList{"conv-1", "conv-2", ""}));
+    EXPECT_EQ(column(list.rows(), "draft"), (QStringList{"", "", "Agenda for Monday"}));
 
     f.c.notifier(chatLineFilterProvider).set(u""_s);
     f.c.flush();
@@ -150,8 +150,8 @@ TEST_F(ChatList, TheNarrowPaneKeepsAClosedChatWhileItSlidesOut)
     ChatPaneModel pane(&f.c);
     KIVO_WAIT_EQ(list.status(), u"list"_s);
     EXPECT_FALSE(pane.open());
-    EXPECT_TRUE(pane.coversAt(719));
-    EXPECT_FALSE(pane.coversAt(720));
+    EXPECT_TRUE(pane.coversAt(559));
+    EXPECT_FALSE(pane.coversAt(560));
 
     list.select(u"conv-1"_s);
     f.c.flush();

@@ -1,10 +1,12 @@
-// The Inbox's chats in QML over a fake conversation list (fake_inbox.h) and one fake
+// The Inbox in QML over a fake conversation list and voicemail (fake_inbox.h) and one fake
 // conversation (fake_chat.h): rows open the chat, beside the list when wide and over it when
-// narrow, and closing slides it away.
+// narrow, and closing slides it away; a voicemail the search found far down the list flashes.
 #include "fake_chat.h"
 #include "fake_inbox.h"
+#include "features/voicemail/inbox_state.h"
 #include "quick_test_support.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
@@ -40,7 +42,16 @@ public Q_SLOTS:
             kivo::fakes::useFakeChat(c, QJsonObject{{"me", "sara"}, {"generate", QJsonObject{{"count", 30}}},
                 {"conversation", QJsonObject{{"id", "conv-1"}, {"kind", "direct"},
                     {"participants", QJsonArray{QJsonObject{{"username", "reza"}, {"name", "Reza Karimi"}}}}}}});
-            kivo::fakes::useFakeInbox(c, QJsonDocument::fromJson(world).object());
+            QJsonObject inbox = QJsonDocument::fromJson(world).object();
+            // Forty voicemails a day apart, far more than the list builds at once; the search
+            // found the oldest.
+            QJsonArray voicemails;
+            for (int i = 1; i <= 40; ++i)
+                voicemails.append(QJsonObject{{"id", QStringLiteral("vm-%1").arg(i)}, {"callerNumber", "0912000000"},
+                    {"timestamp", QStringLiteral("now-%1").arg(i * 86400)}, {"duration", 5}, {"status", "read"}});
+            inbox.insert("voicemails", voicemails);
+            kivo::fakes::useFakeInbox(c, inbox);
+            c.notifier(kivo::inbox::voicemailFoundProvider).show(QStringLiteral("vm-40"));
         });
     }
 };

@@ -47,8 +47,12 @@ TEST(ChatListRules, TheListsStates)
     EXPECT_EQ(listState(true, true, 3, 3), ChatListState::list) << "a failed reload keeps the list";
     EXPECT_EQ(listState(true, false, 0, 0), ChatListState::noChats);
     EXPECT_EQ(listState(true, false, 3, 0), ChatListState::nothingMatches);
-    EXPECT_TRUE(splitsChat(720));
-    EXPECT_FALSE(splitsChat(719));
+    // A desktop window's wide layout leaves the Inbox some 600 px beside the sidebar and the
+    // phone panel: the list and the chat stand side by side there.
+    EXPECT_TRUE(splitsChat(560));
+    EXPECT_FALSE(splitsChat(559));
+    EXPECT_EQ(chatListWidth(600), 280);
+    EXPECT_EQ(chatListWidth(720), 340);
 }
 
 TEST(ChatListRules, RowsShowDraftsChannelsTimesAndColleagues)

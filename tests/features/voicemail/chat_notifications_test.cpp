@@ -3,6 +3,7 @@
 #include "chat_ids.h"
 #include "features/voicemail/chat_notifications.h"
 #include "features/voicemail/chat_providers.h"
+#include "features/voicemail/chat_screen_model.h"
 #include "features/voicemail/inbox_state.h"
 #include "chat_test_support.h"
 #include "wait.h"
@@ -141,6 +142,24 @@ TEST_F(ChatNotifications, TheOpenChatIsQuietOnlyWhileTheUserLooksAtIt)
         KIVO_WAIT_FOR(shown().contains("chat:conv-3"));
         EXPECT_EQ(shown().contains("chat:conv-1"), k.notified) << k.what;
     }
+}
+
+// Reading a chat lowers its count at once: the next message in it notifies although no server
+// event followed the read mark.
+TEST_F(ChatNotifications, AChatJustReadNotifiesItsNextMessage)
+{
+    start();
+    window.visible = true;
+    window.minimized = false;
+    window.setFocused(true);
+    {
+        ChatScreenModel screen(&f.c);
+        screen.setConversationId(u"conv-1"_s);
+        screen.setViewing(true);
+        KIVO_WAIT_EQ(f.c.read(unreadChatProvider), 2);
+    }
+    arrives("conv-1");
+    KIVO_WAIT_EQ(shown(), QStringList{"chat:conv-1"});
 }
 
 TEST_F(ChatNotifications, ANewSessionPrimesAgain)

@@ -48,15 +48,16 @@ TEST_F(ChatProviders, TheListReadsTheServerAndReloadsOnInboxEvents)
     f.signInAs(server().address(), server().signIn());
     keep(chatConversationsProvider);
     keep(unreadChatProvider);
+    // In the server's order: the newest conversation first.
     const auto list = conversations();
     ASSERT_EQ(list.size(), 3);
-    EXPECT_EQ(list[0].id, "conv-1");
-    EXPECT_TRUE(list[0].direct);
-    EXPECT_EQ(list[0].participants, (QList<ChatParticipant>{{"Reza Karimi", "reza"}}));
-    EXPECT_EQ(list[0].lastBody, "See you at the sync");
-    EXPECT_GT(list[0].lastMessageAt, 0);
-    EXPECT_EQ(list[1].participants.size(), 2);
-    EXPECT_EQ(list[2].channelId, "sms-1");
+    EXPECT_EQ(list[0].channelId, "sms-1");
+    EXPECT_EQ(list[1].id, "conv-1");
+    EXPECT_TRUE(list[1].direct);
+    EXPECT_EQ(list[1].participants, (QList<ChatParticipant>{{"Reza Karimi", "reza"}}));
+    EXPECT_EQ(list[1].lastBody, "See you at the sync");
+    EXPECT_GT(list[1].lastMessageAt, 0);
+    EXPECT_EQ(list[2].participants.size(), 2);
     EXPECT_EQ(f.c.read(unreadChatProvider), 3);
     EXPECT_TRUE(canSendSms(f.c));
 
@@ -66,7 +67,7 @@ TEST_F(ChatProviders, TheListReadsTheServerAndReloadsOnInboxEvents)
     EXPECT_EQ(f.c.read(unreadChatProvider), 3) << "another kind of event leaves the list alone";
     f.raise("inbox");
     KIVO_WAIT_EQ(f.c.read(unreadChatProvider), 4);
-    EXPECT_EQ(conversations()[1].lastBody, "One more");
+    EXPECT_EQ(conversations()[0].lastBody, "One more") << "the conversation with news comes first";
 }
 
 TEST_F(ChatProviders, AReloadKeepsTheEarlierListWhileItRunsAndAfterItFails)

@@ -35,7 +35,6 @@ class ScriptedChat final : public ChatSource {
 public:
     QString me() const override { return QStringLiteral("sara"); }
     bool ready() const override { return true; }
-    void conversations(api::ApiCallback<api::ChatInbox>) override {}
     void page(const QString&, const api::ChatPageQuery& q, api::ApiCallback<api::ChatPage> done) override
     {
         pages.push_back({{}, q, std::move(done)});

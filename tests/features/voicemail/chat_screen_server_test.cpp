@@ -3,6 +3,7 @@
 // conversation and body and shows once, whether the screen or another part of the app sent it.
 #include "features/voicemail/chat_screen_model.h"
 #include "features/voicemail/chat_drafts.h"
+#include "features/voicemail/chat_providers.h"
 #include "features/voicemail/chat_sends.h"
 
 #include "core/api/kivo_api.h"
@@ -119,6 +120,78 @@ TEST(ChatScreenServer, PagesBackUntilTheServerHasNoOlderMessages)
     model.scrolled(10000, 0, true);
     model.scrolled(10000, 0, true);
     EXPECT_EQ(bed.server->requests("/api/phone/inbox/messages").size(), asked);
+}
+
+// The header is the Inbox's own conversation (no list fetched again for it) with the colleague's
+// picture, presence and extension from the directory; reading the chat lowers the unread count
+// at once, without waiting for a server event.
+TEST(ChatScreenServer, TheHeaderComesFromTheListAndAReadMarkLowersTheCount)
+{
+    ChatServerBed bed;
+    ASSERT_TRUE(bed.start()) << bed.failure().toStdString();
+    bed.c.overrideWith(meProvider, state::overrideValue(meProvider, QStringLiteral("sara")));
+    auto keepList = bed.c.listen(chatConversationsProvider, [](const auto&) {});
+    auto keepCount = bed.c.listen(unreadChatProvider, [](int) {});
+    KIVO_WAIT_EQ(bed.c.read(unreadChatProvider), 3);
+    const auto listFetches = [&] {
+        int n = 0;
+        for (const QJsonValue& r : bed.server->requests("/api/phone/inbox/conversations"))
+            n += r.toObject().value("method").toString() == "GET";
+        return n;
+    };
+    const int fetched = listFetches();
+
+    ChatScreenModel model(&bed.c);
+    model.setConversationId(QStringLiteral("conv-1"));
+    KIVO_WAIT_FOR(!model.loading() && model.callNumber() == QStringLiteral("102"));
+    EXPECT_EQ(model.title(), QStringLiteral("Reza Karimi"));
+    EXPECT_EQ(model.avatarUser(), QStringLiteral("reza"));
+    EXPECT_NE(model.presence(), QString()) << "the directory's presence mark";
+    EXPECT_EQ(listFetches(), fetched);
+
+    model.setViewing(true);
+    KIVO_WAIT_EQ(bed.c.read(unreadChatProvider), 2);
+    EXPECT_EQ(model.title(), QStringLiteral("Reza Karimi"));
+}
+
+// The server stops answering: a chat opened again (leaving the Inbox and coming back) keeps its
+// title and the messages it showed, says what is wrong, and loads again on "Try again"; one never
+// shown before says it too instead of loading for good.
+TEST(ChatScreenServer, AnOutageKeepsWhatWasShownAndSaysWhy)
+{
+    ChatServerBed bed;
+    ASSERT_TRUE(bed.start()) << bed.failure().toStdString();
+    auto keepList = bed.c.listen(chatConversationsProvider, [](const auto&) {});
+    int shown = 0;
+    {
+        ChatScreenModel first(&bed.c);
+        first.setConversationId(QStringLiteral("conv-long"));
+        KIVO_WAIT_FOR(!first.loading() && first.title() == QStringLiteral("Long chat"));
+        shown = first.rows()->rowCount();
+    }
+    const QJsonObject down{{"path", "/api/phone/inbox/messages"}, {"method", "GET"}, {"status", 503},
+        {"json", QJsonObject{{"error", "The server is down for a moment."}}}, {"times", 1}};
+    bed.server->script(down);
+
+    ChatScreenModel again(&bed.c);
+    again.setConversationId(QStringLiteral("conv-long"));
+    EXPECT_FALSE(again.loading()) << "what it showed is there at once";
+    EXPECT_EQ(again.rows()->rowCount(), shown);
+    KIVO_WAIT_EQ(again.problem(), QStringLiteral("The server is down for a moment."));
+    EXPECT_EQ(again.title(), QStringLiteral("Long chat"));
+    EXPECT_EQ(again.rows()->rowCount(), shown);
+    again.retry();
+    KIVO_WAIT_EQ(again.problem(), QString());
+    EXPECT_EQ(again.rows()->rowCount(), shown);
+
+    bed.server->script(down);
+    ChatScreenModel never(&bed.c);
+    never.setConversationId(QStringLiteral("conv-2"));
+    KIVO_WAIT_FOR(!never.problem().isEmpty());
+    EXPECT_TRUE(never.loading()) << "nothing to show: the screen says why in its place";
+    never.retry();
+    KIVO_WAIT_FOR(!never.loading());
+    EXPECT_EQ(never.problem(), QString());
 }
 
 TEST(ChatScreenServer, ASentMessageIsPostedAndShowsOnce)

@@ -1,7 +1,9 @@
 // The Inbox's rules as tables: reading feedback recordings and greetings from the server's
 // JSON, the greeting codes, which voicemails and recordings the lists show, the mailbox choices
 // of the filter menu, the shown segment and a voicemail card's lines.
+#include "features/voicemail/colleague_map.h"
 #include "features/voicemail/inbox_filters.h"
+#include "features/voicemail/voice_card_actions.h"
 #include "features/voicemail/voicemail_greetings.h"
 
 #include "core/api/json_read.h"
@@ -241,6 +243,64 @@ TEST(VoicemailCard, TitleAndSubtitle)
         EXPECT_EQ(lines.title, QString::fromLatin1(c.title)) << c.name;
         EXPECT_EQ(lines.subtitle, QString::fromUtf8(c.subtitle)) << c.name;
     }
+}
+
+// What a card offers, as its menu and the two sides of its swipe.
+TEST(VoiceCardActions, ExtrasFollowWhatTheCallerAndTheServerAllow)
+{
+    using A = VoiceAction;
+    const auto actions = [](const QList<VoiceActionEntry>& list) {
+        QList<A> out;
+        for (const VoiceActionEntry& e : list)
+            out.append(e.action);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        VoiceCardFacts facts;
+        QList<A> extras;
+    };
+    const Case cases[] = {
+        {"an outside caller where SMS can be sent", {"0912", false, true, "VM7", true}, {A::callBack, A::message, A::copyId}},
+        {"a colleague is never texted", {"102", true, true, "", true}, {A::callBack}},
+        {"no SMS channel", {"0912", false, false, "", true}, {A::callBack}},
+        {"no number: neither call nor message", {"", false, true, "VM7", true}, {A::copyId}},
+        {"nothing at all (a feedback recording without a share id)", {"", false, false, "", false}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(actions(voiceExtras(c.facts)), c.extras) << c.name;
+        EXPECT_EQ(actions(voiceMenu(c.facts)), (c.extras + QList<A>{A::fullSize, A::toggleHeard, A::remove})) << c.name;
+        EXPECT_EQ(actions(voiceTrailing(c.facts)), (QList<A>{A::toggleHeard, A::remove})) << c.name;
+    }
+}
+
+TEST(VoiceCardActions, HeardOrNewAndAProtectedDelete)
+{
+    const VoiceCardFacts fresh{"0912", false, false, "", true};
+    VoiceCardFacts heard = fresh;
+    heard.isNew = false;
+    EXPECT_EQ(voiceMenu(fresh)[2].label, "Mark as heard");
+    EXPECT_EQ(voiceMenu(heard)[2].label, "Mark as new");
+    EXPECT_EQ(voiceTrailing(fresh)[0].label, "Heard");
+    EXPECT_EQ(voiceTrailing(heard)[0].label, "New");
+    const VoiceActionEntry remove = voiceTrailing(fresh)[1];
+    EXPECT_TRUE(remove.destructive);
+    EXPECT_TRUE(remove.noFullSwipe);
+    EXPECT_TRUE(voiceMenu(fresh).last().destructive);
+}
+
+// A listener's face: the user's own picture for the user, else the colleague's, else none.
+TEST(ListenerFaces, PictureVersions)
+{
+    api::Colleague reza;
+    reza.username = "Reza";
+    reza.avatarVersion = 7;
+    const ColleagueMap colleagues = colleagueMap({reza});
+    EXPECT_EQ(photoVersionOf("sara", "Sara", 3, colleagues), 3);
+    EXPECT_EQ(photoVersionOf("SARA", "sara", 0, colleagues), 0) << "the user without a picture";
+    EXPECT_EQ(photoVersionOf("reza", "sara", 3, colleagues), 7);
+    EXPECT_EQ(photoVersionOf("ali", "sara", 3, colleagues), 0);
+    EXPECT_EQ(photoVersionOf("", "", 3, colleagues), 0);
 }
 
 } // namespace

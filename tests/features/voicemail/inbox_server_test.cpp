@@ -4,10 +4,13 @@
 // from the private cache.
 #include "provider_test_support.h"
 #include "wait.h"
+#include "features/voicemail/chat_providers.h"
 #include "features/voicemail/feedback_view_data.h"
+#include "features/voicemail/inbox_state.h"
 #include "features/voicemail/voice_card.h"
 #include "features/voicemail/voicemail_greetings_actions.h"
 #include "features/voicemail/voicemail_view_actions.h"
+#include "features/voicemail/voicemail_view_model.h"
 
 #include "core/audio/clip_player.h"
 #include "core/audio/media_cache.h"
@@ -18,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -197,6 +201,59 @@ TEST_F(InboxServerTest, RecordingIsRefusedDuringACallAndNeedsTheMailboxsLine)
     b.id = 7;
     b.extension = u"101"_s;
     EXPECT_EQ(greetingLine({{a, true}, {b, false}}, box), 7) << "registered or not, the exact extension";
+}
+
+QStringList sideOf(const VoiceListModel& list, const QString& id, const char* side)
+{
+    QStringList out;
+    for (const QVariant& a : list.actions(id).value(QString::fromLatin1(side)).toList())
+        out << a.toMap().value(u"action"_s).toString();
+    return out;
+}
+
+// A card's actions: a voicemail from outside offers "Message" once the server has named an SMS
+// channel, and texting the caller starts an SMS conversation with the number on that channel;
+// a colleague's voicemail is never texted.
+TEST_F(InboxServerTest, AVoicemailFromOutsideCanBeTextedFromItsCard)
+{
+    VoiceListModel list(&f.c);
+    KIVO_WAIT_EQ(list.status(), u"list"_s);
+    EXPECT_EQ(sideOf(list, u"vm-1"_s, "leading"), (QStringList{u"callBack"_s, u"copyId"_s})) << "no SMS channel known yet";
+    auto keepChats = f.c.listen(chatConversationsProvider, [](const auto&) {});
+    KIVO_WAIT_FOR(sideOf(list, u"vm-1"_s, "leading").contains(u"message"_s));
+    EXPECT_EQ(sideOf(list, u"vm-2"_s, "leading"), (QStringList{u"callBack"_s, u"copyId"_s}));
+    EXPECT_EQ(sideOf(list, u"vm-1"_s, "trailing"), (QStringList{u"toggleHeard"_s, u"remove"_s}));
+    EXPECT_EQ(sideOf(list, u"vm-1"_s, "menu"),
+              (QStringList{u"callBack"_s, u"message"_s, u"copyId"_s, u"fullSize"_s, u"toggleHeard"_s, u"remove"_s}));
+
+    server().clearRequests();
+    list.run(u"vm-1"_s, u"message"_s);
+    KIVO_WAIT_FOR(f.c.read(pendingChatProvider).has_value());
+    const QJsonArray posts = server().requests(u"/api/phone/inbox/conversations"_s);
+    ASSERT_FALSE(posts.isEmpty());
+    const QJsonObject body = QJsonDocument::fromJson(posts[0].toObject().value("body"_L1).toString().toUtf8()).object();
+    EXPECT_EQ(body, (QJsonObject{{"channel", "sms-1"}, {"external", "09127654321"}}));
+    EXPECT_EQ(f.c.read(inboxKindProvider), InboxKind::chat);
+}
+
+// Pulling a list down waits for its reload: the voicemail list as the Inbox reloads it, the
+// feedback list for its recordings.
+TEST_F(InboxServerTest, PullingAListWaitsForItsReload)
+{
+    for (const char* kind : {"voicemail", "feedback"}) {
+        VoiceListModel list(&f.c);
+        list.setKind(QString::fromLatin1(kind));
+        KIVO_WAIT_EQ(list.status(), u"list"_s);
+        const QString path = kind == std::string_view("voicemail") ? u"/api/phone/voicemails"_s : u"/api/phone/feedback"_s;
+        server().script({{"path", path}, {"method", "GET"}, {"delay", 0.3}, {"times", 1},
+            {"json", kind == std::string_view("voicemail") ? QJsonValue(QJsonObject{{"voicemails", QJsonArray{}}})
+                                                          : QJsonValue(QJsonObject{{"recordings", QJsonArray{}}})}});
+        bool done = false;
+        list.reload([&] { done = true; });
+        EXPECT_FALSE(done) << kind;
+        KIVO_WAIT_FOR(done);
+        EXPECT_EQ(list.status(), u"empty"_s) << kind << ": done once the new list is there";
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "features/voicemail/voicemail_greetings_model.h"
 #include "features/voicemail/voicemail_view_model.h"
 
+#include "core/audio/clip_player.h"
 #include "core/data/data_providers.h"
 
 #include <QJsonDocument>
@@ -243,6 +244,23 @@ TEST(VoiceListModel, FeedbackFailsOnEveryFailedLoadAndHasNoNoMatchState)
     const auto loaded = w.c.read(feedbackFeed);
     w.set(feedbackFeed, loaded.failed(std::make_exception_ptr(api::KivoApiException(u"No."_s))));
     EXPECT_EQ(list.status(), u"error"_s) << "even with a list loaded before";
+}
+
+// A greeting plays through the clip player: its failure shows above the voicemail list, and
+// only there.
+TEST(VoiceListModel, AGreetingThatCouldNotPlayShowsAboveTheVoicemail)
+{
+    World w;
+    audio::ClipState failed;
+    failed.clipId = u"greeting-default-101-busy"_s;
+    failed.error = u"The greeting could not be played."_s;
+    w.c.overrideWith(audio::clipPlayerProvider, state::overrideValue(audio::clipPlayerProvider, failed));
+    w.voicemails({vm(R"({"id": "a", "timestamp": 1})")});
+    VoiceListModel voicemail(&w.c);
+    EXPECT_EQ(voicemail.clipError(), u"The greeting could not be played."_s);
+    VoiceListModel feedback(&w.c);
+    feedback.setKind(u"feedback"_s);
+    EXPECT_EQ(feedback.clipError(), QString());
 }
 
 TEST(VoicemailGreetingsModel, RowsAndWhatEachMayDo)

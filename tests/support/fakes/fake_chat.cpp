@@ -1,6 +1,7 @@
 #include "fake_chat.h"
 
 #include "core/data/kivo_topics.h"
+#include "features/voicemail/chat_providers.h"
 #include "core/state/clock.h"
 
 #include <QDateTime>
@@ -42,11 +43,6 @@ FakeChat::FakeChat(state::Container& container, const QJsonObject& f)
     std::sort(m_messages.begin(), m_messages.end(), [](auto& a, auto& b) { return idOf(a) < idOf(b); });
     if (m_conversation.isEmpty())
         m_conversation = QJsonObject{{"id", "conv-1"}, {"kind", "direct"}, {"participants", QJsonArray{}}};
-}
-
-void FakeChat::conversations(api::ApiCallback<api::ChatInbox> done)
-{
-    QTimer::singleShot(0, this, [this, done] { done(api::ChatInbox{{m_conversation}, {}}); });
 }
 
 void FakeChat::page(const QString&, const api::ChatPageQuery& q, api::ApiCallback<api::ChatPage> done)
@@ -138,6 +134,16 @@ void useFakeChat(state::Container& container, const QJsonObject& fixture)
     auto fake = std::make_shared<FakeChat>(container, fixture);
     container.overrideWith(inbox::chatSourceProvider,
         state::overrideValue(inbox::chatSourceProvider, std::shared_ptr<inbox::ChatSource>(fake)));
+    using List = QList<inbox::ChatConversation>;
+    List list;
+    try {
+        list = inbox::conversationsOf({fake->conversation()}, fake->me());
+    } catch (const std::exception&) {
+        // A fixture's conversation the app cannot read: the screen shows no header.
+    }
+    container.overrideWith(inbox::chatConversationsProvider, std::make_shared<state::AsyncProvider<List>>(
+        inbox::chatConversationsProvider.name(), [list](state::Ref&, state::Resolver<List> done) { done(list); }));
+    container.overrideWith(inbox::meProvider, state::overrideValue(inbox::meProvider, fake->me()));
 }
 
 FakeChat* fakeChatOf(state::Container& container)

@@ -28,8 +28,9 @@ public:
     FakeChat(state::Container& container, const QJsonObject& fixture);
 
     QString me() const override { return m_me; }
+    // The conversation as the server sends it.
+    QJsonObject conversation() const { return m_conversation; }
     bool ready() const override { return true; }
-    void conversations(api::ApiCallback<api::ChatInbox> done) override;
     void page(const QString& conversation, const api::ChatPageQuery& query, api::ApiCallback<api::ChatPage> done) override;
     void send(const QString& conversation, const QString& text, api::ApiCallback<qint64> done) override;
     void read(const QString& conversation, api::ApiCallback<api::Done> done) override;
@@ -57,6 +58,8 @@ private:
     bool m_noSearch = false;
 };
 
+// Also the conversation list (the one conversation) and the signed-in user name, unless the
+// fake Inbox puts its own list in afterwards.
 void useFakeChat(state::Container& container, const QJsonObject& fixture);
 // The container's fake, or none when it has another source.
 FakeChat* fakeChatOf(state::Container& container);

@@ -4,7 +4,7 @@ import Kivo.Inbox
 
 Item {
     id: root
-    width: 600
+    width: 500
     height: 700
 
     InboxView {
@@ -27,13 +27,14 @@ Item {
         }
 
         function init() {
-            root.width = 600
+            root.width = 500
+            inbox.model.select(0)
             tryVerify(() => findChild(inbox, "chatListView") !== null)
             findChild(inbox, "chatListView").list.closeChat()
         }
 
         function test_a_row_opens_the_chat_over_a_narrow_list_and_closing_slides_it_away() {
-            tryVerify(() => row("conv-1") !== null)
+            tryVerify(() => row("conv-1") !== null && row("conv-2") !== null)
             compare(findChild(row("conv-2"), "chatRowDraft").text, "Agenda")
             const pane = findChild(inbox, "chatPane")
             tryVerify(() => !pane.visible)
@@ -50,6 +51,20 @@ Item {
             verify(row("conv-1") !== null, "the list stayed built beneath")
         }
 
+        function test_a_found_voicemail_far_down_the_list_is_brought_into_view_and_flashed() {
+            inbox.model.select(1)
+            let voicemail = null
+            tryVerify(() => (voicemail = findChild(inbox, "voicemailList")) !== null && voicemail.list.status === "list")
+            compare(voicemail.list.foundId, "vm-40")
+            const rows = findChild(voicemail, "voiceRows")
+            verify(voicemail.list.foundRow > 20, "the card lies far beyond the rows built at first")
+            tryVerify(() => findChild(rows, "voiceCard-vm-40") !== null, 5000, "its row is built")
+            tryCompare(voicemail.list, "foundId", "", 8000, "it flashed, and the flash cleared it")
+            const card = findChild(rows, "voiceCard-vm-40")
+            const top = card.mapToItem(rows, 0, 0).y
+            verify(top >= 0 && top + card.height <= rows.height, "it is in view: " + top)
+        }
+
         function test_wide_the_chat_stands_beside_the_list() {
             root.width = 1000
             const list = findChild(inbox, "chatListView")
@@ -64,7 +79,20 @@ Item {
             tryCompare(findChild(row("conv-2"), "chatRowDraft"), "visible", false, 2000,
                        "the open chat's draft is in its composer")
             findChild(inbox, "chatListView").list.closeChat()
-            root.width = 600
+            root.width = 500
+        }
+
+        function test_escape_closes_the_chat_beside_the_list() {
+            root.width = 1000
+            const list = findChild(inbox, "chatListView")
+            tryVerify(() => list.split && row("conv-1") !== null)
+            mouseClick(row("conv-1"))
+            const area = findChild(inbox, "chatSplitArea")
+            tryVerify(() => findChild(area, "chatTitle") !== null)
+            tryVerify(() => findChild(area, "chatComposerField") !== null && findChild(area, "chatComposerField").activeFocus)
+            keyClick(Qt.Key_Escape)
+            tryCompare(list.list, "selectedId", "", 2000, "Escape leaves the conversation")
+            root.width = 500
         }
     }
 }

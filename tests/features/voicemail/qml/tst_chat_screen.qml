@@ -196,17 +196,19 @@ Item {
             settle();
             screen.toNewest();
             let label = null;
+            let row = null;
             tryVerify(() => {
                 for (let i = 0; i < screen.list.count; ++i) {
                     const item = screen.list.itemAtIndex(i);
                     if (item && item.model.isTime) {
+                        row = item;
                         label = findChild(item, "chatTimeRow");
                         return true;
                     }
                 }
                 return false;
             }, 5000, "a time row is shown");
-            const at = new Date(label.parent.model.at * 1000);
+            const at = new Date(row.model.at * 1000);
             mouseClick(label);
 
             let picker = null;
