@@ -84,7 +84,7 @@ Item {
                             width: parent.width - 32
                             hint: "Search by name or extension"
                             text: view.model.query
-                            visible: view.model.phase === "list" || view.model.phase === "empty"
+                            visible: view.model.searchable
                             onEdited: text => { view.model.query = text }
                         }
                     }

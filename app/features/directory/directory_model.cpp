@@ -78,10 +78,9 @@ void DirectoryModel::refilter()
     if (m_phase.isEmpty() || m_phase == QLatin1String("empty") || m_phase == QLatin1String("list"))
         m_phase = m_rows.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
     m_empty = {};
-    if (m_phase == QLatin1String("empty")) {
-        const bool anyone = !visibleRows(m_people, m_keys, m_own, m_live, false, QString()).isEmpty();
-        m_empty = directory::emptyText(anyone, !m_key.isEmpty(), m_availableOnly && offersAvailableFilter(m_live));
-    }
+    m_searchable = !m_rows.isEmpty() || !visibleRows(m_people, m_keys, m_own, m_live, false, QString()).isEmpty();
+    if (m_phase == QLatin1String("empty"))
+        m_empty = directory::emptyText(m_searchable, !m_key.isEmpty(), m_availableOnly && offersAvailableFilter(m_live));
     Q_EMIT changed();
 }
 

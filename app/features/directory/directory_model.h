@@ -36,6 +36,9 @@ class DirectoryModel : public QAbstractListModel {
     Q_PROPERTY(QString emptyIcon READ emptyIcon NOTIFY changed)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+    // Someone besides the user is listed before the search and the filter: there is someone to
+    // search for.
+    Q_PROPERTY(bool searchable READ searchable NOTIFY changed)
 public:
     enum Role {
         displayNameRole = Qt::UserRole + 1,
@@ -66,6 +69,7 @@ public:
     QString emptyIcon() const { return m_empty.icon; }
     QString emptyTitle() const { return m_empty.title; }
     QString emptyText() const { return m_empty.text; }
+    bool searchable() const { return m_searchable; }
 
     // "Try again": the directory is fetched again.
     Q_INVOKABLE void reload();
@@ -114,6 +118,7 @@ private:
     QString m_query;
     QString m_key;
     EmptyText m_empty;
+    bool m_searchable = false;
 };
 
 } // namespace kivo::directory

@@ -157,6 +157,7 @@ TEST_F(DirectoryAgainstServer, ListsColleaguesAndFiltersTheAvailable)
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.phase(), u"empty"_s);
     EXPECT_EQ(model.emptyTitle(), u"No one is available"_s);
+    EXPECT_TRUE(model.searchable()) << "the search field stays while the filter hides everyone";
     model.setAvailableOnly(false);
     model.setQuery(u"mar"_s);
     EXPECT_EQ(column(DirectoryModel::displayNameRole), QStringList{u"Maryam Hosseini"_s});
@@ -227,6 +228,7 @@ TEST_F(DirectoryAgainstServer, AFailedFirstLoadShowsTheMessageAndAFailedReloadKe
     DirectoryModel first(&fresh.c);
     EXPECT_TRUE(QTest::qWaitFor([&] { return first.phase() == u"failed"_s; }, 5000));
     EXPECT_EQ(first.failure(), u"Down."_s);
+    EXPECT_FALSE(first.searchable()) << "nobody to search for";
 }
 
 } // namespace
