@@ -30,7 +30,7 @@ Item {
         width: Math.min(parent.width - 48, 360)
         height: implicitHeight
         visible: body.model.phase === "failed"
-        icon: "globe"
+        icon: "../../Directory/icons/cloud-off"
         title: "Could not load contacts"
         text: body.model.failure
         button: Component {

@@ -221,10 +221,10 @@ void DirectoryModel::run(const QString& extension, const QString& action)
 
 QVariantList DirectoryModel::filterOptions() const
 {
-    QVariantList out{QVariantMap{{QStringLiteral("label"), QStringLiteral("Everyone")}, {QStringLiteral("icon"), QStringLiteral("person")},
+    QVariantList out{QVariantMap{{QStringLiteral("label"), QStringLiteral("Everyone")}, {QStringLiteral("icon"), QStringLiteral("../../Directory/icons/group")},
         {QStringLiteral("selected"), !m_availableOnly}, {QStringLiteral("availableOnly"), false}}};
     if (offersAvailable())
-        out.append(QVariantMap{{QStringLiteral("label"), QStringLiteral("Available")}, {QStringLiteral("icon"), QStringLiteral("check")},
+        out.append(QVariantMap{{QStringLiteral("label"), QStringLiteral("Available")}, {QStringLiteral("icon"), QStringLiteral("../../Directory/icons/dot")},
             {QStringLiteral("iconColor"), widgets::presenceColor(widgets::Presence::available)},
             {QStringLiteral("selected"), m_availableOnly}, {QStringLiteral("availableOnly"), true}});
     return out;

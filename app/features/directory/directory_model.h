@@ -84,7 +84,8 @@ public:
     Q_INVOKABLE QString menuTitle(const QString& extension) const;
     // Does what a menu entry's `action` asks for the colleague with this extension.
     Q_INVOKABLE void run(const QString& extension, const QString& action);
-    // The filter menu's one group: [{label (English), icon, iconColor, selected, availableOnly}];
+    // The filter menu's one group: [{label (English), icon (a kit glyph's name), iconColor,
+    // selected, availableOnly}];
     // "Available" only while it is offered.
     Q_INVOKABLE QVariantList filterOptions() const;
     Q_INVOKABLE void call(const QString& extension);

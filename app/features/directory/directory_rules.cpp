@@ -91,13 +91,14 @@ QString rowSubtitle(const api::Colleague& colleague, bool live, const QString& p
 
 EmptyText emptyText(bool anyone, bool searching, bool availableOnly)
 {
+    static const QString people = QStringLiteral("../../Directory/icons/group");
     if (!anyone)
-        return {QStringLiteral("person"), QStringLiteral("No colleagues yet"),
+        return {people, QStringLiteral("No colleagues yet"),
             QStringLiteral("People with extensions in Kivo appear here.")};
     if (searching)
         return {QStringLiteral("search"), QStringLiteral("No matches"), QStringLiteral("Try another name or extension.")};
     if (availableOnly)
-        return {QStringLiteral("person"), QStringLiteral("No one is available"),
+        return {people, QStringLiteral("No one is available"),
             QStringLiteral("Choose Everyone to see all your colleagues.")};
     return {};
 }

@@ -46,7 +46,7 @@ QString rowSubtitle(const api::Colleague& colleague, bool live, const QString& p
 // What the list says when it shows no one (English): no colleague at all, or none that the
 // search or the filter leaves.
 struct EmptyText {
-    QString icon;
+    QString icon; // a kit glyph's name
     QString title;
     QString text;
     bool operator==(const EmptyText&) const = default;
