@@ -54,7 +54,19 @@ ShellSlots {
             }
         }
     }
-    contacts: Component { DirectoryView { headerActions: Component { HeaderActions {} } } }
+    // The Contacts header's capsule holds Refresh and the filter button.
+    contacts: Component {
+        DirectoryView {
+            id: directoryView
+            headerActions: Component {
+                HeaderActions {
+                    refreshable: true
+                    onRefreshRequested: Navigation.reloadSection(AppSection.Contacts)
+                    DirectoryFilterButton { directory: directoryView.model }
+                }
+            }
+        }
+    }
     continueCall: Component { ContinueCallBanner {} }
     // The settings' Voicemail page holds the greetings of the user's mailboxes.
     settings: Component { SettingsView { voicemailSection: Component { VoicemailGreetingsSection {} } } }

@@ -164,6 +164,8 @@ void check(state::Container& container, std::function<void(const UpdateReport&)>
     container.read(updaterProvider)->check(std::move(done));
 }
 
+bool hasFeed(state::Container& container) { return container.read(updaterProvider)->hasFeed(); }
+
 } // namespace MacUpdater
 
 } // namespace kivo::platform

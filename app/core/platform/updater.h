@@ -39,6 +39,9 @@ public:
     virtual void check(std::function<void(const UpdateReport&)> done) = 0;
     // The outcome of the last check, scheduled or asked for.
     virtual std::optional<UpdateReport> last() const = 0;
+    // Whether there is a feed to check at all; without one the software Kivo was installed
+    // with brings its updates, and a check says so.
+    virtual bool hasFeed() const = 0;
 };
 
 // A feed version against ours: by build number when the feed gives one, else by the dotted
@@ -64,6 +67,7 @@ public:
     void start() override;
     void check(std::function<void(const UpdateReport&)> done) override;
     std::optional<UpdateReport> last() const override { return m_last; }
+    bool hasFeed() const override { return m_feed.has_value(); }
 
 private:
     void schedule(std::chrono::milliseconds delay);
@@ -85,6 +89,7 @@ extern const state::Provider<std::shared_ptr<Updater>> updaterProvider;
 namespace MacUpdater {
 void start(state::Container& container);
 void check(state::Container& container, std::function<void(const UpdateReport&)> done);
+bool hasFeed(state::Container& container);
 } // namespace MacUpdater
 
 } // namespace kivo::platform

@@ -46,6 +46,9 @@ T.AbstractButton {
                 anchors.fill: parent
                 radius: height / 2
                 color: control.checked ? "#34c759" : (KivoTheme.dark ? "#5c787880" : "#29787880")
+                // On a white card the pale track and the white thumb need an edge to be seen.
+                border.width: control.checked || KivoTheme.dark ? 0 : 1
+                border.color: Qt.rgba(0, 0, 0, 0.08)
                 Behavior on color { ColorAnimation { duration: 200 } }
             }
             RectangularGlow {
@@ -53,7 +56,7 @@ T.AbstractButton {
                 visible: !control.down
                 glowRadius: 3
                 spread: 0
-                color: "#26000000"
+                color: KivoTheme.dark ? "#26000000" : "#40000000"
                 cornerRadius: thumb.radius + glowRadius
             }
             Rectangle {

@@ -48,6 +48,7 @@ Item {
         id: input
         objectName: "searchInput"
         activeFocusOnTab: true
+        Accessible.name: { L10n.language; return L10n.tr(root.hint) }
         anchors.left: lead.right
         anchors.right: trail.left
         anchors.verticalCenter: parent.verticalCenter

@@ -107,6 +107,8 @@ Item {
             visible: active
             sourceComponent: row.trailing
             Layout.alignment: Qt.AlignVCenter
+            // A switch or a button right after the text keeps clear of a line that runs long.
+            Layout.leftMargin: valueText.visible ? 0 : 12
         }
     }
 }

@@ -114,37 +114,6 @@ std::pair<QColor, QColor> monogramColors(const QString& name)
     return { QColor::fromRgba(pairs[i][0]), QColor::fromRgba(pairs[i][1]) };
 }
 
-Presence presenceFromName(const QString& name)
-{
-    static const std::pair<const char*, Presence> names[] = {
-        { "available", Presence::available }, { "occupied", Presence::occupied }, { "busy", Presence::busy },
-        { "dnd", Presence::dnd }, { "ringing", Presence::ringing }, { "offline", Presence::offline },
-    };
-    for (const auto& [n, p] : names) {
-        if (name == QLatin1String(n))
-            return p;
-    }
-    return Presence::unknown;
-}
-
-QColor presenceColor(Presence presence)
-{
-    switch (presence) {
-    case Presence::available:
-        return QColor::fromRgba(0xFF34C759);
-    case Presence::busy:
-    case Presence::dnd:
-        return QColor::fromRgba(0xFFFF3B30);
-    case Presence::occupied:
-    case Presence::ringing:
-        return QColor::fromRgba(0xFFFF9F0A);
-    case Presence::offline:
-    case Presence::unknown:
-        break;
-    }
-    return QColor::fromRgba(0xFF8E8E93);
-}
-
 QString glyphName(Glyph glyph)
 {
     switch (glyph) {

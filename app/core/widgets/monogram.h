@@ -1,6 +1,8 @@
 #pragma once
 // What a person's avatar shows without a photo: the initials of a name, the gradient pair
-// chosen from the name, the colour of a presence and the glyph of a service code.
+// chosen from the name and the glyph of a service code (a presence's colour: presence.h).
+#include "presence.h"
+
 #include <QColor>
 #include <QString>
 #include <optional>
@@ -17,12 +19,6 @@ QString monogram(const QString& name);
 std::pair<QColor, QColor> monogramColors(const QString& name);
 int monogramColorIndex(const QString& name);
 quint32 fnv1a32(const QString& text);
-
-enum class Presence { available, occupied, busy, dnd, ringing, offline, unknown };
-// The presence of a name as the server writes it; unknown for anything else.
-Presence presenceFromName(const QString& name);
-
-QColor presenceColor(Presence presence);
 
 enum class Glyph { none, soundWave, starCluster, voicemail, microphone, swapCalls, dialPad, person };
 // The icon file name of a glyph (without folder and extension); "" for none.

@@ -13,26 +13,14 @@ TextHooks textHooks()
 
 QString presenceText(Presence presence, qint64 lastSeenAt, const TextHooks& hooks)
 {
-    switch (presence) {
-    case Presence::available:
-        return hooks.tr(QStringLiteral("Available"));
-    case Presence::occupied:
-        return hooks.tr(QStringLiteral("On a call"));
-    case Presence::busy:
-        return hooks.tr(QStringLiteral("Busy"));
-    case Presence::dnd:
-        return hooks.tr(QStringLiteral("Do not disturb"));
-    case Presence::ringing:
-        return hooks.tr(QStringLiteral("Ringing"));
-    case Presence::unknown:
-        return {};
-    case Presence::offline:
-        break;
+    if (presence != Presence::offline) {
+        const QString word = presenceWord(presence);
+        return word.isEmpty() ? QString() : hooks.tr(word);
     }
     if (lastSeenAt < 0)
         return hooks.tr(QStringLiteral("Last seen recently"));
     if (lastSeenAt == 0)
-        return hooks.tr(QStringLiteral("Offline"));
+        return hooks.tr(presenceWord(presence));
     return hooks.tr(QStringLiteral("Last seen")) + QLatin1Char(' ')
         + hooks.tr(hooks.formatWhen(QDateTime::fromSecsSinceEpoch(lastSeenAt).toLocalTime()));
 }

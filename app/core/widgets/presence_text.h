@@ -1,6 +1,6 @@
 #pragma once
 // The line under a colleague's name that tells their presence.
-#include "monogram.h"
+#include "presence.h"
 
 #include <QDateTime>
 #include <QString>

@@ -119,8 +119,16 @@ Item {
     Connections {
         target: field.Window.window
         ignoreUnknownSignals: true
-        function onActiveFocusItemChanged() {
-            const item = field.Window.window.activeFocusItem
+        function onActiveFocusItemChanged() { reclaim.restart() }
+    }
+    // Once the turn is over: focus that leaves a view as it is torn down (the window changing
+    // layout) passes by a container of the pad, and a grab in the middle of that teardown left
+    // the window's focus on the field as it was destroyed with the view.
+    Timer {
+        id: reclaim
+        interval: 0
+        onTriggered: {
+            const item = field.Window.window ? field.Window.window.activeFocusItem : null
             if (item && item !== input && !input.releasedByEscape && field.visible && field.holds(item))
                 input.forceActiveFocus()
         }

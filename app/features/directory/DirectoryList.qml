@@ -1,72 +1,72 @@
 import QtQuick
 import QtQuick.Controls
+import Kivo.Navigation
 import Kivo.Widgets
 import Kivo.Directory
 import Kivo.L10n
 import Kivo.Theme
 
-// The directory's body: the search field and the colleagues, or the empty, failed or first
-// loading state. Under the glass look it starts below the floating header.
+// The directory's body: the colleagues, or the empty, failed or first loading state. Under the
+// glass look the list starts below the floating header and scrolls on beneath it.
 Item {
     id: body
     property DirectoryModel model
     property Item host
     readonly property real headerHeight: FloatingHeader.height
-
-    SearchField {
-        id: search
-        objectName: "directorySearch"
-        x: 8
-        y: body.headerHeight + 4
-        width: body.width - 16
-        hint: "Search"
-        onEdited: text => body.model.query = text
-        visible: body.model.phase === "list" || body.model.phase === "empty"
-    }
+    // The room the states keep clear of: the header above, the floating navigation below.
+    readonly property real bottomClearance: FloatingNav.clearance
 
     AnimatedKivoMark {
-        anchors.centerIn: parent
+        x: (parent.width - width) / 2
+        y: body.headerHeight + (parent.height - body.headerHeight - height) / 2
         size: 40
         visible: body.model.phase === "loading"
     }
 
     EmptyState {
         objectName: "directoryFailed"
-        anchors.centerIn: parent
+        x: (parent.width - width) / 2
+        y: body.headerHeight + Math.max(0, (parent.height - body.headerHeight - body.bottomClearance - height) / 2)
         width: Math.min(parent.width - 48, 360)
+        height: implicitHeight
         visible: body.model.phase === "failed"
-        icon: "globe"
+        icon: "../../Directory/icons/cloud-off"
         title: "Could not load contacts"
         text: body.model.failure
         button: Component {
-            SettingsButton { text: "Try again"; onClicked: body.model.reload() }
+            SettingsButton {
+                objectName: "directoryRetry"
+                label: "Try again"
+                tap: () => body.model.reload()
+            }
         }
     }
 
     EmptyState {
         objectName: "directoryEmpty"
-        anchors.centerIn: parent
+        x: (parent.width - width) / 2
+        y: body.headerHeight + Math.max(0, (parent.height - body.headerHeight - body.bottomClearance - height) / 2)
         width: Math.min(parent.width - 48, 360)
+        height: implicitHeight
         visible: body.model.phase === "empty"
-        icon: "person"
-        title: "No colleagues yet"
-        text: "People with extensions in Kivo appear here."
+        icon: body.model.emptyIcon
+        title: body.model.emptyTitle
+        text: body.model.emptyText
     }
 
     PullToRefresh {
         anchors.fill: parent
-        anchors.topMargin: search.y + search.height + 4 - body.headerHeight
+        topPadding: 4
         visible: body.model.phase === "list"
-        refresh: () => new Promise(resolve => { body.model.reload(); resolve() })
+        // The spinner turns until the directory is back.
+        refresh: () => new Promise(resolve => body.model.refresh(resolve))
 
         ListView {
             id: list
             objectName: "directoryList"
-            anchors.fill: parent
             leftMargin: 8
             rightMargin: 8
-            bottomMargin: 96
-            boundsBehavior: Flickable.DragOverBounds
+            bottomMargin: body.bottomClearance + 8
             reuseItems: true
             cacheBuffer: 400
             model: body.model
@@ -76,10 +76,10 @@ Item {
                 onOpen: body.model.openCaller(displayName, extension)
                 onCall: body.model.call(extension)
                 onMessage: body.model.message(username)
-                onCopy: body.host.copy(extension)
+                onCopy: body.model.run(extension, "copy")
                 onMenu: (x, y) => {
                     const p = mapToItem(body.host, x, y)
-                    body.host.showRowMenu({ displayName: displayName, username: username, extension: extension }, p.x, p.y)
+                    body.host.showRowMenu(extension, p.x, p.y)
                 }
             }
         }

@@ -15,6 +15,7 @@ SwipeActions {
     required property string presence
     required property int avatarVersion
     required property string subtitle
+    required property bool canMessage
     signal open()
     signal call()
     signal message()
@@ -24,8 +25,8 @@ SwipeActions {
     objectName: "colleague-" + extension
     rowId: "directory-" + extension
     height: 60
-    leading: username === "" ? [] : [{ label: L10n.tr("Message"), icon: "chat-bubble", color: KivoTheme.primary,
-                                       onTap: () => row.message(), noFullSwipe: true }]
+    leading: canMessage ? [{ label: L10n.tr("Message"), icon: "chat-bubble", color: KivoTheme.primary,
+                             onTap: () => row.message(), noFullSwipe: true }] : []
     trailing: [{ label: L10n.tr("Copy"), icon: "copy", color: "#8E8E93", onTap: () => row.copy(), noFullSwipe: true }]
     activeFocusOnTab: true
     Accessible.role: Accessible.Button

@@ -8,13 +8,15 @@ import Kivo.Theme
 
 // The Contacts section: the organisation's colleagues with their extensions and, while the
 // server reports it, their presence. A click opens the caller, a double click calls, a right
-// click opens the row menu; the filter keeps everyone or only those available.
+// click opens the row menu; the filter keeps everyone or only those available. The search
+// field floats in the header with the title, so the list scrolls on beneath both.
 Item {
     id: view
     objectName: "directoryView"
     property var backAction: null
     property real topInset: 0
-    // The section's header actions (Refresh, the Me button), from the shell.
+    // The section's header actions (Refresh, the filter button, the Me button in one capsule),
+    // from the shell; without them (the gallery) the filter button stands alone.
     property Component headerActions: null
     // Tests and the gallery give their own.
     property DirectoryModel model: DirectoryModel {}
@@ -22,30 +24,19 @@ Item {
     Connections {
         target: view.model
         function onFailed(message) { KivoKit.showToast(view, message, { error: true }) }
+        function onNotice(message) { KivoKit.showToast(view, L10n.tr(message)) }
     }
 
-    function showMenu(anchor) {
+    // (x, y) in the view.
+    function showRowMenu(extension, x, y) {
         const m = view.model
-        const options = [{ label: "Everyone", icon: "person", selected: !m.availableOnly,
-                           onTap: () => { m.availableOnly = false } }]
-        if (m.offersAvailable)
-            options.push({ label: "Available", icon: "check", iconColor: "#34C759",
-                           selected: m.availableOnly, onTap: () => { m.availableOnly = true } })
-        KitRules.showFilterMenu(view, anchor, [options])
+        const actions = m.menu(extension).map(e => ({ label: e.label, icon: e.icon, value: () => m.run(extension, e.action) }))
+        KivoKit.showRowMenu(view, actions, m.menuTitle(extension), Qt.point(x, y))
     }
-    // `row`: {displayName, username, extension}; (x, y) in the view.
-    function showRowMenu(row, x, y) {
-        const m = view.model
-        const actions = [{ label: "Call", icon: "phone", value: () => m.call(row.extension) }]
-        if (row.username !== "")
-            actions.push({ label: "Message", icon: "chat-bubble", value: () => m.message(row.username) })
-        actions.push({ label: "Copy extension", icon: "copy", value: () => copy(row.extension) })
-        KivoKit.showRowMenu(view, actions, row.displayName + L10n.partsSeparator + L10n.tr("Ext. " + row.extension),
-                            Qt.point(x, y))
-    }
-    function copy(extension) {
-        view.model.copyExtension(extension)
-        KivoKit.showToast(view, L10n.tr("Extension copied"))
+
+    Component {
+        id: ownActions
+        DirectoryFilterButton { directory: view.model }
     }
 
     SectionScroll {
@@ -58,18 +49,43 @@ Item {
         GlassSection {
             anchors.fill: parent
             header: Component {
-                PanelHeader {
-                    title: "Contacts"
-                    actions: Component {
-                        Row {
-                            spacing: 4
-                            FilterButton {
-                                objectName: "directoryFilter"
-                                active: view.model.availableOnly
-                                ToolTip.text: L10n.tr("Filter")
-                                onOpened: anchor => view.showMenu(anchor)
+                Column {
+                    width: view.width
+                    PanelHeader {
+                        width: parent.width
+                        title: "Contacts"
+                        actions: view.headerActions || ownActions
+                    }
+                    Item {
+                        id: searchRow
+                        width: parent.width
+                        height: search.visible ? search.height + 8 : 0
+                        // Rows scrolled up under the floating field do not show beside or
+                        // below it: the page's colour behind it, melting away below, as the
+                        // edge fade does under the title.
+                        Rectangle {
+                            id: band
+                            readonly property color page: KivoTheme.surface
+                            width: parent.width
+                            height: parent.height + 20
+                            visible: opacity > 0
+                            opacity: searchRow.GlassHeaderStyle.liquid && searchRow.SectionScroll.scrolled && search.visible ? 1 : 0
+                            Behavior on opacity { NumberAnimation { duration: 220 } }
+                            gradient: Gradient {
+                                GradientStop { position: 0; color: Qt.rgba(band.page.r, band.page.g, band.page.b, 1) }
+                                GradientStop { position: searchRow.height / band.height; color: Qt.rgba(band.page.r, band.page.g, band.page.b, 1) }
+                                GradientStop { position: 1; color: Qt.rgba(band.page.r, band.page.g, band.page.b, 0) }
                             }
-                            Loader { sourceComponent: view.headerActions }
+                        }
+                        SearchField {
+                            id: search
+                            objectName: "directorySearch"
+                            x: 16
+                            width: parent.width - 32
+                            hint: "Search by name or extension"
+                            text: view.model.query
+                            visible: view.model.searchable
+                            onEdited: text => { view.model.query = text }
                         }
                     }
                 }

@@ -1,6 +1,8 @@
 #include "directory_model.h"
 
 #include "core/data/data_providers.h"
+#include "core/l10n/translation.h"
+#include "core/navigation/navigation.h"
 #include "core/session/session_providers.h"
 #include "core/widgets/presence_text.h"
 #include "directory_actions.h"
@@ -75,6 +77,10 @@ void DirectoryModel::refilter()
     endResetModel();
     if (m_phase.isEmpty() || m_phase == QLatin1String("empty") || m_phase == QLatin1String("list"))
         m_phase = m_rows.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+    m_empty = {};
+    m_searchable = !m_rows.isEmpty() || !visibleRows(m_people, m_keys, m_own, m_live, false, QString()).isEmpty();
+    if (m_phase == QLatin1String("empty"))
+        m_empty = directory::emptyText(m_searchable, !m_key.isEmpty(), m_availableOnly && offersAvailableFilter(m_live));
     Q_EMIT changed();
 }
 
@@ -93,11 +99,13 @@ QVariant DirectoryModel::data(const QModelIndex& index, int role) const
     case extensionRole:
         return c.extension;
     case presenceRole:
-        return m_live ? presenceName(c.presence) : QString();
+        return m_live ? widgets::presenceName(kitPresence(c.presence)) : QString();
     case avatarVersionRole:
         return int(c.avatarVersion);
     case subtitleRole:
-        return rowSubtitle(c, m_live, m_live ? widgets::presenceText(widgets::Presence(int(c.presence)), c.lastSeenAt) : QString());
+        return rowSubtitle(c, m_live, m_live ? widgets::presenceText(kitPresence(c.presence), c.lastSeenAt) : QString());
+    case canMessageRole:
+        return !c.username.isEmpty();
     }
     return {};
 }
@@ -105,7 +113,8 @@ QVariant DirectoryModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> DirectoryModel::roleNames() const
 {
     return {{displayNameRole, "displayName"}, {usernameRole, "username"}, {extensionRole, "extension"},
-        {presenceRole, "presence"}, {avatarVersionRole, "avatarVersion"}, {subtitleRole, "subtitle"}};
+        {presenceRole, "presence"}, {avatarVersionRole, "avatarVersion"}, {subtitleRole, "subtitle"},
+        {canMessageRole, "canMessage"}};
 }
 
 bool DirectoryModel::offersAvailable() const { return offersAvailableFilter(m_live); }
@@ -131,6 +140,94 @@ void DirectoryModel::reload()
 {
     if (m_container)
         m_container->invalidate(data::directoryProvider);
+}
+
+void DirectoryModel::refresh(const QJSValue& done)
+{
+    refresh([done]() mutable {
+        if (done.isCallable())
+            done.call();
+    });
+}
+
+void DirectoryModel::refresh(std::function<void()> done)
+{
+    if (!m_container)
+        return;
+    QPointer<DirectoryModel> self(this);
+    navigation::reloadSection(*m_container, navigation::AppSection::contacts, [self, done](std::exception_ptr) {
+        if (self && done)
+            done();
+    });
+}
+
+const api::Colleague* DirectoryModel::listed(const QString& extension) const
+{
+    for (int i : m_rows) {
+        if (m_people[i].extension == extension)
+            return &m_people[i];
+    }
+    return nullptr;
+}
+
+namespace {
+QString actionName(MenuEntry::Action action)
+{
+    switch (action) {
+    case MenuEntry::Action::call:
+        return QStringLiteral("call");
+    case MenuEntry::Action::message:
+        return QStringLiteral("message");
+    case MenuEntry::Action::copy:
+        break;
+    }
+    return QStringLiteral("copy");
+}
+} // namespace
+
+QVariantList DirectoryModel::menu(const QString& extension) const
+{
+    QVariantList out;
+    if (const api::Colleague* c = listed(extension)) {
+        for (const MenuEntry& e : rowMenu(*c))
+            out.append(QVariantMap{{QStringLiteral("label"), e.label}, {QStringLiteral("icon"), e.icon},
+                {QStringLiteral("action"), actionName(e.action)}});
+    }
+    return out;
+}
+
+QString DirectoryModel::menuTitle(const QString& extension) const
+{
+    const api::Colleague* c = listed(extension);
+    return c ? c->displayName + l10n::partsSeparator + l10n::tr(QStringLiteral("Ext. ") + c->extension) : QString();
+}
+
+void DirectoryModel::run(const QString& extension, const QString& action)
+{
+    const api::Colleague* c = listed(extension);
+    if (!c)
+        return;
+    // Copies, as the action may change the list under it.
+    const QString username = c->username;
+    if (action == QLatin1String("call")) {
+        call(extension);
+    } else if (action == QLatin1String("message")) {
+        message(username);
+    } else if (action == QLatin1String("copy")) {
+        copyExtension(extension);
+        Q_EMIT notice(QStringLiteral("Extension copied"));
+    }
+}
+
+QVariantList DirectoryModel::filterOptions() const
+{
+    QVariantList out{QVariantMap{{QStringLiteral("label"), QStringLiteral("Everyone")}, {QStringLiteral("icon"), QStringLiteral("../../Directory/icons/group")},
+        {QStringLiteral("selected"), !m_availableOnly}, {QStringLiteral("availableOnly"), false}}};
+    if (offersAvailable())
+        out.append(QVariantMap{{QStringLiteral("label"), QStringLiteral("Available")}, {QStringLiteral("icon"), QStringLiteral("../../Directory/icons/dot")},
+            {QStringLiteral("iconColor"), widgets::presenceColor(widgets::Presence::available)},
+            {QStringLiteral("selected"), m_availableOnly}, {QStringLiteral("availableOnly"), true}});
+    return out;
 }
 
 void DirectoryModel::call(const QString& extension)

@@ -1,19 +1,22 @@
 #pragma once
 // The Contacts section's list for QML: the colleagues to show (rules in directory_rules.h),
-// whether presence is live, the "Available" filter and the search, the load state, and what a
-// row does. It follows directoryProvider and the session.
+// whether presence is live, the "Available" filter and the search, the load state with what an
+// empty list says, and what a row and its menu do. It follows directoryProvider and the session.
 //
 //   DirectoryModel { id: people }
 //   ListView { model: people }      // roles: displayName, username, extension, presence,
-//                                   //        avatarVersion, subtitle
+//                                   //        avatarVersion, subtitle, canMessage
 //   people.call("102"); people.availableOnly = true; people.query = "rez"
+//   people.menu("102")              // [{label, icon, action}]; people.run("102", action)
 #include "core/api/directory_models.h"
 #include "directory_rules.h"
 #include "core/state/container.h"
 
 #include <QAbstractListModel>
+#include <QJSValue>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <vector>
 
 namespace kivo::directory {
@@ -29,8 +32,23 @@ class DirectoryModel : public QAbstractListModel {
     Q_PROPERTY(bool availableOnly READ availableOnly WRITE setAvailableOnly NOTIFY changed)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
+    // What the list says while it shows no one (English; empty while it shows someone).
+    Q_PROPERTY(QString emptyIcon READ emptyIcon NOTIFY changed)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+    // Someone besides the user is listed before the search and the filter: there is someone to
+    // search for.
+    Q_PROPERTY(bool searchable READ searchable NOTIFY changed)
 public:
-    enum Role { displayNameRole = Qt::UserRole + 1, usernameRole, extensionRole, presenceRole, avatarVersionRole, subtitleRole };
+    enum Role {
+        displayNameRole = Qt::UserRole + 1,
+        usernameRole,
+        extensionRole,
+        presenceRole,
+        avatarVersionRole,
+        subtitleRole,
+        canMessageRole
+    };
 
     explicit DirectoryModel(QObject* parent = nullptr);
     explicit DirectoryModel(state::Container* container, QObject* parent = nullptr);
@@ -48,9 +66,28 @@ public:
     QString query() const { return m_query; }
     void setQuery(const QString& query);
     int count() const { return int(m_rows.size()); }
+    QString emptyIcon() const { return m_empty.icon; }
+    QString emptyTitle() const { return m_empty.title; }
+    QString emptyText() const { return m_empty.text; }
+    bool searchable() const { return m_searchable; }
 
-    // Refresh and "Try again": the directory is fetched again.
+    // "Try again": the directory is fetched again.
     Q_INVOKABLE void reload();
+    // Pull to refresh: fetches the section again and calls `done` (a function, optional) once
+    // the answer is in, whether it brought the list or failed.
+    Q_INVOKABLE void refresh(const QJSValue& done = QJSValue());
+    void refresh(std::function<void()> done);
+    // The row menu of the listed colleague with this extension: [{label (English), icon,
+    // action}]; none for an extension not listed.
+    Q_INVOKABLE QVariantList menu(const QString& extension) const;
+    // The menu's title: the name, " · " and the translated "Ext. <extension>".
+    Q_INVOKABLE QString menuTitle(const QString& extension) const;
+    // Does what a menu entry's `action` asks for the colleague with this extension.
+    Q_INVOKABLE void run(const QString& extension, const QString& action);
+    // The filter menu's one group: [{label (English), icon (a kit glyph's name), iconColor,
+    // selected, availableOnly}];
+    // "Available" only while it is offered.
+    Q_INVOKABLE QVariantList filterOptions() const;
     Q_INVOKABLE void call(const QString& extension);
     Q_INVOKABLE void openCaller(const QString& name, const QString& extension);
     Q_INVOKABLE void message(const QString& username);
@@ -61,10 +98,13 @@ Q_SIGNALS:
     void changed();
     // A failure's text for an error toast.
     void failed(const QString& message);
+    // What a done toast says, in English ("Extension copied").
+    void notice(const QString& message);
 
 private:
     void update();
     void refilter();
+    const api::Colleague* listed(const QString& extension) const;
 
     state::Container* m_container;
     std::vector<state::Subscription> m_subs;
@@ -78,6 +118,8 @@ private:
     bool m_availableOnly = false;
     QString m_query;
     QString m_key;
+    EmptyText m_empty;
+    bool m_searchable = false;
 };
 
 } // namespace kivo::directory

@@ -5,12 +5,6 @@
 
 namespace kivo::directory {
 
-QString presenceName(api::Presence presence)
-{
-    static const char* names[] = {"available", "occupied", "busy", "dnd", "ringing", "offline", "unknown"};
-    return QString::fromLatin1(names[int(presence)]);
-}
-
 bool offersAvailableFilter(bool live) { return live; }
 
 QString searchKey(const QString& text)
@@ -78,7 +72,7 @@ QList<int> visibleRows(const QList<api::Colleague>& people, const QList<NameKeys
         const api::Colleague& c = people[i];
         if (ownExtensions.contains(c.extension))
             continue;
-        if (onlyAvailable && (c.presence == api::Presence::offline || c.presence == api::Presence::unknown))
+        if (onlyAvailable && !widgets::isAvailable(kitPresence(c.presence)))
             continue;
         if (!query.isEmpty() && !c.extension.contains(query) && !nameMatches(keys[i], query))
             continue;
@@ -93,6 +87,30 @@ QString rowSubtitle(const api::Colleague& colleague, bool live, const QString& p
     if (!live || presenceText.isEmpty())
         return ext;
     return ext + l10n::partsSeparator + presenceText;
+}
+
+EmptyText emptyText(bool anyone, bool searching, bool availableOnly)
+{
+    static const QString people = QStringLiteral("../../Directory/icons/group");
+    if (!anyone)
+        return {people, QStringLiteral("No colleagues yet"),
+            QStringLiteral("People with extensions in Kivo appear here.")};
+    if (searching)
+        return {QStringLiteral("search"), QStringLiteral("No matches"), QStringLiteral("Try another name or extension.")};
+    if (availableOnly)
+        return {people, QStringLiteral("No one is available"),
+            QStringLiteral("Choose Everyone to see all your colleagues.")};
+    return {};
+}
+
+QList<MenuEntry> rowMenu(const api::Colleague& colleague)
+{
+    using A = MenuEntry::Action;
+    QList<MenuEntry> entries{{QStringLiteral("Call"), QStringLiteral("phone"), A::call}};
+    if (!colleague.username.isEmpty())
+        entries.append({QStringLiteral("Message"), QStringLiteral("chat-bubble"), A::message});
+    entries.append({QStringLiteral("Copy extension"), QStringLiteral("copy"), A::copy});
+    return entries;
 }
 
 } // namespace kivo::directory

@@ -1,8 +1,9 @@
 #pragma once
 // Which colleagues the directory lists and how a row reads: the user's own extension is never
-// listed, "Available" keeps those whose presence is known and not offline, and the search
-// matches names and extensions. The server's order is kept.
+// listed, "Available" keeps only the available, and the search matches names and extensions.
+// The server's order is kept. Also what an empty list says and the entries of a row's menu.
 #include "core/api/directory_models.h"
+#include "core/widgets/presence.h"
 
 #include <QList>
 #include <QString>
@@ -10,8 +11,8 @@
 
 namespace kivo::directory {
 
-// The server's name of a presence ("available", ..., "unknown").
-QString presenceName(api::Presence presence);
+// The kit's presence of a colleague's (both list the presences in one order).
+inline widgets::Presence kitPresence(api::Presence presence) { return widgets::Presence(int(presence)); }
 
 // The "Available" filter is offered only while presence is live: without it every colleague
 // reads as unknown, and the filter would hide everyone.
@@ -41,5 +42,27 @@ QList<int> visibleRows(const QList<api::Colleague>& people, const QList<NameKeys
 // The row's second line: "Ext. 102", with " · " and the presence text while live and the
 // text is not empty. `presenceText` is already translated; the result is shown as it is.
 QString rowSubtitle(const api::Colleague& colleague, bool live, const QString& presenceText);
+
+// What the list says when it shows no one (English): no colleague at all, or none that the
+// search or the filter leaves.
+struct EmptyText {
+    QString icon; // a kit glyph's name
+    QString title;
+    QString text;
+    bool operator==(const EmptyText&) const = default;
+};
+// `anyone`: a colleague other than the user is listed before the search and the filter.
+EmptyText emptyText(bool anyone, bool searching, bool availableOnly);
+
+// One entry of a row's menu: its English label, its glyph and what it asks for.
+struct MenuEntry {
+    enum class Action { call, message, copy };
+    QString label;
+    QString icon;
+    Action action;
+    bool operator==(const MenuEntry&) const = default;
+};
+// Call, Message (only for a colleague with a chat account), Copy extension.
+QList<MenuEntry> rowMenu(const api::Colleague& colleague);
 
 } // namespace kivo::directory

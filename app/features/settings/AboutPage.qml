@@ -6,7 +6,7 @@ import Kivo.L10n
 
 // The About page: starting Kivo at login (shown once the host has said whether it does), the
 // update check and the installed version.
-AppSettingsFrame {
+SettingsPageFrame {
     id: page
     objectName: "aboutPage"
     title: "About"
@@ -25,7 +25,7 @@ AppSettingsFrame {
         SettingsRow {
             objectName: "openAtLoginRow"
             title: "Open at login"
-            subtitle: "Kivo starts in the menu bar when you log in, so calls ring after a restart. Closing the window keeps it running there."
+            subtitle: "Kivo starts in the system tray when you log in, so calls ring after a restart. Closing the window keeps it running there."
             tap: () => page.model.setOpenAtLogin(!page.model.openAtLogin)
             trailing: Component {
                 KivoSwitch {
@@ -43,7 +43,7 @@ AppSettingsFrame {
         SettingsRow {
             objectName: "checkUpdatesRow"
             title: "Check for updates"
-            subtitle: "Kivo checks for updates once a day."
+            subtitle: page.model.updatesText
             trailing: Component {
                 SettingsButton {
                     objectName: "checkNowButton"

@@ -99,7 +99,8 @@ Column {
         KivoText {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: code.host
+            objectName: "codeServer"
+            text: code.address
             font: KivoTheme.bodySmall.font
             color: KivoTheme.onSurfaceVariant
         }

@@ -6,7 +6,7 @@ import Kivo.L10n
 
 // The Calls page of the settings: ringtone and sounds, the incoming call screen's style, the
 // microphone and speaker, the phone links handler and the call history's grouping.
-AppSettingsFrame {
+SettingsPageFrame {
     id: page
     objectName: "callSettingsPage"
     title: "Calls"

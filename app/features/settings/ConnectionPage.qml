@@ -7,7 +7,7 @@ import Kivo.L10n
 
 // The Connection page: whether the lines are registered, the server's host, and the call
 // engine's log, which unfolds below its row and follows new lines at the bottom.
-AppSettingsFrame {
+SettingsPageFrame {
     id: page
     objectName: "connectionPage"
     title: "Connection"

@@ -6,7 +6,7 @@ import Kivo.L10n
 
 // The Display and language page: the language with its digits, the app icon and the holiday
 // icons, the liquid glass, and the system accent.
-AppSettingsFrame {
+SettingsPageFrame {
     id: page
     objectName: "displaySettingsPage"
     title: "Display and language"
@@ -99,7 +99,7 @@ AppSettingsFrame {
         SettingsRow {
             objectName: "liquidGlassRow"
             title: "Liquid glass"
-            subtitle: "The tab bar, titles and buttons float on real glass, as on iPhone. Turn it off to save a little battery."
+            subtitle: "The tab bar, titles and buttons float on real glass. Turn it off to save a little battery."
             tap: () => page.model.setLiquidGlass(!page.model.liquidGlass)
             trailing: Component {
                 KivoSwitch {

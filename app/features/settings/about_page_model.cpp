@@ -51,6 +51,13 @@ void AboutPageModel::setOpenAtLogin(bool on)
     });
 }
 
+QString AboutPageModel::updatesText() const
+{
+    if (m_container && !platform::MacUpdater::hasFeed(*m_container))
+        return QStringLiteral("Kivo is updated by the software it was installed with.");
+    return QStringLiteral("Kivo checks for updates once a day.");
+}
+
 void AboutPageModel::checkForUpdates()
 {
     if (!m_container)

@@ -20,6 +20,9 @@ class AboutPageModel : public QObject {
     Q_PROPERTY(bool openAtLogin READ openAtLogin NOTIFY changed)
     // "<version> (<build>)"; empty until the host answers.
     Q_PROPERTY(QString version READ version NOTIFY changed)
+    // The "Check for updates" row's line (English): the daily check of the update feed, or,
+    // without a feed, that the software Kivo was installed with brings its updates.
+    Q_PROPERTY(QString updatesText READ updatesText CONSTANT)
 public:
     explicit AboutPageModel(QObject* parent = nullptr);
     explicit AboutPageModel(state::Container* container, QObject* parent = nullptr);
@@ -27,6 +30,7 @@ public:
     bool loginKnown() const { return m_atLogin.has_value(); }
     bool openAtLogin() const { return m_atLogin.value_or(false); }
     QString version() const { return m_version; }
+    QString updatesText() const;
 
     // Shows the new value at once, then what the host says it is.
     Q_INVOKABLE void setOpenAtLogin(bool on);

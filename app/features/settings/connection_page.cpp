@@ -26,10 +26,25 @@ QString registrationSubtitle(const sip::SipStatus& status)
     return status.error.value_or(QString());
 }
 
-QString serverHost(const QString& address)
+QString typedServerAddress(const QString& address)
 {
-    const QUrl url(address, QUrl::StrictMode);
-    return url.isValid() ? url.host() : QString();
+    // Read as the connect screen reads what is typed: a bare address is an https one.
+    QString text = address.trimmed();
+    if (!text.isEmpty() && !text.contains(QLatin1String("://")))
+        text.prepend(QLatin1String("https://"));
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return {};
+    const QString scheme = url.scheme().toLower();
+    const bool secure = scheme == QLatin1String("https") || scheme == QLatin1String("wss");
+    const bool plain = scheme == QLatin1String("http") || scheme == QLatin1String("ws");
+    const int ownPort = secure ? 443 : plain ? 80 : -1;
+    QUrl shown;
+    shown.setHost(url.host());
+    if (url.port() != -1 && url.port() != ownPort)
+        shown.setPort(url.port());
+    const QString authority = shown.authority(QUrl::FullyEncoded);
+    return scheme == QLatin1String("http") ? QStringLiteral("http://") + authority : authority;
 }
 
 QString logCountText(int lines)

@@ -1,5 +1,5 @@
 #pragma once
-// The Connection page as plain rules: the status row's words, the server row's host and the
+// The Connection page as plain rules: the status row's words, the server row's address and the
 // log row's count.
 #include "core/sip/sip_status.h"
 
@@ -11,8 +11,12 @@ namespace kivo::settings {
 QString registrationText(sip::RegistrationStatus status);
 // The engine's error, shown only while the lines are not registered.
 QString registrationSubtitle(const sip::SipStatus& status);
-// The host of the server address read as a URI; empty when it does not read as one.
-QString serverHost(const QString& address);
+// The server address as a user types it on the connect screen to reach that same server: the
+// host with its port unless the port is the scheme's own, behind "http://" for a plain-http
+// server (the connect screen puts https in front of a bare address). Any other scheme (the
+// SIP WebSocket of a session without a Kivo server) gives the host and port alone. Empty when
+// the address does not read as a URI with a host.
+QString typedServerAddress(const QString& address);
 QString logCountText(int lines);
 
 } // namespace kivo::settings

@@ -41,7 +41,7 @@ void ConnectionPageModel::updateStatus()
     m_error = registrationSubtitle(status);
     const session::SessionState s = m_container->read(session::sessionProvider);
     const std::optional<session::PhoneSession>* settled = s.settled();
-    m_server = settled && *settled ? serverHost((*settled)->server()) : QString();
+    m_server = settled && *settled ? typedServerAddress((*settled)->server()) : QString();
     Q_EMIT statusChanged();
 }
 

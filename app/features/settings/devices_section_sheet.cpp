@@ -1,5 +1,6 @@
 #include "devices_section_sheet.h"
 
+#include "connection_page.h"
 #include "core/data/data_providers.h"
 #include "core/l10n/translation.h"
 #include "core/session/session_providers.h"
@@ -46,9 +47,9 @@ QString AddDeviceModel::phase() const
                                                                                         : QStringLiteral("expired");
 }
 
-QString AddDeviceModel::host() const
+QString AddDeviceModel::address() const
 {
-    return m_code ? provisioningHost(m_code->server) : QString();
+    return m_code ? typedServerAddress(m_code->server) : QString();
 }
 
 QString AddDeviceModel::expires() const

@@ -26,7 +26,8 @@ class AddDeviceModel : public QObject {
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(QString code READ code NOTIFY changed)
     Q_PROPERTY(QString link READ link NOTIFY changed)
-    Q_PROPERTY(QString host READ host NOTIFY changed)
+    // The server as a user types it on the connect screen (the link holds the same one).
+    Q_PROPERTY(QString address READ address NOTIFY changed)
     // "Expires in 4:05 · works once", translated.
     Q_PROPERTY(QString expires READ expires NOTIFY changed)
 public:
@@ -39,7 +40,7 @@ public:
     QString error() const { return m_error.value_or(QString()); }
     QString code() const { return m_code ? m_code->code : QString(); }
     QString link() const { return m_code ? m_code->link() : QString(); }
-    QString host() const;
+    QString address() const;
     QString expires() const;
 
     // Asks for a code (again); the one shown goes.

@@ -9,6 +9,7 @@
 #include "core/l10n/translation.h"
 #include "core/session/session_providers.h"
 #include "core/state/clock.h"
+#include "core/widgets/presence.h"
 #include "settings_log.h"
 
 #include <QLocale>
@@ -19,15 +20,17 @@ namespace kivo::settings {
 
 const QList<StatusRow>& statusTable()
 {
+    // Each status wears the colour colleagues see it in.
+    auto colour = [](const char* code) { return widgets::presenceColor(widgets::statusPresence(QLatin1String(code))); };
     static const QList<StatusRow> rows{
         {QStringLiteral("available"), QStringLiteral("Available"), QStringLiteral("Calls ring and others see you online."),
-            QColor(0xFF34C759u), QStringLiteral("status-check")},
+            colour("available"), QStringLiteral("status-check")},
         {QStringLiteral("busy"), QStringLiteral("Busy"), QStringLiteral("Others see you are busy. Calls still ring."),
-            QColor(0xFFFF9F0Au), QStringLiteral("status-clock")},
+            colour("busy"), QStringLiteral("status-clock")},
         {QStringLiteral("dnd"), QStringLiteral("Do not disturb"), QStringLiteral("Calls go to voicemail and chat is silent."),
-            QColor(0xFFFF3B30u), QStringLiteral("status-moon")},
+            colour("dnd"), QStringLiteral("status-moon")},
         {QStringLiteral("invisible"), QStringLiteral("Appear offline"),
-            QStringLiteral("Others see you offline. Calls still reach you."), QColor(0xFF8E8E93u), QStringLiteral("status-eye-off")},
+            QStringLiteral("Others see you offline. Calls still reach you."), colour("invisible"), QStringLiteral("status-eye-off")},
     };
     return rows;
 }

@@ -3,7 +3,7 @@
 #include "core/data/data_providers.h"
 #include "core/l10n/app_language.h"
 #include "core/session/active_line.h"
-#include "features/calls/place_call.h"
+#include "core/sip/sip_providers.h"
 #include "phone_codes_section_rules.h"
 
 #include <algorithm>
@@ -47,7 +47,12 @@ void PhoneCodesModel::update()
 
 void PhoneCodesModel::dial(const QString& code)
 {
-    calls::placeCall(*m_container, code);
+    // The engine dials it on its first registered line, whichever line the dial pad has chosen:
+    // a code is the phone system's, and any of the user's lines reaches it.
+    if (!m_container)
+        return;
+    if (const auto engine = m_container->read(sip::sipServiceProvider))
+        engine->call(code, std::nullopt, [](bool) {}); // a refusal is in the engine's log
 }
 
 } // namespace kivo::settings

@@ -21,7 +21,7 @@ public:
     explicit PhoneCodesModel(state::Container* container, QObject* parent = nullptr);
 
     QVariantList codes() const { return m_codes; }
-    // Dials the code through the app's one way of placing a call.
+    // Dials the code directly through the call engine, on its first registered line.
     Q_INVOKABLE void dial(const QString& code);
 
 Q_SIGNALS:

@@ -2,6 +2,7 @@
 
 #include "core/data/data_providers.h"
 #include "core/session/session_providers.h"
+#include "core/widgets/presence.h"
 
 #include <QPointer>
 
@@ -9,11 +10,13 @@ namespace kivo::shell {
 
 const QList<StatusChoice>& statusChoices()
 {
+    // Each status wears the colour colleagues see it in.
+    auto colour = [](const char* code) { return widgets::presenceColor(widgets::statusPresence(QLatin1String(code))); };
     static const QList<StatusChoice> choices{
-        {QStringLiteral("available"), QStringLiteral("Available"), QColor(0xFF34C759u)},
-        {QStringLiteral("busy"), QStringLiteral("Busy"), QColor(0xFFFF9F0Au)},
-        {QStringLiteral("dnd"), QStringLiteral("Do not disturb"), QColor(0xFFFF3B30u)},
-        {QStringLiteral("invisible"), QStringLiteral("Appear offline"), QColor(0xFF8E8E93u)},
+        {QStringLiteral("available"), QStringLiteral("Available"), colour("available")},
+        {QStringLiteral("busy"), QStringLiteral("Busy"), colour("busy")},
+        {QStringLiteral("dnd"), QStringLiteral("Do not disturb"), colour("dnd")},
+        {QStringLiteral("invisible"), QStringLiteral("Appear offline"), colour("invisible")},
     };
     return choices;
 }

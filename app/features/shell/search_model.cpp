@@ -5,6 +5,7 @@
 #include "core/l10n/digits.h"
 #include "core/l10n/formatters.h"
 #include "core/l10n/translation.h"
+#include "core/widgets/presence.h"
 
 namespace kivo::shell {
 
@@ -12,20 +13,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The kit's name of a colleague's presence; none for a row that is not a colleague.
 QString presenceName(std::optional<api::Presence> p)
 {
-    if (!p)
-        return {};
-    switch (*p) {
-    case api::Presence::available: return QStringLiteral("available");
-    case api::Presence::occupied: return QStringLiteral("occupied");
-    case api::Presence::busy: return QStringLiteral("busy");
-    case api::Presence::dnd: return QStringLiteral("dnd");
-    case api::Presence::ringing: return QStringLiteral("ringing");
-    case api::Presence::offline: return QStringLiteral("offline");
-    case api::Presence::unknown: break;
-    }
-    return {};
+    return p && *p != api::Presence::unknown ? widgets::presenceName(widgets::Presence(int(*p))) : QString();
 }
 
 QVariantMap shownRow(const search::Row& r, int index)

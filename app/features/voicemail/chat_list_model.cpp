@@ -12,6 +12,7 @@
 #include "core/session/session_providers.h"
 #include "core/state/clock.h"
 #include "core/state/next_turn.h"
+#include "core/widgets/presence.h"
 
 namespace kivo::inbox {
 
@@ -43,7 +44,7 @@ QVariantMap rowMap(const ChatListRow& r)
         {u"draft"_s, r.draft.value_or(QString())}, {u"when"_s, r.when}, {u"unread"_s, c.unread}, {u"sms"_s, c.isSms()},
         {u"selected"_s, r.selected},
         {u"avatarUser"_s, c.participants.isEmpty() ? QString() : c.participants.first().username},
-        {u"presence"_s, r.colleague ? presenceName(r.colleague->presence) : u"unknown"_s},
+        {u"presence"_s, r.colleague ? widgets::presenceName(widgets::Presence(int(r.colleague->presence))) : u"unknown"_s},
         {u"avatarVersion"_s, r.colleague ? r.colleague->avatarVersion : 0}};
 }
 

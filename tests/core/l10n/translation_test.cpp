@@ -99,7 +99,7 @@ TEST(FaPatterns, ThirtySevenRecordsAnchoredAndValid)
 TEST(FaTable, HoldsEveryRowOnce)
 {
     const auto& table = faTable();
-    EXPECT_EQ(table.size(), 714);
+    EXPECT_EQ(table.size(), 717);
     for (auto it = table.begin(); it != table.end(); ++it) {
         EXPECT_FALSE(it.value().trimmed().isEmpty()) << it.key().toStdString();
         EXPECT_NE(it.key(), it.value()) << it.key().toStdString();

@@ -77,24 +77,37 @@ TEST(Monogram, ColoursByNameHash)
     }
 }
 
-TEST(Presence, ColoursAndNames)
+TEST(Presence, OneRowPerPresence)
 {
-    struct Row { const char* name; Presence p; const char* colour; };
+    // The user's own Busy and a colleague's Busy wear one colour; only an available person is
+    // available.
+    struct Row { const char* name; Presence p; const char* colour; bool available; };
     const Row rows[] = {
-        { "available", Presence::available, "#ff34c759" },
-        { "busy", Presence::busy, "#ffff3b30" },
-        { "dnd", Presence::dnd, "#ffff3b30" },
-        { "occupied", Presence::occupied, "#ffff9f0a" },
-        { "ringing", Presence::ringing, "#ffff9f0a" },
-        { "offline", Presence::offline, "#ff8e8e93" },
-        { "unknown", Presence::unknown, "#ff8e8e93" },
-        { "Available", Presence::unknown, "#ff8e8e93" },
-        { "away", Presence::unknown, "#ff8e8e93" },
+        { "available", Presence::available, "#ff34c759", true },
+        { "busy", Presence::busy, "#ffff9f0a", false },
+        { "dnd", Presence::dnd, "#ffff3b30", false },
+        { "occupied", Presence::occupied, "#ffff9f0a", false },
+        { "ringing", Presence::ringing, "#ffff9f0a", false },
+        { "offline", Presence::offline, "#ff8e8e93", false },
+        { "unknown", Presence::unknown, "#ff8e8e93", false },
+        { "Available", Presence::unknown, "#ff8e8e93", false },
+        { "away", Presence::unknown, "#ff8e8e93", false },
     };
     for (const Row& r : rows) {
         EXPECT_EQ(presenceFromName(QString::fromLatin1(r.name)), r.p) << r.name;
         EXPECT_EQ(hex(presenceColor(r.p)), r.colour) << r.name;
+        EXPECT_EQ(isAvailable(r.p), r.available) << r.name;
+        if (r.p != Presence::unknown)
+            EXPECT_EQ(presenceName(r.p), QString::fromLatin1(r.name));
     }
+
+    struct Own { const char* code; Presence seenAs; };
+    const Own own[] = {
+        { "available", Presence::available }, { "busy", Presence::busy }, { "dnd", Presence::dnd },
+        { "invisible", Presence::offline }, { "lunch", Presence::available },
+    };
+    for (const Own& o : own)
+        EXPECT_EQ(statusPresence(QString::fromLatin1(o.code)), o.seenAs) << o.code;
 }
 
 TEST(Presence, Texts)

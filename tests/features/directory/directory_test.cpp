@@ -1,13 +1,18 @@
-// The directory: which colleagues are listed and how a row reads (table cases), and the
-// section's model against the local server: the user's own extension is left out, the
-// "Available" filter, and a colleague's status change reaching the marks through the server's
-// events.
+// The directory: which colleagues are listed, how a row reads, what an empty list says and a
+// row's menu (table cases), and the section's model against the local server: the user's own
+// extension is left out, the "Available" filter, a colleague's status change reaching the marks
+// through the server's events, the row menu's actions and a pull that waits for the answer.
 #include "core/data/data_providers.h"
 #include "core/l10n/app_language.h"
 #include "features/directory/directory_model.h"
 #include "features/directory/directory_rules.h"
 #include "provider_test_support.h"
 
+#include "wait.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace kivo;
@@ -35,6 +40,9 @@ const QList<api::Colleague> people{
     person(u"Neda Moradi"_s, u"105"_s, Presence::offline),
     person(u"Ali Rezaei"_s, u"104"_s, Presence::unknown),
     person(u"علی کریمی"_s, u"210"_s, Presence::dnd),
+    person(u"Maryam Hosseini"_s, u"103"_s, Presence::available),
+    person(u"Omid Tehrani"_s, u"106"_s, Presence::ringing),
+    person(u"Parisa Jafari"_s, u"107"_s, Presence::occupied),
 };
 
 TEST(DirectoryRules, ListsInTheServerOrderWithoutTheOwnExtension)
@@ -47,17 +55,17 @@ TEST(DirectoryRules, ListsInTheServerOrderWithoutTheOwnExtension)
         QString query;
         QList<int> rows;
     } cases[] = {
-        {"everyone but the user", {u"101"_s}, true, false, u""_s, {1, 2, 3, 4}},
-        {"signed out drops nobody", {}, true, false, u""_s, {0, 1, 2, 3, 4}},
-        {"available drops offline and unknown", {u"101"_s}, true, true, u""_s, {1, 4}},
-        {"not live: the filter does not apply", {u"101"_s}, false, true, u""_s, {1, 2, 3, 4}},
+        {"everyone but the user", {u"101"_s}, true, false, u""_s, {1, 2, 3, 4, 5, 6, 7}},
+        {"signed out drops nobody", {}, true, false, u""_s, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"available keeps only the available", {u"101"_s}, true, true, u""_s, {5}},
+        {"not live: the filter does not apply", {u"101"_s}, false, true, u""_s, {1, 2, 3, 4, 5, 6, 7}},
         {"a word's start", {}, true, false, searchKey(u"rez"_s), {1, 3}},
         {"not inside a word", {}, true, false, searchKey(u"eza"_s), {}},
         {"the whole name without blanks", {}, true, false, searchKey(u"REZA K"_s), {1}},
         {"inside the extension", {}, true, false, u"05"_s, {2}},
         {"Persian digits find extensions", {}, true, false, searchKey(u"۲۱"_s), {4}},
         {"Arabic letter forms find Persian names", {}, true, false, searchKey(u"علي"_s), {4}},
-        {"search with available", {u"101"_s}, true, true, searchKey(u"r"_s), {1}},
+        {"search with available", {}, true, true, searchKey(u"a"_s), {0}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(visibleRows(people, c.own, c.live, c.availableOnly, c.query), c.rows) << c.name;
@@ -74,6 +82,42 @@ TEST(DirectoryRules, TheSubtitleTellsPresenceOnlyWhileLive)
     l10n::setCurrentLanguage(l10n::AppLanguage::en);
     EXPECT_FALSE(offersAvailableFilter(false));
     EXPECT_TRUE(offersAvailableFilter(true));
+}
+
+TEST(DirectoryRules, AnEmptyListSaysWhy)
+{
+    struct Case {
+        const char* name;
+        bool anyone, searching, availableOnly;
+        const char* title;
+    } cases[] = {
+        {"no colleague at all", false, false, false, "No colleagues yet"},
+        {"no colleague, whatever is typed", false, true, true, "No colleagues yet"},
+        {"a search that matches nobody", true, true, false, "No matches"},
+        {"a search under the filter", true, true, true, "No matches"},
+        {"nobody available", true, false, true, "No one is available"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(emptyText(c.anyone, c.searching, c.availableOnly).title, QString::fromLatin1(c.title)) << c.name;
+}
+
+TEST(DirectoryRules, TheRowMenuOffersAChatOnlyWithAnAccount)
+{
+    using A = MenuEntry::Action;
+    const QList<MenuEntry> withChat{{u"Call"_s, u"phone"_s, A::call}, {u"Message"_s, u"chat-bubble"_s, A::message},
+        {u"Copy extension"_s, u"copy"_s, A::copy}};
+    EXPECT_EQ(rowMenu(person(u"Reza Karimi"_s, u"102"_s, Presence::busy, u"reza"_s)), withChat);
+    const QList<MenuEntry> withoutChat{{u"Call"_s, u"phone"_s, A::call}, {u"Copy extension"_s, u"copy"_s, A::copy}};
+    EXPECT_EQ(rowMenu(person(u"Front desk"_s, u"120"_s, Presence::available)), withoutChat);
+}
+
+TEST(DirectoryRules, TheModelsPresenceIsTheKitsPresence)
+{
+    // Rows hand the kit their colleague's presence by its number in the enum.
+    for (const char* name : {"available", "occupied", "busy", "dnd", "ringing", "offline", "unknown", "away"}) {
+        const api::Presence read = api::presenceOf(QJsonObject{{"presence", name}});
+        EXPECT_EQ(kitPresence(read), widgets::presenceFromName(QString::fromLatin1(name))) << name;
+    }
 }
 
 class DirectoryAgainstServer : public LocalServerTest {
@@ -106,11 +150,55 @@ TEST_F(DirectoryAgainstServer, ListsColleaguesAndFiltersTheAvailable)
 {
     EXPECT_EQ(column(DirectoryModel::extensionRole), (QStringList{u"102"_s, u"103"_s, u"104"_s, u"105"_s}))
         << "the user's own 101 is left out";
+    EXPECT_EQ(model.emptyTitle(), QString());
     EXPECT_TRUE(model.offersAvailable());
+    // The sample's colleagues are busy, in "do not disturb" (by hand), ringing and offline.
     model.setAvailableOnly(true);
-    EXPECT_FALSE(column(DirectoryModel::extensionRole).contains(u"105"_s)) << "offline";
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.phase(), u"empty"_s);
+    EXPECT_EQ(model.emptyTitle(), u"No one is available"_s);
+    EXPECT_TRUE(model.searchable()) << "the search field stays while the filter hides everyone";
+    model.setAvailableOnly(false);
     model.setQuery(u"mar"_s);
     EXPECT_EQ(column(DirectoryModel::displayNameRole), QStringList{u"Maryam Hosseini"_s});
+    model.setQuery(u"zzz"_s);
+    EXPECT_EQ(model.emptyTitle(), u"No matches"_s);
+    model.setQuery(u""_s);
+    EXPECT_EQ(model.phase(), u"list"_s);
+}
+
+TEST_F(DirectoryAgainstServer, TheRowMenuActsOnTheListedColleague)
+{
+    QStringList labels;
+    for (const QVariant& e : model.menu(u"102"_s))
+        labels << e.toMap().value(u"label"_s).toString();
+    EXPECT_EQ(labels, (QStringList{u"Call"_s, u"Message"_s, u"Copy extension"_s}));
+    EXPECT_EQ(model.menuTitle(u"102"_s), u"Reza Karimi · Ext. 102"_s);
+    EXPECT_TRUE(model.menu(u"101"_s).isEmpty()) << "the user's own extension is not listed";
+
+    QSignalSpy notices(&model, &DirectoryModel::notice);
+    model.run(u"103"_s, u"copy"_s);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"103"_s);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0][0].toString(), u"Extension copied"_s);
+}
+
+TEST_F(DirectoryAgainstServer, APullWaitsForTheDirectory)
+{
+    // A slow answer, so the pull is seen waiting for it; a failed one ends the pull as well.
+    server().script({{"path", "/api/phone/directory"}, {"delay", 1}, {"status", 500}, {"json", QJsonObject{{"error", "Down."}}}});
+    bool done = false;
+    bool doneWhileLoading = false;
+    model.refresh([&] {
+        done = true;
+        doneWhileLoading = f.c.read(data::directoryProvider).isLoading();
+    });
+    f.c.flush();
+    EXPECT_TRUE(f.c.read(data::directoryProvider).isLoading());
+    EXPECT_FALSE(done);
+    KIVO_WAIT_FOR(done);
+    EXPECT_FALSE(doneWhileLoading);
+    EXPECT_EQ(model.phase(), u"list"_s) << "the last list stays";
 }
 
 TEST_F(DirectoryAgainstServer, AColleaguesStatusChangeUpdatesTheMarks)
@@ -140,6 +228,7 @@ TEST_F(DirectoryAgainstServer, AFailedFirstLoadShowsTheMessageAndAFailedReloadKe
     DirectoryModel first(&fresh.c);
     EXPECT_TRUE(QTest::qWaitFor([&] { return first.phase() == u"failed"_s; }, 5000));
     EXPECT_EQ(first.failure(), u"Down."_s);
+    EXPECT_FALSE(first.searchable()) << "nobody to search for";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "features/settings/display_settings_model.h"
 #include "features/settings/updates_section.h"
 #include "core/platform/device_hooks.h"
+#include "core/platform/updater.h"
 
 #include "core/audio/player_factory.h"
 #include "core/audio/sound_providers.h"
@@ -20,6 +21,7 @@
 #include "fake_players.h"
 #include "wait.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -286,6 +288,25 @@ TEST_F(AppSettingsTest, AboutWithAHostThatDoesNotAnswerShowsOffAndNoVersion)
     KIVO_WAIT_FOR(model.loginKnown());
     EXPECT_FALSE(model.openAtLogin());
     EXPECT_EQ(model.version(), QString());
+}
+
+TEST_F(AppSettingsTest, WithoutAnUpdateFeedAboutSaysWhatBringsTheUpdates)
+{
+    const QString plain = QStringLiteral("Kivo is updated by the software it was installed with.");
+    c.overrideWith(kivo::platform::updaterProvider, st::overrideValue(kivo::platform::updaterProvider,
+        std::shared_ptr<kivo::platform::Updater>(std::make_shared<kivo::platform::FeedUpdater>(std::nullopt, clock))));
+    AboutPageModel model(&c);
+    EXPECT_EQ(model.updatesText(), plain) << "no daily check without a feed";
+    QSignalSpy checked(&model, &AboutPageModel::checked);
+    model.checkForUpdates();
+    KIVO_WAIT_EQ(checked.size(), 1);
+    EXPECT_EQ(checked[0][0].toString(), plain);
+
+    st::Container withFeed;
+    withFeed.overrideWith(kivo::platform::updaterProvider, st::overrideValue(kivo::platform::updaterProvider,
+        std::shared_ptr<kivo::platform::Updater>(std::make_shared<kivo::platform::FeedUpdater>(
+            QUrl(QStringLiteral("https://updates.example.com/kivo.json")), clock))));
+    EXPECT_EQ(AboutPageModel(&withFeed).updatesText(), QStringLiteral("Kivo checks for updates once a day."));
 }
 
 TEST_F(AppSettingsTest, TheRequiredUpdateOfferEndsOnceTheCheckHasSettled)

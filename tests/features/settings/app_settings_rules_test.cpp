@@ -1,4 +1,5 @@
 // The rules of the Calls, Display and Connection pages as tables.
+#include "core/api/kivo_api.h"
 #include "features/settings/call_settings.h"
 #include "features/settings/connection_page.h"
 #include "features/settings/display_settings.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace kivo::settings;
+using namespace Qt::Literals::StringLiterals;
 using kivo::l10n::AppLanguage;
 using kivo::l10n::DigitsMode;
 using kivo::sip::RegistrationStatus;
@@ -197,23 +199,37 @@ TEST(ConnectionPageRules, StatusRow)
     }
 }
 
-TEST(ConnectionPageRules, ServerHost)
+TEST(ConnectionPageRules, TheServerAsTheUserTypesIt)
 {
+    // What the row shows, typed on the connect screen, reaches the same server.
     struct Case {
         QString address;
-        QString host;
+        QString shown;
     };
     const QList<Case> cases{
         {QStringLiteral("https://pbx.example.com"), QStringLiteral("pbx.example.com")},
-        {QStringLiteral("https://pbx.example.com:8443/api"), QStringLiteral("pbx.example.com")},
-        {QStringLiteral("wss://sip.example.com:7443/ws"), QStringLiteral("sip.example.com")},
-        {QStringLiteral("http://[::1]:8080"), QStringLiteral("::1")},
+        {QStringLiteral("https://pbx.example.com:443"), QStringLiteral("pbx.example.com")},
+        {QStringLiteral("https://pbx.example.com:8443/api"), QStringLiteral("pbx.example.com:8443")},
+        {QStringLiteral("http://127.0.0.1:39073"), QStringLiteral("http://127.0.0.1:39073")},
+        {QStringLiteral("http://localhost"), QStringLiteral("http://localhost")},
+        {QStringLiteral("http://[::1]:8080"), QStringLiteral("http://[::1]:8080")},
+        {QStringLiteral("pbx.example.com"), QStringLiteral("pbx.example.com")},
+        {QStringLiteral("wss://sip.example.com:7443/ws"), QStringLiteral("sip.example.com:7443")},
         {QStringLiteral("not a uri at all"), QString()},
         {QStringLiteral("https://bad host/"), QString()},
         {QString(), QString()},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(serverHost(c.address), c.host) << c.address.toStdString();
+    // Scheme, host and port of what the connect screen makes of a typed address.
+    auto reached = [](const QString& typed) {
+        const QUrl url(kivo::api::KivoApi::normalizeServer(typed));
+        return url.scheme() + u' ' + url.host() + u' ' + QString::number(url.port(url.scheme() == u"https"_s ? 443 : 80));
+    };
+    for (const Case& c : cases) {
+        const QString shown = typedServerAddress(c.address);
+        EXPECT_EQ(shown, c.shown) << c.address.toStdString();
+        if (!shown.isEmpty() && !c.address.startsWith(u"wss"_s))
+            EXPECT_EQ(reached(shown), reached(c.address)) << c.address.toStdString();
+    }
 }
 
 TEST(ConnectionPageRules, LogCount)

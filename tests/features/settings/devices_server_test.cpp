@@ -111,7 +111,8 @@ TEST_F(DevicesAgainstServer, TheSheetCountsDownAndClosesWhenTheCodeSignsInADevic
     // The server gives ten minutes; the client's answer may take a second of them.
     EXPECT_TRUE(sheet.expires() == "Expires in 10:00 · works once" || sheet.expires() == "Expires in 9:59 · works once")
         << sheet.expires().toStdString();
-    EXPECT_EQ(sheet.host(), "127.0.0.1");
+    // The address the new device's user would type: the local server's, port and all.
+    EXPECT_EQ(sheet.address(), m_server->address());
     EXPECT_EQ(sheet.link(), QStringLiteral("kivo://provision?server=%1&code=%2")
                                 .arg(QString::fromLatin1(QUrl::toPercentEncoding(m_server->address())), sheet.code()));
 

@@ -50,7 +50,7 @@ Item {
         function test_theLogUnfoldsAtItsNewestLine() {
             const page = createTemporaryObject(connectionPage, root)
             compare(findChild(page, "statusRow").value, "Connected")
-            compare(findChild(page, "serverRow").value, "pbx.example.com")
+            compare(findChild(page, "serverRow").value, "pbx.example.com:7443")
             const row = findChild(page, "logRow")
             compare(row.value, "40 events")
             const box = findChild(page, "logBox")
