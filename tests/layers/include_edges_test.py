@@ -198,20 +198,91 @@ def statement_at(text, start):
     return text[start:]
 
 
+# Two numbers are one party when their number keys agree, and the key has one home. A function
+# anywhere else that keeps only a number's digits (or its last few) is a second key that will
+# sooner or later disagree with the first. The ones below keep digits for other ends, each named
+# with the reason.
+NUMBER_KEY = "app/features/calls/number_key."
+OTHER_DIGITS = {
+    # The caller IDs of the user's own lines, as the server lists them: below the calls area.
+    ("app/core/api/profile.cpp", "CallerId::digits"),
+    # The form the server's history search takes; the server compares, not the app.
+    ("app/core/api/history_page.cpp", "callerSearchKey"),
+    # Search finds the digits typed anywhere inside a number; it tells no two parties apart.
+    ("app/features/shell/search_rules.cpp", "collectDigits"),
+    ("app/features/shell/search_rules.cpp", "latinDigits"),
+    # A colleague's answer to a call that rang here; the key lives above this area's reach
+    # until it moves below it.
+    ("app/core/call_ui/missed_calls.cpp", "lastTenDigits"),
+}
+COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
+BODY_OPEN = re.compile(r"^\{[ \t]*$", re.M)
+BODY_CLOSE = re.compile(r"^\}", re.M)
+FUNCTION_NAME = re.compile(r"([A-Za-z_][\w:~]*)\s*\(")
+# `if (<condition>) text.append(c)` or `text += c`: something kept when the condition holds.
+KEPT_IF = re.compile(r"\bif\s*\(([^;{}]*?)\)\s*\{?\s*[\w.\[\]]+\s*(?:\.append\(|\+=|\.push_back\()")
+DIGIT_TEST = re.compile(r"\.isDigit\(\)|\.digitValue\(\)|>=\s*(?:u|QLatin1Char\(\s*u?|QChar\(\s*u?)?'0'")
+LAST_FEW = re.compile(r"\.(?:right|last)\(\s*\d+\s*\)")
+
+
+def top_level_functions(text):
+    """Each function whose body's braces stand at the start of a line, as (name, body);
+    comments left out."""
+    text = COMMENT.sub("", text)
+    found = []
+    for m in BODY_OPEN.finditer(text):
+        close = BODY_CLOSE.search(text, m.end())
+        declaration = re.split(r"[;{}]", text[:m.start()])[-1]
+        name = FUNCTION_NAME.search(declaration)
+        found.append((name.group(1) if name else "?", text[m.end():close.start() if close else len(text)]))
+    return found
+
+
+def number_keys(rel, text):
+    """The functions of a file that keep only a number's digits: a character kept when it is a
+    digit, and on no other condition."""
+    if rel.startswith(NUMBER_KEY):
+        return []
+    problems = []
+    for name, body in top_level_functions(text):
+        if (rel, name) in OTHER_DIGITS:
+            continue
+        digits_only = any(DIGIT_TEST.search(c) and "||" not in c and "!" not in c for c in KEPT_IF.findall(body))
+        if digits_only:
+            what = "its last digits" if LAST_FEW.search(body) else "its digits alone"
+            problems.append(f"{rel}: {name} keeps {what}; numbers are compared by calls::numberKey")
+    return problems
+
+
+# A failure travels as a value (an ApiResult, an AsyncValue's error, a completion's
+# exception_ptr): nothing throws across the event loop. Outside the client, whose results raise
+# their error on request, a throw ends a synchronous step whose own file catches it.
+THROWS = re.compile(r"\bthrow\s+[\w:]")
+CATCHES = re.compile(r"\bcatch\s*\(")
+THROWING_AREA = "app/core/api/"
+
+
+def uncaught_throws(rel, text):
+    text = COMMENT.sub("", text)
+    if rel.startswith(THROWING_AREA) or not THROWS.search(text) or CATCHES.search(text):
+        return []
+    return [f"{rel}: throws, and nothing in it catches (a failure travels as a value)"]
+
+
 def scan_conventions(root, folders):
-    """The conventions the tree can be read for: no deferral by a zero timer, and no queued call
-    outside the threaded areas."""
+    """The conventions the tree can be read for: no deferral by a zero timer, no queued call
+    outside the threaded areas, no second number key, and no throw left to the event loop."""
     problems = []
     for folder, _, names in os.walk(os.path.join(root, "app")):
         for name in sorted(names):
             if not name.endswith((".h", ".cpp")):
                 continue
             rel = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
-            area = area_of(rel, folders)
-            if area in THREADED:
-                continue
             with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
                 text = f.read()
+            problems += number_keys(rel, text) + uncaught_throws(rel, text)
+            if area_of(rel, folders) in THREADED:
+                continue
             if ZERO_TIMER.search(text):
                 problems.append(f"{rel}: defers with a zero timer (state::deferToNextTurn)")
             if any("QueuedConnection" in statement_at(text, m.start()) for m in INVOKE.finditer(text)):
@@ -225,7 +296,7 @@ class IncludeEdges(unittest.TestCase):
         problems = scan(SOURCE, ALLOWED, FOLDERS)
         self.assertEqual(problems, [], "\n" + "\n".join(problems))
 
-    def test_the_tree_defers_one_way(self):
+    def test_the_tree_defers_one_way_and_keys_numbers_one_way(self):
         problems = scan_conventions(SOURCE, FOLDERS)
         self.assertEqual(problems, [], "\n" + "\n".join(problems))
 
@@ -240,9 +311,37 @@ class IncludeEdges(unittest.TestCase):
              "QMetaObject::invokeMethod(owner, [] {}, Qt::QueuedConnection);", []),
             ("a direct call", "app/core/data/d.cpp", 'QMetaObject::invokeMethod(o, "reload");\nauto k = Qt::QueuedConnection;', []),
             ("a timer that waits", "app/core/data/e.cpp", "QTimer::singleShot(400, this, [] {});", []),
+            ("a number's last digits", "app/features/recents/f.cpp",
+             "namespace {\n\n// the last nine agree\nQString lastNine(const QString& n)\n{\n    QString d;\n"
+             "    for (QChar c : n) {\n        if (c.isDigit())\n            d += QChar(u'0' + c.digitValue());\n    }\n"
+             "    return d.size() > 9 ? d.right(9) : d;\n}\n\n} // namespace\n",
+             ["app/features/recents/f.cpp: lastNine keeps its last digits; numbers are compared by calls::numberKey"]),
+            ("a number's digits in a threaded area", "app/core/sip/media/g.cpp",
+             "QString Peer::digitsOf(const QString& n) const\n{\n    QString out;\n    for (QChar c : n)\n"
+             "        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))\n            out.append(c);\n    return out;\n}\n",
+             ["app/core/sip/media/g.cpp: Peer::digitsOf keeps its digits alone; numbers are compared by calls::numberKey"]),
+            ("digits among other characters", "app/features/calls/h.cpp",
+             "QString dialable(const QString& t)\n{\n    QString out;\n    for (QChar c : t) {\n"
+             "        if (c.isDigit() || c == u'*')\n            out += c;\n    }\n    return out;\n}\n", []),
+            ("the number key itself", "app/features/calls/number_key.cpp",
+             "void foldedDigits(QStringView n, DigitBuffer& out)\n{\n    for (const QChar c : n) {\n"
+             "        if (c >= u'0' && c <= u'9')\n            out.append(c);\n    }\n}\n", []),
+            ("a throw left to the caller", "app/features/recents/i.cpp",
+             "void Model::load()\n{\n    if (!ok)\n        throw std::runtime_error(\"no\");\n}\n",
+             ["app/features/recents/i.cpp: throws, and nothing in it catches (a failure travels as a value)"]),
+            ("a throw caught in its own step", "app/features/recents/j.cpp",
+             "QImage read()\n{\n    throw PictureError(\"x\");\n}\n\nvoid pick()\n{\n    try {\n        read();\n"
+             "    } catch (...) {\n        done(std::current_exception());\n    }\n}\n", []),
+            ("the client's results raise on request", "app/core/api/k.cpp", "void ApiError::raise() const\n{\n    throw m_exception;\n}\n", []),
+            ("a throw in a comment", "app/core/data/l.cpp", "// a shorter rest would throw away what comes next\n", []),
+            ("a reason given", "app/core/api/history_page.cpp",
+             "QString callerSearchKey(const QString& number)\n{\n    QString digits;\n    for (QChar c : number) {\n"
+             "        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))\n            digits.append(c);\n    }\n"
+             "    return digits.right(10);\n}\n", []),
         ]
         folders = {"app/core/data": "core/data", "app/features/calls": "features/calls",
-                   "app/core/sip/media": "core/sip/media"}
+                   "app/core/sip/media": "core/sip/media", "app/features/recents": "features/recents",
+                   "app/core/api": "core/api"}
         for what, path, text, expected in rows:
             with self.subTest(what), tempfile.TemporaryDirectory() as root:
                 os.makedirs(os.path.join(root, os.path.dirname(path)))

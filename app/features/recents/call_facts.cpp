@@ -3,22 +3,12 @@
 #include "core/l10n/formatters.h"
 #include "core/session/active_line.h"
 #include "core/session/session_providers.h"
+#include "features/calls/number_key.h"
 #include "features/calls/place_call.h"
 
 namespace kivo::recents {
 
 namespace {
-
-// Voicemail and calls spell the same caller differently; the last 9 digits agree.
-QString lastNineDigits(const QString& number)
-{
-    QString digits;
-    for (QChar c : number) {
-        if (c.isDigit())
-            digits.append(QChar(u'0' + c.digitValue()));
-    }
-    return digits.size() > 9 ? digits.right(9) : digits;
-}
 
 const api::PhoneProfile* pointerTo(const std::optional<api::PhoneProfile>& profile)
 {
@@ -85,13 +75,14 @@ std::optional<api::Voicemail> voicemailOfCall(const api::CallRecord& call,
         if (!v.callId.isEmpty() && v.callId == call.id)
             return v;
     }
-    const QString caller = lastNineDigits(call.number);
+    // Voicemail and calls spell the same caller differently (+98…, 0…); their keys agree.
+    const QString caller = calls::numberKey(call.number);
     if (caller.isEmpty())
         return std::nullopt;
     const QDateTime from = call.startedAt.addSecs(-10);
     const QDateTime to = call.startedAt.addSecs(call.duration.count() + 180);
     for (const api::Voicemail& v : *voicemail) {
-        if (v.callId.isEmpty() && lastNineDigits(v.callerNumber) == caller && v.timestamp >= from && v.timestamp <= to)
+        if (v.callId.isEmpty() && calls::numberKey(v.callerNumber) == caller && v.timestamp >= from && v.timestamp <= to)
             return v;
     }
     return std::nullopt;

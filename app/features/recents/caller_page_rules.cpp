@@ -4,6 +4,7 @@
 #include "core/l10n/formatters.h"
 #include "core/l10n/jalali.h"
 #include "core/l10n/translation.h"
+#include "features/calls/number_key.h"
 
 #include <QHash>
 #include <algorithm>
@@ -15,16 +16,6 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-QString lastNineDigits(const QString& number)
-{
-    QString digits;
-    for (QChar c : number) {
-        if (c.isDigit())
-            digits += QChar(u'0' + c.digitValue()); // Persian digits compare as Latin ones
-    }
-    return digits.size() > 9 ? digits.right(9) : digits;
-}
 
 QDate localDay(const api::CallRecord& call)
 {
@@ -47,8 +38,8 @@ bool sameCaller(const QString& callNumber, const QString& pageNumber)
 {
     if (callNumber == pageNumber)
         return true;
-    const QString a = lastNineDigits(callNumber);
-    return a.size() >= 7 && a == lastNineDigits(pageNumber);
+    const QString key = calls::numberKey(callNumber);
+    return key.size() >= 7 && key == calls::numberKey(pageNumber);
 }
 
 bool reachedPast(const QList<api::CallRecord>& loaded, bool more, const api::CallRecord& call)

@@ -15,9 +15,9 @@ namespace kivo::recents {
 
 using std::chrono::milliseconds;
 
-// Two numbers are one caller when they are equal, or when their digits (the last nine of them,
-// when there are more) are equal and the call's are at least seven long: "0912 345 6789" and
-// "+98 912 345 6789" are one caller, two six-digit extensions only when written the same.
+// Two numbers are one caller when they are equal, or when their number keys (calls::numberKey)
+// are equal and at least seven long: "0912 345 6789" and "+98 912 345 6789" are one caller, two
+// six-digit extensions only when written the same.
 bool sameCaller(const QString& callNumber, const QString& pageNumber);
 
 // Whether the loaded history reaches back past `call`: no further page, or the oldest loaded

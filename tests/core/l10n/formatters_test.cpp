@@ -1,4 +1,5 @@
 // Runs with TZ=Europe/Berlin (see CMakeLists.txt) so daylight-saving changes are real.
+#include "core/l10n/digits.h"
 #include "core/l10n/formatters.h"
 #include "core/l10n/translation.h"
 #include "locale_guard.h"
@@ -33,6 +34,32 @@ TEST(FormatDuration, DigitsFollowTheMode)
     {
         LocaleGuard guard(AppLanguage::fa, DigitsMode::latin);
         EXPECT_EQ(formatDuration(90s), QStringLiteral("1:30"));
+    }
+}
+
+// Every call, recording and playback time of the app is this one text: a duration reads as a
+// clock, so each Persian digit mode but Latin writes it in Persian digits, and a text that is
+// already localised stays as it is when localised again.
+TEST(FormatDuration, EachLanguageAndDigitMode)
+{
+    const struct {
+        AppLanguage language;
+        DigitsMode mode;
+        std::chrono::milliseconds duration;
+        const char* expected;
+    } cases[] = {
+        {AppLanguage::en, DigitsMode::all, 7s, "0:07"},
+        {AppLanguage::fa, DigitsMode::all, 7s, "۰:۰۷"},
+        {AppLanguage::fa, DigitsMode::prose, 59min + 59s, "۵۹:۵۹"},
+        {AppLanguage::fa, DigitsMode::dates, 12h + 3min + 9s, "۱۲:۰۳:۰۹"},
+        {AppLanguage::fa, DigitsMode::latin, 12h + 3min + 9s, "12:03:09"},
+        {AppLanguage::fa, DigitsMode::all, -5s, "۰:۰۰"},
+    };
+    for (const auto& c : cases) {
+        LocaleGuard guard(c.language, c.mode);
+        const QString text = formatDuration(c.duration);
+        EXPECT_EQ(text, QString::fromUtf8(c.expected)) << c.expected;
+        EXPECT_EQ(localDigits(text), text) << c.expected;
     }
 }
 

@@ -77,6 +77,8 @@ TEST(CallFacts, VoicemailLeftDuringACall)
         {"180 s after the end", voicemail("v", "0098 912 000 1111", start.addSecs(200)), true},
         {"181 s after the end", voicemail("v", "09120001111", start.addSecs(201)), false},
         {"another caller", voicemail("v", "09120001112", start), false},
+        {"Persian digits", voicemail("v", "۰۹۱۲۰۰۰۱۱۱۱", start), true},
+        {"the same nine digits in another country", voicemail("v", "+1 912 000 1111", start), false},
     };
     for (const auto& c : cases) {
         const auto found = voicemailOfCall(in, QList<api::Voicemail>{c.v});

@@ -78,6 +78,13 @@ TEST(CallerPage, SameCallerRule)
         {u"*97"_s, u"*97"_s, true},
         {u"Unknown"_s, u"anonymous"_s, false},
         {u"09123456789"_s, u"09123456780"_s, false},
+        {u"00989123456789"_s, u"0912 345 6789"_s, true},     // 0098 and the trunk zero
+        {u"+98 21 8888 1234"_s, u"(021) 8888-1234"_s, true}, // a landline with its area code
+        {u"021 8888 1234"_s, u"031 8888 1234"_s, false},      // two cities, the same last nine digits
+        {u"+1 912 345 6789"_s, u"0912 345 6789"_s, false},    // another country, the same last nine digits
+        {u"0105"_s, u"105"_s, false},                         // short extensions only as written
+        {u""_s, u"09123456789"_s, false},
+        {u"Unknown"_s, u""_s, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sameCaller(c.call, c.page), c.same) << c.call.toStdString() << " / " << c.page.toStdString();
