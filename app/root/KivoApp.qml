@@ -35,4 +35,5 @@ Item {
 
     FocusFrame {}
     ThemedToolTips {}
+    KivoScrollBehavior {}
 }

@@ -5,6 +5,7 @@
 #include "recording_seams.h"
 
 #include "core/audio/call_sounds.h"
+#include "core/data/data_providers.h"
 #include "core/audio/dial_history.h"
 #include "core/audio/media_cache.h"
 #include "core/audio/sound_providers.h"
@@ -237,17 +238,18 @@ void bindShellSeams(state::Container& container)
         inbox::textNumber(*c, number, channel, std::move(done));
     };
     container.overrideWith(recents::recentsActionsProvider, state::overrideValue(recents::recentsActionsProvider, recentsActions));
-    container.overrideWith(shell::searchChatsProvider, std::make_shared<state::Provider<QList<shell::search::ChatItem>>>(
+    container.overrideWith(shell::searchChatsProvider, std::make_shared<state::Provider<shell::SearchChats>>(
         shell::searchChatsProvider.name(), [](state::Ref& ref) {
-            QList<shell::search::ChatItem> items;
+            shell::SearchChats out;
             const auto list = ref.watch(inbox::chatConversationsProvider);
+            out.loading = list.isLoading();
             if (!list.settled())
-                return items;
+                return out;
             for (const inbox::ChatConversation& conversation : *list.settled()) {
-                items.append({conversation.id, inbox::chatTitle(conversation), conversation.lastBody,
+                out.items.append({conversation.id, inbox::chatTitle(conversation), conversation.lastBody,
                     conversation.participants.isEmpty() ? QString() : conversation.participants.first().username});
             }
-            return items;
+            return out;
         }));
     // The offer to continue a call from another device: the narrow shell's bottom bar carries it
     // (and makes room for it) whenever the call screens would offer it.
@@ -262,14 +264,13 @@ void bindShellSeams(state::Container& container)
     container.overrideWith(shell::unreadFeedbackProvider, std::make_shared<state::Provider<int>>(
         shell::unreadFeedbackProvider.name(), [](state::Ref& ref) { return ref.watch(inbox::unreadFeedbackProvider); }));
     // The search looks through the feedback recordings and opens what it finds in the Inbox.
-    container.overrideWith(shell::searchFeedbackProvider, std::make_shared<state::Provider<shell::SearchFeedback>>(
+    container.overrideWith(shell::searchFeedbackProvider, std::make_shared<state::Provider<QList<shell::search::FeedbackItem>>>(
         shell::searchFeedbackProvider.name(), [](state::Ref& ref) {
             const state::AsyncValue<inbox::FeedbackData> v = ref.watch(inbox::feedbackProvider);
-            shell::SearchFeedback out;
-            out.loading = v.isLoading();
+            QList<shell::search::FeedbackItem> out;
             if (const inbox::FeedbackData* d = v.settled())
                 for (const inbox::FeedbackItem& f : d->recordings)
-                    out.items.append({f.id, f.shareId, f.boxName, f.createdAt});
+                    out.append({f.id, f.shareId, f.boxName, f.createdAt});
             return out;
         }));
 }
@@ -299,6 +300,22 @@ void bindKitSeams(state::Container& container)
             };
             return Photos(std::move(photos));
         }));
+    // Avatars that know only a number find the colleague's photo in the directory; the list
+    // changes only with a photo, not with a presence, so avatars are not told of every status.
+    container.overrideWith(widgets::colleaguePhotosProvider,
+        std::make_shared<state::Provider<widgets::ColleaguePhotos>>(widgets::colleaguePhotosProvider.name(),
+            [](state::Ref& ref) {
+                const auto directory = ref.watch(data::directoryProvider);
+                const api::DirectoryResult* d = directory.settled();
+                if (!d)
+                    return widgets::ColleaguePhotos();
+                std::vector<widgets::ColleaguePhoto> out;
+                for (const api::Colleague& c : d->people) {
+                    if (c.avatarVersion > 0)
+                        out.push_back({c.extension, c.username, int(c.avatarVersion)});
+                }
+                return widgets::ColleaguePhotos(std::move(out));
+            }));
 }
 
 void bindEngineWords(state::Container& container)

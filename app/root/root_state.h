@@ -37,8 +37,8 @@ const std::vector<const state::ProviderBase*>& appWideProviders();
 // app's container, before anything reads them.
 void bindShellSeams(state::Container& container);
 
-// Binds the server's pictures of the signed-in session to the kit's avatars. Call once on the
-// app's container, before anything reads them.
+// Binds the server's pictures of the signed-in session and the directory's photos to the kit's
+// avatars. Call once on the app's container, before anything reads them.
 void bindKitSeams(state::Container& container);
 
 // Binds the translation of the call engine's own notices, which are English. Call once on the

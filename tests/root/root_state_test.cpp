@@ -5,6 +5,12 @@
 #include "root/root_state.h"
 #include "features/calls/dial_controller.h"
 #include "features/shell/home_sources.h"
+#include "features/shell/search_session.h"
+#include "features/voicemail/chat_providers.h"
+#include "core/data/data_providers.h"
+#include "core/data/history_providers.h"
+#include "core/platform/device_contacts.h"
+#include "core/session/session_providers.h"
 #include "features/settings/settings_view.h"
 #include "features/voicemail/feedback_view_data.h"
 #include "features/voicemail/voicemail_greetings.h"
@@ -282,5 +288,48 @@ TEST(ShellSeams, TheSettingsListVoicemailWhileThereAreGreetings)
         c.overrideWith(inbox::voicemailGreetingsProvider, state::overrideValue(inbox::voicemailGreetingsProvider, k.value));
         auto keep = c.listen(settings::greetingsListedProvider, [](bool) {});
         EXPECT_EQ(c.read(settings::greetingsListedProvider), k.listed) << k.name;
+    }
+}
+
+// The search says it is still searching while the conversations load, never while only the
+// feedback recordings do (those are found by a whole share id alone).
+TEST(ShellSeams, TheSearchWaitsForTheChatsButNotForTheFeedback)
+{
+    using Chats = state::AsyncValue<QList<inbox::ChatConversation>>;
+    using Feedback = state::AsyncValue<inbox::FeedbackData>;
+    inbox::ChatConversation planning;
+    planning.id = QStringLiteral("c1");
+    planning.title = QStringLiteral("Planning");
+    const struct {
+        const char* name;
+        Chats chats;
+        Feedback feedback;
+        bool searching;
+        int rows;
+    } cases[] = {
+        {"the chats load", Chats::loading(), Feedback::data({}), true, 0},
+        {"the feedback loads", Chats::data({planning}), Feedback::loading(), false, 1},
+        {"both are in", Chats::data({planning}), Feedback::data({}), false, 1},
+    };
+    for (const auto& k : cases) {
+        state::Container c;
+        root::bindShellSeams(c);
+        c.overrideWith(inbox::chatConversationsProvider, state::overrideValue(inbox::chatConversationsProvider, k.chats));
+        c.overrideWith(inbox::feedbackProvider, state::overrideValue(inbox::feedbackProvider, k.feedback));
+        c.overrideWith(data::directoryProvider, state::overrideValue(data::directoryProvider,
+            state::AsyncValue<api::DirectoryResult>::data({})));
+        c.overrideWith(data::historyProvider, state::overrideValue(data::historyProvider,
+            state::AsyncValue<api::HistoryPage>::data({})));
+        c.overrideWith(data::voicemailProvider, state::overrideValue(data::voicemailProvider,
+            state::AsyncValue<QList<api::Voicemail>>::data({})));
+        c.overrideWith(data::phoneCodesProvider, state::overrideValue(data::phoneCodesProvider,
+            state::AsyncValue<QList<api::PhoneCode>>::data({})));
+        c.overrideWith(platform::deviceContactsProvider, state::overrideValue(platform::deviceContactsProvider,
+            state::AsyncValue<platform::DeviceContacts>::data({})));
+        c.overrideWith(session::sessionProfileProvider, state::overrideValue(session::sessionProfileProvider, {}));
+        shell::SearchSession search(c, [] {});
+        search.setText(QStringLiteral("plan"));
+        EXPECT_EQ(search.loading(), k.searching) << k.name;
+        EXPECT_EQ(search.rowCount(), k.rows) << k.name;
     }
 }

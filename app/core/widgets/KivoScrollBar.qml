@@ -21,10 +21,13 @@ T.ScrollBar {
     visible: size < 1
 
     contentItem: Rectangle {
+        id: thumb
         readonly property real thickness: control.hovered || control.pressed ? 6 : 3
         implicitWidth: control.isVertical ? thickness : 0
         implicitHeight: control.isVertical ? 0 : thickness
-        x: control.isVertical ? control.width - control.rightPadding - thickness : undefined
+        // The thin thumb keeps to the outer edge; along the track the bar places it.
+        Binding on x { when: control.isVertical; value: control.width - control.rightPadding - thumb.thickness }
+        Binding on y { when: !control.isVertical; value: control.height - control.bottomPadding - thumb.thickness }
         radius: 3
         color: control.pressed ? KivoTheme.scrollThumbDragged : KivoTheme.scrollThumb
         opacity: control.active ? 1 : 0

@@ -115,7 +115,6 @@ T.Popup {
             boundsBehavior: Flickable.StopAtBounds
             keyNavigationEnabled: true
             currentIndex: 0
-            T.ScrollBar.vertical: KivoScrollBar {}
             Keys.onReturnPressed: if (currentIndex >= 0 && currentIndex < count) pane.chosen(pane.model.entries[currentIndex].value)
             delegate: T.ItemDelegate {
                 id: entry

@@ -4,7 +4,8 @@
 
 namespace kivo::widgets {
 
-const state::NotifierProvider<ColleaguePhotosSeam> colleaguePhotosProvider("colleaguePhotos");
+const state::Provider<ColleaguePhotos> colleaguePhotosProvider("colleaguePhotos",
+    [](state::Ref&) { return ColleaguePhotos(); });
 
 const state::Provider<std::shared_ptr<const AvatarPhotos>> avatarPhotosProvider("avatarPhotos",
     [](state::Ref&) { return std::shared_ptr<const AvatarPhotos>(); });

@@ -1,8 +1,7 @@
 #pragma once
-// What the kit watches of other areas: the liquid-glass preference, and through seams the
-// server's pictures (avatarPhotosProvider) and, until the directory's provider exists,
-// colleaguePhotosProvider: the directory's colleagues with photos, nothing while the
-// directory has no value (to become directoryProvider).
+// What the kit watches of other areas: the liquid-glass preference, and through seams that
+// the app binds the server's pictures (avatarPhotosProvider) and the directory's colleagues
+// with photos (colleaguePhotosProvider).
 #include "avatar_face.h"
 #include "core/state/container.h"
 
@@ -17,12 +16,10 @@ namespace kivo::widgets {
 // changes.
 bool useLiquidGlass(state::Ref& ref);
 
-class ColleaguePhotosSeam : public state::Notifier<std::optional<std::vector<ColleaguePhoto>>> {
-public:
-    std::optional<std::vector<ColleaguePhoto>> build(state::Ref&) override { return std::nullopt; }
-    void set(std::optional<std::vector<ColleaguePhoto>> v) { setState(std::move(v)); }
-};
-extern const state::NotifierProvider<ColleaguePhotosSeam> colleaguePhotosProvider;
+// The colleagues of the directory who have a photo, for the avatars that know only a number;
+// nothing while the directory has no value. The app binds the session's directory here.
+using ColleaguePhotos = std::optional<std::vector<ColleaguePhoto>>;
+extern const state::Provider<ColleaguePhotos> colleaguePhotosProvider;
 
 // People's photos, from whoever holds the server's pictures (the app binds the signed-in
 // session's here). Null while there are none to have (signed out): avatars show no photo.

@@ -70,7 +70,6 @@ Item {
             reuseItems: true
             cacheBuffer: 400
             model: body.model
-            ScrollBar.vertical: KivoScrollBar {}
             delegate: DirectoryRow {
                 width: list.width - 16
                 onOpen: body.model.openCaller(displayName, extension)

@@ -61,7 +61,6 @@ Item {
         contentHeight: Math.max(height, formY + form.implicitHeight + 48)
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: KivoScrollBar {}
     }
 
     // Narrow: one page, the brand panel across its top and the form below.
@@ -74,7 +73,6 @@ Item {
         contentWidth: width
         contentHeight: brand.height + 28 + form.implicitHeight + 56 + screen.safeBottom
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: KivoScrollBar {}
     }
 
     ConnectBrandPanel {

@@ -224,7 +224,6 @@ FocusScope {
         contentHeight: bodyColumn.height + 12 + 32
         clip: true
         boundsBehavior: Flickable.DragOverBounds
-        ScrollBar.vertical: KivoScrollBar {}
         onMovementStarted: conv.manualScroll()
         WheelHandler { onWheel: conv.manualScroll() }
 

@@ -97,7 +97,6 @@ Item {
                 contentHeight: column.height + page.topInset + 56 + 32
                 boundsBehavior: Flickable.DragOverBounds
                 clip: true
-                ScrollBar.vertical: KivoScrollBar {}
                 Column {
                     id: column
                     y: page.topInset + 56 + 8

@@ -59,7 +59,6 @@ SettingsPageFrame {
                 clip: true
                 model: page.model.log
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: KivoScrollBar {}
                 // Opens at the newest line and stays there while lines come in.
                 onCountChanged: positionViewAtEnd()
                 onVisibleChanged: if (visible) positionViewAtEnd()

@@ -70,7 +70,6 @@ Item {
                                 section.parent = column
                         }
                     }
-                    ScrollBar.vertical: KivoScrollBar {}
                     Component.onCompleted: frame.flickable = list
                 }
             }

@@ -110,7 +110,6 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         onMovementStarted: list.forceActiveFocus()
         NumberAnimation { id: scroll; target: list; property: "contentY"; duration: 120; easing.type: Easing.OutCubic }
-        ScrollBar.vertical: KivoScrollBar {}
 
         Column {
             id: rows

@@ -41,10 +41,10 @@ SearchActions shellSearchActions(state::Container& container)
 const state::Provider<SearchActions> searchActionsProvider(
     "searchActions", [](state::Ref& ref) { return shellSearchActions(ref.container()); });
 
-const state::Provider<QList<search::ChatItem>> searchChatsProvider(
-    "searchChats", [](state::Ref&) { return QList<search::ChatItem>(); });
+const state::Provider<SearchChats> searchChatsProvider("searchChats", [](state::Ref&) { return SearchChats{}; });
 
-const state::Provider<SearchFeedback> searchFeedbackProvider("searchFeedback", [](state::Ref&) { return SearchFeedback{}; });
+const state::Provider<QList<search::FeedbackItem>> searchFeedbackProvider(
+    "searchFeedback", [](state::Ref&) { return QList<search::FeedbackItem>(); });
 
 struct SearchSession::Watch {
     std::vector<state::Subscription> sources;
@@ -172,14 +172,14 @@ void SearchSession::refresh()
         m_watch->history = std::make_shared<const search::CallIndex>(search::indexCalls(s.history, s.nameOf, s.numberKey));
     s.peopleIndex = m_watch->people;
     s.historyIndex = m_watch->history;
-    s.chats = m_container.read(searchChatsProvider);
+    const SearchChats chats = m_container.read(searchChatsProvider);
+    loading |= chats.loading;
+    s.chats = chats.items;
     const auto voicemail = m_container.read(data::voicemailProvider);
     loading |= voicemail.isLoading();
     if (const auto* v = voicemail.settled())
         s.voicemail = *v;
-    const SearchFeedback feedback = m_container.read(searchFeedbackProvider);
-    loading |= feedback.loading;
-    s.feedback = feedback.items;
+    s.feedback = m_container.read(searchFeedbackProvider);
 
     if (m_watch->callId) {
         const auto found = m_container.read(data::callByIdProvider(*m_watch->callId));

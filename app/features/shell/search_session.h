@@ -32,16 +32,17 @@ struct SearchActions {
 extern const state::Provider<SearchActions> searchActionsProvider;
 // The actions of the areas the shell itself uses; the root adds the chat area's to them.
 SearchActions shellSearchActions(state::Container& container);
-// The conversations the search looks through; the chat area binds it (none until then).
-extern const state::Provider<QList<search::ChatItem>> searchChatsProvider;
-
-// The feedback recordings the search looks through, from the area that loads them; none until
-// it binds them.
-struct SearchFeedback {
-    QList<search::FeedbackItem> items;
+// The conversations the search looks through, and whether their list is still loading (the
+// search then says it is searching); the chat area binds it (none until then).
+struct SearchChats {
+    QList<search::ChatItem> items;
     bool loading = false;
 };
-extern const state::Provider<SearchFeedback> searchFeedbackProvider;
+extern const state::Provider<SearchChats> searchChatsProvider;
+
+// The feedback recordings the search looks through, from the area that loads them; none until
+// it binds them. Their loading never holds the search up: only a whole share id finds one.
+extern const state::Provider<QList<search::FeedbackItem>> searchFeedbackProvider;
 
 class SearchSession {
 public:

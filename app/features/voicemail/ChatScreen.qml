@@ -252,8 +252,6 @@ FocusScope {
         onContentYChanged: screen.report(moving)
         onContentHeightChanged: screen.report()
         onHeightChanged: screen.report()
-        ScrollBar.vertical: KivoScrollBar {}
-
         // A sideways drag reveals the messages' times; let go, they slide back.
         DragHandler {
             id: revealDrag

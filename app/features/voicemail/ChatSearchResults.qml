@@ -58,7 +58,6 @@ Rectangle {
         topMargin: results.topInset + 8
         bottomMargin: 24
         clip: true
-        ScrollBar.vertical: KivoScrollBar {}
         delegate: Item {
             id: row
             required property int index

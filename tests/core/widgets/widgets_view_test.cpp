@@ -54,6 +54,54 @@ TEST(WindowChrome, TitleBarSpacerIsADraggableStripWithRoomForTheButtons)
     }
 }
 
+// Installed once, the behaviour finds every list of its window, also those made later inside
+// pages and popups, and gives each the kit's bar along the side it scrolls on.
+TEST(ScrollBar, EveryListOfTheWindowGetsTheKitsBarOnce)
+{
+    QmlFixture fx;
+    QObject* window = fx.make(R"(Window {
+        width: 400; height: 300; visible: true
+        property alias later: later
+        property alias popup: popup
+        KivoScrollBehavior { objectName: "behavior" }
+        ListView { objectName: "calls"; anchors.fill: parent; model: 100; delegate: Item { width: 10; height: 40 } }
+        ListView { objectName: "chips"; orientation: ListView.Horizontal; width: 100; height: 20; model: 20
+                   delegate: Item { width: 40; height: 20 } }
+        ListView { objectName: "fixed"; interactive: false; height: 50; model: 5; delegate: Item { width: 10; height: 40 } }
+        ListView { objectName: "own"; height: 50; model: 5; delegate: Item { width: 10; height: 40 }
+                   ScrollBar.vertical: ScrollBar { objectName: "ownBar" } }
+        Loader { id: later; active: false; anchors.fill: parent
+                 sourceComponent: Flickable { Flickable { objectName: "nested"; height: 100; contentHeight: 500 } } }
+        Popup { id: popup; width: 200; height: 200
+                ListView { objectName: "inPopup"; anchors.fill: parent; model: 30; delegate: Item { width: 10; height: 40 } } }
+    })");
+    ASSERT_TRUE(window);
+    auto barOf = [&](const char* list, Qt::Orientation side = Qt::Vertical) -> QObject* {
+        QQuickItem* l = window->findChild<QQuickItem*>(QString::fromLatin1(list));
+        if (!l)
+            return nullptr;
+        for (QObject* o : l->children()) {
+            if (o->objectName() == QLatin1String("kivoScrollBar") && o->property("orientation").toInt() == side)
+                return o;
+        }
+        return nullptr;
+    };
+    EXPECT_TRUE(test::waitUntil([&] { return barOf("calls"); }));
+    EXPECT_TRUE(barOf("chips", Qt::Horizontal)) << "a list across gets its bar along the bottom";
+    EXPECT_FALSE(barOf("chips", Qt::Vertical));
+    EXPECT_FALSE(barOf("fixed")) << "a list the user cannot scroll gets none";
+    EXPECT_FALSE(barOf("own")) << "a list with a bar of its own keeps it";
+
+    window->property("later").value<QObject*>()->setProperty("active", true);
+    QMetaObject::invokeMethod(window->property("popup").value<QObject*>(), "open");
+    EXPECT_TRUE(test::waitUntil([&] { return barOf("nested") && barOf("inPopup"); }))
+        << "lists made later, inside another list or in a popup";
+    QObject* behavior = window->findChild<QObject*>(QStringLiteral("behavior"));
+    const int equipped = behavior->property("equipped").toInt();
+    QMetaObject::invokeMethod(behavior, "scan");
+    EXPECT_EQ(behavior->property("equipped").toInt(), equipped) << "each list once";
+}
+
 TEST(ScrollBar, TrackStartsBelowAFloatingHeaderOnlyForVerticalLists)
 {
     QmlFixture fx;
@@ -358,10 +406,13 @@ void useFakeSession(state::Container& c)
     root::bindKitSeams(c);
 }
 
-// A one-shot HTTP server on 127.0.0.1 that records the request and answers a PNG.
+// An HTTP server on 127.0.0.1 that answers the directory with `directory` and any other path
+// with a PNG, one request a connection, and records the requests.
 struct PictureServer {
     QTcpServer server;
-    QByteArray request;
+    QByteArray request; // the last picture request
+    QByteArray directory = R"({"live": true, "people": []})";
+    int directoryRequests = 0;
     explicit PictureServer(QColor colour)
     {
         server.listen(QHostAddress::LocalHost);
@@ -373,12 +424,19 @@ struct PictureServer {
         img.save(&b, "PNG");
         QObject::connect(&server, &QTcpServer::newConnection, &server, [this, png] {
             QTcpSocket* s = server.nextPendingConnection();
-            QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, png] {
-                request += s->readAll();
-                if (!request.contains("\r\n\r\n"))
+            auto received = std::make_shared<QByteArray>();
+            QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, png, received] {
+                *received += s->readAll();
+                if (!received->contains("\r\n\r\n"))
                     return;
-                s->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: "
-                    + QByteArray::number(png.size()) + "\r\n\r\n" + png);
+                const bool listing = received->startsWith("GET /api/phone/directory ");
+                if (listing)
+                    ++directoryRequests;
+                else
+                    request = *received;
+                const QByteArray body = listing ? directory : png;
+                s->write(QByteArray("HTTP/1.1 200 OK\r\nContent-Type: ") + (listing ? "application/json" : "image/png")
+                    + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
                 s->disconnectFromHost();
             });
         });
@@ -393,14 +451,17 @@ TEST(PersonAvatar, PhotoFromTheDirectoryWithTheSessionsAuthorization)
     QmlFixture fx;
     useFakeSession(fx.container);
     PictureServer pbx(Qt::red);
+    pbx.directory = R"({"live": true, "people": [
+        {"extensionId": 7, "extension": "100", "username": "reza", "displayName": "Reza", "avatarVersion": 0},
+        {"extensionId": 8, "extension": "101", "username": "sara k", "displayName": "Sara", "avatarVersion": 3}]})";
     fx.container.notifier(fakeSession).signIn(pbx.origin(), QStringLiteral("tok-123"));
     QObject* avatar = fx.make("PersonAvatar { size: 40; name: 'Sara'; number: '101'; presence: 'busy' }");
     ASSERT_TRUE(avatar);
     QObject* face = avatar->property("face").value<QObject*>();
     EXPECT_TRUE(face->property("photo").toUrl().isEmpty()) << "the directory has no value yet";
-    fx.container.notifier(widgets::colleaguePhotosProvider)
-        .set(std::vector<widgets::ColleaguePhoto> { { QStringLiteral("101"), QStringLiteral("sara k"), 3 } });
-    fx.container.flush();
+    // The session's directory, as the app binds it, names the colleague of the number.
+    EXPECT_TRUE(test::waitUntil([&] { return !face->property("photo").toUrl().isEmpty(); }));
+    EXPECT_EQ(pbx.directoryRequests, 1);
     EXPECT_EQ(face->property("photo").toUrl().toString(QUrl::FullyEncoded), pbx.origin() + QStringLiteral("/api/phone/avatars/sara%20k?v=3"));
     QQuickItem* photo = nullptr;
     for (QQuickItem* i : avatar->findChildren<QQuickItem*>()) {
@@ -411,6 +472,10 @@ TEST(PersonAvatar, PhotoFromTheDirectoryWithTheSessionsAuthorization)
     EXPECT_TRUE(test::waitUntil([&] { return photo->property("loaded").toBool(); }));
     EXPECT_TRUE(pbx.request.startsWith("GET /api/phone/avatars/sara%20k?v=3 "));
     EXPECT_TRUE(pbx.request.contains("Authorization: Bearer tok-123\r\n"));
+    QObject* withoutPhoto = fx.make("PersonAvatar { size: 40; name: 'Reza'; number: '100' }");
+    ASSERT_TRUE(withoutPhoto);
+    EXPECT_TRUE(withoutPhoto->property("face").value<QObject*>()->property("photo").toUrl().isEmpty())
+        << "a colleague without a picture keeps the monogram";
 
     // Signing out takes the photo away; presence unknown shows no dot.
     fx.container.notifier(fakeSession).signOut();

@@ -199,8 +199,8 @@ TEST(SearchSession, FindsTheConversationsTheChatAreaBinds)
 {
     Fixture f;
     f.c.overrideWith(shell::searchChatsProvider, state::overrideValue(shell::searchChatsProvider,
-        QList<shell::search::ChatItem>{{"conv-1", "Reza Karimi", "See you at the sync", "reza"},
-            {"conv-2", "Planning", "Slides are in", ""}}));
+        shell::SearchChats{{{"conv-1", "Reza Karimi", "See you at the sync", "reza"},
+            {"conv-2", "Planning", "Slides are in", ""}}}));
     SearchSession s(f.c, [] {});
     f.directory.resolve({});
     f.c.flush();

@@ -11,6 +11,9 @@ Item {
     width: 400
     height: 600
 
+    // The app's scroll behaviour gives the section's list its bar.
+    KivoScrollBehavior {}
+
     Component {
         id: sectionComponent
         GlassSection {
@@ -61,7 +64,6 @@ Item {
                     topMargin: FloatingHeader.height
                     model: 50
                     delegate: Rectangle { width: 400; height: 40 }
-                    ScrollBar.vertical: KivoScrollBar { objectName: "sectionScrollBar" }
                 }
             }
         }
@@ -156,7 +158,9 @@ Item {
             const scroller = createTemporaryObject(scrolledSection, test)
             const s = findChild(scroller, "scrolledSection")
             tryVerify(() => s.shown)
-            const bar = findChild(s, "sectionScrollBar")
+            const list = findChild(s, "sectionList")
+            tryVerify(() => findChild(list, "kivoScrollBar"), 2000, "the list has the kit's bar")
+            const bar = findChild(list, "kivoScrollBar")
             tryCompare(bar, "headerInset", 56)
             KivoTest.setGlass(false)
             tryCompare(bar, "headerInset", 0, 2000, "a plain header is no floating one")
