@@ -8,6 +8,7 @@
 #include "root/root_state.h"
 #include "root/view_rest.h"
 #include "core/data/profile_sync.h"
+#include "core/l10n/qml/toolkit_locale.h"
 #include "core/sip/sip_providers.h"
 #include "core/state/clock.h"
 #include "core/state/container.h"
@@ -33,6 +34,8 @@ extern "C" __attribute__((visibility("default"))) int kivo_app_main(const KivoHo
     // Our controls draw their own look, and only the Basic style lets every control be restyled.
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     host->engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // Qt's own locale, texts and controls follow the interface language.
+    new kivo::l10n::ToolkitLocale(host->engine, host->engine);
 
     auto* windows = new kivo::platform::WindowManager(host->window, host->window);
     // Never deleted: views and background work may reach it until the process ends.

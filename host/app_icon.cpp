@@ -1,5 +1,7 @@
 #include "app_icon.h"
 
+#include "desktop_entries.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -57,8 +59,11 @@ std::unique_ptr<HostChannel> serveAppIcon(channel::BinaryMessenger* messenger, Q
     auto ch = std::make_unique<HostChannel>(QStringLiteral("kivo/app_icon"), messenger);
     QPointer<QWindow> target(window);
     ch->on(QStringLiteral("set"), [target](const QVariant& arg) {
-        const QIcon icon = arg.typeId() == QMetaType::QByteArray ? iconFromImage(arg.toByteArray()) : QIcon();
+        const QByteArray bytes = arg.typeId() == QMetaType::QByteArray ? arg.toByteArray() : QByteArray();
+        const QIcon icon = iconFromImage(bytes);
         applyIcon(target, icon.isNull() ? ownIcon() : icon);
+        // The launcher and the autostart entry show the same icon as the window.
+        DesktopIcon::choose(icon.isNull() ? QByteArray() : bytes);
         return QVariant();
     });
     return ch;

@@ -1,5 +1,6 @@
 #include "login_item.h"
 
+#include "desktop_entries.h"
 #include "host_log.h"
 
 #include <QDir>
@@ -14,27 +15,6 @@ namespace kivo::host {
 namespace {
 
 const QString kEntryName = QStringLiteral("autostart/kivo.desktop");
-
-// The [Desktop Entry] value of `key` in the file at `path`; null when absent.
-QString entryValue(const QString& path, const QString& key)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    bool inEntry = false;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inEntry = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (inEntry && eq > 0 && line.left(eq).trimmed() == key)
-            return line.mid(eq + 1).trimmed();
-    }
-    return {};
-}
 
 } // namespace
 
@@ -91,8 +71,9 @@ bool LoginItem::isEnabled() const
 
 QString LoginItem::entryText(bool hidden) const
 {
-    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=Kivo\nExec=%1\nIcon=kivo\nTerminal=false\n")
-                       .arg(desktopExec(m_program));
+    // Started as the desktop starts Kivo, not as this run happened to be (a build folder, say).
+    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=Kivo\nExec=%1\nIcon=%2\nTerminal=false\n")
+                       .arg(launchCommand(m_program), DesktopIcon::current());
     if (hidden)
         text += QStringLiteral("Hidden=true\n");
     return text;

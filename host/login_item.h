@@ -15,7 +15,8 @@ QString desktopExec(const QString& program);
 
 class LoginItem {
 public:
-    // `program`: the absolute path of the kivo program that the entry starts.
+    // `program`: the absolute path of the running kivo program, which the entry starts when
+    // Kivo has no installed entry and is not on the PATH.
     explicit LoginItem(QString program);
 
     bool isEnabled() const;

@@ -11,9 +11,13 @@ Item {
 
     RootModel { id: model }
 
-    // The system's appearance chooses between the light and the dark theme, unless the screen
-    // shown is always dark.
-    Binding { target: KivoTheme; property: "dark"; value: root.forcesDark || app.palette.window.hslLightness < 0.5 }
+    // The system's appearance chooses between the light and the dark theme (the desktop's colour
+    // scheme, else the toolkit's palette), unless the screen shown is always dark.
+    Binding {
+        target: KivoTheme
+        property: "dark"
+        value: root.forcesDark || KivoTheme.appearsDark(KivoTheme.colorScheme, app.palette.window)
+    }
 
     // Every glass segmented control of the app draws with the loupe tab bar, whichever screen
     // it stands on.
@@ -21,7 +25,11 @@ Item {
         id: segmentedLoupe
         SegmentedLoupeBar {}
     }
-    Component.onCompleted: KivoGlass.segmentedTabBar = segmentedLoupe
+    Component.onCompleted: {
+        KivoGlass.segmentedTabBar = segmentedLoupe
+        // The first theme is in: from here on a change of theme eases in.
+        KivoTheme.transitionMs = 200
+    }
     Component.onDestruction: if (KivoGlass.segmentedTabBar === segmentedLoupe) KivoGlass.segmentedTabBar = null
 
     LayoutMirroring.enabled: model.rightToLeft

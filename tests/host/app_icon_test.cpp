@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -27,8 +28,16 @@ QRgb centre(const QIcon& icon) { return icon.pixmap(32, 32).toImage().pixel(16, 
 
 } // namespace
 
+// The chosen picture is also kept for the desktop's entries: in a data folder of the test's own.
+struct ScratchData {
+    QTemporaryDir dir;
+    ScratchData() { qputenv("XDG_DATA_HOME", dir.path().toUtf8()); }
+    ~ScratchData() { qunsetenv("XDG_DATA_HOME"); }
+};
+
 TEST(AppIcon, PictureBytesBecomeTheIconAndAnythingElseBringsOurOwnBack)
 {
+    ScratchData data;
     QWindow window;
     channel::LocalMessenger link;
     auto ch = host::serveAppIcon(link.host(), &window);
@@ -58,6 +67,7 @@ TEST(AppIcon, PictureBytesBecomeTheIconAndAnythingElseBringsOurOwnBack)
 
 TEST(AppIcon, ALargePictureIsKeptAtIconSizes)
 {
+    ScratchData data;
     const QIcon icon = host::iconFromImage(png(Qt::red, {2048, 1024}));
     ASSERT_FALSE(icon.availableSizes().isEmpty());
     for (const QSize& s : icon.availableSizes())

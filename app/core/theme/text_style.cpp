@@ -2,6 +2,14 @@
 
 namespace kivo::theme {
 
+namespace {
+qreal g_desktopTextScale = 1;
+} // namespace
+
+qreal desktopTextScale() { return g_desktopTextScale; }
+
+void setDesktopTextScale(qreal factor) { g_desktopTextScale = factor > 0 ? factor : 1; }
+
 QFont TextStyle::font() const
 {
     QFont f;
@@ -11,7 +19,7 @@ QFont TextStyle::font() const
     if (weight > 0)
         f.setWeight(QFont::Weight(qBound(1, weight, 1000)));
     if (size > 0)
-        f.setPixelSize(qMax(1, qRound(size * kTextScale)));
+        f.setPixelSize(qMax(1, qRound(size * kTextScale * g_desktopTextScale)));
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }

@@ -19,6 +19,11 @@ inline const QString kPersianBodyFamily = QStringLiteral("Vazirmatn");
 // the nominal sizes read at the density the desktop expects.
 inline constexpr qreal kTextScale = 13.0 / 14.0;
 
+// The factor of the desktop's text size setting (1 at its default), which every style's font
+// follows on top of kTextScale. The theme keeps it up to date.
+qreal desktopTextScale();
+void setDesktopTextScale(qreal factor);
+
 struct TextStyle {
     QString family;
     QStringList fallbacks;
@@ -28,9 +33,10 @@ struct TextStyle {
     qreal height = 0;     // line height as a multiple of the size; 0 when none
 
     bool operator==(const TextStyle&) const = default;
-    // The font of this style (family with its fallbacks, weight, pixel size after kTextScale).
+    // The font of this style (family with its fallbacks, weight, pixel size after kTextScale
+    // and the desktop's text size).
     QFont font() const;
-    qreal lineHeightPixels() const { return height * size * kTextScale; }
+    qreal lineHeightPixels() const { return height * size * kTextScale * desktopTextScale(); }
 };
 
 QStringList fallbackFamilies(bool persian);

@@ -1,7 +1,9 @@
 // Reduced motion from the desktop: the settings portal's values, read at start and followed as
 // they change (a fake portal on a bus of the test's own), and the kit that follows them; and the
 // portal reader's text settings, which the window buttons read the same way.
+#include "core/theme/desktop_look.h"
 #include "core/theme/desktop_motion.h"
+#include "core/theme/theme_object.h"
 #include "core/theme/portal_settings.h"
 #include "kit_object.h"
 #include "wait.h"
@@ -12,6 +14,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QProcess>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace kivo;
@@ -240,3 +243,74 @@ TEST(DesktopMotionRules, PortalValues)
 } // namespace
 
 #include "desktop_motion_test.moc"
+
+// How the desktop wants the app to look: its colour scheme and its text size, read at start and
+// followed, and the theme that follows them.
+TEST(DesktopLookRules, SchemeTextSizeAndTheDarkTheme)
+{
+    using theme::DesktopScheme;
+    const QString appearance = QStringLiteral("org.freedesktop.appearance");
+    const QString interface = QStringLiteral("org.gnome.desktop.interface");
+    EXPECT_EQ(theme::desktopSchemeFrom(appearance, QStringLiteral("color-scheme"), 1u), DesktopScheme::dark);
+    EXPECT_EQ(theme::desktopSchemeFrom(appearance, QStringLiteral("color-scheme"), 2u), DesktopScheme::light);
+    EXPECT_EQ(theme::desktopSchemeFrom(appearance, QStringLiteral("color-scheme"), 0u), DesktopScheme::none);
+    EXPECT_EQ(theme::desktopSchemeFrom(appearance, QStringLiteral("color-scheme"), QStringLiteral("dark")), std::nullopt);
+    EXPECT_EQ(theme::textScaleFrom(interface, QStringLiteral("text-scaling-factor"), 1.25), 1.25);
+    EXPECT_EQ(theme::textScaleFrom(interface, QStringLiteral("text-scaling-factor"), 9.0), 3.0);
+    EXPECT_EQ(theme::textScaleFrom(interface, QStringLiteral("text-scaling-factor"), 0.0), std::nullopt);
+    EXPECT_EQ(theme::textScaleFrom(interface, QStringLiteral("text-scaling-factor"), 2u), std::nullopt);
+
+    const QColor darkWindow(0x20, 0x20, 0x20), lightWindow(0xf0, 0xf0, 0xf0);
+    EXPECT_TRUE(theme::appearsDark(DesktopScheme::dark, lightWindow)) << "the desktop's scheme wins over the palette";
+    EXPECT_FALSE(theme::appearsDark(DesktopScheme::light, darkWindow));
+    EXPECT_TRUE(theme::appearsDark(DesktopScheme::none, darkWindow));
+    EXPECT_FALSE(theme::appearsDark(DesktopScheme::none, lightWindow));
+}
+
+TEST_F(DesktopMotionTest, TheThemeFollowsTheDesktopsSchemeAndTextSize)
+{
+    const QString scheme = QStringLiteral("org.freedesktop.appearance/color-scheme");
+    const QString textSize = QStringLiteral("org.gnome.desktop.interface/text-scaling-factor");
+    portal.values = {{scheme, 1u}};
+    theme::DesktopLook look(client());
+    KIVO_WAIT_EQ(look.colorScheme(), theme::DesktopScheme::dark);
+    EXPECT_EQ(look.textScale(), 1);
+
+    theme::KivoThemeObject theme;
+    theme.follow(&look);
+    EXPECT_EQ(theme.colorScheme(), 1);
+    const int nominal = theme.bodyMedium().font().pixelSize(); // 14 at 13/14
+    EXPECT_EQ(nominal, 13);
+    QSignalSpy rebuilt(&theme, &theme::KivoThemeObject::themeChanged);
+    change(textSize, 1.5);
+    KIVO_WAIT_EQ(theme.textScale(), 1.5);
+    EXPECT_GE(rebuilt.count(), 1);
+    EXPECT_EQ(theme.bodyMedium().font().pixelSize(), 20) << "14 × 13/14 × 1.5";
+    EXPECT_EQ(theme.scaled(16), 24);
+    change(scheme, 2u);
+    KIVO_WAIT_EQ(theme.colorScheme(), 2);
+    change(textSize, 1.0);
+    KIVO_WAIT_EQ(theme.bodyMedium().font().pixelSize(), nominal);
+}
+
+// A change of theme eases from the old colours to the new ones once the root asks for it; the
+// gallery and tests, which never ask, see the new colours at once.
+TEST(ThemeTransition, TheColoursEaseFromTheOldThemeOnceAsked)
+{
+    theme::KivoThemeObject theme;
+    const QColor light = theme.surface();
+    theme.setDark(true);
+    const QColor dark = theme.surface();
+    EXPECT_NE(light, dark);
+    EXPECT_FALSE(theme.transitioning());
+
+    theme.setDark(false);
+    theme.setTransitionMs(200);
+    QSignalSpy frames(&theme, &theme::KivoThemeObject::colorsChanged);
+    theme.setDark(true);
+    EXPECT_TRUE(theme.transitioning());
+    EXPECT_EQ(theme.surface().rgba(), light.rgba()) << "the first frame shows the old colour";
+    KIVO_WAIT_FOR(!theme.transitioning());
+    EXPECT_EQ(theme.surface(), dark);
+    EXPECT_GT(frames.count(), 2) << "colours in between, frame by frame";
+}
