@@ -436,8 +436,11 @@ class Kivoctl(ServerTest):
 
     def test_address_operations(self):
         self.assertEqual(self.ctl('normalize-server', ' kivo.example:8443/admin '), (0, {'server': 'https://kivo.example:8443'}))
-        self.assertEqual(self.ctl('normalize-server', 'http://kivo.example'),
+        self.assertEqual(self.ctl('normalize-server', 'https://'),
                          (1, {'error': 'That server address is not valid.', 'status': None}))
+        self.assertEqual(self.ctl('normalize-server', 'http://kivo.example'),
+                         (1, {'error': "Kivo connects to servers only over https, so that your sign-in is never sent in "
+                                       "the clear. Use the server's https address.", 'status': None}))
         self.assertEqual(self.ctl('parse-link', 'kivo://provision?server=s&code=1+2'), (0, {'server': 's', 'code': '1 2'}))
         self.assertEqual(self.ctl('parse-link', 'kivo://provision?code=1'), (0, None))
 

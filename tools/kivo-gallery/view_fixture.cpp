@@ -91,7 +91,13 @@ void installFakes(const QJsonObject& fixture, state::Container& container)
     const QJsonObject s = fixture.value(QStringLiteral("session")).toObject();
     session->answerWith(fakes::answerNamed(s.value(QStringLiteral("answer")).toString()),
         s.value(QStringLiteral("text")).toString());
+    // The saved session could not be restored (the credential store's text), or the server
+    // ended the last one (its address).
+    if (s.contains(QStringLiteral("restoreFailure")))
+        session->failRestoreWith(s.value(QStringLiteral("restoreFailure")).toString());
     fakes::useFakeSession(container, session);
+    if (s.contains(QStringLiteral("ended")))
+        container.notifier(session::sessionEndProvider).set(session::SessionEnd{s.value(QStringLiteral("ended")).toString()});
     if (fixture.contains(QStringLiteral("calls")) || fixture.contains(QStringLiteral("elsewhere")))
         fakes::useFakeCalls(container, fixture);
     if (fixture.contains(QStringLiteral("texting")))

@@ -13,8 +13,8 @@
 //    that are not a JSON object), `body` the decoded error object;
 //  - ApiError::Kind::format: the server answered, but a required key was missing or a key held
 //    another type (a FormatError; not a KivoApiException);
-//  - ApiError::Kind::client: a failure that is deliberately not translated (certificate and
-//    handshake errors, and a downloaded file that cannot be written).
+//  - ApiError::Kind::client: a failure that is deliberately not a KivoApiException (a refused
+//    certificate, a CertificateError, and a downloaded file that cannot be written).
 //
 // Code that prefers exceptions can call `get()`, which returns the value or throws the
 // KivoApiException / FormatError / ClientError it holds.
@@ -50,6 +50,14 @@ private:
 class ClientError : public std::runtime_error {
 public:
     explicit ClientError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// The server's certificate was refused (the handshake of the secure connection failed). Its
+// message says so in words a user can act on, with the reason the TLS library gave.
+class CertificateError : public ClientError {
+public:
+    using ClientError::ClientError;
 };
 
 class ApiError {
@@ -59,6 +67,13 @@ public:
     static ApiError api(KivoApiException e) { return ApiError(Kind::api, std::move(e), {}); }
     static ApiError format(const QString& m) { return ApiError(Kind::format, {}, m); }
     static ApiError client(const QString& m) { return ApiError(Kind::client, {}, m); }
+    // A client failure whose `raise` throws a CertificateError.
+    static ApiError certificate(const QString& m)
+    {
+        ApiError e(Kind::client, {}, m);
+        e.m_certificate = true;
+        return e;
+    }
 
     Kind kind() const { return m_kind; }
     bool isApi() const { return m_kind == Kind::api; }
@@ -67,6 +82,7 @@ public:
     // The exception's `error` for kind api; a technical description otherwise.
     QString message() const { return m_kind == Kind::api ? m_exception.error : m_message; }
     std::optional<int> status() const { return m_kind == Kind::api ? m_exception.status : std::nullopt; }
+    bool isCertificate() const { return m_certificate; }
     [[noreturn]] void raise() const;
 
 private:
@@ -77,6 +93,7 @@ private:
     Kind m_kind;
     KivoApiException m_exception;
     QString m_message;
+    bool m_certificate = false;
 };
 
 template <typename T>

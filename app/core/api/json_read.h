@@ -21,6 +21,13 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// What a user typed cannot be a server's address; the message says why, in words shown as
+// they stand.
+class AddressError : public FormatError {
+public:
+    using FormatError::FormatError;
+};
+
 namespace json {
 
 // The value of `key`, or an undefined value when the key is missing or null.

@@ -24,7 +24,7 @@ namespace {
 
 const QString didNotRespond = u"Kivo did not respond. Check your connection."_s;
 
-FormatError invalidAddress() { return FormatError(u"That server address is not valid."_s); }
+AddressError invalidAddress() { return AddressError(u"That server address is not valid."_s); }
 
 using net::isLoopbackHost;
 using net::sameOrigin;
@@ -74,6 +74,8 @@ void ApiError::raise() const
     case Kind::client:
         break;
     }
+    if (m_certificate)
+        throw CertificateError(m_message);
     throw ClientError(m_message);
 }
 
@@ -124,7 +126,7 @@ QString KivoApi::normalizeServer(const QString& typed)
         throw invalidAddress();
     // Cleartext would carry the password, the token and the SIP passwords in the clear.
     if (scheme == "http"_L1 && !isLoopbackHost(url.host()))
-        throw invalidAddress();
+        throw AddressError(u"Kivo connects to servers only over https, so that your sign-in is never sent in the clear. Use the server's https address."_s);
     QUrl base;
     base.setScheme(scheme);
     base.setHost(url.host());
@@ -283,9 +285,10 @@ std::optional<ApiError> KivoApi::failure(const Outcome& x) const
     case End::open:
         break;
     }
-    // A certificate the user may need to look into: its own words, untranslated.
+    // Not a KivoApiException: a refused certificate is no network trouble that passes by
+    // itself. The TLS library's reason stays as it gave it (an administrator reads it).
     if (x.error == QNetworkReply::SslHandshakeFailedError)
-        return ApiError::client(x.errorString);
+        return ApiError::certificate(u"Kivo could not verify the security certificate of %1 (%2)."_s.arg(m_server, x.errorString));
     return ApiError::api(KivoApiException(couldNotReach(x.errorString)));
 }
 

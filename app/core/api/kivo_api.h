@@ -97,8 +97,9 @@ public:
 
     static constexpr const char* appVersion = KIVO_VERSION " (" KIVO_BUILD_NUMBER ")";
 
-    // What a user typed → scheme://host[:port]. Throws FormatError("That server address is not
-    // valid.") for text that is no usable address, including http to a host that is not loopback.
+    // What a user typed → scheme://host[:port]. Throws AddressError, whose message says what is
+    // wrong: "That server address is not valid." for text that is no usable address, and its own
+    // words for http to a host that is not loopback.
     static QString normalizeServer(const QString& typed);
 
     QString avatarUrl(const QString& username, qint64 avatarVersion) const;

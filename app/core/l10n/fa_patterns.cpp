@@ -86,6 +86,8 @@ std::vector<FaPattern> buildPatterns()
     r.push_back(record(u"^Kivo returned (.+)\\.$", splice({u"کیوو خطای ", u" داد."})));
     r.push_back(record(u"^Could not reach (.+?) \\((.*)\\)\\.$", splice({u"ارتباط با ", u" برقرار نشد (", u")."})));
     r.push_back(record(u"^Unexpected response from (.+)\\.$", splice({u"", u" پاسخ نامعمولی داد."})));
+    r.push_back(record(u"^Kivo could not verify the security certificate of (.+?) \\((.*)\\)\\.$",
+        splice({u"کیوو نتوانست گواهی امنیتی ", u" را تأیید کند (", u")."})));
     r.push_back(record(u"^Could not list audio devices \\((.*)\\)\\.$", splice({u"فهرست دستگاه\u200cهای صوتی دریافت نشد (", u")."})));
     r.push_back(record(u"^Could not switch device \\((.*)\\)\\.$", splice({u"تغییر دستگاه ممکن نشد (", u")."})));
     r.push_back(record(u"^Could not load this recording \\((.*)\\)\\.$", splice({u"این ضبط بارگذاری نشد (", u")."})));

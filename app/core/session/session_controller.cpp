@@ -19,6 +19,7 @@ struct SessionController::Deps {
     std::shared_ptr<sip::SipService> sip;
     ApiFactory makeApi;
     std::shared_ptr<state::Clock> clock;
+    state::Container* container = nullptr;
 };
 
 namespace {
@@ -115,6 +116,7 @@ SessionState SessionController::build(state::Ref& ref)
     m_deps->sip = ref.read(sip::sipServiceProvider);
     m_deps->makeApi = ref.read(apiFactoryProvider);
     m_deps->clock = ref.read(state::clockProvider);
+    m_deps->container = &ref.container();
     ref.onDispose([this, alive = alive()] {
         if (!alive.expired())
             stopFollowing();
@@ -123,40 +125,60 @@ SessionState SessionController::build(state::Ref& ref)
     // Start after build has returned "loading", so every answer lands on a built element.
     state::deferToNextTurn(m_deps->sip.get(), [this, alive = alive(), generation] {
         if (!alive.expired() && generation == m_generation)
-            restore(generation);
+            restore(generation, [this](SessionState s) { setState(std::move(s)); });
     });
     return SessionState::loading();
 }
 
-void SessionController::restore(quint64 generation)
+void SessionController::retryRestore(Completion done)
+{
+    const SessionState s = state();
+    if (!s.hasError() || s.isLoading())
+        return finish(done);
+    const quint64 generation = ++m_generation;
+    // The failure stays on show while the retry runs: the connect screen keeps its form.
+    restore(generation, [this, done](SessionState next) {
+        const std::exception_ptr failure = next.hasError() ? next.error() : nullptr;
+        setState(std::move(next));
+        finish(done, failure);
+    });
+}
+
+void SessionController::noteEnded(const QString& server)
+{
+    if (m_deps && m_deps->container)
+        m_deps->container->notifier(sessionEndProvider).set(SessionEnd{server});
+}
+
+void SessionController::restore(quint64 generation, std::function<void(SessionState)> settle)
 {
     auto deps = m_deps;
-    deps->store->load([this, alive = alive(), deps, generation](LoadResult loaded) {
+    deps->store->load([this, alive = alive(), deps, generation, settle](LoadResult loaded) {
         if (alive.expired() || generation != m_generation)
             return;
         if (!loaded.error.isEmpty())
-            return setState(SessionState::failure(storeFailure(loaded.error)));
+            return settle(SessionState::failure(storeFailure(loaded.error)));
         if (!loaded.session)
-            return setState(SessionState::data(std::nullopt));
+            return settle(SessionState::data(std::nullopt));
         const SavedSession saved = *loaded.session;
         std::shared_ptr<api::KivoApi> client;
         try {
             client = deps->makeApi(api::KivoApi::normalizeServer(saved.server), saved.token);
         } catch (...) {
-            return setState(SessionState::failure(std::current_exception()));
+            return settle(SessionState::failure(std::current_exception()));
         }
-        client->me([this, alive, deps, generation, saved, client](api::ApiResult<api::PhoneProfile> r) {
+        client->me([this, alive, deps, generation, saved, client, settle](api::ApiResult<api::PhoneProfile> r) {
             if (alive.expired() || generation != m_generation)
                 return;
-            auto go = [this, client](std::optional<api::PhoneProfile> profile) {
+            auto go = [this, client, settle](std::optional<api::PhoneProfile> profile) {
                 const QList<sip::SipAccount> accs = accounts(profile);
                 if (accs.isEmpty())
-                    return setState(SessionState::data(std::nullopt));
+                    return settle(SessionState::data(std::nullopt));
                 PhoneSession session;
                 session.accounts = accs;
                 session.api = client;
                 session.profile = std::move(profile);
-                setState(start(std::move(session)));
+                settle(start(std::move(session)));
             };
             if (r.ok()) {
                 const api::PhoneProfile profile = r.value();
@@ -172,16 +194,18 @@ void SessionController::restore(quint64 generation)
             }
             const api::ApiError& e = r.error();
             if (e.isApi() && e.status() == 401) {
-                deps->store->clear([this, alive, generation](QString error) {
+                deps->store->clear([this, alive, generation, server = client->server(), settle](QString error) {
                     if (!error.isEmpty())
                         qCWarning(sessionLog).noquote() << "could not delete the saved session:" << error;
-                    if (!alive.expired() && generation == m_generation)
-                        setState(SessionState::data(std::nullopt));
+                    if (alive.expired() || generation != m_generation)
+                        return;
+                    noteEnded(server);
+                    settle(SessionState::data(std::nullopt));
                 });
                 return;
             }
             if (!e.isApi())
-                return setState(SessionState::failure(toException(e)));
+                return settle(SessionState::failure(toException(e)));
             // The server cannot be reached or answers otherwise: work with the saved profile.
             std::optional<api::PhoneProfile> profile;
             if (saved.profile) {
@@ -263,6 +287,7 @@ void SessionController::finishSignIn(const QString& server, const api::SignIn& s
             session.accounts = accs;
             session.api = deps->makeApi(server, signIn.token);
             session.profile = signIn.profile;
+            deps->container->notifier(sessionEndProvider).set(std::nullopt);
             setState(start(std::move(session)));
             finish(done);
         });
@@ -430,6 +455,8 @@ void SessionController::signOut(Completion done)
 {
     // Whatever is still on its way for this session is dropped from here on.
     ++m_generation;
+    if (m_deps->container)
+        m_deps->container->notifier(sessionEndProvider).set(std::nullopt);
     QObject::disconnect(m_statusConnection);
     const std::optional<PhoneSession> s = current();
     auto deps = m_deps;
@@ -466,8 +493,10 @@ void SessionController::logoutWithin(const std::shared_ptr<api::KivoApi>& client
 
 void SessionController::signedOutElsewhere(Completion done)
 {
-    if (!current())
+    const std::optional<PhoneSession> s = current();
+    if (!s)
         return finish(done);
+    noteEnded(s->server());
     ++m_generation;
     QObject::disconnect(m_statusConnection);
     m_deps->sip->disconnect([this, alive = alive(), done] {

@@ -22,6 +22,8 @@ const state::Provider<std::shared_ptr<SessionStore>> sessionStoreProvider("sessi
 
 const state::NotifierProvider<SessionController> sessionProvider("session");
 
+const state::NotifierProvider<SessionEndNotice> sessionEndProvider("sessionEnd");
+
 const state::Provider<std::shared_ptr<api::KivoApi>> apiProvider("api", [](state::Ref& ref) {
     const SessionState s = ref.watch(sessionProvider);
     const std::optional<PhoneSession>* session = s.settled();

@@ -43,6 +43,10 @@ public:
     void signOut(Completion done = {});
     // Ends the session on this device without a logout request (the server no longer accepts it).
     void signedOutElsewhere(Completion done = {});
+    // After restoring the saved session failed (a locked keyring, say): restores it again, so
+    // the device signs in with its own token rather than as a new device. `done` hears the
+    // failure when it failed again. Does nothing (and is done) unless restoring failed.
+    virtual void retryRestore(Completion done = {});
 
     // The current session, when signed in.
     std::optional<PhoneSession> current() const;
@@ -67,7 +71,10 @@ private:
     template <class T>
     std::function<void(api::ApiResult<T>)> thenRefresh(Completion done);
     struct Deps;
-    void restore(quint64 generation);
+    // Restores the saved session; `settle` takes the outcome (setState, unless a retry waits).
+    void restore(quint64 generation, std::function<void(SessionState)> settle);
+    // The server refused this device's session: the connect screen says so for that server.
+    void noteEnded(const QString& server);
     void signIn(const QString& server, std::function<void(api::KivoApi&, api::ApiCallback<api::SignIn>)> request, Completion done);
     void finishSignIn(const QString& server, const api::SignIn& signIn, Completion done);
     SessionState start(PhoneSession session);
@@ -86,6 +93,20 @@ private:
     QMetaObject::Connection m_resumeConnection;
     std::shared_ptr<api::KivoApi> m_signInClient;
 };
+
+// How the last session ended when the server, not the user, ended it (its token refused, or
+// "signed-out"): the server it was on, which the connect screen offers again with the reason.
+// Cleared by the next sign-in and by signing out.
+struct SessionEnd {
+    QString server;
+    bool operator==(const SessionEnd&) const = default;
+};
+class SessionEndNotice : public state::Notifier<std::optional<SessionEnd>> {
+public:
+    std::optional<SessionEnd> build(state::Ref&) override { return std::nullopt; }
+    void set(std::optional<SessionEnd> end) { setState(std::move(end)); }
+};
+extern const state::NotifierProvider<SessionEndNotice> sessionEndProvider;
 
 // Makes the client of a server and token (tests give short limits). The default client sends
 // the current interface language with every request.

@@ -107,7 +107,7 @@ Item {
             wrapMode: Text.WordWrap
             lineHeight: panel.persian ? 0.9 : 1.1
             font.family: KivoTheme.bodyFamily
-            font.pixelSize: panel.wide ? 18 : 15
+            font.pixelSize: (panel.wide ? 18 : 15) * KivoTheme.textScale
         }
     }
 }

@@ -11,7 +11,7 @@ AbstractButton {
     property bool busy: false
     property color fill: KivoTheme.primary
     height: 50
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     opacity: busy ? 0.55 : 1
     Behavior on opacity { NumberAnimation { duration: 150 } }
     Accessible.name: { L10n.language; return L10n.tr(button.label) }
@@ -27,7 +27,7 @@ AbstractButton {
             text: button.label
             color: "white"
             font.family: KivoTheme.headingFamily
-            font.pixelSize: 16
+            font.pixelSize: 16 * KivoTheme.textScale
             font.weight: Font.Bold
         }
     }

@@ -26,14 +26,14 @@ Column {
     spacing: 7
 
     KivoText {
-        // At the interface's start edge, even over a field that reads left to right.
+        // At the interface's start edge, even over a field that reads left to right (the text
+        // view places by its alignment alone, not by the mirroring around it).
         width: field.width
-        LayoutMirroring.enabled: L10n.rightToLeft
-        horizontalAlignment: Text.AlignLeft
+        horizontalAlignment: L10n.rightToLeft ? Text.AlignRight : Text.AlignLeft
         text: field.label
         color: KivoTheme.onSurfaceVariant
         font.family: KivoTheme.bodyFamily
-        font.pixelSize: 13
+        font.pixelSize: 13 * KivoTheme.textScale
         font.weight: Font.DemiBold
     }
 
@@ -74,7 +74,7 @@ Column {
             selectionColor: Qt.rgba(KivoTheme.primary.r, KivoTheme.primary.g, KivoTheme.primary.b, 0.45)
             selectedTextColor: KivoTheme.onSurface
             font.family: field.leftToRight ? KivoTheme.latinFamily : KivoTheme.bodyFamily
-            font.pixelSize: 16
+            font.pixelSize: 16 * KivoTheme.textScale
             font.letterSpacing: field.letterSpacing
             echoMode: field.secret ? TextInput.Password : TextInput.Normal
             inputMethodHints: (field.urlKeyboard ? Qt.ImhUrlCharactersOnly : 0)
@@ -82,6 +82,8 @@ Column {
                 | (field.plainWords || field.urlKeyboard ? Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText : 0)
                 | (field.secret ? Qt.ImhSensitiveData | Qt.ImhNoPredictiveText : 0)
             enabled: field.editable
+            // Tab moves on to the next field (a bare TextInput stays out of the chain otherwise).
+            activeFocusOnTab: true
             opacity: field.editable ? 1 : 0.6
             onTextEdited: field.edited(text)
             onAccepted: field.accepted()

@@ -23,7 +23,7 @@ Column {
         color: KivoTheme.onSurface
         wrapMode: Text.WordWrap
         font.family: KivoTheme.headingFamily
-        font.pixelSize: 30
+        font.pixelSize: 30 * KivoTheme.textScale
         font.weight: Font.Bold
         font.letterSpacing: form.persian ? 0 : -0.3
         Accessible.role: Accessible.Heading
@@ -36,7 +36,7 @@ Column {
         wrapMode: Text.WordWrap
         lineHeight: form.persian ? 0.95 : 1.2
         font.family: KivoTheme.bodyFamily
-        font.pixelSize: 15
+        font.pixelSize: 15 * KivoTheme.textScale
     }
     Item { width: 1; height: 4 }
     ConnectModeTabs {
@@ -102,7 +102,7 @@ Column {
         objectName: "errorBox"
         visible: form.model.error !== ""
         width: form.width
-        height: errorText.implicitHeight + 24
+        height: errorText.implicitHeight + 24 + (form.model.canRetry ? 38 : 0)
         radius: 12
         color: Qt.rgba(1, 0.27, 0.23, 0.14)
         border.width: 1
@@ -118,7 +118,18 @@ Column {
             color: "#FF8A80"
             wrapMode: Text.WordWrap
             font.family: KivoTheme.bodyFamily
-            font.pixelSize: 14
+            font.pixelSize: 14 * KivoTheme.textScale
+        }
+        // The saved sign-in could not be opened (a locked keyring): open it again once the
+        // cause is gone, rather than signing in as another device.
+        ConnectTextButton {
+            objectName: "retryButton"
+            visible: form.model.canRetry
+            x: LayoutMirroring.enabled ? parent.width - width - 2 : 2
+            y: errorText.y + errorText.height + 4
+            label: "Try again"
+            enabled: !form.model.busy
+            onClicked: form.model.retry()
         }
     }
 

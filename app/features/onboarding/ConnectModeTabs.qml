@@ -34,7 +34,7 @@ Item {
                 width: (tabs.width - 8) / 2
                 height: tabs.height - 8
                 enabled: !current && !tabs.model.busy
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 checkable: false
                 onClicked: tabs.model.chooseMode(modelData.mode)
                 Accessible.role: Accessible.PageTab
@@ -64,7 +64,7 @@ Item {
                             text: tab.modelData.label
                             color: tab.ink
                             font.family: KivoTheme.bodyFamily
-                            font.pixelSize: 14
+                            font.pixelSize: 14 * KivoTheme.textScale
                             font.weight: Font.DemiBold
                         }
                     }

@@ -12,7 +12,7 @@ AbstractButton {
     signal toggled()
     width: 44
     height: 44
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     onClicked: eye.toggled()
     readonly property string tip: { L10n.language; return L10n.tr(eye.shown ? "Hide password" : "Show password") }
     ToolTip.visible: hovered

@@ -32,7 +32,7 @@ Rectangle {
                 rightPadding: 12
                 implicitWidth: implicitContentWidth + leftPadding + rightPadding
                 enabled: !current
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 onClicked: languageToggle.model.chooseLanguage(modelData.code)
                 Accessible.name: modelData.name
                 Accessible.selected: current

@@ -1,6 +1,7 @@
 #include "connect_model.h"
 
 #include "onboarding_log.h"
+#include "core/api/kivo_api.h"
 #include "core/api/provisioning_link.h"
 #include "core/l10n/preference_providers.h"
 #include "core/session/session_providers.h"
@@ -27,6 +28,27 @@ ConnectModel::ConnectModel(state::Container* container, QObject* parent)
         m_language = l10n::code(l);
         Q_EMIT languageChanged();
     }, true);
+    followSession();
+}
+
+void ConnectModel::followSession()
+{
+    // The server ended the last session: its address again, and why the user is here.
+    m_endSub = m_container->listen(session::sessionEndProvider, [this](const std::optional<session::SessionEnd>& end) {
+        if (!end)
+            return;
+        if (m_server.trimmed().isEmpty())
+            setServer(end->server);
+        setError(sessionEndedText());
+    }, true);
+    // Restoring the saved session failed: why, and the offer to try again.
+    m_sessionSub = m_container->listen(session::sessionProvider, [this](const session::SessionState& s) {
+        if (s.isLoading())
+            return;
+        setCanRetry(s.hasError());
+        if (s.hasError())
+            setError(failureText(s.error()).value_or(QStringLiteral("Kivo could not open your saved sign-in.")));
+    }, true);
 }
 
 void ConnectModel::setServer(const QString& text)
@@ -35,6 +57,8 @@ void ConnectModel::setServer(const QString& text)
         return;
     m_server = text;
     Q_EMIT serverChanged();
+    if (m_errorAboutServerText && !text.trimmed().isEmpty())
+        setError({});
 }
 
 void ConnectModel::setCode(const QString& text)
@@ -78,12 +102,21 @@ void ConnectModel::setBusy(bool on)
     Q_EMIT submitLabelChanged();
 }
 
-void ConnectModel::setError(const QString& text)
+void ConnectModel::setError(const QString& text, bool aboutServerText)
 {
+    m_errorAboutServerText = aboutServerText && !text.isEmpty();
     if (text == m_error)
         return;
     m_error = text;
     Q_EMIT errorChanged();
+}
+
+void ConnectModel::setCanRetry(bool on)
+{
+    if (on == m_canRetry)
+        return;
+    m_canRetry = on;
+    Q_EMIT canRetryChanged();
 }
 
 QVariantList ConnectModel::languages() const
@@ -101,7 +134,9 @@ void ConnectModel::chooseMode(int mode)
     if (m_busy || mode == m_mode || (mode != Code && mode != Password))
         return;
     m_mode = Mode(mode);
-    setError({});
+    // Why the saved sign-in could not be opened stays with its "Try again".
+    if (!m_canRetry)
+        setError({});
     Q_EMIT modeChanged();
     Q_EMIT submitLabelChanged();
 }
@@ -112,7 +147,7 @@ void ConnectModel::submit()
         return;
     const QString server = m_server.trimmed();
     if (const auto problem = serverProblem(server)) {
-        setError(*problem);
+        setError(*problem, true);
         return;
     }
     setBusy(true);
@@ -132,7 +167,13 @@ void ConnectModel::submit()
 void ConnectModel::finished(std::exception_ptr error)
 {
     if (error) {
-        if (const auto text = failureText(error)) {
+        // The address passed the check before the request, so it reads here as well.
+        QString address;
+        try {
+            address = api::KivoApi::normalizeServer(m_server.trimmed());
+        } catch (const api::FormatError&) {
+        }
+        if (const auto text = failureText(error, address)) {
             setError(*text);
         } else {
             // Nothing the user could act on (a refused certificate, an interrupted sign-in):
@@ -172,6 +213,19 @@ void ConnectModel::pasteLink()
     setCode(link->code);
     setError({});
     submit();
+}
+
+void ConnectModel::retry()
+{
+    if (m_busy || !m_canRetry || !m_container)
+        return;
+    setBusy(true);
+    QPointer<ConnectModel> self(this);
+    m_container->notifier(session::sessionProvider).retryRestore([self](std::exception_ptr) {
+        // A failure again shows through the session's state, with its reason.
+        if (self)
+            self->setBusy(false);
+    });
 }
 
 void ConnectModel::chooseLanguage(const QString& code)

@@ -22,6 +22,8 @@ class ConnectModel : public QObject {
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(bool passwordShown READ passwordShown WRITE setPasswordShown NOTIFY passwordShownChanged)
+    // Restoring the saved session failed (the error says why): "Try again" restores it again.
+    Q_PROPERTY(bool canRetry READ canRetry NOTIFY canRetryChanged)
     // English; the text views translate them.
     Q_PROPERTY(QString intro READ intro NOTIFY modeChanged)
     Q_PROPERTY(QString submitLabel READ submitLabel NOTIFY submitLabelChanged)
@@ -49,6 +51,7 @@ public:
     QString error() const { return m_error; }
     bool passwordShown() const { return m_passwordShown; }
     void setPasswordShown(bool on);
+    bool canRetry() const { return m_canRetry; }
     QString intro() const { return introText(connectMode()); }
     QString submitLabel() const { return onboarding::submitLabel(connectMode(), m_busy); }
     QString language() const { return m_language; }
@@ -64,6 +67,9 @@ public:
     // Reads the clipboard: a connection link fills both fields and connects at once.
     Q_INVOKABLE void pasteLink();
     Q_INVOKABLE void chooseLanguage(const QString& code);
+    // Restores the saved session again (after the keyring was unlocked, say), so this device
+    // keeps its own sign-in instead of becoming another device on the server.
+    Q_INVOKABLE void retry();
     Q_INVOKABLE QColor tintFill(const QColor& primary, bool dark) const { return onboarding::tintFill(primary, dark); }
 
 Q_SIGNALS:
@@ -77,21 +83,28 @@ Q_SIGNALS:
     void passwordShownChanged();
     void submitLabelChanged();
     void languageChanged();
+    void canRetryChanged();
 
 private:
     ConnectMode connectMode() const { return m_mode == Code ? ConnectMode::code : ConnectMode::password; }
     void setBusy(bool on);
-    void setError(const QString& text);
+    void setError(const QString& text, bool aboutServerText = false);
+    void setCanRetry(bool on);
     void finished(std::exception_ptr error);
+    void followSession();
 
     state::Container* m_container;
     Mode m_mode = Code;
     QString m_server, m_code, m_username, m_password;
     bool m_busy = false;
     QString m_error;
+    // The error is about what the server field held (empty, or no usable address): it goes
+    // as soon as the field is edited.
+    bool m_errorAboutServerText = false;
     bool m_passwordShown = false;
+    bool m_canRetry = false;
     QString m_language;
-    state::Subscription m_languageSub;
+    state::Subscription m_languageSub, m_sessionSub, m_endSub;
 };
 
 } // namespace kivo::onboarding

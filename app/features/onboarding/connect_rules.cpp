@@ -43,7 +43,7 @@ ConnectGeometry connectGeometry(double width, double safeTop)
     return g;
 }
 
-std::optional<QString> failureText(std::exception_ptr error)
+std::optional<QString> failureText(std::exception_ptr error, const QString& server)
 {
     if (!error)
         return std::nullopt;
@@ -51,14 +51,22 @@ std::optional<QString> failureText(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const api::KivoApiException& e) {
         return e.error;
+    } catch (const api::AddressError& e) {
+        return e.message();
     } catch (const api::FormatError&) {
-        return u"That server address is not valid."_s;
+        // The server answered the sign-in with something that is no profile: the address may
+        // name another kind of server.
+        return u"Unexpected response from %1."_s.arg(server);
+    } catch (const api::CertificateError& e) {
+        return e.message();
     } catch (const session::SecretStoreError& e) {
         return e.text();
     } catch (...) {
         return std::nullopt;
     }
 }
+
+QString sessionEndedText() { return u"Your session has ended. Sign in again."_s; }
 
 std::optional<QString> serverProblem(const QString& trimmedServer)
 {
@@ -68,8 +76,8 @@ std::optional<QString> serverProblem(const QString& trimmedServer)
         // Refused here, before any request: http to anything but this machine would carry
         // the code or the password in the clear.
         api::KivoApi::normalizeServer(trimmedServer);
-    } catch (const api::FormatError&) {
-        return u"That server address is not valid."_s;
+    } catch (const api::AddressError& e) {
+        return e.message();
     }
     return std::nullopt;
 }

@@ -34,10 +34,15 @@ struct ConnectGeometry {
 // `safeTop` is the top inset the platform keeps clear (none on the desktop).
 ConnectGeometry connectGeometry(double width, double safeTop = 0);
 
-// What the error box says after a sign-in failed: the server's own text of a
-// KivoApiException, the address text of a FormatError, what is wrong with the credential
-// store (without it no sign-in can be kept), or nothing for any other failure.
-std::optional<QString> failureText(std::exception_ptr error);
+// What the error box says after a sign-in (or restoring the saved one) failed: the server's
+// own text of a KivoApiException, what is wrong with the address typed, that `server` (the
+// base address asked) answered something that is no sign-in, that its certificate was
+// refused, what is wrong with the credential store (without it no sign-in can be kept), or
+// nothing for any other failure.
+std::optional<QString> failureText(std::exception_ptr error, const QString& server = {});
+
+// What the connect screen says when the server ended the session on this device.
+QString sessionEndedText();
 
 // Before any request: nothing when the trimmed server text can be used, else what to show.
 std::optional<QString> serverProblem(const QString& trimmedServer);

@@ -60,16 +60,24 @@ TEST(KivoApiAddress, TheTokenGoesOnlyToTheOwnServer)
 
 TEST(NormalizeServer, RefusesAddressesItCannotUseSafely)
 {
-    const char* const refused[] = {
-        "", "   ", "http://kivo.example", "http://10.0.0.5:8080", "http://128.0.0.1", "ftp://kivo.example",
-        "https://", "https://kivo.example:99999", "https://kivo example", "http://localhost.evil.example",
+    const QString invalid = u"That server address is not valid."_s;
+    // Cleartext to another machine is refused in words that say so.
+    const QString httpsOnly = u"Kivo connects to servers only over https, so that your sign-in is never sent in the clear. "
+                              "Use the server's https address."_s;
+    const struct {
+        const char* typed;
+        const QString& why;
+    } refused[] = {
+        {"", invalid}, {"   ", invalid}, {"http://kivo.example", httpsOnly}, {"http://10.0.0.5:8080", httpsOnly},
+        {"http://128.0.0.1", httpsOnly}, {"ftp://kivo.example", invalid}, {"https://", invalid},
+        {"https://kivo.example:99999", invalid}, {"https://kivo example", invalid}, {"http://localhost.evil.example", httpsOnly},
     };
-    for (const char* typed : refused) {
+    for (const auto& r : refused) {
         try {
-            KivoApi::normalizeServer(QString::fromUtf8(typed));
-            ADD_FAILURE() << "accepted " << typed;
-        } catch (const FormatError& e) {
-            EXPECT_EQ(e.message(), u"That server address is not valid."_s) << typed;
+            KivoApi::normalizeServer(QString::fromUtf8(r.typed));
+            ADD_FAILURE() << "accepted " << r.typed;
+        } catch (const AddressError& e) {
+            EXPECT_EQ(e.message(), r.why) << r.typed;
         }
     }
 }

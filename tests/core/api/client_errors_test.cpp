@@ -533,6 +533,11 @@ TEST(ClientTls, AnUntrustedCertificateIsRefused)
     const auto r = await<PhoneProfile>([&](auto done) { api.me(done); });
     ASSERT_TRUE(r && !r->ok());
     EXPECT_EQ(r->error().kind(), ApiError::Kind::client) << r->error().message().toStdString();
+    // Not a KivoApiException, yet told in words: which server, and the TLS library's reason.
+    EXPECT_TRUE(r->error().isCertificate());
+    EXPECT_TRUE(r->error().message().startsWith(u"Kivo could not verify the security certificate of "_s + server.address() + u" ("_s))
+        << r->error().message().toStdString();
+    EXPECT_THROW(r->error().raise(), CertificateError);
 }
 
 } // namespace

@@ -81,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, Tr,
         TrCase{"lower_case_not_in_table", fa, all, "updates", "updates"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FaPatterns, ThirtySevenRecordsAnchoredAndValid)
+TEST(FaPatterns, ThirtyEightRecordsAnchoredAndValid)
 {
     const auto& records = faPatterns();
-    ASSERT_EQ(records.size(), 37u);
+    ASSERT_EQ(records.size(), 38u);
     for (const FaPattern& r : records) {
         EXPECT_TRUE(r.pattern.isValid()) << r.pattern.pattern().toStdString();
         EXPECT_TRUE(r.pattern.pattern().startsWith(u'^')) << r.pattern.pattern().toStdString();
@@ -99,7 +99,7 @@ TEST(FaPatterns, ThirtySevenRecordsAnchoredAndValid)
 TEST(FaTable, HoldsEveryRowOnce)
 {
     const auto& table = faTable();
-    EXPECT_EQ(table.size(), 717);
+    EXPECT_EQ(table.size(), 720);
     for (auto it = table.begin(); it != table.end(); ++it) {
         EXPECT_FALSE(it.value().trimmed().isEmpty()) << it.key().toStdString();
         EXPECT_NE(it.key(), it.value()) << it.key().toStdString();

@@ -262,7 +262,7 @@ TEST_F(SessionControllerTest, PassesSignInFailuresOnUnchanged)
     ASSERT_TRUE(restored());
     auto wrong = run([&](Completion cb) { controller().signInWithPassword(server().address(), u"sara"_s, u"nope"_s, cb); });
     EXPECT_EQ(wrong, std::make_pair(u"Wrong username or password."_s, std::optional<int>(401)));
-    auto badAddress = run([&](Completion cb) { controller().signInWithCode(u"http://example.com"_s, u"1"_s, cb); });
+    auto badAddress = run([&](Completion cb) { controller().signInWithCode(u"https://"_s, u"1"_s, cb); });
     EXPECT_EQ(badAddress.first, u"That server address is not valid."_s);
     EXPECT_EQ(session(), std::nullopt);
 }

@@ -61,7 +61,7 @@ TEST(ConnectGeometry, BrandPanelFormsByLayout)
     EXPECT_EQ(connectGeometry(500, 44).brandTopMargin, 56) << "12 below the platform's top inset";
 }
 
-TEST(ConnectFailures, ServerAndKeyringTextsAsTheyCameAddressFailuresWordedAndTheRestSilent)
+TEST(ConnectFailures, ServerKeyringAndCertificateTextsAsTheyCameAddressAndAnswerFailuresWordedTheRestSilent)
 {
     struct Row {
         const char* name;
@@ -75,23 +75,27 @@ TEST(ConnectFailures, ServerAndKeyringTextsAsTheyCameAddressFailuresWordedAndThe
             QStringLiteral("Kivo Phone is not enabled on this server yet.")},
         {"markup stays text", std::make_exception_ptr(api::KivoApiException(QStringLiteral("<b>No</b> & done"), 400)),
             QStringLiteral("<b>No</b> & done")},
-        {"bad address", std::make_exception_ptr(api::FormatError(QStringLiteral("host missing"))),
+        {"bad address", std::make_exception_ptr(api::AddressError(QStringLiteral("That server address is not valid."))),
             QStringLiteral("That server address is not valid.")},
-        {"certificate", std::make_exception_ptr(api::ClientError(QStringLiteral("The certificate is self-signed"))),
-            std::nullopt},
+        {"a sign-in answer that is no profile", std::make_exception_ptr(api::FormatError(QStringLiteral("\"token\" is missing"))),
+            QStringLiteral("Unexpected response from https://kivo.example.com.")},
+        {"refused certificate", std::make_exception_ptr(api::CertificateError(QStringLiteral("Kivo could not verify the security certificate of https://kivo.example.com (self-signed)."))),
+            QStringLiteral("Kivo could not verify the security certificate of https://kivo.example.com (self-signed).")},
+        {"other client failure", std::make_exception_ptr(api::ClientError(QStringLiteral("no folder"))), std::nullopt},
         {"credential store", std::make_exception_ptr(session::SecretStoreError(QStringLiteral("No Secret Service is running."))),
             QStringLiteral("No Secret Service is running.")},
         {"anything else", std::make_exception_ptr(std::runtime_error("interrupted")), std::nullopt},
         {"success", nullptr, std::nullopt},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(failureText(r.error), r.shown) << r.name;
+        EXPECT_EQ(failureText(r.error, QStringLiteral("https://kivo.example.com")), r.shown) << r.name;
 }
 
 TEST(ConnectFailures, ServerTextIsCheckedBeforeAnyRequest)
 {
     const QString enter = QStringLiteral("Enter your Kivo server address.");
     const QString invalid = QStringLiteral("That server address is not valid.");
+    const QString httpsOnly = QStringLiteral("Kivo connects to servers only over https, so that your sign-in is never sent in the clear. Use the server's https address.");
     struct Row {
         const char* server;
         std::optional<QString> problem;
@@ -102,7 +106,7 @@ TEST(ConnectFailures, ServerTextIsCheckedBeforeAnyRequest)
         {"https://kivo.example.com:8443/console", std::nullopt},
         {"http://127.0.0.1:8480", std::nullopt},
         {"http://localhost:8480", std::nullopt},
-        {"http://kivo.example.com", invalid},  // the code or password would travel in the clear
+        {"http://kivo.example.com", httpsOnly},  // the code or password would travel in the clear
         {"ftp://kivo.example.com", invalid},
         {"https://", invalid},
     };

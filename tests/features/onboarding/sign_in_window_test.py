@@ -29,10 +29,11 @@ from harness import Process, start_xvfb, wait_for  # noqa: E402
 
 
 class LocalServer:
-    def __init__(self, data=None):
-        """`data`: a data file in place of the sample data."""
+    def __init__(self, data=None, port=0):
+        """`data`: a data file in place of the sample data; `port`: a port of the caller's (a
+        server started again on the same address), or one the server picks."""
         extra = ["--data", data] if data else []
-        self.proc = Process(["/usr/bin/python3", f"{SOURCE}/tools/kivo-server/kivo_server.py", "--port", "0", *extra],
+        self.proc = Process(["/usr/bin/python3", f"{SOURCE}/tools/kivo-server/kivo_server.py", "--port", str(port), *extra],
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         line = self.proc.stdout.readline()
         m = re.search(r"at (\S+)\s+user: (\S+)\s+password: (\S+)\s+code: (\S+)", line)
@@ -308,6 +309,35 @@ class SignInThroughTheWindow(unittest.TestCase):
         self.assertFalse(kivo.brand_colour(), "the connect screen shows after the restart")
         self.assertFalse(self.server.asked("POST", "/api/phone/provision"))
         self.assertFalse(self.server.asked("POST", "/api/phone/login"))
+
+    def test_tab_moves_through_the_fields_and_the_address_error_goes_once_typed(self):
+        kivo = self.start()
+        self.assertTrue(wait_for(kivo.brand_colour), "the connect screen did not appear:\n" + kivo.output())
+        code_png, code_items = gallery("code-mode", kivo.size, self.shots)
+        empty_png, empty_items = gallery("no-server", kivo.size, self.shots)
+        box = empty_items["errorBox"]
+
+        # Enter in the code field with no address: the address error.
+        kivo.click(code_items["codeField"])
+        kivo.key("Return")
+        self.assertTrue(wait_for(lambda: difference(kivo.region(box), png_region(empty_png, box)) < 0.005, timeout=10),
+                        "the error line does not ask for the server address:\n" + kivo.output())
+
+        # Shift+Tab goes back to the server field; the error goes once an address is typed.
+        kivo.key("shift+Tab")
+        kivo.type(self.server.address)
+        self.assertTrue(wait_for(lambda: difference(kivo.region(box), png_region(code_png, box)) < 0.005, timeout=10),
+                        "the address error stays after the address was typed")
+
+        # Tab goes on to the code field: the code lands there, and it signs in.
+        kivo.key("Tab")
+        kivo.type(self.server.code)
+        kivo.key("Return")
+        self.assertTrue(wait_for(lambda: self.server.asked("POST", "/api/phone/provision")),
+                        "no code was sent (it was typed into another field):\n" + kivo.output())
+        sent = [r for r in self.server.requests() if r["path"] == "/api/phone/provision"]
+        self.assertEqual(json.loads(sent[0]["body"])["code"], self.server.code)
+        self.assertTrue(wait_for(lambda: not kivo.brand_colour()), "still on the connect screen after signing in")
 
     def test_without_a_keyring_the_connect_screen_says_so(self):
         bus = BareBus()

@@ -8,7 +8,22 @@ namespace kivo::fakes {
 
 session::SessionState FakeSessionController::build(state::Ref&)
 {
+    if (!m_restoreFailure.isEmpty())
+        return session::SessionState::failure(std::make_exception_ptr(session::SecretStoreError(m_restoreFailure)));
     return session::SessionState::data(std::nullopt);
+}
+
+void FakeSessionController::retryRestore(session::Completion done)
+{
+    std::exception_ptr failure;
+    if (!m_restoreFailure.isEmpty()) {
+        failure = std::make_exception_ptr(session::SecretStoreError(m_restoreFailure));
+        setState(session::SessionState::failure(failure));
+    } else {
+        setState(session::SessionState::data(std::nullopt));
+    }
+    if (done)
+        done(failure);
 }
 
 void FakeSessionController::signInWithPassword(const QString& server, const QString& username,
@@ -60,7 +75,7 @@ void FakeSessionController::answer(Answer answer, const QString& text, session::
     case Answer::serverError:
         return finish(std::make_exception_ptr(api::KivoApiException(text, 401)));
     case Answer::badAddress:
-        return finish(std::make_exception_ptr(api::FormatError(QStringLiteral("That server address is not valid."))));
+        return finish(std::make_exception_ptr(api::AddressError(QStringLiteral("That server address is not valid."))));
     case Answer::keyringError:
         return finish(std::make_exception_ptr(session::SecretStoreError(text)));
     case Answer::otherFailure:

@@ -28,6 +28,12 @@ public:
     void signInWithPassword(const QString& server, const QString& username, const QString& password,
         session::Completion done = {}) override;
     void signInWithCode(const QString& server, const QString& code, session::Completion done = {}) override;
+    // Restoring fails again with the same failure, or, once restoreWorks, ends signed out.
+    void retryRestore(session::Completion done = {}) override;
+
+    // Restoring the saved session failed with the credential store's `text`.
+    void failRestoreWith(const QString& text) { m_restoreFailure = text; }
+    void restoreWorks() { m_restoreFailure.clear(); }
 
     // How the next requests are answered (hold by default); serverError and keyringError answer
     // with `text`.
@@ -47,6 +53,7 @@ public:
 private:
     void answer(Answer answer, const QString& text, session::Completion done);
 
+    QString m_restoreFailure;
     Answer m_answer = Answer::hold;
     QString m_text;
     std::vector<Request> m_requests;

@@ -174,7 +174,8 @@ TestCase {
             { tag: "blanks around a link", clip: "  kivo://provision?server=127.0.0.1%3A8480&code=QW12-ER34 \n",
               error: "", sent: 1, server: "127.0.0.1:8480", code: "QW12-ER34" },
             { tag: "cleartext to another machine", clip: "kivo://provision?server=http%3A%2F%2Fkivo.example.com&code=QW12",
-              error: "That server address is not valid.", sent: 0, server: "http://kivo.example.com", code: "QW12" },
+              error: "Kivo connects to servers only over https, so that your sign-in is never sent in the clear. Use the server's https address.", sent: 0,
+              server: "http://kivo.example.com", code: "QW12" },
         ]
     }
     function test_pastingALink(row) {
