@@ -137,7 +137,11 @@ void EventStream::attemptOver()
 {
     if (!m_attempt || m_stopped)
         return;
+    const bool answered = m_accepted || m_attempt->status().has_value();
+    const QString reason = m_attempt->errorString();
     dropAttempt();
+    if (!answered && !m_closed && m_client)
+        Q_EMIT unreachable(QStringLiteral("Could not reach %1 (%2).").arg(m_client->server(), reason));
     if (m_closed || m_stopped)
         return;
     const auto delay = m_delay;

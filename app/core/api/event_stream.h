@@ -48,6 +48,9 @@ Q_SIGNALS:
     void event(const QString& name);
     // A 401 or the event "signed-out": the session on this device has ended. No further attempt.
     void signedOut();
+    // An attempt that got no answer at all from the server (refused, unreachable, reset before
+    // the head): the words KivoApi uses for such a failure. The next "connected" tells it is back.
+    void unreachable(const QString& problem);
 
 private:
     void attempt();

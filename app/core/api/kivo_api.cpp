@@ -231,8 +231,24 @@ void KivoApi::exchange(Method method, const QNetworkRequest& req, const QByteArr
         noteServerDate(e->header("Date"));
         e->deleteLater();
         // The callback runs from the event loop, so it may freely destroy this client.
-        state::deferToNextTurn(this, [finish, o = std::move(o)] { finish(o); });
+        state::deferToNextTurn(this, [this, finish, o = std::move(o)] {
+            reportReach(o);
+            finish(o);
+        });
     });
+}
+
+void KivoApi::reportReach(const Outcome& o)
+{
+    using End = Outcome::End;
+    if (o.end == End::reply) {
+        Q_EMIT reached(true, {});
+        return;
+    }
+    const std::optional<ApiError> error = failure(o);
+    if (o.end == End::redirectRefused || o.end == End::tooLarge || !error || !error->isApi())
+        return;
+    Q_EMIT reached(false, error->message());
 }
 
 void KivoApi::noteServerDate(const QByteArray& date)

@@ -214,6 +214,13 @@ public:
     // A server value as one percent-encoded path segment.
     static QString segment(const QString& value);
 
+Q_SIGNALS:
+    // After every request of this client: whether the server answered (any status), or the
+    // error text of one it did not answer ("Could not reach ...", "Kivo did not respond. ...").
+    // A refused certificate, a refused redirect and a reply too large are answers of a kind and
+    // say nothing either way.
+    void reached(bool answered, const QString& problem);
+
 private:
     enum class Method { get, post };
     enum class Size { answer, list }; // which of the size limits a JSON reply falls under
@@ -243,6 +250,7 @@ private:
     // when the server answered.
     std::optional<ApiError> failure(const Outcome& x) const;
     void noteServerDate(const QByteArray& date);
+    void reportReach(const Outcome& outcome);
     QString couldNotReach(const QString& reason) const;
 
     QString m_server;

@@ -4,8 +4,10 @@
 #include "core/api/event_stream.h"
 #include "core/api/kivo_api.h"
 #include "core/data/network_watch.h"
+#include "core/data/server_link.h"
 #include "core/session/session_providers.h"
 #include "core/state/clock.h"
+#include "core/state/next_turn.h"
 
 #include <QUrl>
 #include <memory>
@@ -36,6 +38,18 @@ const state::AsyncProvider<KivoEvent> kivoEventsProvider(
             });
         QObject::connect(stream.get(), &api::EventStream::signedOut, stream.get(), [done] {
             done.fail(std::make_exception_ptr(api::KivoApiException(QStringLiteral("Signed out"), 401)));
+        });
+        // The stream is the one request that runs all the time: it tells first when the server
+        // goes away, and when it is back.
+        // Told on a later turn: the stream's signals come from inside its reading.
+        state::Container* c = &ref.container();
+        api::EventStream* source = stream.get();
+        QObject::connect(source, &api::EventStream::unreachable, source, [c, source](const QString& problem) {
+            state::deferToNextTurn(source, [c, problem] { c->notifier(serverLinkProvider).reached(false, problem); });
+        });
+        QObject::connect(source, &api::EventStream::event, source, [c, source](const QString& name) {
+            if (name == QLatin1String("connected"))
+                state::deferToNextTurn(source, [c] { c->notifier(serverLinkProvider).reached(true, {}); });
         });
         const std::shared_ptr<NetworkWatch> watch = ref.read(networkWatchProvider);
         if (watch)

@@ -26,6 +26,13 @@ QString registrationSubtitle(const sip::SipStatus& status)
     return status.error.value_or(QString());
 }
 
+StatusRow statusRow(const sip::SipStatus& status, const data::ServerLink& server)
+{
+    if (!server.reachable)
+        return {registrationText(sip::RegistrationStatus::failed), server.problem};
+    return {registrationText(status.registration), registrationSubtitle(status)};
+}
+
 QString typedServerAddress(const QString& address)
 {
     // Read as the connect screen reads what is typed: a bare address is an https one.

@@ -1,6 +1,7 @@
 #include "connection_page_model.h"
 
 #include "connection_page.h"
+#include "core/data/server_link.h"
 #include "core/session/session_providers.h"
 #include "core/sip/sip_providers.h"
 
@@ -21,6 +22,7 @@ ConnectionPageModel::ConnectionPageModel(state::Container* container, QObject* p
     auto refresh = [this](const auto&) { updateStatus(); };
     m_subs.push_back(m_container->listen(sip::sipStatusProvider, refresh));
     m_subs.push_back(m_container->listen(session::sessionProvider, refresh));
+    m_subs.push_back(m_container->listen(data::serverLinkProvider, refresh));
     m_subs.push_back(m_container->listen(sip::sipLogProvider, [this](const QStringList& lines) {
         m_log = lines;
         Q_EMIT logChanged();
@@ -36,9 +38,9 @@ QString ConnectionPageModel::logCount() const
 
 void ConnectionPageModel::updateStatus()
 {
-    const sip::SipStatus status = m_container->read(sip::sipStatusProvider);
-    m_status = registrationText(status.registration);
-    m_error = registrationSubtitle(status);
+    const StatusRow row = statusRow(m_container->read(sip::sipStatusProvider), m_container->read(data::serverLinkProvider));
+    m_status = row.value;
+    m_error = row.subtitle;
     const session::SessionState s = m_container->read(session::sessionProvider);
     const std::optional<session::PhoneSession>* settled = s.settled();
     m_server = settled && *settled ? typedServerAddress((*settled)->server()) : QString();

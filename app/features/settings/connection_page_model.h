@@ -1,6 +1,6 @@
 #pragma once
-// The Connection page for QML: the lines' registration, the server's host and the engine's
-// log, all followed live. Texts are English for the views to translate; log lines are shown
+// The Connection page for QML: the lines' registration (or that the server cannot be reached),
+// the server's host and the engine's log, all followed live. Texts are English for the views to translate; log lines are shown
 // as they stand.
 //
 //   ConnectionPageModel { id: connection }

@@ -23,6 +23,11 @@ Item {
         }
     }
 
+    SectionTrouble {
+        id: trouble
+        section: host.section
+    }
+
     ScrollReports {
         anchors.fill: parent
         onReported: (kind, list, position, maximum, delta) =>
@@ -36,5 +41,21 @@ Item {
                     item["backAction"] = Qt.binding(() => host.backAction)
             }
         }
+    }
+
+    // What is wrong while the section's data cannot be had; the list stays as it was.
+    TroubleNotice {
+        objectName: "troubleNotice"
+        // Over whatever the layout lays on the list's bottom (the wide layout's fade).
+        z: 2
+        visible: trouble.shown
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16 + FloatingNav.clearance
+        width: implicitWidth
+        maxWidth: Math.min(520, host.width - 32)
+        text: trouble.text
+        busy: trouble.busy
+        retry: () => trouble.retry()
     }
 }

@@ -3,6 +3,7 @@
 #include "core/api/event_stream.h"
 #include "core/data/data_providers.h"
 #include "core/data/history_providers.h"
+#include "core/data/server_link.h"
 #include "provider_test_support.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,42 @@ TEST_F(ServerEvents, AfterTheServerClosesTheNextRequestResumesFromTheLastId)
     EXPECT_TRUE(KivoServerProcess::header(asked[0].toObject(), u"Last-Event-ID"_s).isNull());
     EXPECT_EQ(KivoServerProcess::header(asked[1].toObject(), u"Last-Event-ID"_s), u"41"_s);
     ASSERT_TRUE(waitFor([&] { return names.count(u"connected"_s) == 2; }));
+}
+
+// The stream and every request of the session's client tell whether the server can be
+// reached: a connection that gets no answer says why, the next answer clears it.
+TEST_F(ServerEvents, AServerThatStopsAnsweringIsToldUntilItAnswersAgain)
+{
+    auto link = f.c.listen(serverLinkProvider, [](const ServerLink&) {});
+    connect();
+    EXPECT_EQ(f.c.read(serverLinkProvider), ServerLink{});
+    const QString why = u"Could not reach %1 ("_s.arg(server().address());
+
+    // The stream's next attempt is cut off before any answer (the client tries a GET whose
+    // connection closed under it once more, itself).
+    server().script({{"path", "/api/phone/events"}, {"close", true}, {"times", 2}});
+    server().request("POST", u"/_control/close-streams"_s, "{}");
+    ASSERT_TRUE(waitFor([&] { return f.clock->pendingTimers() > 0; }));
+    f.clock->advance(2000ms);
+    ASSERT_TRUE(waitFor([&] { return !f.c.read(serverLinkProvider).reachable; }));
+    EXPECT_TRUE(f.c.read(serverLinkProvider).problem.startsWith(why)) << f.c.read(serverLinkProvider).problem.toStdString();
+
+    // A request that is answered: reachable again.
+    auto directory = f.c.listen(directoryProvider, [](const auto&) {});
+    f.settled(directoryProvider);
+    ASSERT_TRUE(waitFor([&] { return f.c.read(serverLinkProvider).reachable; }));
+
+    // A request cut off before its answer: unreachable, from the request alone.
+    server().script({{"path", "/api/phone/directory"}, {"close", true}, {"times", 2}});
+    f.c.invalidate(directoryProvider);
+    f.settled(directoryProvider);
+    ASSERT_TRUE(waitFor([&] { return !f.c.read(serverLinkProvider).reachable; }));
+    EXPECT_TRUE(f.c.read(serverLinkProvider).problem.startsWith(why));
+
+    // The stream's next attempt is answered: reachable.
+    ASSERT_TRUE(waitFor([&] { return f.clock->pendingTimers() > 0; }));
+    f.clock->advance(4000ms);
+    ASSERT_TRUE(waitFor([&] { return f.c.read(serverLinkProvider).reachable; }));
 }
 
 TEST_F(ServerEvents, A503OnEveryAttemptBacksOffToAMinute)

@@ -13,6 +13,7 @@
 #include "core/audio/sound_providers.h"
 #include "core/l10n/preference_providers.h"
 #include "core/platform/host_channels.h"
+#include "core/data/server_link.h"
 #include "core/session/session_providers.h"
 #include "core/sip/sip_providers.h"
 #include "core/state/fake_clock.h"
@@ -254,6 +255,18 @@ TEST_F(AppSettingsTest, ConnectionPageFollowsTheStatusAndTheLog)
     engine->status(failed);
     KIVO_WAIT_EQ(model.status(), QStringLiteral("Not connected"));
     EXPECT_EQ(model.statusError(), QStringLiteral("401 Unauthorized"));
+
+    // Registered lines, but the Kivo server does not answer: the row says so, and why.
+    kivo::sip::SipStatus registered;
+    registered.registration = kivo::sip::RegistrationStatus::registered;
+    engine->status(registered);
+    KIVO_WAIT_EQ(model.status(), QStringLiteral("Connected"));
+    const QString refused = QStringLiteral("Could not reach https://pbx.example.com (Connection refused).");
+    c.notifier(kivo::data::serverLinkProvider).reached(false, refused);
+    KIVO_WAIT_EQ(model.status(), QStringLiteral("Not connected"));
+    EXPECT_EQ(model.statusError(), refused);
+    c.notifier(kivo::data::serverLinkProvider).reached(true, {});
+    KIVO_WAIT_EQ(model.status(), QStringLiteral("Connected"));
 
     for (int i = 0; i < 201; ++i)
         Q_EMIT engine->log(QStringLiteral("line %1").arg(i));

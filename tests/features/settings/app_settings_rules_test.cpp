@@ -199,6 +199,16 @@ TEST(ConnectionPageRules, StatusRow)
     }
 }
 
+TEST(ConnectionPageRules, AServerThatCannotBeReachedOutranksRegisteredLines)
+{
+    SipStatus registered;
+    registered.registration = RegistrationStatus::registered;
+    const QString unreachable = QStringLiteral("Could not reach https://pbx.example.com (Connection refused).");
+    EXPECT_EQ(statusRow(registered, {}), (StatusRow{QStringLiteral("Connected"), QString()}));
+    EXPECT_EQ(statusRow(registered, {false, unreachable}), (StatusRow{QStringLiteral("Not connected"), unreachable}));
+    EXPECT_EQ(statusRow(SipStatus{}, {false, unreachable}), (StatusRow{QStringLiteral("Not connected"), unreachable}));
+}
+
 TEST(ConnectionPageRules, TheServerAsTheUserTypesIt)
 {
     // What the row shows, typed on the connect screen, reaches the same server.

@@ -43,9 +43,13 @@ def dump():
             if depth > 1 and not states.contains(Atspi.StateType.SHOWING):
                 return
             extents = node.get_extents(Atspi.CoordType.SCREEN) if depth > 0 else None
-            print(json.dumps({"role": node.get_role_name(), "name": node.get_name() or "",
-                              "focused": states.contains(Atspi.StateType.FOCUSED),
-                              "rect": [extents.x, extents.y, extents.width, extents.height] if extents else None}))
+            line = {"role": node.get_role_name(), "name": node.get_name() or "",
+                    "focused": states.contains(Atspi.StateType.FOCUSED),
+                    "rect": [extents.x, extents.y, extents.width, extents.height] if extents else None}
+            if line["role"] == "text":  # what a field holds, read out as a screen reader would
+                text = node.get_text_iface()
+                line["text"] = text.get_text(0, text.get_character_count()) if text else None
+            print(json.dumps(line))
             if depth < 80:
                 for i in range(node.get_child_count()):
                     child = node.get_child_at_index(i)

@@ -9,12 +9,17 @@
 #include "features/shell/call_glance.h"
 #include "features/calls/place_call.h"
 #include "features/shell/home_model.h"
+#include "features/shell/section_trouble.h"
+#include "core/data/history_providers.h"
+#include "core/data/server_link.h"
+#include "core/session/session_providers.h"
 #include "wait.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace kivo;
@@ -316,4 +321,72 @@ TEST(CallGlance, WhoTheCallIsWithAndHowFarItHasGot)
     world.change(R"({"calls": []})");
     EXPECT_FALSE(glance.up());
     EXPECT_EQ(glance.status(), "");
+}
+
+// The section's notice: only over a list it keeps showing, the server's trouble first.
+TEST(SectionTrouble, SaysWhatIsWrongOverTheListItKeeps)
+{
+    const QString refused = QStringLiteral("Could not reach https://pbx.example.com (Connection refused).");
+    const QString failed = QStringLiteral("Kivo returned 500.");
+    const struct {
+        const char* name;
+        data::ServerLink server;
+        shell::SectionList list;
+        std::optional<QString> text;
+    } cases[] = {
+        {"all well", {}, {true, {}}, std::nullopt},
+        {"no list: the section's own state tells", {false, refused}, {false, failed}, std::nullopt},
+        {"the server is away", {false, refused}, {true, {}}, refused},
+        {"the server is away and the fetch failed", {false, refused}, {true, failed}, refused},
+        {"the fetch failed", {}, {true, failed}, failed},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(shell::troubleText(k.server, k.list), k.text) << k.name;
+}
+
+TEST(SectionTrouble, FollowsTheListAndTheServerAndTriesAgain)
+{
+    state::Container c;
+    c.overrideWith(session::sessionProvider,
+        state::overrideValue(session::sessionProvider, session::SessionState::data(std::nullopt)));
+    int builds = 0;
+    bool fail = false;
+    const QString refused = QStringLiteral("Could not reach https://pbx.example.com (Connection refused).");
+    c.overrideWith(data::historyProvider, std::make_shared<state::AsyncProvider<api::HistoryPage>>(
+        "history", [&](state::Ref&, state::Resolver<api::HistoryPage> done) {
+            ++builds;
+            // Answered from the event loop, as the server's are.
+            QTimer::singleShot(0, [done, fail = fail, refused] {
+                if (fail)
+                    return done.fail(std::make_exception_ptr(api::KivoApiException(refused)));
+                done(api::HistoryPage{});
+            });
+        }));
+    shell::SectionTroubleModel model(&c);
+    model.setSection(int(AppSection::recents));
+    EXPECT_FALSE(model.shown());
+
+    c.notifier(data::serverLinkProvider).reached(false, refused);
+    KIVO_WAIT_FOR(model.shown());
+    EXPECT_EQ(model.text(), refused);
+    c.notifier(data::serverLinkProvider).reached(true, {});
+    KIVO_WAIT_FOR(!model.shown());
+
+    // "Try again" fetches the section's list again, as Refresh does.
+    fail = true;
+    model.retry();
+    EXPECT_TRUE(model.busy());
+    KIVO_WAIT_FOR(!model.busy());
+    EXPECT_EQ(builds, 2);
+    EXPECT_TRUE(model.shown()) << "the older list stays, and the notice says why it is old";
+    EXPECT_EQ(model.text(), refused);
+    fail = false;
+    model.retry();
+    KIVO_WAIT_FOR(!model.busy());
+    EXPECT_FALSE(model.shown());
+
+    model.setSection(int(AppSection::keypad));
+    c.notifier(data::serverLinkProvider).reached(false, refused);
+    c.flush();
+    EXPECT_FALSE(model.shown()) << "the keypad has no list of the server's";
 }

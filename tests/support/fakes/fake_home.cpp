@@ -3,6 +3,7 @@
 #include "core/api/kivo_api.h"
 #include "core/data/data_providers.h"
 #include "core/data/history_providers.h"
+#include "core/data/server_link.h"
 #include "core/l10n/preference_providers.h"
 #include "core/platform/device_contacts.h"
 #include "core/session/session_providers.h"
@@ -260,6 +261,9 @@ void useHomeWorld(state::Container& c, const QJsonObject& world)
 
 void changeHomeWorld(state::Container& c, const QJsonObject& w)
 {
+    // The server cannot be reached, for this reason.
+    if (w.contains(QStringLiteral("serverProblem")))
+        c.notifier(data::serverLinkProvider).reached(false, w.value(QStringLiteral("serverProblem")).toString());
     const QJsonObject badges = w.value(QStringLiteral("badges")).toObject();
     auto count = [&badges](const char* key, auto& held) {
         if (badges.contains(QLatin1String(key)))
