@@ -49,6 +49,22 @@ const QHash<QString, QString>& faTable()
 
 QString joinParts(const QStringList& parts) { return parts.join(partsSeparator); }
 
+QString shownNumber(const QString& number)
+{
+    for (QChar c : number) {
+        if (c.isDigit())
+            return localDigits(number);
+    }
+    // The words phone systems use, however they spell them.
+    const QString word = number.trimmed();
+    const QString lower = word.toLower();
+    if (lower == QLatin1String("anonymous"))
+        return tr(QStringLiteral("Anonymous"));
+    if (lower == QLatin1String("unknown") || lower == QLatin1String("<unknown>"))
+        return tr(QStringLiteral("Unknown"));
+    return tr(word);
+}
+
 std::optional<QString> lookup(const QString& text)
 {
     const auto& table = faTable();

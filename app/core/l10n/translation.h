@@ -25,6 +25,11 @@ QString translate(const QString& text, AppLanguage language);
 // The Persian table's text for `text`, or for `text` without its surrounding white space.
 std::optional<QString> lookup(const QString& text);
 
+// A party's number as a line of text shows it: its digits as the digit mode allows, or, for
+// the word a phone system puts where it knows no number ("Anonymous", "Unknown"), that word
+// translated.
+QString shownNumber(const QString& number);
+
 // A text with a variable inside: the pattern is anchored at both ends, and the builder splices
 // the captured groups, untranslated, into a Persian sentence (or declines with nothing).
 struct FaPattern {

@@ -43,16 +43,32 @@ int graphemes(const QString& s)
     return n;
 }
 
+// The name without the marks that only steer its direction (a number isolated inside Persian
+// text starts with one).
+QString withoutDirectionMarks(QString name)
+{
+    static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    return name.remove(marks).trimmed();
+}
+
 } // namespace
+
+bool looksLikeNumber(const QString& name)
+{
+    // A number written in Persian or Arabic-Indic digits (how a Persian interface shows one) is
+    // as much a number as one in Latin digits: it gets the person glyph, never a digit as its
+    // monogram.
+    static const QRegularExpression numberLike(QStringLiteral("^[0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}+*#]"));
+    return numberLike.match(withoutDirectionMarks(name)).hasMatch();
+}
 
 AvatarFace avatarFace(const AvatarInput& in)
 {
-    static const QRegularExpression numberLike(QStringLiteral("^[0-9+*#]"));
     AvatarFace f;
     const Glyph code = serviceCodeIcon(in.number);
     if (!in.hasIcon && code != Glyph::none && !in.glass)
         f.look = AvatarLook::serviceCode;
-    else if (numberLike.match(in.name.trimmed()).hasMatch())
+    else if (looksLikeNumber(in.name))
         f.look = AvatarLook::number;
 
     if (in.glass) {

@@ -42,6 +42,10 @@ struct AvatarFace {
 
 AvatarFace avatarFace(const AvatarInput& in);
 
+// Whether a name shown for a party is really its number: it begins with a digit (Latin,
+// Persian or Arabic-Indic), "+", "*" or "#", marks of direction aside.
+bool looksLikeNumber(const QString& name);
+
 // A colleague's photo as the directory lists it.
 struct ColleaguePhoto {
     QString extension;

@@ -156,7 +156,8 @@ QVariant RecentsModel::data(const QModelIndex& index, int role) const
             return l10n::localDigits(roomTitleOfRow(*e));
         const QString name = nameOf(index.row());
         const QString count = e->kind == RecentsEntry::group ? QStringLiteral(" (%1)").arg(e->calls.size()) : QString();
-        return l10n::localDigits(name + count);
+        // A caller known only by a word of the phone system's ("Anonymous") reads in the language.
+        return (name == first.number ? l10n::shownNumber(name) : l10n::localDigits(name)) + l10n::localDigits(count);
     }
     case NamedRole:
         return nameOf(index.row()) != first.number;

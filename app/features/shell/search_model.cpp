@@ -25,6 +25,12 @@ QVariantMap shownRow(const search::Row& r, int index)
     QString subtitle = r.subtitle;
     if (r.kind == search::RowKind::feedback && title.isEmpty())
         title = l10n::tr(QStringLiteral("Feedback"));
+    // A party known only by its number reads in the interface's digits (or its word for no
+    // number), like the times under it.
+    const bool byNumber = (r.kind == search::RowKind::call && title == r.callNumber)
+        || (r.kind == search::RowKind::voicemail && title == r.avatarUser);
+    if (byNumber)
+        title = l10n::shownNumber(title);
     if (r.kind == search::RowKind::contact)
         subtitle = l10n::tr(QStringLiteral("Ext.")) + u' ' + l10n::localDigits(r.subtitle);
     else if (r.when)

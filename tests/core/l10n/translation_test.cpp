@@ -99,7 +99,7 @@ TEST(FaPatterns, ThirtyEightRecordsAnchoredAndValid)
 TEST(FaTable, HoldsEveryRowOnce)
 {
     const auto& table = faTable();
-    EXPECT_EQ(table.size(), 720);
+    EXPECT_EQ(table.size(), 721);
     for (auto it = table.begin(); it != table.end(); ++it) {
         EXPECT_FALSE(it.value().trimmed().isEmpty()) << it.key().toStdString();
         EXPECT_NE(it.key(), it.value()) << it.key().toStdString();
@@ -185,6 +185,30 @@ TEST(JoinParts, UsesTheMiddleDotSeparator)
     EXPECT_EQ(joinParts({QStringLiteral("Yesterday"), QStringLiteral("14:30")}), QStringLiteral("Yesterday \u00b7 14:30"));
     LocaleGuard guard(AppLanguage::fa, DigitsMode::all);
     EXPECT_EQ(tr(joinParts({QStringLiteral("Tue"), QStringLiteral("09:05")})), QStringLiteral("سه\u200cشنبه · ۰۹:۰۵"));
+}
+
+// A number shows as the digit mode wants it, the words phone systems put in place of a number
+// in the interface's language.
+TEST(ShownNumber, DigitsLocalisedAndNumberWordsTranslated)
+{
+    struct Row {
+        AppLanguage language;
+        const char* number;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {AppLanguage::fa, "+98 912 345 6789", "+۹۸ ۹۱۲ ۳۴۵ ۶۷۸۹"},
+        {AppLanguage::fa, "Anonymous", "ناشناس"},
+        {AppLanguage::fa, "anonymous", "ناشناس"},
+        {AppLanguage::fa, "<unknown>", "ناشناس"},
+        {AppLanguage::fa, "*97", "*۹۷"},
+        {AppLanguage::en, "Anonymous", "Anonymous"},
+        {AppLanguage::en, "+98 912", "+98 912"},
+    };
+    for (const Row& r : rows) {
+        LocaleGuard guard(r.language, DigitsMode::all);
+        EXPECT_EQ(shownNumber(QString::fromUtf8(r.number)), QString::fromUtf8(r.shown)) << r.number;
+    }
 }
 
 } // namespace

@@ -185,7 +185,11 @@ TEST(AvatarFace, LooksBackgroundsAndMonogramStyles)
         { "one letter", in("Sara"), AvatarLook::monogram, nullptr, Glyph::none, "S", 0.44, 600, true, 0 },
         { "glass monogram", in("Sara", std::nullopt, true), AvatarLook::monogram, "#0dffffff", Glyph::none, "S", 0.44, 400, true, 0 },
         { "persian name", in("علی رضایی"), AvatarLook::monogram, nullptr, Glyph::none, "ع", 0.44, 600, false, 0.15 },
-        { "persian digits", in("۱۲۳۴"), AvatarLook::monogram, nullptr, Glyph::none, "۱", 0.5, 600, false, 0.15 },
+        // A number as a Persian interface writes it is still a number: never "۰" on a disc.
+        { "persian digits", in("۰۹۱۲ ۳۴۵"), AvatarLook::number, "#ffababb0", Glyph::person, "", 0, 600, false, 0 },
+        { "arabic-indic digits", in("٠٩١٢"), AvatarLook::number, "#ffababb0", Glyph::person, "", 0, 600, false, 0 },
+        { "isolated number", in("\u2066+۹۸ ۲۱ ۵۵۵۵\u2069"), AvatarLook::number, "#ffababb0", Glyph::person, "", 0, 600, false, 0 },
+        { "name with digits inside", in("Desk ۲"), AvatarLook::monogram, nullptr, Glyph::none, "D", 0.44, 600, true, 0 },
         { "emoji", in("☎ Reception"), AvatarLook::monogram, nullptr, Glyph::none, "☎", 0.5, 600, false, 0 },
         { "number", in("+98 21 5555"), AvatarLook::number, "#ffababb0", Glyph::person, "", 0, 600, false, 0 },
         { "star number", in("*97", QStringLiteral("*97"), true), AvatarLook::number, "#0dffffff", Glyph::voicemail, "", 0, 600, false, 0 },
