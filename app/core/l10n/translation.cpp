@@ -62,7 +62,8 @@ QString shownNumber(const QString& number)
         return tr(QStringLiteral("Anonymous"));
     if (lower == QLatin1String("unknown") || lower == QLatin1String("<unknown>"))
         return tr(QStringLiteral("Unknown"));
-    return tr(word);
+    // Any other word is a name from outside: shown as it is.
+    return number;
 }
 
 std::optional<QString> lookup(const QString& text)

@@ -27,7 +27,7 @@ std::optional<QString> lookup(const QString& text);
 
 // A party's number as a line of text shows it: its digits as the digit mode allows, or, for
 // the word a phone system puts where it knows no number ("Anonymous", "Unknown"), that word
-// translated.
+// translated; any other text as it is.
 QString shownNumber(const QString& number);
 
 // A text with a variable inside: the pattern is anchored at both ends, and the builder splices

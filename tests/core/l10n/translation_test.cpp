@@ -202,6 +202,7 @@ TEST(ShownNumber, DigitsLocalisedAndNumberWordsTranslated)
         {AppLanguage::fa, "anonymous", "ناشناس"},
         {AppLanguage::fa, "<unknown>", "ناشناس"},
         {AppLanguage::fa, "*97", "*۹۷"},
+        {AppLanguage::fa, "Cancel", "Cancel"}, // a name from outside, even one like a sentence of the app's
         {AppLanguage::en, "Anonymous", "Anonymous"},
         {AppLanguage::en, "+98 912", "+98 912"},
     };
