@@ -63,8 +63,9 @@ Item {
         text: notice.text
         color: KivoTheme.onSurface
         font: KivoTheme.bodyMedium.font
-        wrapMode: Text.Wrap
-        maximumLineCount: 2
+        // An address is one long word: it breaks where it must rather than run under the rest.
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+        maximumLineCount: 3
         elide: Text.ElideRight
     }
     AlertCapsule {

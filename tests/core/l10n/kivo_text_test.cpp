@@ -166,6 +166,37 @@ TEST(DigitRunLayout, LinesAndNaturalSize)
     EXPECT_TRUE(layout.digitRanges().isEmpty());
 }
 
+TEST(DigitRunLayout, ElidedLinesStayApartAndWithinTheirWidth)
+{
+    // A long address is one word: it breaks where it must. Whatever the width, no line is
+    // left laid over another (a line past the last one allowed was drawn at the top) and the
+    // last one ends with the ellipsis.
+    const QString text = QStringLiteral("Could not reach https://kivo.example.com (Connection refused).");
+    for (const auto wrap : {QTextOption::WordWrap, QTextOption::WrapAtWordBoundaryOrAnywhere})
+        for (const qreal width : {60.0, 90.0, 110.0, 140.0})
+            for (const int lines : {2, 3}) {
+                SCOPED_TRACE(testing::Message() << "wrap " << wrap << ", width " << width << ", lines " << lines);
+                DigitRunLayoutOptions options;
+                options.font = QFont(QStringLiteral("DejaVu Sans"), 11);
+                options.wrapMode = wrap;
+                options.maximumLineCount = lines;
+                options.elide = Qt::ElideRight;
+                options.width = width;
+                DigitRunLayout layout;
+                layout.layout(text, options);
+                ASSERT_TRUE(layout.truncated());
+                EXPECT_TRUE(layout.shownText().endsWith(QChar(0x2026))) << layout.shownText().toStdString();
+                const QTextLayout* tl = layout.textLayout();
+                EXPECT_EQ(tl->lineCount(), layout.lineCount());
+                EXPECT_LE(layout.lineCount(), lines);
+                for (int i = 0; i < tl->lineCount(); ++i) {
+                    EXPECT_LE(tl->lineAt(i).naturalTextWidth(), width + 0.5) << "line " << i;
+                    if (i > 0)
+                        EXPECT_GT(tl->lineAt(i).y(), tl->lineAt(i - 1).y()) << "line " << i;
+                }
+            }
+}
+
 TEST(DigitRunLayout, TextTakesItsNaturalSideUnlessASideIsGiven)
 {
     struct Case {

@@ -65,18 +65,20 @@ bool DigitRunLayout::build(const QString& text, qreal width, QTextOption::WrapMo
     bool leftOver = false;
     m_layout->beginLayout();
     for (;;) {
+        // A line once created is drawn, laid out or not: past the last line allowed, what is left
+        // is read from where the last line ends, never by creating one more.
         QTextLine line = m_layout->createLine();
         if (!line.isValid())
             break;
-        if (m_lineCount == maxLines) {
-            leftOver = true;
-            break;
-        }
         line.setLineWidth(lineWidth);
         line.setPosition(QPointF(0, y));
         y += m_options.lineHeight == 1.0 ? line.height() : lineHeight;
         widest = std::max(widest, line.naturalTextWidth());
         ++m_lineCount;
+        if (m_lineCount == maxLines) {
+            leftOver = line.textStart() + line.textLength() < text.size();
+            break;
+        }
     }
     m_layout->endLayout();
     m_size = QSizeF(width < 0 ? std::ceil(widest) : width, std::ceil(y));
@@ -136,9 +138,17 @@ void DigitRunLayout::layout(const QString& text, const DigitRunLayoutOptions& op
     const QString head = text.left(lastStart);
     QString rest = text.mid(lastStart).section(u'\n', 0, 0);
     qsizetype lo = 0, hi = rest.size();
-    while (lo < hi) { // the longest prefix that fits with the ellipsis
+    // The longest prefix that fits with the ellipsis: on one line, and laid out after the lines
+    // before it without wrapping into one line more (a long word may break where it measured whole).
+    auto fits = [&](qsizetype n) {
+        const QString candidate = rest.left(n).trimmed() + ellipsis;
+        if (singleLineWidth(candidate) > width)
+            return false;
+        return singleLine || !build(head + candidate, width, options.wrapMode);
+    };
+    while (lo < hi) {
         const qsizetype mid = (lo + hi + 1) / 2;
-        if (singleLineWidth(rest.left(mid).trimmed() + ellipsis) <= width)
+        if (fits(mid))
             lo = mid;
         else
             hi = mid - 1;
