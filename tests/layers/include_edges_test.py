@@ -43,13 +43,13 @@ ALLOWED = {
     "features/call_screen": VIEWS | {"features/calls"},
     "features/shell": VIEWS | {"features/calls", "features/shell/liquid_tabs"},
     "features/recents": VIEWS | {"features/calls"},
-    "features/voicemail": VIEWS | {"features/calls", "features/recents"},
+    "features/inbox": VIEWS | {"features/calls", "features/recents"},
     "features/directory": VIEWS | {"features/calls"},
     # The Calls settings list and pick the media engine's audio devices.
     "features/settings": VIEWS | {"features/calls", "core/sip/media"},
     "root": VIEWS | {"core/channel", "features/onboarding", "features/calls", "features/call_screen",
                      "features/shell", "features/shell/liquid_tabs", "features/recents",
-                     "features/voicemail", "features/directory", "features/settings"},
+                     "features/inbox", "features/directory", "features/settings"},
     "host": {"core/channel"},
 }
 

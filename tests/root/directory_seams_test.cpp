@@ -4,7 +4,7 @@
 #include "core/navigation/navigation.h"
 #include "features/directory/directory_model.h"
 #include "features/recents/caller_target.h"
-#include "features/voicemail/inbox_state.h"
+#include "features/inbox/inbox_state.h"
 #include "provider_test_support.h"
 #include "root/directory_seams.h"
 

@@ -3,6 +3,6 @@
 # once the whole conversation is loaded.
 if(benchmark_FOUND)
   add_executable(kivo-chat-screen-bench ${CMAKE_CURRENT_LIST_DIR}/chat_screen_bench.cpp)
-  target_link_libraries(kivo-chat-screen-bench PRIVATE kivo_voicemail_qml kivo_chat_fakes benchmark::benchmark)
+  target_link_libraries(kivo-chat-screen-bench PRIVATE kivo_inbox_qml kivo_chat_fakes benchmark::benchmark)
   set_target_properties(kivo-chat-screen-bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endif()
