@@ -4,9 +4,9 @@
 #include "core/data/data_providers.h"
 #include "core/session/session_providers.h"
 #include "features/call_screen/call_texting.h"
-#include "features/inbox/chat_providers.h"
-#include "features/inbox/chat_sends.h"
-#include "features/inbox/chat_start.h"
+#include "features/inbox/chat/chat_providers.h"
+#include "features/inbox/chat/chat_sends.h"
+#include "features/inbox/chat/chat_start.h"
 
 namespace kivo::root {
 

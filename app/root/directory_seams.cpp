@@ -2,7 +2,7 @@
 
 #include "features/directory/directory_actions.h"
 #include "features/recents/caller_target.h"
-#include "features/inbox/chat_start.h"
+#include "features/inbox/chat/chat_start.h"
 
 namespace kivo::root {
 

@@ -4,7 +4,7 @@
 #include "core/data/data_providers.h"
 #include "core/navigation/navigation.h"
 #include "features/call_screen/call_texting.h"
-#include "features/inbox/chat_sends.h"
+#include "features/inbox/chat/chat_sends.h"
 #include "provider_test_support.h"
 #include "root/call_texting_seams.h"
 

@@ -3,7 +3,7 @@
 // each merged, turned into rows and applied to the list model. Reports the resident memory with
 // the whole conversation loaded.
 #include "fake_chat.h"
-#include "features/inbox/chat_screen_model.h"
+#include "features/inbox/chat/chat_screen_model.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,7 +2,7 @@
 // The Inbox's rules over its lists: which voicemails and feedback recordings are listed under
 // the filters, the focus and the found item; the mailboxes the filter menu offers; which
 // segment shows; and what a voicemail's card says.
-#include "feedback_view_data.h"
+#include "features/inbox/voicemail/feedback_view_data.h"
 
 #include "core/api/account_models.h"
 

@@ -1,8 +1,8 @@
 #include "inbox_view_model.h"
 
-#include "chat_list_rules.h"
-#include "chat_providers.h"
-#include "feedback_view_data.h"
+#include "features/inbox/chat/chat_list_rules.h"
+#include "features/inbox/chat/chat_providers.h"
+#include "features/inbox/voicemail/feedback_view_data.h"
 #include "inbox_state.h"
 
 #include "core/data/data_providers.h"

@@ -5,7 +5,7 @@
 //   InboxModel { id: inbox }
 //   GlassSegmented { labels: inbox.labels; badges: inbox.badges; current: inbox.segment
 //                    onPicked: i => inbox.select(i) }
-#include "chat_data.h"
+#include "features/inbox/chat/chat_data.h"
 #include "inbox_view_state.h"
 
 #include "core/state/container.h"

@@ -1,8 +1,8 @@
 // Who a conversation's bubbles show and who its header calls: sender names and pictures in a
 // group's runs, the "Seen by" sheet's readers and people not seen yet, the revealed times, and
 // the header's picture, presence and number.
-#include "features/inbox/chat_bubble_look.h"
-#include "features/inbox/chat_header_facts.h"
+#include "features/inbox/chat/chat_bubble_look.h"
+#include "features/inbox/chat/chat_header_facts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The status line under the user's newest message, in both languages.
-#include "features/inbox/chat_bubble_status.h"
+#include "features/inbox/chat/chat_bubble_status.h"
 
 #include "core/l10n/formatters.h"
 #include "../../core/l10n/locale_guard.h"

@@ -1,6 +1,6 @@
 // The composer's keys, the characters typed elsewhere on the chat screen, the length limit and
 // when the send button is live.
-#include "features/inbox/chat_composer_rules.h"
+#include "features/inbox/chat/chat_composer_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "features/inbox/chat_data.h"
-#include "features/inbox/chat_texts.h"
+#include "features/inbox/chat/chat_data.h"
+#include "features/inbox/chat/chat_texts.h"
 
 #include "core/api/json_read.h"
 #include "core/l10n/app_language.h"

@@ -1,7 +1,7 @@
 // The drafts store: its merge with the server's drafts and its file as tables, then typing,
 // clearing, sending, restarting and a server without drafts against the local Kivo server.
-#include "features/inbox/chat_drafts.h"
-#include "features/inbox/chat_providers.h"
+#include "features/inbox/chat/chat_drafts.h"
+#include "features/inbox/chat/chat_providers.h"
 #include "chat_test_support.h"
 #include "wait.h"
 

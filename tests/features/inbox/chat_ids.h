@@ -1,6 +1,6 @@
 #pragma once
 // The ids of a list of conversations, for comparing which ones a rule picked.
-#include "features/inbox/chat_data.h"
+#include "features/inbox/chat/chat_data.h"
 
 #include <QStringList>
 

@@ -2,12 +2,12 @@
 // server's sample inbox: the rows each filter leaves, opening a conversation another screen
 // asked for, marking read, the pane that keeps a closed chat drawn while it slides out, and the
 // conversations the server makes for a new chat or SMS.
-#include "features/inbox/chat_list_model.h"
-#include "features/inbox/chat_list_rules.h"
-#include "features/inbox/chat_pane_model.h"
-#include "features/inbox/chat_providers.h"
-#include "features/inbox/chat_screen_model.h"
-#include "features/inbox/chat_starter.h"
+#include "features/inbox/chat/chat_list_model.h"
+#include "features/inbox/chat/chat_list_rules.h"
+#include "features/inbox/chat/chat_pane_model.h"
+#include "features/inbox/chat/chat_providers.h"
+#include "features/inbox/chat/chat_screen_model.h"
+#include "features/inbox/chat/chat_starter.h"
 #include "features/inbox/inbox_state.h"
 #include "chat_test_support.h"
 #include "wait.h"

@@ -1,5 +1,5 @@
 #include "chat_ids.h"
-#include "features/inbox/chat_list_rules.h"
+#include "features/inbox/chat/chat_list_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Chat notifications: which conversations count as newly unread, then the watcher against the
 // local Kivo server with the host's notification channel and the window faked.
 #include "chat_ids.h"
-#include "features/inbox/chat_notifications.h"
-#include "features/inbox/chat_providers.h"
-#include "features/inbox/chat_screen_model.h"
+#include "features/inbox/chat/chat_notifications.h"
+#include "features/inbox/chat/chat_providers.h"
+#include "features/inbox/chat/chat_screen_model.h"
 #include "features/inbox/inbox_state.h"
 #include "chat_test_support.h"
 #include "wait.h"

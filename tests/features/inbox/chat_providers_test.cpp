@@ -1,6 +1,6 @@
 // The chat providers against the local Kivo server's sample inbox: what they hold signed out and
 // signed in, what reloads them, and which client the start channels belong to.
-#include "features/inbox/chat_providers.h"
+#include "features/inbox/chat/chat_providers.h"
 #include "features/inbox/inbox_state.h"
 #include "chat_test_support.h"
 #include "wait.h"

@@ -1,7 +1,7 @@
 // The chat screen's search, jumps, highlight, day marks and sent bubbles, against a chat
 // source whose answers the test gives one by one (in any order) and a fake clock, so typing
 // pauses, overtaken answers and the highlight's time run without waiting.
-#include "features/inbox/chat_screen_model.h"
+#include "features/inbox/chat/chat_screen_model.h"
 
 #include "core/session/session_providers.h"
 #include "core/state/fake_clock.h"

@@ -1,10 +1,10 @@
 // The chat screen's model against the local Kivo server: a conversation of 250 messages pages
 // back until the server says no older ones exist, and a sent message is posted with its
 // conversation and body and shows once, whether the screen or another part of the app sent it.
-#include "features/inbox/chat_screen_model.h"
-#include "features/inbox/chat_drafts.h"
-#include "features/inbox/chat_providers.h"
-#include "features/inbox/chat_sends.h"
+#include "features/inbox/chat/chat_screen_model.h"
+#include "features/inbox/chat/chat_drafts.h"
+#include "features/inbox/chat/chat_providers.h"
+#include "features/inbox/chat/chat_sends.h"
 
 #include "core/api/kivo_api.h"
 #include "core/session/session_providers.h"

@@ -1,6 +1,6 @@
 // Search marks in a message body, with Arabic and Persian letter forms taken as one, and the
 // search among the loaded messages when the server has none.
-#include "features/inbox/chat_search.h"
+#include "features/inbox/chat/chat_search.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The sent message's flight: where its shape stands from the composer's text to the bubble.
-#include "features/inbox/chat_send_flight.h"
+#include "features/inbox/chat/chat_send_flight.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Time rows and runs of bubbles: an hour apart, across local midnight, another sender or
 // another direction start anew.
-#include "features/inbox/chat_timeline_rows.h"
+#include "features/inbox/chat/chat_timeline_rows.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>

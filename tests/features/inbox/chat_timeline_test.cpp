@@ -1,6 +1,6 @@
 // The merged timeline of one conversation: older pages until the history ends, a jumped window
 // and its newer pages, messages being sent with local ids, and the anchor the view keeps still.
-#include "features/inbox/chat_timeline.h"
+#include "features/inbox/chat/chat_timeline.h"
 
 #include <gtest/gtest.h>
 

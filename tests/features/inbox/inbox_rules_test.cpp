@@ -3,8 +3,8 @@
 // of the filter menu, the shown segment and a voicemail card's lines.
 #include "features/inbox/colleague_map.h"
 #include "features/inbox/inbox_filters.h"
-#include "features/inbox/voice_card_actions.h"
-#include "features/inbox/voicemail_greetings.h"
+#include "features/inbox/voicemail/voice_card_actions.h"
+#include "features/inbox/voicemail/voicemail_greetings.h"
 
 #include "core/api/json_read.h"
 

@@ -2,11 +2,11 @@
 // its button, and what the voicemail and feedback lists show (empty, no match, failed, the
 // focus line, the found row's place).
 #include "wait.h"
-#include "features/inbox/chat_providers.h"
+#include "features/inbox/chat/chat_providers.h"
 #include "features/inbox/inbox_state.h"
 #include "features/inbox/inbox_view_model.h"
-#include "features/inbox/voicemail_greetings_model.h"
-#include "features/inbox/voicemail_view_model.h"
+#include "features/inbox/voicemail/voicemail_greetings_model.h"
+#include "features/inbox/voicemail/voicemail_view_model.h"
 
 #include "core/audio/clip_player.h"
 #include "core/data/data_providers.h"

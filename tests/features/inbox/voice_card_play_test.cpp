@@ -6,8 +6,8 @@
 #include "provider_test_support.h"
 #include "sound_server_test.h"
 #include "wait.h"
-#include "features/inbox/voice_card.h"
-#include "features/inbox/voicemail_view_actions.h"
+#include "features/inbox/voicemail/voice_card.h"
+#include "features/inbox/voicemail/voicemail_view_actions.h"
 
 #include "core/audio/media_cache.h"
 #include "core/audio/player_factory.h"

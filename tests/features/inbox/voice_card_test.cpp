@@ -3,7 +3,7 @@
 // and the report of each start.
 #include "playback_fixture.h"
 #include "wait.h"
-#include "features/inbox/voice_card.h"
+#include "features/inbox/voicemail/voice_card.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "fake_chat.h"
 
 #include "core/data/kivo_topics.h"
-#include "features/inbox/chat_providers.h"
+#include "features/inbox/chat/chat_providers.h"
 #include "core/state/clock.h"
 
 #include <QDateTime>

@@ -9,7 +9,7 @@
 // ("noSearch" answers searches 404, as a server without search does.)
 // ("generate" adds messages a minute apart, ending an hour before now, mostly from the other
 // person; a message's "ago" gives its time in minutes before now.)
-#include "features/inbox/chat_source.h"
+#include "features/inbox/chat/chat_source.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

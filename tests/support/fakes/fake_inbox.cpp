@@ -3,13 +3,13 @@
 #include "core/api/kivo_api.h"
 #include "core/data/data_providers.h"
 #include "core/session/session_providers.h"
-#include "features/inbox/chat_drafts.h"
-#include "features/inbox/chat_providers.h"
-#include "features/inbox/feedback_view_data.h"
+#include "features/inbox/chat/chat_drafts.h"
+#include "features/inbox/chat/chat_providers.h"
+#include "features/inbox/voicemail/feedback_view_data.h"
 #include "features/inbox/inbox_state.h"
 #include "features/inbox/inbox_view_state.h"
 #include "features/settings/settings_view.h"
-#include "features/inbox/voicemail_greetings.h"
+#include "features/inbox/voicemail/voicemail_greetings.h"
 
 #include <QDateTime>
 #include <QJsonArray>

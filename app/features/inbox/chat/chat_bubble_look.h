@@ -5,7 +5,7 @@
 // a sideways drag over the list has revealed the messages' times.
 #include "chat_data.h"
 #include "chat_timeline_rows.h"
-#include "colleague_map.h"
+#include "features/inbox/colleague_map.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "voicemail_greetings_actions.h"
 
-#include "inbox_log.h"
+#include "features/inbox/inbox_log.h"
 
 #include "core/audio/media_cache.h"
 #include "core/session/session_providers.h"

@@ -2,8 +2,8 @@
 
 #include "chat_providers.h"
 #include "chat_texts.h"
-#include "inbox_state.h"
-#include "inbox_log.h"
+#include "features/inbox/inbox_state.h"
+#include "features/inbox/inbox_log.h"
 
 #include "core/call_ui/desktop_shell.h"
 #include "core/data/data_providers.h"

@@ -9,7 +9,7 @@
 #include "chat_sends.h"
 #include "chat_texts.h"
 #include "chat_source.h"
-#include "inbox_state.h"
+#include "features/inbox/inbox_state.h"
 #include "core/data/data_providers.h"
 #include "core/data/kivo_topics.h"
 #include "core/l10n/digits.h"
@@ -17,7 +17,7 @@
 #include "core/l10n/translation.h"
 #include "core/state/clock.h"
 #include "features/calls/place_call.h"
-#include "inbox_log.h"
+#include "features/inbox/inbox_log.h"
 
 #include <QDateTime>
 #include <QJSEngine>

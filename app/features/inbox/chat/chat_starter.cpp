@@ -2,7 +2,7 @@
 
 #include "chat_list_rules.h"
 #include "chat_providers.h"
-#include "inbox_state.h"
+#include "features/inbox/inbox_state.h"
 
 #include "core/api/kivo_api.h"
 #include "core/data/data_providers.h"

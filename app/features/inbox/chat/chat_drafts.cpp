@@ -1,7 +1,7 @@
 #include "chat_drafts.h"
 
 #include "chat_providers.h"
-#include "inbox_log.h"
+#include "features/inbox/inbox_log.h"
 
 #include "core/session/session_providers.h"
 

@@ -3,7 +3,7 @@
 #include "chat_drafts.h"
 #include "chat_source.h"
 #include "chat_timeline.h"
-#include "inbox_log.h"
+#include "features/inbox/inbox_log.h"
 #include "core/session/session_providers.h"
 #include "core/state/clock.h"
 

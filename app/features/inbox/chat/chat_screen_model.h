@@ -6,7 +6,7 @@
 #include "chat_data.h"
 #include "chat_header_facts.h"
 #include "chat_search_model.h"
-#include "colleague_map.h"
+#include "features/inbox/colleague_map.h"
 #include "chat_sends.h"
 #include "chat_source.h"
 #include "chat_timeline.h"

@@ -1,7 +1,7 @@
 #include "voicemail_view_actions.h"
 
 #include "feedback_view_data.h"
-#include "inbox_log.h"
+#include "features/inbox/inbox_log.h"
 
 #include "core/data/data_providers.h"
 #include "core/session/session_providers.h"

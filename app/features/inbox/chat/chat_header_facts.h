@@ -3,7 +3,7 @@
 // first other person's, with their colleague entry's picture version and presence in a direct
 // chat), and the number its Call button dials.
 #include "chat_data.h"
-#include "colleague_map.h"
+#include "features/inbox/colleague_map.h"
 
 #include <QList>
 #include <QString>

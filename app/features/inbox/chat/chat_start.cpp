@@ -1,8 +1,8 @@
 #include "chat_start.h"
 
 #include "chat_providers.h"
-#include "inbox_state.h"
-#include "inbox_log.h"
+#include "features/inbox/inbox_state.h"
+#include "features/inbox/inbox_log.h"
 #include "core/navigation/navigation.h"
 #include "core/session/session_providers.h"
 

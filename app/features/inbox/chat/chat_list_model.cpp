@@ -1,10 +1,10 @@
 #include "chat_list_model.h"
 
 #include "chat_drafts.h"
-#include "colleague_map.h"
+#include "features/inbox/colleague_map.h"
 #include "chat_list_rules.h"
 #include "chat_providers.h"
-#include "inbox_state.h"
+#include "features/inbox/inbox_state.h"
 
 #include "core/api/kivo_api.h"
 #include "core/data/data_providers.h"

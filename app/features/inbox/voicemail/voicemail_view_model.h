@@ -8,7 +8,7 @@
 //   list.play(index); list.toggleHeard(index); list.remove(index)
 #include "voice_card.h"
 #include "voicemail_view_actions.h"
-#include "inbox_view_state.h"
+#include "features/inbox/inbox_view_state.h"
 
 #include "core/state/container.h"
 

@@ -1,8 +1,8 @@
 #include "voicemail_view_model.h"
 
-#include "chat_providers.h"
-#include "chat_start.h"
-#include "colleague_map.h"
+#include "features/inbox/chat/chat_providers.h"
+#include "features/inbox/chat/chat_start.h"
+#include "features/inbox/colleague_map.h"
 #include "feedback_view_data.h"
 #include "voice_card_actions.h"
 #include "voicemail_view_actions.h"

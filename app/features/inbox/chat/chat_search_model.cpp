@@ -1,6 +1,6 @@
 #include "chat_search_model.h"
 
-#include "inbox_log.h"
+#include "features/inbox/inbox_log.h"
 #include "core/data/data_providers.h"
 
 namespace kivo::inbox {
