@@ -3,6 +3,7 @@ import Kivo.Calls
 import Kivo.CallScreen
 import Kivo.Navigation
 import Kivo.Recents
+import Kivo.Recording
 import Kivo.Inbox
 import Kivo.Shell
 import Kivo.Settings

@@ -37,17 +37,20 @@ ALLOWED = {
     "core/call_ui": SERVER | {"core/channel"},
     "core/widgets": BASE | {"core/l10n", "core/theme"},
     "core/navigation": BASE | {"core/data"},
+    # The one recording engine and its player, which the history and the Inbox both play through.
+    "core/recording": SERVER | {"core/audio", "core/theme", "core/widgets"},
     "features/shell/liquid_tabs": BASE | {"core/l10n", "core/theme", "core/widgets"},
     "features/onboarding": VIEWS,
     "features/calls": VIEWS,
     "features/call_screen": VIEWS | {"features/calls"},
     "features/shell": VIEWS | {"features/calls", "features/shell/liquid_tabs"},
-    "features/recents": VIEWS | {"features/calls"},
-    "features/voicemail": VIEWS | {"features/calls", "features/recents"},
+    "features/recents": VIEWS | {"features/calls", "core/recording"},
+    # The Inbox starts an SMS the way the Calls rows do (recents::smsStart).
+    "features/voicemail": VIEWS | {"features/calls", "features/recents", "core/recording"},
     "features/directory": VIEWS | {"features/calls"},
     # The Calls settings list and pick the media engine's audio devices.
     "features/settings": VIEWS | {"features/calls", "core/sip/media"},
-    "root": VIEWS | {"core/channel", "features/onboarding", "features/calls", "features/call_screen",
+    "root": VIEWS | {"core/channel", "core/recording", "features/onboarding", "features/calls", "features/call_screen",
                      "features/shell", "features/shell/liquid_tabs", "features/recents",
                      "features/voicemail", "features/directory", "features/settings"},
     "host": {"core/channel"},

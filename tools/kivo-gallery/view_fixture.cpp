@@ -48,6 +48,7 @@ Q_IMPORT_QML_PLUGIN(Kivo_NavigationPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_LiquidTabsPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_InboxPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_RecentsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_RecordingPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_DirectoryPlugin)
 

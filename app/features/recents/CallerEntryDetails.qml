@@ -5,6 +5,7 @@ import Kivo.Widgets
 import Kivo.Calls
 import Kivo.L10n
 import Kivo.Recents
+import Kivo.Recording
 
 // The open part of a call entry: tags for the line, our number, the length and the call ID
 // (tapping it copies the ID), the recording with a small player and its transcript, and the
@@ -77,7 +78,7 @@ Item {
             }
             Tag {
                 objectName: "callIdTag"
-                icon: "qrc:/qt/qml/Kivo/Recents/icons/tag.svg"
+                icon: "qrc:/qt/qml/Kivo/Recording/icons/tag.svg"
                 text: details.entry.callId
                 trailing: "qrc:/qt/qml/Kivo/Widgets/icons/copy.svg"
                 tap: () => details.page.copyCallId(details.entry.id)

@@ -4,6 +4,7 @@ import Kivo.Theme
 import Kivo.Widgets
 import Kivo.L10n
 import Kivo.Recents
+import Kivo.Recording
 
 // Everything the user has with one number: the overview (who it is, its actions, the recent
 // calls, the activity strip) and the whole history by day, which replace each other. In the

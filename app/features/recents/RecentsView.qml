@@ -1,6 +1,7 @@
 import QtQuick
 import Kivo.Navigation
 import Kivo.Recents
+import Kivo.Recording
 import Kivo.Theme
 import Kivo.Widgets
 import Kivo.L10n

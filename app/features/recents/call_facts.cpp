@@ -1,6 +1,7 @@
 #include "call_facts.h"
 
 #include "core/l10n/formatters.h"
+#include "core/recording/recording_call.h"
 #include "core/session/active_line.h"
 #include "core/session/session_providers.h"
 #include "features/calls/number_key.h"
@@ -116,6 +117,16 @@ std::optional<QString> ourOrAlias(const std::optional<api::PhoneProfile>& profil
     if (call.serviceCode)
         return aliasLabel(profile, call);
     return std::nullopt;
+}
+
+void bindRecordingOurLine(state::Container& container)
+{
+    state::Container* c = &container;
+    const recording::OurLine ours = [c](const api::CallRecord& call) {
+        const api::PhoneProfile* profile = c->read(session::sessionProfileProvider).profile();
+        return ourOrAlias(profile ? std::optional(*profile) : std::nullopt, call);
+    };
+    container.overrideWith(recording::recordingOurLineProvider, state::overrideValue(recording::recordingOurLineProvider, ours));
 }
 
 std::optional<calls::LineTag> lineTag(const std::optional<api::PhoneProfile>& profile, const api::CallRecord& call)

@@ -40,6 +40,8 @@ QString aliasLabel(const std::optional<api::PhoneProfile>& profile, const api::C
 // Our number the call used, as the line badges label it.
 std::optional<QString> ourNumber(const std::optional<api::PhoneProfile>& profile, const api::CallRecord& call);
 std::optional<QString> ourOrAlias(const std::optional<api::PhoneProfile>& profile, const api::CallRecord& call);
+// Gives the recording sheet `ourOrAlias` of the signed-in profile; the root binds it at start.
+void bindRecordingOurLine(state::Container& container);
 std::optional<calls::LineTag> lineTag(const std::optional<api::PhoneProfile>& profile, const api::CallRecord& call);
 
 enum class DirectionIcon { callEnd, phoneDisabled, phoneMissed, errorOutline, missedCall, incoming, outgoing, dialPad };

@@ -1,6 +1,6 @@
 #include "call_filter.h"
 
-#include "recording_rules.h"
+#include "core/recording/recording_rules.h"
 #include "core/session/active_line.h"
 #include "features/calls/line_tags.h"
 #include "features/calls/number_key.h"
@@ -30,7 +30,7 @@ bool passesKind(const api::CallRecord& call, CallFilter filter)
     case CallFilter::outgoing:
         return call.direction == api::CallRecordDirection::outbound;
     case CallFilter::recorded:
-        return hasPlayableRecording(call);
+        return recording::hasPlayableRecording(call);
     }
     return false;
 }

@@ -1,14 +1,16 @@
 #include "call_transcript_model.h"
 
 #include "caller_entries.h"
-#include "recording_call.h"
-#include "recording_playback.h"
+#include "core/recording/recording_call.h"
+#include "core/recording/recording_playback.h"
 #include "core/l10n/digits.h"
 #include "core/l10n/formatters.h"
 #include "core/l10n/translation.h"
 #include "core/state/clock.h"
 
 namespace kivo::recents {
+
+using std::chrono::milliseconds;
 
 CallTranscriptModel::CallTranscriptModel(QObject* parent)
     : CallTranscriptModel(state::Container::app(), parent)
@@ -20,7 +22,7 @@ CallTranscriptModel::CallTranscriptModel(state::Container* container, QObject* p
     , m_container(container)
 {
     if (m_container)
-        m_engineSub = m_container->listen(recordingPlaybackProvider, [this](const Playback&) { Q_EMIT changed(); });
+        m_engineSub = m_container->listen(recording::recordingPlaybackProvider, [this](const recording::Playback&) { Q_EMIT changed(); });
 }
 
 CallTranscriptModel::~CallTranscriptModel() = default;
@@ -28,7 +30,7 @@ CallTranscriptModel::~CallTranscriptModel() = default;
 void CallTranscriptModel::setCall(const QVariant& call)
 {
     m_callValue = call;
-    m_call = recordingCallOf(call);
+    m_call = recording::recordingCallOf(call);
     Q_EMIT callChanged();
     Q_EMIT changed();
 }
@@ -56,28 +58,28 @@ QString CallTranscriptModel::when() const
 
 bool CallTranscriptModel::live() const
 {
-    return m_container && !m_call.id.isEmpty() && m_container->read(recordingPlaybackProvider).isOf(m_call);
+    return m_container && !m_call.id.isEmpty() && m_container->read(recording::recordingPlaybackProvider).isOf(m_call);
 }
 
 bool CallTranscriptModel::playing() const
 {
-    return live() && m_container->read(recordingPlaybackProvider).playing;
+    return live() && m_container->read(recording::recordingPlaybackProvider).playing;
 }
 
 bool CallTranscriptModel::loading() const
 {
-    return live() && m_container->read(recordingPlaybackProvider).loading;
+    return live() && m_container->read(recording::recordingPlaybackProvider).loading;
 }
 
 double CallTranscriptModel::position() const
 {
-    return live() ? double(m_container->read(recordingPlaybackProvider).position.count()) : -1;
+    return live() ? double(m_container->read(recording::recordingPlaybackProvider).position.count()) : -1;
 }
 
 double CallTranscriptModel::duration() const
 {
     if (live()) {
-        if (const milliseconds total = m_container->read(recordingPlaybackProvider).total(); total.count() > 0)
+        if (const milliseconds total = m_container->read(recording::recordingPlaybackProvider).total(); total.count() > 0)
             return double(total.count());
     }
     return double(std::chrono::duration_cast<milliseconds>(m_call.duration).count());
@@ -88,13 +90,13 @@ void CallTranscriptModel::playFrom(double ms, bool autoplay)
     if (!m_container || m_call.id.isEmpty())
         return;
     const std::optional<milliseconds> start = ms < 0 ? std::nullopt : std::optional(milliseconds(qint64(ms)));
-    m_container->notifier(recordingPlaybackProvider).open(m_call, m_name, autoplay, start);
+    m_container->notifier(recording::recordingPlaybackProvider).open(m_call, m_name, autoplay, start);
 }
 
 void CallTranscriptModel::pause()
 {
     if (live())
-        m_container->notifier(recordingPlaybackProvider).pause();
+        m_container->notifier(recording::recordingPlaybackProvider).pause();
 }
 
 } // namespace kivo::recents

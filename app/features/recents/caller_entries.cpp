@@ -1,6 +1,6 @@
 #include "caller_entries.h"
 
-#include "recording_rules.h"
+#include "core/recording/recording_rules.h"
 #include "call_facts.h"
 #include "caller_page_rules.h"
 #include "room_page.h"
@@ -87,7 +87,7 @@ QVariantMap callEntry(const api::CallRecord& call, const EntryContext& context, 
         {u"time"_s, timeOf(call, context, dated)}, {u"status"_s, l10n::localDigits(translatedStatus(call))},
         {u"talk"_s, talk ? l10n::localDigits(l10n::formatDuration(*talk)) : QString()},
         {u"talkWords"_s, talk ? l10n::localDigits(l10n::formatDurationWords(*talk)) : QString()},
-        {u"recorded"_s, hasPlayableRecording(call)}, {u"ai"_s, call.ai},
+        {u"recorded"_s, recording::hasPlayableRecording(call)}, {u"ai"_s, call.ai},
         {u"voicemailId"_s, voicemail ? voicemail->id : QString()},
         {u"ourNumber"_s, isolated(l10n::localDigits(ourOrAlias(context.profile, call).value_or(QString())))},
         {u"callId"_s, isolated(l10n::localDigits(shortCallId(call.id)))}, {u"record"_s, entryRecord(call)}};

@@ -1,11 +1,11 @@
 #include "caller_page_model.h"
 
-#include "recording_rules.h"
+#include "core/recording/recording_rules.h"
 #include "call_facts.h"
 #include "caller_actions.h"
 #include "caller_entries.h"
 #include "recents_actions.h"
-#include "recording_call.h"
+#include "core/recording/recording_call.h"
 #include "core/data/data_providers.h"
 #include "core/data/history_providers.h"
 #include "core/l10n/app_language.h"
@@ -188,7 +188,7 @@ void CallerPageModel::rebuild()
         m_recent << entryOf(call, true, m_openRecent);
     m_recordings.clear();
     for (const api::CallRecord& call : m_calls) {
-        if (hasPlayableRecording(call) || voicemailOfCall(call, context.voicemail))
+        if (recording::hasPlayableRecording(call) || voicemailOfCall(call, context.voicemail))
             m_recordings << entryOf(call, true, m_openRecent);
     }
 
@@ -415,8 +415,8 @@ void CallerPageModel::copyCallId(const QString& callId)
 void CallerPageModel::showRecording(const QString& callId)
 {
     const api::CallRecord* call = listed(callId);
-    if (call && hasPlayableRecording(*call))
-        Q_EMIT recordingRequested(recordingCallValue(*call), name());
+    if (call && recording::hasPlayableRecording(*call))
+        Q_EMIT recordingRequested(recording::recordingCallValue(*call), name());
 }
 
 void CallerPageModel::openVoicemail(const QString& voicemailId)

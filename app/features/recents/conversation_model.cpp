@@ -1,7 +1,7 @@
 #include "conversation_model.h"
 
 #include "lane_geometry.h"
-#include "recording_rules.h"
+#include "core/recording/recording_rules.h"
 #include "transcript_items.h"
 
 #include "core/l10n/digits.h"
@@ -86,7 +86,7 @@ double ConversationModel::position() const
 
 double ConversationModel::fraction() const
 {
-    return fractionOf(milliseconds(qint64(position())), milliseconds(qint64(total())));
+    return recording::fractionOf(milliseconds(qint64(position())), milliseconds(qint64(total())));
 }
 
 QString ConversationModel::elapsedText() const
@@ -121,7 +121,7 @@ QString ConversationModel::headline() const
     return t && chapter >= 0 ? t->chapters[chapter].title : l10n::localDigits(m_title);
 }
 
-bool ConversationModel::headlineRtl() const { return textDirectionOf(headline()) == Qt::RightToLeft; }
+bool ConversationModel::headlineRtl() const { return recording::textDirectionOf(headline()) == Qt::RightToLeft; }
 
 QVariantList ConversationModel::chapters() const
 {
@@ -132,7 +132,7 @@ QVariantList ConversationModel::chapters() const
     for (const api::TranscriptChapter& c : t->chapters)
         list << QVariantMap{{u"time"_s, l10n::localDigits(l10n::formatDuration(c.at))},
                             {u"title"_s, c.title},
-                            {u"rtl"_s, textDirectionOf(c.title) == Qt::RightToLeft},
+                            {u"rtl"_s, recording::textDirectionOf(c.title) == Qt::RightToLeft},
                             {u"start"_s, double(milliseconds(c.at).count())}};
     return list;
 }
@@ -154,7 +154,7 @@ QString ConversationModel::summary() const
     return t ? t->summary : QString();
 }
 
-bool ConversationModel::summaryRtl() const { return textDirectionOf(summary()) == Qt::RightToLeft; }
+bool ConversationModel::summaryRtl() const { return recording::textDirectionOf(summary()) == Qt::RightToLeft; }
 
 QVariantList ConversationModel::actions() const
 {

@@ -1,6 +1,6 @@
 #include "recents_entries.h"
 
-#include "recording_rules.h"
+#include "core/recording/recording_rules.h"
 #include <QHash>
 #include <QSet>
 
@@ -101,7 +101,7 @@ RoomFacts roomFacts(const QList<PreparedCall>& calls, const RecentsEntry& room)
             end = callEnd;
         if (!isRoomParty(c.number) && !facts.numbers.contains(c.number))
             facts.numbers.append(c.number);
-        facts.recorded = facts.recorded || hasPlayableRecording(c);
+        facts.recorded = facts.recorded || recording::hasPlayableRecording(c);
     }
     facts.length = std::chrono::seconds(facts.startedAt.secsTo(end));
     return facts;

@@ -1,10 +1,10 @@
 #include "recents_model.h"
 
-#include "recording_rules.h"
+#include "core/recording/recording_rules.h"
 #include "caller_actions.h"
 #include "caller_target.h"
 #include "room_rules.h"
-#include "recording_call.h"
+#include "core/recording/recording_call.h"
 #include "core/l10n/digits.h"
 #include "core/l10n/translation.h"
 #include "core/data/data_providers.h"
@@ -181,7 +181,7 @@ QVariant RecentsModel::data(const QModelIndex& index, int role) const
         return role == TagLabelRole ? QVariant(l10n::localDigits(tag->label)) : QVariant(tag->colorIndex);
     }
     case RecordedRole:
-        return hasPlayableRecording(first) || !first.ai.isEmpty();
+        return recording::hasPlayableRecording(first) || !first.ai.isEmpty();
     case AiRole:
         return first.ai;
     case VoicemailRole:
@@ -201,7 +201,7 @@ QVariant RecentsModel::data(const QModelIndex& index, int role) const
     case CallableRole:
         return e->kind == RecentsEntry::room || calls::callable(first.number);
     case PlayableRole:
-        return e->kind != RecentsEntry::room && hasPlayableRecording(first);
+        return e->kind != RecentsEntry::room && recording::hasPlayableRecording(first);
     case MessageRole:
         return e->kind != RecentsEntry::room && offersMessage(first, canSendSms(), !colleagueOf(first.number).isEmpty());
     case FacesRole: {
@@ -329,14 +329,14 @@ void RecentsModel::run(int row, const QString& action)
         copyNumber(row);
     else if (action == QLatin1String("Call details"))
         showCallDetails(*m_container, *call, nameOf(row), nameOf(row) != call->number);
-    else if (action == QLatin1String("Play recording") && hasPlayableRecording(*call))
-        Q_EMIT recordingRequested(recordingCallValue(*call), nameOf(row));
+    else if (action == QLatin1String("Play recording") && recording::hasPlayableRecording(*call))
+        Q_EMIT recordingRequested(recording::recordingCallValue(*call), nameOf(row));
 }
 
 QVariant RecentsModel::recordingCall(int row) const
 {
     const api::CallRecord* call = firstCall(row);
-    return call && hasPlayableRecording(*call) ? recordingCallValue(*call) : QVariant();
+    return call && recording::hasPlayableRecording(*call) ? recording::recordingCallValue(*call) : QVariant();
 }
 
 QVariantList RecentsModel::filterGroups() const

@@ -1,7 +1,7 @@
 #include "recents_rows.h"
 
 #include "features/calls/callable.h"
-#include "recording_rules.h"
+#include "core/recording/recording_rules.h"
 
 namespace kivo::recents {
 
@@ -93,7 +93,7 @@ CallLine callLine(const QList<api::CallRecord>& calls, const RowContext& context
     // The title already shows a named code's name; the line shows the code itself.
     if (serviceCode && context.serviceCodeNames.contains(call.number) && line.text == tr(QStringLiteral("Service code")))
         line.text = call.number;
-    line.recordingMark = hasPlayableRecording(call) || !call.ai.isEmpty();
+    line.recordingMark = recording::hasPlayableRecording(call) || !call.ai.isEmpty();
     return line;
 }
 
@@ -115,7 +115,7 @@ QStringList callMenuEntries(const api::CallRecord& call, bool canSendSms)
         entries.append(QStringLiteral("Copy number"));
     }
     entries.append(QStringLiteral("Call details"));
-    if (hasPlayableRecording(call))
+    if (recording::hasPlayableRecording(call))
         entries.append(QStringLiteral("Play recording"));
     return entries;
 }

@@ -18,14 +18,14 @@ RoomStoryController::RoomStoryController(state::Container& container, NameOf nam
     , m_container(container)
     , m_nameOf(std::move(nameOf))
 {
-    m_engine = m_container.listen(recordingPlaybackProvider, [this](const Playback& p) { engineChanged(p); });
+    m_engine = m_container.listen(recording::recordingPlaybackProvider, [this](const recording::Playback& p) { engineChanged(p); });
 }
 
 RoomStoryController::~RoomStoryController() = default;
 
-RecordingPlayback& RoomStoryController::engine() const
+recording::RecordingPlayback& RoomStoryController::engine() const
 {
-    return m_container.notifier(recordingPlaybackProvider);
+    return m_container.notifier(recording::recordingPlaybackProvider);
 }
 
 void RoomStoryController::setRoom(const api::Room& room)
@@ -60,7 +60,7 @@ bool RoomStoryController::loaded() const
     if (!part)
         return false;
     const auto now = m_container.read(state::clockProvider)->now();
-    return m_container.read(recordingPlaybackProvider).isOf(playableRecord(m_room, *part, std::nullopt, now));
+    return m_container.read(recording::recordingPlaybackProvider).isOf(playableRecord(m_room, *part, std::nullopt, now));
 }
 
 QDateTime RoomStoryController::start() const
@@ -79,7 +79,7 @@ milliseconds RoomStoryController::length() const
         return milliseconds(start().msecsTo(end));
     }
     if (loaded()) {
-        const Playback p = m_container.read(recordingPlaybackProvider);
+        const recording::Playback p = m_container.read(recording::recordingPlaybackProvider);
         if (p.duration > 0ms)
             return p.duration;
     }
@@ -91,7 +91,7 @@ std::optional<milliseconds> RoomStoryController::position() const
     if (m_drag)
         return m_drag;
     if (loaded())
-        return m_container.read(recordingPlaybackProvider).position;
+        return m_container.read(recording::recordingPlaybackProvider).position;
     return std::nullopt;
 }
 
@@ -130,7 +130,7 @@ void RoomStoryController::seek(milliseconds to, bool play)
         return;
     if (!loaded())
         return open(*part, to, play);
-    const bool wasPlaying = m_container.read(recordingPlaybackProvider).playing;
+    const bool wasPlaying = m_container.read(recording::recordingPlaybackProvider).playing;
     engine().seek(to);
     if (play && !wasPlaying)
         engine().play();
@@ -215,7 +215,7 @@ bool RoomStoryController::key(int qtKey, const QString& text)
         playPause();
         break;
     case StoryKey::Kind::seek:
-        seek(k.to, loaded() && m_container.read(recordingPlaybackProvider).playing);
+        seek(k.to, loaded() && m_container.read(recording::recordingPlaybackProvider).playing);
         break;
     case StoryKey::Kind::hearEveryone:
         hear(std::nullopt);
@@ -227,7 +227,7 @@ bool RoomStoryController::key(int qtKey, const QString& text)
     return true;
 }
 
-void RoomStoryController::engineChanged(const Playback& playback)
+void RoomStoryController::engineChanged(const recording::Playback& playback)
 {
     const bool mine = loaded();
     if (mine) {

@@ -3,7 +3,7 @@
 // heard, "Skip silence" and "Reduce noise", a drag along a lane; it tells the one recording
 // engine what to open, where to seek and how loud each voice is, and follows the engine's state
 // while the engine holds the chosen part. Leaving the story leaves the engine alone.
-#include "recording_playback.h"
+#include "core/recording/recording_playback.h"
 #include "room_story.h"
 
 #include "core/api/room.h"
@@ -65,10 +65,10 @@ Q_SIGNALS:
 
 private:
     void open(const api::RoomRecording& part, std::optional<milliseconds> start, bool autoplay);
-    void engineChanged(const Playback& playback);
+    void engineChanged(const recording::Playback& playback);
     void sendGains();
     QString recordingPath(const api::RoomRecording& part) const;
-    RecordingPlayback& engine() const;
+    recording::RecordingPlayback& engine() const;
 
     state::Container& m_container;
     NameOf m_nameOf;

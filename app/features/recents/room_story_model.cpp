@@ -1,6 +1,6 @@
 #include "room_story_model.h"
 
-#include "recording_rules.h"
+#include "core/recording/recording_rules.h"
 #include "room_page.h"
 #include "room_rules.h"
 
@@ -76,12 +76,12 @@ bool RoomStoryModel::hasPart() const { return m_story && m_story->currentPart();
 
 bool RoomStoryModel::playing() const
 {
-    return m_story && m_story->loaded() && m_container->read(recordingPlaybackProvider).playing;
+    return m_story && m_story->loaded() && m_container->read(recording::recordingPlaybackProvider).playing;
 }
 
 bool RoomStoryModel::loading() const
 {
-    return m_story && m_story->loaded() && m_container->read(recordingPlaybackProvider).loading;
+    return m_story && m_story->loaded() && m_container->read(recording::recordingPlaybackProvider).loading;
 }
 
 double RoomStoryModel::position() const
@@ -96,7 +96,7 @@ QString RoomStoryModel::rateText() const
 {
     if (!m_story || !m_story->loaded())
         return {};
-    return l10n::localDigits(rateLabel(m_container->read(recordingPlaybackProvider).rate)) + u"×"_s;
+    return l10n::localDigits(recording::rateLabel(m_container->read(recording::recordingPlaybackProvider).rate)) + u"×"_s;
 }
 
 bool RoomStoryModel::talk() const
@@ -117,7 +117,7 @@ QVariantList RoomStoryModel::voices() const
         return list;
     const auto at = m_story->position();
     const QStringList layered = m_story->layered();
-    const Playback engine = m_container->read(recordingPlaybackProvider);
+    const recording::Playback engine = m_container->read(recording::recordingPlaybackProvider);
     for (const Voice& v : m_story->voices()) {
         QVariantList turns;
         for (const Span& s : v.spans)
@@ -253,8 +253,8 @@ void RoomStoryModel::nextTurn(const QString& id)
 void RoomStoryModel::cycleRate()
 {
     if (m_story && m_story->loaded()) {
-        auto& engine = m_container->notifier(recordingPlaybackProvider);
-        engine.setRate(nextRate(m_container->read(recordingPlaybackProvider).rate));
+        auto& engine = m_container->notifier(recording::recordingPlaybackProvider);
+        engine.setRate(recording::nextRate(m_container->read(recording::recordingPlaybackProvider).rate));
     }
 }
 

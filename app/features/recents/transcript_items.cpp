@@ -1,6 +1,6 @@
 #include "transcript_items.h"
 
-#include "recording_rules.h"
+#include "core/recording/recording_rules.h"
 
 #include "core/l10n/digits.h"
 #include "core/l10n/formatters.h"
@@ -51,7 +51,7 @@ QVariantMap lineItem(const api::Transcript& transcript, int index, const QList<K
             {u"time"_s, l10n::localDigits(l10n::formatDuration(line.start))},
             {u"start"_s, double(line.start.count())},
             {u"text"_s, line.text},
-            {u"rtl"_s, textDirectionOf(line.text) == Qt::RightToLeft},
+            {u"rtl"_s, recording::textDirectionOf(line.text) == Qt::RightToLeft},
             {u"muted"_s, voiceMuted(voices, line.speaker)}};
 }
 
@@ -65,7 +65,7 @@ QVariantList actionItems(const api::Transcript& transcript)
             {u"what"_s, a.what},
             {u"time"_s, a.at ? l10n::localDigits(l10n::formatDuration(*a.at)) : QString()},
             {u"at"_s, a.at ? double(std::chrono::milliseconds(*a.at).count()) : -1.0},
-            {u"rtl"_s, textDirectionOf(lead) == Qt::RightToLeft},
+            {u"rtl"_s, recording::textDirectionOf(lead) == Qt::RightToLeft},
         };
     }
     return items;

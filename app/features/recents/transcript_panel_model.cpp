@@ -1,6 +1,6 @@
 #include "transcript_panel_model.h"
 
-#include "recording_rules.h"
+#include "core/recording/recording_rules.h"
 #include "transcript_items.h"
 
 #include "core/l10n/translation.h"
@@ -88,7 +88,7 @@ QString TranscriptPanelModel::summary() const
     return t ? t->summary : QString();
 }
 
-bool TranscriptPanelModel::summaryRtl() const { return textDirectionOf(summary()) == Qt::RightToLeft; }
+bool TranscriptPanelModel::summaryRtl() const { return recording::textDirectionOf(summary()) == Qt::RightToLeft; }
 
 QVariantList TranscriptPanelModel::actions() const
 {
@@ -112,7 +112,7 @@ QString TranscriptPanelModel::previewText() const
     return t ? recents::previewText(*t) : QString();
 }
 
-bool TranscriptPanelModel::previewRtl() const { return textDirectionOf(previewText()) == Qt::RightToLeft; }
+bool TranscriptPanelModel::previewRtl() const { return recording::textDirectionOf(previewText()) == Qt::RightToLeft; }
 
 QString TranscriptPanelModel::previewCounts() const
 {

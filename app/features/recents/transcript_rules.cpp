@@ -2,7 +2,7 @@
 
 #include "core/l10n/digits.h"
 #include "core/l10n/formatters.h"
-#include "recording_rules.h"
+#include "core/recording/recording_rules.h"
 #include "core/l10n/digits.h"
 #include "core/l10n/translation.h"
 
@@ -82,7 +82,7 @@ QList<double> chapterTicks(const QList<api::TranscriptChapter>& chapters, millis
 {
     QList<double> ticks;
     for (const api::TranscriptChapter& c : chapters) {
-        const double f = fractionOf(c.at, total);
+        const double f = recording::fractionOf(c.at, total);
         if (f > 0.01)
             ticks.append(f);
     }

@@ -5,24 +5,24 @@
 #include "features/recents/call_transcript_model.h"
 #include "features/recents/caller_page_model.h"
 #include "features/recents/recents_actions.h"
-#include "features/recents/recording_call.h"
+#include "core/recording/recording_call.h"
 
 #include "history_fixtures.h"
-#include "playback_fixture.h"
+#include "../../core/recording/playback_fixture.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace kivo;
 using namespace kivo::recents;
-using namespace kivo::recents::test;
+using namespace kivo::recording::test;
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString talkPlayer = u"rec-c1"_s;
 
-QVariant recordOf(api::CallRecord call) { return recordingCallValue(call); }
+QVariant recordOf(api::CallRecord call) { return recording::recordingCallValue(call); }
 
 } // namespace
 

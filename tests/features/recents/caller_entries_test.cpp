@@ -3,7 +3,7 @@
 // and a conference's title and line from its room.
 #include "features/recents/caller_entries.h"
 #include "features/recents/caller_identity.h"
-#include "features/recents/recording_call.h"
+#include "core/recording/recording_call.h"
 
 #include "../../core/l10n/locale_guard.h"
 #include "history_fixtures.h"
@@ -166,7 +166,7 @@ TEST(CallerEntries, TheVoicesOfACallsTranscript)
         SCOPED_TRACE(c.name);
         api::CallRecord placed = call(u"c1"_s, c.direction, u"09121234567"_s, at(30));
         placed.recordings = {u"in"_s, u"out"_s};
-        const api::CallRecord record = recordingCallOf(callEntry(placed, {}, false, true)[u"record"_s]);
+        const api::CallRecord record = recording::recordingCallOf(callEntry(placed, {}, false, true)[u"record"_s]);
         EXPECT_EQ(record.direction, c.direction);
         EXPECT_EQ(record.startedAt, placed.startedAt);
 

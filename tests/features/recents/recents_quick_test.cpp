@@ -10,6 +10,7 @@
 #include <QtQuickTest/quicktest.h>
 
 Q_IMPORT_QML_PLUGIN(Kivo_RecentsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_RecordingPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_CallsPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_NavigationPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_ThemePlugin)

@@ -3,14 +3,14 @@
 // while the part plays, and its keys.
 #include "features/recents/room_story_controller.h"
 
-#include "playback_fixture.h"
+#include "../../core/recording/playback_fixture.h"
 #include "wait.h"
 
 #include <gtest/gtest.h>
 
 using namespace kivo;
 using namespace kivo::recents;
-using namespace kivo::recents::test;
+using namespace kivo::recording::test;
 using namespace Qt::StringLiterals;
 
 namespace {

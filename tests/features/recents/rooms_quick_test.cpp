@@ -2,7 +2,7 @@
 // (no server): players that only log what they are asked and report what a test tells them.
 #include "fake_home.h"
 #include "fake_rooms.h"
-#include "playback_fixture.h"
+#include "../../core/recording/playback_fixture.h"
 #include "quick_test_setup.h"
 
 #include "core/audio/media_cache.h"
@@ -15,6 +15,7 @@
 #include <QtQuickTest/quicktest.h>
 
 Q_IMPORT_QML_PLUGIN(Kivo_RecentsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_RecordingPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_CallsPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_NavigationPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_ThemePlugin)
@@ -27,14 +28,14 @@ using namespace kivo;
 class FakePlayersObject : public QObject {
     Q_OBJECT
 public:
-    explicit FakePlayersObject(std::shared_ptr<recents::test::LoggingPlayers> players)
+    explicit FakePlayersObject(std::shared_ptr<recording::test::LoggingPlayers> players)
         : m_players(std::move(players))
     {
     }
     // The newest player of that id says it stands at `ms`; false when there is none.
     Q_INVOKABLE bool report(const QString& id, double ms)
     {
-        recents::test::LoggingPlayer* p = m_players->byId(id);
+        recording::test::LoggingPlayer* p = m_players->byId(id);
         if (p)
             p->reportPosition(std::chrono::milliseconds(qint64(ms)));
         return p != nullptr;
@@ -42,7 +43,7 @@ public:
     Q_INVOKABLE QStringList take() { return m_players->take(); }
 
 private:
-    std::shared_ptr<recents::test::LoggingPlayers> m_players;
+    std::shared_ptr<recording::test::LoggingPlayers> m_players;
 };
 
 class RoomsSetup : public test::QuickTestSetup {
@@ -58,7 +59,7 @@ public slots:
         state::Container& c = *state::Container::app();
         fakes::useHomeWorld(c, fixture.value(QStringLiteral("home")).toObject());
         fakes::useFakeRooms(c, fixture);
-        auto players = std::make_shared<recents::test::LoggingPlayers>();
+        auto players = std::make_shared<recording::test::LoggingPlayers>();
         c.overrideWith(audio::playerFactoryProvider,
                        state::overrideValue(audio::playerFactoryProvider, std::shared_ptr<audio::PlayerFactory>(players)));
         c.overrideWith(audio::mediaCacheFolderProvider, state::overrideValue(audio::mediaCacheFolderProvider, m_cache.path()));

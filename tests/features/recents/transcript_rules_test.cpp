@@ -1,5 +1,6 @@
 // The transcript views' rules: the line being played, search marks and matches, the chapter
-// bar, copying, the offer's price and the polling of a pending transcript.
+// bar, copying, the offer's price, the polling of a pending transcript and the preview card's
+// text and counts.
 #include "features/recents/transcript_rules.h"
 
 #include "../../core/l10n/locale_guard.h"
@@ -258,4 +259,35 @@ TEST(TranscriptRules, FollowingThePlayedLine)
     for (const Case& c : cases)
         EXPECT_EQ(followsLine(c.current, c.followed, c.playing, c.query, c.lastScroll, now), c.follows)
             << c.current.value_or(-1) << " " << c.followed << " " << c.playing << " " << c.query.toStdString();
+}
+
+TEST(TranscriptPreview, TextAndCounts)
+{
+    const api::TranscriptLine line{u"a"_s, 0ms, 1000ms, u"Hello there"_s};
+    struct Case {
+        const char* name;
+        QString summary;
+        int actions, chapters, lines;
+        QString text, counts;
+    };
+    const Case cases[] = {
+        {"one line only", {}, 0, 0, 1, u"Hello there"_s, u"1 line"_s},
+        {"a summary first", u"Sum"_s, 1, 2, 3, u"Sum"_s, u"1 action item · 2 chapters · 3 lines"_s},
+        {"one chapter", {}, 2, 1, 2, u"Hello there"_s, u"2 action items · 1 chapter · 2 lines"_s},
+        {"nothing", {}, 0, 0, 0, {}, u"0 lines"_s},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        api::Transcript t;
+        t.summary = k.summary;
+        t.actions = QList<api::TranscriptAction>(k.actions, api::TranscriptAction{std::nullopt, u"Do"_s, {}});
+        t.chapters = QList<api::TranscriptChapter>(k.chapters, api::TranscriptChapter{0s, u"Part"_s});
+        t.lines = QList<api::TranscriptLine>(k.lines, line);
+        EXPECT_EQ(previewText(t), k.text);
+        EXPECT_EQ(transcriptCounts(t), k.counts);
+    }
+    api::Transcript t;
+    t.lines = {line, line};
+    l10n::test::LocaleGuard persian(l10n::AppLanguage::fa);
+    EXPECT_EQ(transcriptCounts(t), u"۲ خط"_s) << "local digits and the translated word";
 }
