@@ -1,7 +1,7 @@
 #include "recording_seams.h"
 
 #include "core/recording/recording_playback.h"
-#include "features/recents/call_facts.h"
+#include "features/history/call_facts.h"
 
 namespace kivo::root {
 
@@ -32,7 +32,7 @@ void bindRecordingSeams(state::Container& container)
     container.overrideWith(shell::playbackProvider, std::make_shared<state::NotifierProvider<shell::PlaybackControl>>(
         shell::playbackProvider.name(), state::Dispose::Keep,
         [] { return std::shared_ptr<shell::PlaybackControl>(std::make_shared<RecordingFollower>()); }));
-    recents::bindRecordingOurLine(container);
+    history::bindRecordingOurLine(container);
 }
 
 } // namespace kivo::root

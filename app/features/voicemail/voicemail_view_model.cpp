@@ -15,7 +15,7 @@
 #include "core/l10n/translation.h"
 #include "core/session/session_providers.h"
 #include "features/calls/place_call.h"
-#include "features/recents/recents_actions.h"
+#include "features/history/recents_actions.h"
 #include "core/recording/recording_call.h"
 
 #include <QClipboard>
@@ -346,7 +346,7 @@ void VoiceListModel::message(const Item& it)
     const auto channels = startChannelsOf(*m_container, m_container->read(session::apiProvider));
     if (!channels || channels->isEmpty())
         return;
-    const recents::SmsStart start = recents::smsStart(*channels);
+    const history::SmsStart start = history::smsStart(*channels);
     if (start.channel.isEmpty())
         emit smsChannelAsked(it.id, start.choices);
     else

@@ -4,7 +4,7 @@
 // shell's "now playing" opens.
 #include "core/recording/recording_call.h"
 #include "core/recording/recording_sheet_model.h"
-#include "features/recents/call_facts.h"
+#include "features/history/call_facts.h"
 
 #include "../../features/calls/line_fixtures.h"
 #include "playback_fixture.h"
@@ -29,7 +29,7 @@ TEST(RecordingSheet, TheHeaderOfAHistoryCallAndOfAClip)
     session.profile = profileOf({line(1, u"101"_s, {cid(u"02188880000"_s), cid(u"02177770000"_s, u"Sales"_s)})});
     f.c.overrideWith(session::sessionProfileProvider,
                      state::overrideValue(session::sessionProfileProvider, session::SessionProfile{session}));
-    recents::bindRecordingOurLine(f.c); // as the root does at start
+    history::bindRecordingOurLine(f.c); // as the root does at start
 
     api::CallRecord history = test::callWith("1765000001.11", {"mixed"});
     history.number = u"09121234567"_s;

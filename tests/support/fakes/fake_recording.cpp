@@ -6,7 +6,7 @@
 #include "core/session/session_providers.h"
 #include "core/recording/recording_call.h"
 #include "core/recording/recording_playback.h"
-#include "features/recents/call_facts.h"
+#include "features/history/call_facts.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,7 +130,7 @@ void useFakeRecording(state::Container& c, const QJsonObject& w)
     const int seconds = w.value(QStringLiteral("length")).toInt(95);
     const auto log = c.read(logProvider);
     // The sheet names our number of a history call as the app does, through the history.
-    recents::bindRecordingOurLine(c);
+    history::bindRecordingOurLine(c);
     c.overrideWith(audio::playerFactoryProvider, state::overrideValue(audio::playerFactoryProvider,
         std::shared_ptr<audio::PlayerFactory>(std::make_shared<FakePlayers>(log, milliseconds(seconds * 1000)))));
     c.overrideWith(audio::mediaCacheFolderProvider, state::overrideValue(audio::mediaCacheFolderProvider, cache.path()));
