@@ -2,7 +2,8 @@ import QtQuick
 import Kivo.Calls
 import Kivo.CallScreen
 import Kivo.Navigation
-import Kivo.Recents
+import Kivo.History
+import Kivo.Recording
 import Kivo.Inbox
 import Kivo.Shell
 import Kivo.Settings

@@ -1,7 +1,7 @@
 #include "directory_seams.h"
 
 #include "features/directory/directory_actions.h"
-#include "features/recents/caller_target.h"
+#include "features/history/caller_target.h"
 #include "features/inbox/chat/chat_start.h"
 
 namespace kivo::root {
@@ -12,7 +12,7 @@ void bindDirectorySeams(state::Container& container)
     directory::DirectoryActions actions;
     // A colleague is named by the directory, so the caller page shows that name as it is.
     actions.openCaller = [c](const QString& name, const QString& number) {
-        recents::openCaller(*c, number, name, true);
+        history::openCaller(*c, number, name, true);
     };
     actions.messageColleague = [c](const QString& username, std::function<void(QString)> done) {
         inbox::messageColleague(*c, username, std::move(done));

@@ -1,13 +1,14 @@
 #include "recording_seams.h"
 
-#include "features/recents/recording_playback.h"
+#include "core/recording/recording_playback.h"
+#include "features/history/call_facts.h"
 
 namespace kivo::root {
 
 shell::Playback RecordingFollower::build(state::Ref& ref)
 {
     m_container = &ref.container();
-    const recents::Playback engine = ref.watch(recents::recordingPlaybackProvider);
+    const recording::Playback engine = ref.watch(recording::recordingPlaybackProvider);
     shell::Playback p;
     p.loaded = engine.call.has_value();
     p.title = engine.title;
@@ -22,15 +23,16 @@ shell::Playback RecordingFollower::build(state::Ref& ref)
     return p;
 }
 
-void RecordingFollower::toggle() { m_container->notifier(recents::recordingPlaybackProvider).toggle(); }
+void RecordingFollower::toggle() { m_container->notifier(recording::recordingPlaybackProvider).toggle(); }
 
-void RecordingFollower::stop() { m_container->notifier(recents::recordingPlaybackProvider).stop(); }
+void RecordingFollower::stop() { m_container->notifier(recording::recordingPlaybackProvider).stop(); }
 
 void bindRecordingSeams(state::Container& container)
 {
     container.overrideWith(shell::playbackProvider, std::make_shared<state::NotifierProvider<shell::PlaybackControl>>(
         shell::playbackProvider.name(), state::Dispose::Keep,
         [] { return std::shared_ptr<shell::PlaybackControl>(std::make_shared<RecordingFollower>()); }));
+    history::bindRecordingOurLine(container);
 }
 
 } // namespace kivo::root

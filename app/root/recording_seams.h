@@ -17,7 +17,8 @@ private:
     state::Container* m_container = nullptr;
 };
 
-// Puts the follower in the place of the shell's idle controller.
+// Puts the follower in the place of the shell's idle controller, and gives the recording sheet
+// the history's reading of which of our numbers a call concerned.
 void bindRecordingSeams(state::Container& container);
 
 } // namespace kivo::root

@@ -16,9 +16,9 @@
 #include "core/navigation/navigation.h"
 #include "features/call_screen/continue_call.h"
 #include "features/calls/place_call.h"
-#include "features/recents/caller_actions.h"
-#include "features/recents/caller_target.h"
-#include "features/recents/recents_actions.h"
+#include "features/history/caller_actions.h"
+#include "features/history/caller_target.h"
+#include "features/history/recents_actions.h"
 #include "features/inbox/chat/chat_start.h"
 #include "features/shell/home_sources.h"
 #include "features/shell/search_session.h"
@@ -100,15 +100,15 @@ const state::Provider<InterfaceKey> interfaceKeyProvider("interfaceKey", [](stat
 // forward) clears the target.
 const state::Provider<bool> callerPaneSyncProvider("callerPaneSync", [](state::Ref& ref) {
     state::Container* c = &ref.container();
-    ref.listen(recents::callerTargetProvider, [c](const std::optional<recents::CallerTarget>& target) {
+    ref.listen(history::callerTargetProvider, [c](const std::optional<history::CallerTarget>& target) {
         if (target)
             c->notifier(shell::callerPaneProvider).open();
         else
             c->notifier(shell::callerPaneProvider).close();
     });
     ref.listen(shell::callerPaneProvider, [c](bool open) {
-        if (!open && c->read(recents::callerTargetProvider))
-            c->notifier(recents::callerTargetProvider).close();
+        if (!open && c->read(history::callerTargetProvider))
+            c->notifier(history::callerTargetProvider).close();
     });
     return true;
 });
@@ -195,9 +195,9 @@ void bindShellSeams(state::Container& container)
     bindDirectorySeams(container);
     bindCallTextingSeams(container);
     // The caller page opens a voicemail in the Inbox.
-    container.overrideWith(recents::callerActionsProvider, std::make_shared<state::Provider<recents::CallerActions>>(
-        recents::callerActionsProvider.name(), [c](state::Ref& ref) {
-            recents::CallerActions a = recents::defaultCallerActions(ref.container());
+    container.overrideWith(history::callerActionsProvider, std::make_shared<state::Provider<history::CallerActions>>(
+        history::callerActionsProvider.name(), [c](state::Ref& ref) {
+            history::CallerActions a = history::defaultCallerActions(ref.container());
             a.openVoicemail = [c](const QString& id) { c->notifier(inbox::inboxStateProvider).openVoicemail(*c, id); };
             return a;
         }));
@@ -212,13 +212,13 @@ void bindShellSeams(state::Container& container)
             // the search without one; a conversation in the Inbox.
             shell::SearchActions a = shell::shellSearchActions(*c);
             a.openCaller = [c](const QString& number, const QString& name, bool named) {
-                recents::openCaller(*c, number, name, named);
+                history::openCaller(*c, number, name, named);
             };
             a.showCallDetails = [c](const api::CallRecord& call, const QString& name, bool named) {
-                recents::showCallDetails(*c, call, name, named);
+                history::showCallDetails(*c, call, name, named);
             };
             a.callerUnderSearch = false;
-            a.mountedCallerPanes = [c] { return c->read(recents::mountedCallerPanesProvider); };
+            a.mountedCallerPanes = [c] { return c->read(history::mountedCallerPanesProvider); };
             a.openChat = [c](const QString& id) { inbox::showFoundChat(*c, id); };
             a.openVoicemail = [c](const QString& id) { c->notifier(inbox::inboxStateProvider).openVoicemail(*c, id); };
             a.openFeedback = [c](const QString& id) { c->notifier(inbox::inboxStateProvider).openFeedback(*c, id); };
@@ -226,18 +226,18 @@ void bindShellSeams(state::Container& container)
         }));
     // "Message" and "Send SMS" of the Calls rows and the caller page start their conversation
     // in the Inbox.
-    recents::RecentsActions recentsActions;
+    history::RecentsActions recentsActions;
     recentsActions.canSendSms = [c] { return inbox::canSendSms(*c); };
     recentsActions.smsChannels = [c] {
         return inbox::startChannelsOf(*c, c->read(session::apiProvider)).value_or(QList<api::StartChannel>());
     };
-    recentsActions.messageColleague = [c](const QString& username, recents::RecentsActions::Done done) {
+    recentsActions.messageColleague = [c](const QString& username, history::RecentsActions::Done done) {
         inbox::messageColleague(*c, username, std::move(done));
     };
-    recentsActions.textNumber = [c](const QString& number, const QString& channel, recents::RecentsActions::Done done) {
+    recentsActions.textNumber = [c](const QString& number, const QString& channel, history::RecentsActions::Done done) {
         inbox::textNumber(*c, number, channel, std::move(done));
     };
-    container.overrideWith(recents::recentsActionsProvider, state::overrideValue(recents::recentsActionsProvider, recentsActions));
+    container.overrideWith(history::recentsActionsProvider, state::overrideValue(history::recentsActionsProvider, recentsActions));
     container.overrideWith(shell::searchChatsProvider, std::make_shared<state::Provider<shell::SearchChats>>(
         shell::searchChatsProvider.name(), [](state::Ref& ref) {
             shell::SearchChats out;

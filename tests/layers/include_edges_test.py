@@ -37,18 +37,21 @@ ALLOWED = {
     "core/call_ui": SERVER | {"core/channel"},
     "core/widgets": BASE | {"core/l10n", "core/theme"},
     "core/navigation": BASE | {"core/data"},
+    # The one recording engine and its player, which the history and the Inbox both play through.
+    "core/recording": SERVER | {"core/audio", "core/theme", "core/widgets"},
     "features/shell/liquid_tabs": BASE | {"core/l10n", "core/theme", "core/widgets"},
     "features/onboarding": VIEWS,
     "features/calls": VIEWS,
     "features/call_screen": VIEWS | {"features/calls"},
     "features/shell": VIEWS | {"features/calls", "features/shell/liquid_tabs"},
-    "features/recents": VIEWS | {"features/calls"},
-    "features/inbox": VIEWS | {"features/calls", "features/recents"},
+    "features/history": VIEWS | {"features/calls", "core/recording"},
+    # The Inbox starts an SMS the way the Calls rows do (history::smsStart).
+    "features/inbox": VIEWS | {"features/calls", "features/history", "core/recording"},
     "features/directory": VIEWS | {"features/calls"},
     # The Calls settings list and pick the media engine's audio devices.
     "features/settings": VIEWS | {"features/calls", "core/sip/media"},
-    "root": VIEWS | {"core/channel", "features/onboarding", "features/calls", "features/call_screen",
-                     "features/shell", "features/shell/liquid_tabs", "features/recents",
+    "root": VIEWS | {"core/channel", "core/recording", "features/onboarding", "features/calls", "features/call_screen",
+                     "features/shell", "features/shell/liquid_tabs", "features/history",
                      "features/inbox", "features/directory", "features/settings"},
     "host": {"core/channel"},
 }
@@ -311,11 +314,11 @@ class IncludeEdges(unittest.TestCase):
              "QMetaObject::invokeMethod(owner, [] {}, Qt::QueuedConnection);", []),
             ("a direct call", "app/core/data/d.cpp", 'QMetaObject::invokeMethod(o, "reload");\nauto k = Qt::QueuedConnection;', []),
             ("a timer that waits", "app/core/data/e.cpp", "QTimer::singleShot(400, this, [] {});", []),
-            ("a number's last digits", "app/features/recents/f.cpp",
+            ("a number's last digits", "app/features/history/f.cpp",
              "namespace {\n\n// the last nine agree\nQString lastNine(const QString& n)\n{\n    QString d;\n"
              "    for (QChar c : n) {\n        if (c.isDigit())\n            d += QChar(u'0' + c.digitValue());\n    }\n"
              "    return d.size() > 9 ? d.right(9) : d;\n}\n\n} // namespace\n",
-             ["app/features/recents/f.cpp: lastNine keeps its last digits; numbers are compared by calls::numberKey"]),
+             ["app/features/history/f.cpp: lastNine keeps its last digits; numbers are compared by calls::numberKey"]),
             ("a number's digits in a threaded area", "app/core/sip/media/g.cpp",
              "QString Peer::digitsOf(const QString& n) const\n{\n    QString out;\n    for (QChar c : n)\n"
              "        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))\n            out.append(c);\n    return out;\n}\n",
@@ -326,10 +329,10 @@ class IncludeEdges(unittest.TestCase):
             ("the number key itself", "app/features/calls/number_key.cpp",
              "void foldedDigits(QStringView n, DigitBuffer& out)\n{\n    for (const QChar c : n) {\n"
              "        if (c >= u'0' && c <= u'9')\n            out.append(c);\n    }\n}\n", []),
-            ("a throw left to the caller", "app/features/recents/i.cpp",
+            ("a throw left to the caller", "app/features/history/i.cpp",
              "void Model::load()\n{\n    if (!ok)\n        throw std::runtime_error(\"no\");\n}\n",
-             ["app/features/recents/i.cpp: throws, and nothing in it catches (a failure travels as a value)"]),
-            ("a throw caught in its own step", "app/features/recents/j.cpp",
+             ["app/features/history/i.cpp: throws, and nothing in it catches (a failure travels as a value)"]),
+            ("a throw caught in its own step", "app/features/history/j.cpp",
              "QImage read()\n{\n    throw PictureError(\"x\");\n}\n\nvoid pick()\n{\n    try {\n        read();\n"
              "    } catch (...) {\n        done(std::current_exception());\n    }\n}\n", []),
             ("the client's results raise on request", "app/core/api/k.cpp", "void ApiError::raise() const\n{\n    throw m_exception;\n}\n", []),
@@ -340,7 +343,7 @@ class IncludeEdges(unittest.TestCase):
              "    return digits.right(10);\n}\n", []),
         ]
         folders = {"app/core/data": "core/data", "app/features/calls": "features/calls",
-                   "app/core/sip/media": "core/sip/media", "app/features/recents": "features/recents",
+                   "app/core/sip/media": "core/sip/media", "app/features/history": "features/history",
                    "app/core/api": "core/api"}
         for what, path, text, expected in rows:
             with self.subTest(what), tempfile.TemporaryDirectory() as root:

@@ -3,7 +3,7 @@
 // chat on the local server and opens the Inbox on it, or shows the server's refusal.
 #include "core/navigation/navigation.h"
 #include "features/directory/directory_model.h"
-#include "features/recents/caller_target.h"
+#include "features/history/caller_target.h"
 #include "features/inbox/inbox_state.h"
 #include "provider_test_support.h"
 #include "root/directory_seams.h"
@@ -30,13 +30,13 @@ TEST(DirectorySeams, AClickOpensTheColleagueInThePaneOrAsAPage)
     for (const Row& r : rows) {
         ProviderFixture f;
         root::bindDirectorySeams(f.c);
-        f.c.notifier(recents::mountedCallerPanesProvider).add(r.mountedPanes);
+        f.c.notifier(history::mountedCallerPanesProvider).add(r.mountedPanes);
         directory::DirectoryModel model(&f.c);
         model.openCaller(u"Reza Karimi"_s, u"102"_s);
 
-        const std::optional<recents::CallerTarget> pane = f.c.read(recents::callerTargetProvider);
-        const recents::CallerPageRequest page = f.c.read(recents::callerPagesProvider);
-        const std::optional<recents::CallerTarget> shown = r.inPane ? pane : page.target;
+        const std::optional<history::CallerTarget> pane = f.c.read(history::callerTargetProvider);
+        const history::CallerPageRequest page = f.c.read(history::callerPagesProvider);
+        const std::optional<history::CallerTarget> shown = r.inPane ? pane : page.target;
         ASSERT_TRUE(shown.has_value()) << r.what;
         EXPECT_EQ(shown->number, u"102"_s) << r.what;
         EXPECT_EQ(shown->name, u"Reza Karimi"_s) << r.what;

@@ -21,7 +21,8 @@ Q_IMPORT_QML_PLUGIN(Kivo_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_CallsPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_DirectoryPlugin)
-Q_IMPORT_QML_PLUGIN(Kivo_RecentsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_HistoryPlugin)
+Q_IMPORT_QML_PLUGIN(Kivo_RecordingPlugin)
 Q_IMPORT_QML_PLUGIN(Kivo_InboxPlugin)
 
 namespace {

@@ -137,10 +137,10 @@ TEST(ShellSeams, ALinkReplacesTheDialFieldWithoutTypingIt)
 
 TEST(ShellSeams, TheNowPlayingCapsuleFollowsTheRecordingEngine)
 {
-    recents::test::PlaybackFixture f;
+    recording::test::PlaybackFixture f;
     root::bindRecordingSeams(f.c);
     f.signIn();
-    api::CallRecord call = recents::test::callWith("c1", {QStringLiteral("mixed")}, 80s);
+    api::CallRecord call = recording::test::callWith("c1", {QStringLiteral("mixed")}, 80s);
     call.number = QStringLiteral("09121234567");
     f.engine().open(call, QStringLiteral("Sara"), true);
     f.player(QStringLiteral("rec-c1"))->reportPosition(20s);

@@ -1,15 +1,15 @@
 // What one rebuild of the Calls list costs over N loaded calls: every call prepared (key,
 // digits, name, local day), filtered, grouped by day with repeats merged and rooms folded;
 // and the counts the filter menu shows for its five kinds.
-#include "features/recents/call_filter.h"
-#include "features/recents/recents_entries.h"
+#include "features/history/call_filter.h"
+#include "features/history/recents_entries.h"
 #include "call_history.h"
 
 #include <QMap>
 #include <benchmark/benchmark.h>
 
 using namespace kivo;
-using namespace kivo::recents;
+using namespace kivo::history;
 
 namespace {
 

@@ -2,6 +2,6 @@
 # 50 ms warm, and under 10 MB more resident memory).
 if(benchmark_FOUND)
   add_executable(kivo-recording-wave-bench ${CMAKE_CURRENT_LIST_DIR}/recording_wave_bench.cpp)
-  target_link_libraries(kivo-recording-wave-bench PRIVATE kivo_recents benchmark::benchmark)
+  target_link_libraries(kivo-recording-wave-bench PRIVATE kivo_recording benchmark::benchmark)
   set_target_properties(kivo-recording-wave-bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endif()

@@ -4,7 +4,7 @@
 // anonymous memory grew at most while decoding (anon_peak_MB): only the sampled frames are read.
 //
 //   build/bin/kivo-recording-wave-bench        (needs about 700 MB free in the temporary folder)
-#include "features/recents/wave_peaks.h"
+#include "core/recording/wave_peaks.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,7 +84,7 @@ void BM_WaveOfAnHour(benchmark::State& state)
 {
     const QString path = recording().path;
     const int bins = int(state.range(0));
-    if (!kivo::recents::wavePeaksOfFile(path, bins)) { // also warms the file
+    if (!kivo::recording::wavePeaksOfFile(path, bins)) { // also warms the file
         state.SkipWithError("the recording could not be written or read");
         return;
     }
@@ -92,7 +92,7 @@ void BM_WaveOfAnHour(benchmark::State& state)
     long anonPeak = 0;
     for (auto _ : state) {
         const long anonBefore = statusKb("RssAnon");
-        auto bars = kivo::recents::wavePeaksOfFile(path, bins);
+        auto bars = kivo::recording::wavePeaksOfFile(path, bins);
         anonPeak = std::max(anonPeak, statusKb("RssAnon") - anonBefore);
         benchmark::DoNotOptimize(bars);
     }

@@ -1,5 +1,6 @@
 import QtQuick
-import Kivo.Recents
+import Kivo.History
+import Kivo.Recording
 import Kivo.Theme
 import Kivo.Widgets
 

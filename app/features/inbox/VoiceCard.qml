@@ -1,6 +1,6 @@
 import QtQuick
 import Kivo.Inbox
-import Kivo.Recents
+import Kivo.Recording
 import Kivo.L10n
 import Kivo.Theme
 import Kivo.Widgets

@@ -8,7 +8,7 @@ restart.
 
 The rows are found where a screen reader finds them (the accessibility bus, as in
 tests/features/shell/accessibility_window_test.py); what the app opened is read from its debug
-lines (kivo.recents: the caller in the pane or as a page; kivo.navigation: the sections shown).
+lines (kivo.history: the caller in the pane or as a page; kivo.navigation: the sections shown).
 The app offers loopback ICE candidates (KIVO_TEST_MEDIA), so the test runs in the loopback-only
 namespace of the media tests. Pictures of the window go to KIVO_SHOTS_DIR when it is set."""
 import os
@@ -55,7 +55,7 @@ class DirectoryInTheWindow(unittest.TestCase):
         self.desktop = AccessibleDesktop(self.screen)
         self.addCleanup(self.desktop.close)
         self.env = dict(self.desktop.env, KIVO_TEST_MEDIA=f"tone:660,loopback-ice,record:{folder}/app-heard.wav",
-                        QT_LOGGING_RULES="kivo.recents.debug=true;kivo.navigation.debug=true")
+                        QT_LOGGING_RULES="kivo.history.debug=true;kivo.navigation.debug=true")
         signed = subprocess.run([f"{BIN}/kivoctl", "sign-in", "--server", self.address, "--code", self.code],
                                 env=self.env, capture_output=True, text=True, timeout=60)
         self.assertEqual(signed.returncode, 0, signed.stdout + signed.stderr)
@@ -95,7 +95,7 @@ class DirectoryInTheWindow(unittest.TestCase):
         return where
 
     def caller_requests(self):
-        return re.findall(r"kivo\.recents: caller (?:in the pane|as a page) \"?pane/null/(\d+)/", self.kivo.output())
+        return re.findall(r"kivo\.history: caller (?:in the pane|as a page) \"?pane/null/(\d+)/", self.kivo.output())
 
     def ringing(self):
         for line in list(self.peer.lines):

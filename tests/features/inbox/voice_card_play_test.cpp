@@ -11,7 +11,7 @@
 
 #include "core/audio/media_cache.h"
 #include "core/audio/player_factory.h"
-#include "features/recents/recording_playback.h"
+#include "core/recording/recording_playback.h"
 #include "core/data/data_providers.h"
 
 #include <QDir>
@@ -53,8 +53,8 @@ TEST_F(VoiceCardPlay, AVoicemailPlaysFromThePrivateCacheAndIsMarkedHeard)
     const QString clip = voicemailClipId(u"vm-1"_s);
     const QString path = api::KivoApi::voicemailAudioPath(u"vm-1"_s);
     const VoiceClip card{clip, path, u"Voicemail"_s, u"Reza"_s, {}, QDateTime::currentDateTime(), std::chrono::seconds(1)};
-    const auto look = [&] { return cardPlayback(f.c.read(recents::recordingPlaybackProvider), clip); };
-    auto engine = f.c.listen(recents::recordingPlaybackProvider, [](const auto&) {});
+    const auto look = [&] { return cardPlayback(f.c.read(recording::recordingPlaybackProvider), clip); };
+    auto engine = f.c.listen(recording::recordingPlaybackProvider, [](const auto&) {});
     toggleVoiceClip(f.c, card);
     EXPECT_TRUE(look().loading);
     KIVO_WAIT_FOR(look().playing);
@@ -71,11 +71,11 @@ TEST_F(VoiceCardPlay, AVoicemailPlaysFromThePrivateCacheAndIsMarkedHeard)
 
     // The one-second clip plays to its end: the engine rewinds it, ready to play again.
     KIVO_WAIT_FOR(!look().playing);
-    EXPECT_EQ(f.c.read(recents::recordingPlaybackProvider).position, std::chrono::milliseconds(0));
+    EXPECT_EQ(f.c.read(recording::recordingPlaybackProvider).position, std::chrono::milliseconds(0));
 
     // Played again, from another card's clip back to this one: from the cache, not downloaded
     // a second time.
-    f.c.notifier(recents::recordingPlaybackProvider).stop();
+    f.c.notifier(recording::recordingPlaybackProvider).stop();
     server().clearRequests();
     toggleVoiceClip(f.c, card);
     KIVO_WAIT_FOR(look().playing);

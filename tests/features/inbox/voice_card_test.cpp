@@ -12,7 +12,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
-using recents::test::PlaybackFixture;
+using recording::test::PlaybackFixture;
 
 VoiceClip clip(const QString& id)
 {
@@ -35,25 +35,25 @@ TEST(VoiceCard, TheClipAsTheEngineAndTheSheetTakeIt)
 
 TEST(VoiceCard, OnlyTheClipTheEngineHoldsShowsItsPlayback)
 {
-    recents::Playback other;
+    recording::Playback other;
     other.call = voiceClipRecord(clip(u"2"_s));
     other.playing = true;
     other.position = 15s;
-    recents::Playback mine = other;
+    recording::Playback mine = other;
     mine.call = voiceClipRecord(clip(u"1"_s));
-    recents::Playback loading = mine;
+    recording::Playback loading = mine;
     loading.loading = true;
     loading.playing = false;
-    recents::Playback failed = loading;
+    recording::Playback failed = loading;
     failed.error = u"Audio is unavailable (404)."_s;
 
     struct Case {
         const char* name;
-        recents::Playback engine;
+        recording::Playback engine;
         CardPlayback card;
     };
     const Case cases[] = {
-        {"nothing open", recents::Playback{}, {}},
+        {"nothing open", recording::Playback{}, {}},
         {"another clip", other, {}},
         {"this clip", mine, {true, true, false, 0.5}},
         {"loading", loading, {true, false, true, 0.5}},

@@ -31,7 +31,7 @@ class ShortcutsInTheWindow(unittest.TestCase):
         self.server = LocalServer()
         self.screen = Screen()
         self.screen.env["QT_LOGGING_RULES"] = ("kivo.shell.debug=true;kivo.navigation.debug=true;kivo.dial.debug=true;"
-                                               "kivo.recents.debug=true")
+                                               "kivo.history.debug=true")
         self.screen.env["KIVO_TEST_DIAL_LOG"] = "1"
         self.shots = os.path.join(self.screen.tmp, "gallery")
         os.mkdir(self.shots)

@@ -4,8 +4,9 @@
 #include "core/audio/media_cache.h"
 #include "core/audio/player_factory.h"
 #include "core/session/session_providers.h"
-#include "features/recents/recording_call.h"
-#include "features/recents/recording_playback.h"
+#include "core/recording/recording_call.h"
+#include "core/recording/recording_playback.h"
+#include "features/history/call_facts.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,6 +129,8 @@ void useFakeRecording(state::Container& c, const QJsonObject& w)
     static QTemporaryDir cache;
     const int seconds = w.value(QStringLiteral("length")).toInt(95);
     const auto log = c.read(logProvider);
+    // The sheet names our number of a history call as the app does, through the history.
+    history::bindRecordingOurLine(c);
     c.overrideWith(audio::playerFactoryProvider, state::overrideValue(audio::playerFactoryProvider,
         std::shared_ptr<audio::PlayerFactory>(std::make_shared<FakePlayers>(log, milliseconds(seconds * 1000)))));
     c.overrideWith(audio::mediaCacheFolderProvider, state::overrideValue(audio::mediaCacheFolderProvider, cache.path()));
@@ -149,8 +152,8 @@ void useFakeRecording(state::Container& c, const QJsonObject& w)
     const QJsonObject open = w.value(QStringLiteral("open")).toObject();
     if (open.isEmpty())
         return;
-    auto& engine = c.notifier(recents::recordingPlaybackProvider);
-    const api::CallRecord call = recents::recordingCallOf(open.value(QStringLiteral("call")).toObject().toVariantMap());
+    auto& engine = c.notifier(recording::recordingPlaybackProvider);
+    const api::CallRecord call = recording::recordingCallOf(open.value(QStringLiteral("call")).toObject().toVariantMap());
     engine.open(call, open.value(QStringLiteral("title")).toString(), false,
                 milliseconds(qint64(open.value(QStringLiteral("position")).toDouble() * 1000)));
     c.flush();

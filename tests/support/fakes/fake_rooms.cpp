@@ -1,7 +1,7 @@
 #include "fake_rooms.h"
 
 #include "core/data/data_providers.h"
-#include "features/recents/transcript_provider.h"
+#include "features/history/transcript_provider.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -73,8 +73,8 @@ void useFakeRooms(state::Container& c, const QJsonObject& fixture)
     }
     const QJsonObject transcripts = fixture.value(u"transcripts"_s).toObject();
     for (auto it = transcripts.begin(); it != transcripts.end(); ++it) {
-        const recents::TranscriptKey key{it.key().section(u'/', 0, 0), it.key().section(u'/', 1)};
-        const auto& provider = recents::transcriptProvider(key);
+        const history::TranscriptKey key{it.key().section(u'/', 0, 0), it.key().section(u'/', 1)};
+        const auto& provider = history::transcriptProvider(key);
         c.overrideWith(provider, settled(provider.name(),
                                          std::optional<api::Transcript>(api::Transcript::fromJson(it.value().toObject()))));
     }

@@ -24,7 +24,7 @@ api::CallRecord voiceClipRecord(const VoiceClip& clip)
     return r;
 }
 
-CardPlayback cardPlayback(const recents::Playback& s, const QString& clipId)
+CardPlayback cardPlayback(const recording::Playback& s, const QString& clipId)
 {
     CardPlayback p;
     p.mine = s.call && s.call->id == clipId;
@@ -38,8 +38,8 @@ CardPlayback cardPlayback(const recents::Playback& s, const QString& clipId)
 
 void toggleVoiceClip(state::Container& c, const VoiceClip& clip)
 {
-    const recents::Playback s = c.read(recents::recordingPlaybackProvider);
-    auto& engine = c.notifier(recents::recordingPlaybackProvider);
+    const recording::Playback s = c.read(recording::recordingPlaybackProvider);
+    auto& engine = c.notifier(recording::recordingPlaybackProvider);
     if (s.call && s.call->id == clip.clipId && !s.error && !s.loading)
         engine.toggle();
     else
@@ -48,10 +48,10 @@ void toggleVoiceClip(state::Container& c, const VoiceClip& clip)
 
 ClipStartWatch::ClipStartWatch(state::Container& c, std::function<void(const QString&)> started)
 {
-    const recents::Playback now = c.read(recents::recordingPlaybackProvider);
+    const recording::Playback now = c.read(recording::recordingPlaybackProvider);
     if (now.playing && now.call)
         m_playing = now.call->id;
-    m_sub = c.listen(recents::recordingPlaybackProvider, [this, started = std::move(started)](const recents::Playback& s) {
+    m_sub = c.listen(recording::recordingPlaybackProvider, [this, started = std::move(started)](const recording::Playback& s) {
         const std::optional<QString> playing = s.playing && s.call ? std::optional(s.call->id) : std::nullopt;
         const bool starts = playing && playing != m_playing;
         m_playing = playing;

@@ -5,7 +5,7 @@
 // reports it as listened to).
 #include "core/api/call_record.h"
 #include "core/state/container.h"
-#include "features/recents/recording_playback.h"
+#include "core/recording/recording_playback.h"
 
 #include <QDateTime>
 #include <QString>
@@ -39,7 +39,7 @@ struct CardPlayback {
     double progress = 0;  // 0..1, only while mine
     bool operator==(const CardPlayback&) const = default;
 };
-CardPlayback cardPlayback(const recents::Playback& s, const QString& clipId);
+CardPlayback cardPlayback(const recording::Playback& s, const QString& clipId);
 
 // The card's play button: pauses or resumes the clip the engine holds; any other clip, one
 // that failed or one still loading is opened (and played) anew.

@@ -15,8 +15,8 @@
 #include "core/l10n/translation.h"
 #include "core/session/session_providers.h"
 #include "features/calls/place_call.h"
-#include "features/recents/recents_actions.h"
-#include "features/recents/recording_call.h"
+#include "features/history/recents_actions.h"
+#include "core/recording/recording_call.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -128,7 +128,7 @@ void VoiceListModel::follow()
     m_subs.push_back(m_container->listen(session::sessionProfileProvider, again));
     m_subs.push_back(m_container->listen(startChannelsProvider, again));
     auto played = [this](const auto&) { emit playbackChanged(); };
-    m_subs.push_back(m_container->listen(recents::recordingPlaybackProvider, played));
+    m_subs.push_back(m_container->listen(recording::recordingPlaybackProvider, played));
     m_subs.push_back(m_container->listen(audio::clipPlayerProvider, played));
     m_starts = std::make_unique<ClipStartWatch>(*m_container, [this](const QString& clipId) { started(clipId); });
     refresh();
@@ -231,7 +231,7 @@ QString VoiceListModel::clipError() const
 {
     if (!m_container)
         return {};
-    const recents::Playback p = m_container->read(recents::recordingPlaybackProvider);
+    const recording::Playback p = m_container->read(recording::recordingPlaybackProvider);
     if (p.error && p.call) {
         for (const Item& it : m_items)
             if (it.clipId == p.call->id)
@@ -252,12 +252,12 @@ VoiceClip VoiceListModel::clipOf(const Item& it) const
 QVariant VoiceListModel::record(const QString& id) const
 {
     const Item* it = item(id);
-    return it ? recents::recordingCallValue(voiceClipRecord(clipOf(*it))) : QVariant();
+    return it ? recording::recordingCallValue(voiceClipRecord(clipOf(*it))) : QVariant();
 }
 
 QVariantMap VoiceListModel::playback(const QString& clipId) const
 {
-    const CardPlayback p = cardPlayback(m_container->read(recents::recordingPlaybackProvider), clipId);
+    const CardPlayback p = cardPlayback(m_container->read(recording::recordingPlaybackProvider), clipId);
     return {{u"mine"_s, p.mine}, {u"playing"_s, p.playing}, {u"loading"_s, p.loading}, {u"progress"_s, p.progress}};
 }
 
@@ -346,7 +346,7 @@ void VoiceListModel::message(const Item& it)
     const auto channels = startChannelsOf(*m_container, m_container->read(session::apiProvider));
     if (!channels || channels->isEmpty())
         return;
-    const recents::SmsStart start = recents::smsStart(*channels);
+    const history::SmsStart start = history::smsStart(*channels);
     if (start.channel.isEmpty())
         emit smsChannelAsked(it.id, start.choices);
     else

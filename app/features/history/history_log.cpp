@@ -1,0 +1,7 @@
+#include "history_log.h"
+
+namespace kivo::history {
+
+Q_LOGGING_CATEGORY(historyLog, "kivo.history", QtInfoMsg)
+
+} // namespace kivo::history

@@ -1,0 +1,85 @@
+#pragma once
+// The room page for QML: the room of `roomId` as the server keeps it (its title, status line,
+// faces and people) and joining it while it is live (calling its people again once it ended is
+// CallAgainModel's, shared with the Calls rows).
+#include "core/api/room.h"
+#include "core/state/container.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+namespace kivo::history {
+
+class RoomPageModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY roomIdChanged)
+    // The title the opener knows, shown until the room has loaded with other people.
+    Q_PROPERTY(QString givenTitle MEMBER m_givenTitle NOTIFY changed)
+    // 0 loading, 1 loaded, 2 failed.
+    Q_PROPERTY(int shown READ shown NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString statusLine READ statusLine NOTIFY changed)
+    Q_PROPERTY(bool live READ live NOTIFY changed)
+    // [{name, number, you}]: the others in the server's order, then the user when present.
+    Q_PROPERTY(QVariantList faces READ faces NOTIFY changed)
+    // [{name, subtitle, number, you}] in the server's order, the user included.
+    Q_PROPERTY(QVariantList people READ people NOTIFY changed)
+    // The first other person's shown name, for the backdrop's tint; empty without others.
+    Q_PROPERTY(QString tintName READ tintName NOTIFY changed)
+    // The signed-in user's face.
+    Q_PROPERTY(QString youName READ youName NOTIFY changed)
+    Q_PROPERTY(QString youUsername READ youUsername NOTIFY changed)
+    Q_PROPERTY(int youVersion READ youVersion NOTIFY changed)
+public:
+    explicit RoomPageModel(QObject* parent = nullptr);
+    RoomPageModel(state::Container* container, QObject* parent = nullptr);
+    ~RoomPageModel() override;
+
+    QString roomId() const { return m_roomId; }
+    void setRoomId(const QString& id);
+    int shown() const;
+    QString title() const;
+    QString statusLine() const;
+    bool live() const;
+    QVariantList faces() const;
+    QVariantList people() const;
+    QString tintName() const;
+    QString youName() const;
+    QString youUsername() const;
+    int youVersion() const;
+
+    // Opens a person's caller page (never the user's own row).
+    Q_INVOKABLE void openPerson(int index);
+    Q_INVOKABLE void join();
+
+Q_SIGNALS:
+    void roomIdChanged();
+    void changed();
+    void toast(const QString& text);
+
+private:
+    std::optional<api::Room> room() const;
+    QString nameOf(const api::RoomParticipant& p) const;
+
+    state::Container* m_container;
+    QString m_roomId;
+    QString m_givenTitle;
+    state::Subscription m_room, m_directory, m_session;
+};
+
+// The call-again sheet's words for QML: its title and button from the picked names.
+class CallAgainRules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+    // `roomTitle` of the names, or "Pick who to call" with nobody picked.
+    Q_INVOKABLE QString title(const QStringList& names) const;
+    Q_INVOKABLE QString button(const QStringList& names) const;
+};
+
+} // namespace kivo::history

@@ -1,0 +1,44 @@
+#pragma once
+// The transcript a view shows, by its key (kind and id), for the views' QML models: the value
+// of transcriptProvider while the view lives, and a call each time it changes.
+#include "transcript_provider.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+namespace kivo::history {
+
+class TranscriptWatch : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY keyChanged)
+    Q_PROPERTY(QString transcriptId READ transcriptId WRITE setTranscriptId NOTIFY keyChanged)
+public:
+    TranscriptWatch(state::Container* container, QObject* parent);
+    ~TranscriptWatch() override;
+
+    QString kind() const { return m_kind; }
+    void setKind(const QString& kind);
+    QString transcriptId() const { return m_id; }
+    void setTranscriptId(const QString& id);
+
+Q_SIGNALS:
+    void keyChanged();
+
+protected:
+    // None while loading, after a failed fetch and while signed out.
+    std::optional<api::Transcript> transcript() const;
+    // A new key or a new value of the transcript.
+    virtual void transcriptChanged() = 0;
+
+    state::Container* m_container;
+
+private:
+    void watch();
+
+    QString m_kind, m_id;
+    state::Subscription m_sub;
+};
+
+} // namespace kivo::history
