@@ -13,6 +13,7 @@ interrupted test leaves nothing behind (tools/test/run-tests.sh fails a run that
 import json
 import math
 import os
+import shutil
 import signal
 import socket
 import struct
@@ -34,6 +35,18 @@ def wait_for(pred, timeout=30.0, step=0.05):
         if time.monotonic() >= end:
             return None
         time.sleep(step)
+
+
+def window_picture(screen, win, name, kept_as):
+    """A picture of the window `win` in the test's folder; also kept in KIVO_SHOTS_DIR, as
+    `kept_as`-`name`.png, when that is set."""
+    png = os.path.join(screen.tmp, name + ".png")
+    subprocess.run(["import", "-window", win, png], env=screen.env, capture_output=True)
+    keep = os.environ.get("KIVO_SHOTS_DIR")
+    if keep:
+        os.makedirs(keep, exist_ok=True)
+        shutil.copy(png, os.path.join(keep, f"{kept_as}-{name}.png"))
+    return png
 
 
 def free_port():

@@ -20,7 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 for part in ("onboarding", "shell"):
     sys.path.insert(0, os.path.join(HERE, "..", part))
 from sign_in_window_test import BIN, SOURCE, Kivo, LocalServer, Screen  # noqa: E402
-from harness import wait_for  # noqa: E402
+from harness import wait_for, window_picture  # noqa: E402
 from accessibility_window_test import AccessibleDesktop  # noqa: E402
 
 CALLS = 400
@@ -90,13 +90,7 @@ class HistoryInTheWindow(unittest.TestCase):
         self.screen.xdotool("mousemove", str(int(x + w * at)), str(int(y + h / 2)), "click", button)
 
     def shot(self, name):
-        png = os.path.join(self.screen.tmp, name + ".png")
-        subprocess.run(["import", "-window", self.kivo.win, png], env=self.screen.env, capture_output=True)
-        keep = os.environ.get("KIVO_SHOTS_DIR")
-        if keep:
-            os.makedirs(keep, exist_ok=True)
-            shutil.copy(png, os.path.join(keep, f"history-window-{name}.png"))
-        return png
+        return window_picture(self.screen, self.kivo.win, name, "history-window")
 
     def list_said(self):
         """The last line the Calls list logged of its rows: (rows, calls loaded, whether more come)."""

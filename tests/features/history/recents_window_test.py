@@ -23,7 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 for part in ("onboarding", "shell"):
     sys.path.insert(0, os.path.join(HERE, "..", part))
 from sign_in_window_test import BIN, SOURCE, Kivo, LocalServer, Screen  # noqa: E402
-from harness import sample_data_for_registrar, Peer, Process, Registrar, free_port, sip_password, wait_for  # noqa: E402
+from harness import sample_data_for_registrar, Peer, Process, Registrar, free_port, sip_password, wait_for, window_picture  # noqa: E402
 from accessibility_window_test import AccessibleDesktop  # noqa: E402
 
 # The internal call from 102 (Reza Karimi) in the server's sample history.
@@ -114,13 +114,7 @@ class CallsInTheWindow(unittest.TestCase):
         return wait_for(lambda: text in self.kivo.output(), timeout=timeout)
 
     def shot(self, name):
-        png = os.path.join(self.screen.tmp, name + ".png")
-        subprocess.run(["import", "-window", self.kivo.win, png], env=self.screen.env, capture_output=True)
-        keep = os.environ.get("KIVO_SHOTS_DIR")
-        if keep:
-            os.makedirs(keep, exist_ok=True)
-            shutil.copy(png, os.path.join(keep, f"recents-window-{name}.png"))
-        return png
+        return window_picture(self.screen, self.kivo.win, name, "recents-window")
 
     def resize(self, width):
         self.screen.xdotool("windowsize", self.kivo.win, str(width), str(self.kivo.size[1]))

@@ -17,6 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "onboarding"))
 from sign_in_window_test import BIN, Kivo, LocalServer, Screen, wait_for  # noqa: E402
 from accessibility_window_test import AccessibleDesktop  # noqa: E402
+from harness import window_picture  # noqa: E402
 
 
 class SectionSwitches(unittest.TestCase):
@@ -49,13 +50,7 @@ class SectionSwitches(unittest.TestCase):
         urllib.request.urlopen(request).close()
 
     def shot(self, name):
-        png = os.path.join(self.screen.tmp, name + ".png")
-        subprocess.run(["import", "-window", self.kivo.win, png], env=self.screen.env, capture_output=True)
-        keep = os.environ.get("KIVO_SHOTS_DIR")
-        if keep:
-            os.makedirs(keep, exist_ok=True)
-            shutil.copy(png, os.path.join(keep, f"section-switch-{name}.png"))
-        return png
+        return window_picture(self.screen, self.kivo.win, name, "section-switch")
 
     def show(self, key, section):
         shown = self.kivo.output().count(f"show AppSection.{section}")
