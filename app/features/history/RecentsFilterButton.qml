@@ -20,7 +20,7 @@ FilterButton {
 
     onOpened: anchor => {
         const groups = recents.filterGroups().map(group => group.map(option => Object.assign({}, option, {
-            icon: "../../Recents/icons/" + option.icon,
+            icon: "../../History/icons/" + option.icon,
             iconColor: option.icon === "call-missed" ? KivoTheme.error
                      : option.icon === "dot" ? button.numberColor(option.colorIndex) : undefined,
             onTap: () => button.recents.choose(option.filter, option.key)

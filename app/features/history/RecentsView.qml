@@ -102,8 +102,8 @@ Item {
                         anchors.fill: parent
                         anchors.topMargin: FloatingHeader.height
                         visible: recents.shown === 1 || recents.shown === 2 || recents.shown === 3
-                        icon: recents.shown === 1 ? "../../Recents/icons/cloud-off"
-                            : recents.shown === 2 ? "../../Recents/icons/history" : "search-off"
+                        icon: recents.shown === 1 ? "../../History/icons/cloud-off"
+                            : recents.shown === 2 ? "../../History/icons/history" : "search-off"
                         title: {
                             L10n.language
                             return L10n.tr(recents.shown === 1 ? "Could not load recents"

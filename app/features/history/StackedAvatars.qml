@@ -16,7 +16,7 @@ Item {
         visible: root.people.length === 0
         size: root.size
         name: { L10n.language; return L10n.tr("Conference") }
-        icon: "../../Recents/icons/group"
+        icon: "../../History/icons/group"
     }
     FaceCluster {
         visible: root.people.length > 0
