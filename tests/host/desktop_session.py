@@ -20,7 +20,7 @@ from Xlib import X, Xatom, display, protocol
 BIN = os.environ["KIVO_BIN_DIR"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
-from harness import Process, focus_other_window, start_xvfb, wait_for  # noqa: E402,F401 (wait_for: for the tests)
+from harness import Process, focus_other_window, process_log, start_xvfb, wait_for  # noqa: E402,F401 (wait_for: for the tests)
 
 
 class Desktop:
@@ -179,7 +179,7 @@ class Kivo:
         if platform:
             self.env["QT_QPA_PLATFORM"] = platform
         self.log_path = os.path.join(desktop.tmp, f"kivo-{time.time_ns()}.log")
-        self.log = open(self.log_path, "w+")
+        self.log = process_log(self.log_path)
         self.proc = Process([os.path.join(BIN, "kivo"), *args], env=self.env, stdin=subprocess.PIPE,
                             stdout=subprocess.PIPE, stderr=self.log)
         self.lines = queue.Queue()

@@ -12,7 +12,7 @@ from Xlib import X, display, protocol
 
 BIN = os.environ["KIVO_BIN_DIR"]
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from harness import Process, start_xvfb, wait_for  # noqa: E402
+from harness import Process, process_log, read_log, start_xvfb, wait_for  # noqa: E402
 
 
 def kivo_window(dpy):
@@ -58,7 +58,7 @@ class KivoOnScreen:
         self.home = tempfile.mkdtemp()
         self.env = dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=self.home,
                         XDG_CONFIG_HOME=self.home, KIVO_INSTANCE=f"kivo-test-{os.getpid()}-{width}")
-        self.log = open(os.path.join(self.home, "kivo.log"), "w+")
+        self.log = process_log(os.path.join(self.home, "kivo.log"))
         self.proc = Process([f"{BIN}/kivo"], env=self.env, stdout=self.log, stderr=self.log)
         self.dpy = None
         self.win = None
@@ -74,8 +74,7 @@ class KivoOnScreen:
             raise
 
     def output(self):
-        self.log.seek(0)
-        return self.log.read()
+        return read_log(self.log)
 
     def close(self):
         if self.proc.poll() is not None or not self.win:

@@ -64,6 +64,21 @@ def port_open(port, host="127.0.0.1"):
         return False
 
 
+def process_log(path):
+    """A log file for a child's stdout and stderr that the test may read at any moment.
+
+    The child's descriptors share the file's offset with this object. Opened for appending, each
+    of the child's writes lands at the end whatever the test's reads did to the offset; a log
+    opened "w+" and read with seek(0) lets the child write over its own first lines, and the
+    test then reads an old line as the newest."""
+    return open(path, "a+")
+
+
+def read_log(log):
+    log.seek(0)
+    return log.read()
+
+
 class Process(subprocess.Popen):
     """subprocess.Popen in a process group of its own, ended as a group."""
 
@@ -184,7 +199,7 @@ class RtpEngine:
         self.port = free_udp_port()
         # A media port range of its own, below the ephemeral ports that others bind.
         base = 20000 + self.port % 100 * 100
-        self.log = open(os.path.join(folder, "rtpengine.log"), "w+")
+        self.log = process_log(os.path.join(folder, "rtpengine.log"))
         self.proc = Process(["rtpengine", "--config-file=none", "--table=-1", "--foreground", "--log-stderr",
                              "--interface=127.0.0.1", f"--listen-ng=127.0.0.1:{self.port}",
                              f"--port-min={base}", f"--port-max={base + 99}"], stdout=self.log, stderr=self.log)
@@ -202,8 +217,7 @@ class RtpEngine:
                 return False
 
     def output(self):
-        self.log.seek(0)
-        return self.log.read()[-3000:]
+        return read_log(self.log)[-3000:]
 
     def close(self):
         self.proc.end()
@@ -216,7 +230,7 @@ class Registrar:
 
     def __init__(self, data, folder, ws_port, relay=None):
         env = dict(os.environ, WSS_PORT=str(free_port()), UDP_PORT=str(free_port()))
-        self.log = open(os.path.join(folder, "kamailio.log"), "w+")
+        self.log = process_log(os.path.join(folder, "kamailio.log"))
         extra = ["--relay", str(relay.port)] if relay else []
         self.proc = Process([f"{SOURCE}/tools/test/kamailio/start-kamailio.sh", "--users-from", data,
                              "--dir", os.path.join(folder, "kamailio"), *extra], env=env, stdout=self.log,
@@ -224,8 +238,7 @@ class Registrar:
         assert wait_for(lambda: port_open(ws_port), timeout=20), "the registrar did not start:\n" + self.output()
 
     def output(self):
-        self.log.seek(0)
-        return self.log.read()[-3000:]
+        return read_log(self.log)[-3000:]
 
     def registrations(self, user):
         """How often the registrar has logged a registration (not a removal) of `user`."""

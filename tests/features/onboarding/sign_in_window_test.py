@@ -25,7 +25,7 @@ SOURCE = os.environ["KIVO_SOURCE_DIR"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = os.path.join(HERE, "window")
 sys.path.insert(0, os.path.join(SOURCE, "tests", "support"))
-from harness import Process, start_xvfb, wait_for  # noqa: E402
+from harness import Process, process_log, read_log, start_xvfb, wait_for  # noqa: E402
 
 
 class LocalServer:
@@ -108,7 +108,7 @@ class BareBus:
 class Kivo:
     def __init__(self, screen, env=None):
         self.screen = screen
-        self.log = open(os.path.join(screen.tmp, f"kivo-{time.time()}.log"), "w+")
+        self.log = process_log(os.path.join(screen.tmp, f"kivo-{time.time()}.log"))
         self.proc = Process([f"{BIN}/kivo"], env=env or screen.env, stdout=self.log, stderr=self.log)
         self.win = wait_for(self.find_window)
         assert self.win, "no Kivo window appeared:\n" + self.output()
@@ -130,8 +130,7 @@ class Kivo:
         return None
 
     def output(self):
-        self.log.seek(0)
-        return self.log.read()
+        return read_log(self.log)
 
     def layout(self):
         """The shell's layout and width as it last logged them (QT_LOGGING_RULES=kivo.shell.debug=true),
