@@ -2,7 +2,6 @@
 
 #include "features/directory/directory_actions.h"
 #include "features/history/caller_target.h"
-#include "features/inbox/chat/chat_start.h"
 
 namespace kivo::root {
 
@@ -13,9 +12,6 @@ void bindDirectorySeams(state::Container& container)
     // A colleague is named by the directory, so the caller page shows that name as it is.
     actions.openCaller = [c](const QString& name, const QString& number) {
         history::openCaller(*c, number, name, true);
-    };
-    actions.messageColleague = [c](const QString& username, std::function<void(QString)> done) {
-        inbox::messageColleague(*c, username, std::move(done));
     };
     container.overrideWith(directory::directoryActionsProvider,
         state::overrideValue(directory::directoryActionsProvider, std::move(actions)));

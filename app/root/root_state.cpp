@@ -1,6 +1,6 @@
 #include "root_state.h"
 
-#include "call_texting_seams.h"
+#include "texting_seams.h"
 #include "directory_seams.h"
 #include "recording_seams.h"
 
@@ -18,8 +18,6 @@
 #include "features/calls/place_call.h"
 #include "features/history/caller_actions.h"
 #include "features/history/caller_target.h"
-#include "features/history/recents_actions.h"
-#include "features/inbox/chat/chat_start.h"
 #include "features/shell/home_sources.h"
 #include "features/shell/search_session.h"
 #include "features/inbox/chat/chat_texts.h"
@@ -193,7 +191,7 @@ void bindShellSeams(state::Container& container)
     container.overrideWith(call_ui::shellActionsProvider, state::overrideValue(call_ui::shellActionsProvider, actions));
     bindRecordingSeams(container);
     bindDirectorySeams(container);
-    bindCallTextingSeams(container);
+    bindTextingSeams(container);
     // The caller page opens a voicemail in the Inbox.
     container.overrideWith(history::callerActionsProvider, std::make_shared<state::Provider<history::CallerActions>>(
         history::callerActionsProvider.name(), [c](state::Ref& ref) {
@@ -224,20 +222,6 @@ void bindShellSeams(state::Container& container)
             a.openFeedback = [c](const QString& id) { c->notifier(inbox::inboxStateProvider).openFeedback(*c, id); };
             return a;
         }));
-    // "Message" and "Send SMS" of the Calls rows and the caller page start their conversation
-    // in the Inbox.
-    history::RecentsActions recentsActions;
-    recentsActions.canSendSms = [c] { return inbox::canSendSms(*c); };
-    recentsActions.smsChannels = [c] {
-        return inbox::startChannelsOf(*c, c->read(session::apiProvider)).value_or(QList<api::StartChannel>());
-    };
-    recentsActions.messageColleague = [c](const QString& username, history::RecentsActions::Done done) {
-        inbox::messageColleague(*c, username, std::move(done));
-    };
-    recentsActions.textNumber = [c](const QString& number, const QString& channel, history::RecentsActions::Done done) {
-        inbox::textNumber(*c, number, channel, std::move(done));
-    };
-    container.overrideWith(history::recentsActionsProvider, state::overrideValue(history::recentsActionsProvider, recentsActions));
     container.overrideWith(shell::searchChatsProvider, std::make_shared<state::Provider<shell::SearchChats>>(
         shell::searchChatsProvider.name(), [](state::Ref& ref) {
             shell::SearchChats out;

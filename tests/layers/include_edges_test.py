@@ -45,8 +45,7 @@ ALLOWED = {
     "features/call_screen": VIEWS | {"features/calls"},
     "features/shell": VIEWS | {"features/calls", "features/shell/liquid_tabs"},
     "features/history": VIEWS | {"features/calls", "core/recording"},
-    # The Inbox starts an SMS the way the Calls rows do (history::smsStart).
-    "features/inbox": VIEWS | {"features/calls", "features/history", "core/recording"},
+    "features/inbox": VIEWS | {"features/calls", "core/recording"},
     "features/directory": VIEWS | {"features/calls"},
     # The Calls settings list and pick the media engine's audio devices.
     "features/settings": VIEWS | {"features/calls", "core/sip/media"},
@@ -205,18 +204,15 @@ def statement_at(text, start):
 # anywhere else that keeps only a number's digits (or its last few) is a second key that will
 # sooner or later disagree with the first. The ones below keep digits for other ends, each named
 # with the reason.
-NUMBER_KEY = "app/features/calls/number_key."
+NUMBER_KEY = "app/core/data/number_key."
 OTHER_DIGITS = {
-    # The caller IDs of the user's own lines, as the server lists them: below the calls area.
+    # The caller IDs of the user's own lines, as the server lists them: below the number key's area.
     ("app/core/api/profile.cpp", "CallerId::digits"),
     # The form the server's history search takes; the server compares, not the app.
     ("app/core/api/history_page.cpp", "callerSearchKey"),
     # Search finds the digits typed anywhere inside a number; it tells no two parties apart.
     ("app/features/shell/search_rules.cpp", "collectDigits"),
     ("app/features/shell/search_rules.cpp", "latinDigits"),
-    # A colleague's answer to a call that rang here; the key lives above this area's reach
-    # until it moves below it.
-    ("app/core/call_ui/missed_calls.cpp", "lastTenDigits"),
 }
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 BODY_OPEN = re.compile(r"^\{[ \t]*$", re.M)
@@ -253,7 +249,7 @@ def number_keys(rel, text):
         digits_only = any(DIGIT_TEST.search(c) and "||" not in c and "!" not in c for c in KEPT_IF.findall(body))
         if digits_only:
             what = "its last digits" if LAST_FEW.search(body) else "its digits alone"
-            problems.append(f"{rel}: {name} keeps {what}; numbers are compared by calls::numberKey")
+            problems.append(f"{rel}: {name} keeps {what}; numbers are compared by data::numberKey")
     return problems
 
 
@@ -318,15 +314,15 @@ class IncludeEdges(unittest.TestCase):
              "namespace {\n\n// the last nine agree\nQString lastNine(const QString& n)\n{\n    QString d;\n"
              "    for (QChar c : n) {\n        if (c.isDigit())\n            d += QChar(u'0' + c.digitValue());\n    }\n"
              "    return d.size() > 9 ? d.right(9) : d;\n}\n\n} // namespace\n",
-             ["app/features/history/f.cpp: lastNine keeps its last digits; numbers are compared by calls::numberKey"]),
+             ["app/features/history/f.cpp: lastNine keeps its last digits; numbers are compared by data::numberKey"]),
             ("a number's digits in a threaded area", "app/core/sip/media/g.cpp",
              "QString Peer::digitsOf(const QString& n) const\n{\n    QString out;\n    for (QChar c : n)\n"
              "        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))\n            out.append(c);\n    return out;\n}\n",
-             ["app/core/sip/media/g.cpp: Peer::digitsOf keeps its digits alone; numbers are compared by calls::numberKey"]),
+             ["app/core/sip/media/g.cpp: Peer::digitsOf keeps its digits alone; numbers are compared by data::numberKey"]),
             ("digits among other characters", "app/features/calls/h.cpp",
              "QString dialable(const QString& t)\n{\n    QString out;\n    for (QChar c : t) {\n"
              "        if (c.isDigit() || c == u'*')\n            out += c;\n    }\n    return out;\n}\n", []),
-            ("the number key itself", "app/features/calls/number_key.cpp",
+            ("the number key itself", "app/core/data/number_key.cpp",
              "void foldedDigits(QStringView n, DigitBuffer& out)\n{\n    for (const QChar c : n) {\n"
              "        if (c >= u'0' && c <= u'9')\n            out.append(c);\n    }\n}\n", []),
             ("a throw left to the caller", "app/features/history/i.cpp",

@@ -1,12 +1,14 @@
-// What a directory row opens once the root has bound it: a click shows the colleague in the
-// caller pane (or asks for a caller page where no pane is mounted), and "Message" starts the
-// chat on the local server and opens the Inbox on it, or shows the server's refusal.
+// What a directory row opens once the root has bound its seams: a click shows the colleague in
+// the caller pane (or asks for a caller page where no pane is mounted), and "Message" starts the
+// chat through the texting hook on the local server and opens the Inbox on it, or shows the
+// server's refusal.
 #include "core/navigation/navigation.h"
 #include "features/directory/directory_model.h"
 #include "features/history/caller_target.h"
 #include "features/inbox/inbox_state.h"
 #include "provider_test_support.h"
 #include "root/directory_seams.h"
+#include "root/texting_seams.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -52,6 +54,7 @@ protected:
     {
         LocalServerTest::SetUp();
         root::bindDirectorySeams(f.c);
+        root::bindTextingSeams(f.c);
     }
     QStringList startedWith()
     {

@@ -1,25 +1,19 @@
 #include "missed_calls.h"
 
+#include "core/data/number_key.h"
 #include "core/l10n/translation.h"
 
 namespace kivo::call_ui {
 
-QString lastTenDigits(const QString& number)
-{
-    QString digits;
-    for (QChar c : number)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digits += c;
-    return digits.size() > 10 ? digits.right(10) : digits;
-}
-
 bool colleagueAnswered(const QList<api::CallRecord>& page, const QString& remoteNumber, const QDateTime& now)
 {
-    const QString key = lastTenDigits(remoteNumber);
+    const QString key = data::numberKey(remoteNumber);
+    if (key.isEmpty())
+        return false;
     const QDateTime since = now.addSecs(-120);
     for (const api::CallRecord& r : page) {
         if (r.direction == api::CallRecordDirection::inbound && r.answeredByName && r.startedAt > since
-            && lastTenDigits(r.number) == key)
+            && data::numberKey(r.number) == key)
             return true;
     }
     return false;

@@ -10,11 +10,9 @@
 
 namespace kivo::call_ui {
 
-// A number as the history and the engine can both be compared by: its digits, the last 10.
-QString lastTenDigits(const QString& number);
-
 // Whether the history page shows the call as answered by a colleague: an inbound record with a
-// colleague's answer, started within the last 120 s, from the same number.
+// colleague's answer, started within the last 120 s, from the same party (by data::numberKey; a
+// number without digits is no party and matches nothing).
 bool colleagueAnswered(const QList<api::CallRecord>& page, const QString& remoteNumber, const QDateTime& now);
 
 // The name to show: the directory's name of the colleague with that extension, else the call's

@@ -1,6 +1,7 @@
 #include "call_screen_model.h"
 
 #include "core/audio/sound_providers.h"
+#include "core/call_ui/texting.h"
 #include "core/l10n/preference_providers.h"
 #include "core/l10n/translation.h"
 #include "core/platform/device_hooks.h"
@@ -24,7 +25,7 @@ CallScreenModel::CallScreenModel(state::Container* container, QObject* parent)
             Q_EMIT lookChanged();
         }, true);
     if (container)
-        m_textingSub = container->listen(callTextingProvider, [this](const CallTexting&) { Q_EMIT textingChanged(); });
+        m_textingSub = container->listen(call_ui::textingProvider, [this](const call_ui::Texting&) { Q_EMIT textingChanged(); });
     connect(this, &CallSceneObject::changed, this, &CallScreenModel::lookChanged);
     // The caller, the directory or the session changes what can be offered.
     connect(this, &CallSceneObject::changed, this, &CallScreenModel::textingChanged);

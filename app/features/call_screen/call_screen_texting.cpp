@@ -2,6 +2,7 @@
 // conversation or the text to the chats through the root's binding.
 #include "call_screen_model.h"
 
+#include "core/call_ui/texting.h"
 #include "core/data/data_providers.h"
 #include "features/calls/callable.h"
 #include "core/l10n/translation.h"
@@ -21,9 +22,9 @@ QList<api::Colleague> colleagues(state::Container* c)
     return d ? d->people : QList<api::Colleague>();
 }
 
-CallTexting texting(state::Container* c)
+call_ui::Texting texting(state::Container* c)
 {
-    return c ? c->read(callTextingProvider) : CallTexting();
+    return c ? c->read(call_ui::textingProvider) : call_ui::Texting();
 }
 
 } // namespace
@@ -44,22 +45,15 @@ bool CallScreenModel::offersQuickReply() const
 
 QVariantList CallScreenModel::messageChannels() const
 {
-    QVariantList out;
     if (route().kind != MessageRoute::sms)
-        return out;
-    const QList<api::StartChannel> channels = texting(container()).smsChannels();
-    if (channels.size() < 2)
-        return out;
-    for (const api::StartChannel& ch : channels)
-        out.append(QVariantMap{{QStringLiteral("label"), ch.name}, {QStringLiteral("icon"), QStringLiteral("sim-card")},
-            {QStringLiteral("value"), ch.id}});
-    return out;
+        return {};
+    return call_ui::smsStart(texting(container()).smsChannels()).choices;
 }
 
 void CallScreenModel::message(const QString& channel)
 {
     const MessageRoute r = route();
-    const CallTexting t = texting(container());
+    const call_ui::Texting t = texting(container());
     QPointer<CallScreenModel> self(this);
     // A refusal is the server's own words; a conversation that opens needs no word.
     auto done = [self](const QString& failure) {
@@ -73,13 +67,9 @@ void CallScreenModel::message(const QString& channel)
     }
     if (r.kind != MessageRoute::sms)
         return;
-    QString chosen = channel;
-    if (chosen.isEmpty()) {
-        const QList<api::StartChannel> channels = t.smsChannels();
-        if (channels.size() != 1)
-            return;
-        chosen = channels.first().id;
-    }
+    const QString chosen = channel.isEmpty() ? call_ui::smsStart(t.smsChannels()).channel : channel;
+    if (chosen.isEmpty())
+        return;
     const QString number = remoteNumber();
     dismissOnceEnded();
     t.textNumber(number, chosen, done);

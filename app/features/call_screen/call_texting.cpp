@@ -9,8 +9,6 @@ namespace {
 constexpr qsizetype kShortestOutside = 6;
 } // namespace
 
-const state::Provider<CallTexting> callTextingProvider("callTexting", [](state::Ref&) { return CallTexting(); });
-
 MessageRoute messageRoute(const QString& number, const QList<api::Colleague>& people, bool canSendSms)
 {
     if (!calls::callable(number))

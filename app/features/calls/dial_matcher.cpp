@@ -1,6 +1,6 @@
 #include "dial_matcher.h"
 
-#include "number_key.h"
+#include "core/data/number_key.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -141,10 +141,10 @@ QList<DialMatch> matchDialed(const QString& query, const DialCandidates& candida
     Typed t;
     t.hasLetter = std::any_of(trimmed.begin(), trimmed.end(), isAsciiLetter);
     t.text = trimmed;
-    DigitBuffer typed;
-    foldedDigits(trimmed, typed);
+    data::DigitBuffer typed;
+    data::foldedDigits(trimmed, typed);
     t.digits = QString(typed.constData(), typed.size());
-    t.key = numberKey(trimmed);
+    t.key = data::numberKey(trimmed);
     t.spellsLetters = allKeypadLetters(t.digits);
     if (!t.hasLetter && t.digits.isEmpty())
         return {};
@@ -152,11 +152,11 @@ QList<DialMatch> matchDialed(const QString& query, const DialCandidates& candida
     QList<DialMatch> kept;
     QList<double> keptScores; // by the number key, which a better fit of the same number shares
     QHash<QString, qsizetype> byKey;
-    DigitBuffer digits;
+    data::DigitBuffer digits;
     candidates([&](const DialCandidate& c) {
-        foldedDigits(c.number, digits);
+        data::foldedDigits(c.number, digits);
         const QStringView candDigits(digits.constData(), digits.size());
-        const QStringView candKey = c.number.startsWith(QLatin1Char('*')) ? QStringView(c.number) : keyOfDigits(candDigits);
+        const QStringView candKey = c.number.startsWith(QLatin1Char('*')) ? QStringView(c.number) : data::keyOfDigits(candDigits);
         const std::optional<int> rank = rankOf(t, c, candDigits, candKey);
         if (!rank)
             return;
@@ -213,7 +213,7 @@ DialScores callScores(const QList<ScoredCall>& calls, const QDateTime& now)
             continue;
         const qint64 minutes = std::max<qint64>(0, c.at.msecsTo(now) / 60000);
         const double ageDays = double(minutes) / 1440.0;
-        const QString key = numberKey(c.number);
+        const QString key = data::numberKey(c.number);
         if (key.isEmpty())
             continue; // no digits: no party to score
         scores[key] += c.weight * std::pow(0.5, ageDays / 14.0);

@@ -5,7 +5,7 @@
 #include "core/l10n/digits.h"
 #include "core/session/session_providers.h"
 #include "core/l10n/translation.h"
-#include "number_key.h"
+#include "core/data/number_key.h"
 
 #include <QSet>
 
@@ -91,7 +91,7 @@ QList<DialMatch> recentMatches(const QStringList& dialled, const DialCandidates&
             break;
         if (!callable(number))
             continue; // dialled by an earlier version, which let "Anonymous" be called
-        const QString key = numberKey(number).isEmpty() ? number : numberKey(number);
+        const QString key = data::numberKey(number).isEmpty() ? number : data::numberKey(number);
         if (taken.contains(key))
             continue;
         taken.insert(key);

@@ -1,8 +1,7 @@
 #pragma once
-// What a directory row asks of other sections: opening the colleague's caller page or pane,
-// and starting a chat with them. Those belong to the Calls history and the Inbox, which the
-// directory does not reach; the root binds them. Until bound, opening a caller does nothing
-// and messaging shows "Chat is not available yet."
+// What a directory row asks of the call history: opening the colleague's caller page or pane,
+// which the directory does not reach; the root binds it. Until bound, opening a caller does
+// nothing. A chat with the colleague starts through call_ui::textingProvider.
 #include "core/state/container.h"
 
 #include <QString>
@@ -12,8 +11,6 @@ namespace kivo::directory {
 
 struct DirectoryActions {
     std::function<void(const QString& name, const QString& number)> openCaller;
-    // Completes with "" or a failure's text for a toast.
-    std::function<void(const QString& username, std::function<void(QString)> done)> messageColleague;
 };
 extern const state::Provider<DirectoryActions> directoryActionsProvider;
 

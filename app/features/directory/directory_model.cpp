@@ -1,5 +1,6 @@
 #include "directory_model.h"
 
+#include "core/call_ui/texting.h"
 #include "core/data/data_providers.h"
 #include "core/l10n/translation.h"
 #include "core/navigation/navigation.h"
@@ -247,7 +248,7 @@ void DirectoryModel::message(const QString& username)
     if (!m_container || username.isEmpty())
         return;
     QPointer<DirectoryModel> self(this);
-    m_container->read(directoryActionsProvider).messageColleague(username, [self](const QString& error) {
+    m_container->read(call_ui::textingProvider).messageColleague(username, [self](const QString& error) {
         if (self && !error.isEmpty())
             Q_EMIT self->failed(error);
     });

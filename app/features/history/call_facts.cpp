@@ -4,7 +4,7 @@
 #include "core/recording/recording_call.h"
 #include "core/session/active_line.h"
 #include "core/session/session_providers.h"
-#include "features/calls/number_key.h"
+#include "core/data/number_key.h"
 #include "features/calls/place_call.h"
 
 namespace kivo::history {
@@ -77,13 +77,13 @@ std::optional<api::Voicemail> voicemailOfCall(const api::CallRecord& call,
             return v;
     }
     // Voicemail and calls spell the same caller differently (+98…, 0…); their keys agree.
-    const QString caller = calls::numberKey(call.number);
+    const QString caller = data::numberKey(call.number);
     if (caller.isEmpty())
         return std::nullopt;
     const QDateTime from = call.startedAt.addSecs(-10);
     const QDateTime to = call.startedAt.addSecs(call.duration.count() + 180);
     for (const api::Voicemail& v : *voicemail) {
-        if (v.callId.isEmpty() && calls::numberKey(v.callerNumber) == caller && v.timestamp >= from && v.timestamp <= to)
+        if (v.callId.isEmpty() && data::numberKey(v.callerNumber) == caller && v.timestamp >= from && v.timestamp <= to)
             return v;
     }
     return std::nullopt;

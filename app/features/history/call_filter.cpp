@@ -3,7 +3,7 @@
 #include "core/recording/recording_rules.h"
 #include "core/session/active_line.h"
 #include "features/calls/line_tags.h"
-#include "features/calls/number_key.h"
+#include "core/data/number_key.h"
 
 #include <QSet>
 
@@ -13,8 +13,8 @@ namespace {
 
 QString latinDigits(const QString& text)
 {
-    calls::DigitBuffer digits;
-    calls::foldedDigits(text, digits);
+    data::DigitBuffer digits;
+    data::foldedDigits(text, digits);
     return QString(digits.constData(), digits.size());
 }
 
@@ -215,7 +215,7 @@ QList<PreparedCall> prepareCalls(const QList<api::CallRecord>& calls, const Name
     for (const api::CallRecord& call : calls) {
         PreparedCall p;
         p.call = call;
-        p.key = calls::numberKey(call.number);
+        p.key = data::numberKey(call.number);
         p.digits = latinDigits(call.number);
         std::optional<QString> name = nameOf ? nameOf(call.number) : std::nullopt;
         if (!name)

@@ -1,6 +1,6 @@
 #pragma once
 // What the caller page and the Calls rows ask of areas above the call history, besides the
-// messages they start (recentsActionsProvider): the Inbox's voicemail and a conference's room
+// messages they start (call_ui::textingProvider): the Inbox's voicemail and a conference's room
 // page. The room page is this area's own and opens where the caller page stands (pane or
 // page); the root binds the voicemail, and until then it opens nothing.
 #include "core/api/call_record.h"

@@ -4,7 +4,6 @@
 #include "call_facts.h"
 #include "caller_actions.h"
 #include "caller_entries.h"
-#include "recents_actions.h"
 #include "core/recording/recording_call.h"
 #include "core/data/data_providers.h"
 #include "core/data/history_providers.h"
@@ -153,9 +152,9 @@ void CallerPageModel::rebuild()
     std::optional<QList<api::Colleague>> people;
     if (const api::DirectoryResult* d = directory.settled())
         people = d->people;
-    const RecentsActions actions = m_container->read(recentsActionsProvider);
+    const call_ui::Texting texting = m_container->read(call_ui::textingProvider);
     m_id = callerIdentity(m_target->number, m_target->name, m_target->named, people,
-        settledOf(m_container->read(data::phoneCodesProvider)), actions.canSendSms && actions.canSendSms(),
+        settledOf(m_container->read(data::phoneCodesProvider)), texting.canSendSms(),
         [](const api::Colleague& c) { return widgets::presenceText(widgets::Presence(int(c.presence)), c.lastSeenAt); });
 
     if (!m_calls.isEmpty())
@@ -289,7 +288,7 @@ void CallerPageModel::editBeforeCalling()
         calls::editBeforeCalling(*m_container, m_target->number);
 }
 
-RecentsActions::Done CallerPageModel::leaveOrToast()
+call_ui::Texting::Done CallerPageModel::leaveOrToast()
 {
     return [this, alive = std::weak_ptr<bool>(m_alive)](const QString& error) {
         if (alive.expired())
@@ -306,9 +305,9 @@ void CallerPageModel::sendMessage()
     if (!m_container || !m_target || m_id.message == MessageAction::none)
         return;
     if (m_id.message == MessageAction::chat)
-        return m_container->read(recentsActionsProvider).messageColleague(m_id.colleague->username, leaveOrToast());
+        return m_container->read(call_ui::textingProvider).messageColleague(m_id.colleague->username, leaveOrToast());
     const QString number = m_target->number;
-    startSms(*m_container, number, [this, alive = std::weak_ptr<bool>(m_alive), number](const QVariantList& choices) {
+    call_ui::startSms(*m_container, number, [this, alive = std::weak_ptr<bool>(m_alive), number](const QVariantList& choices) {
         if (!alive.expired())
             Q_EMIT smsChannelAsked(number, choices);
     }, leaveOrToast());
@@ -317,7 +316,7 @@ void CallerPageModel::sendMessage()
 void CallerPageModel::textFrom(const QString& number, const QString& channel)
 {
     if (m_container)
-        history::textFrom(*m_container, number, channel, leaveOrToast());
+        call_ui::textFrom(*m_container, number, channel, leaveOrToast());
 }
 
 void CallerPageModel::showHistory(bool shown)

@@ -12,7 +12,7 @@
 #include "caller_identity.h"
 #include "caller_page_rules.h"
 #include "caller_target.h"
-#include "recents_actions.h"
+#include "core/call_ui/texting.h"
 #include "view_fill.h"
 #include "core/state/container.h"
 
@@ -175,7 +175,7 @@ Q_SIGNALS:
     void smsChannelAsked(const QString& number, const QVariantList& channels);
 
 private:
-    RecentsActions::Done leaveOrToast();
+    call_ui::Texting::Done leaveOrToast();
     void watch();
     void rebuild();
     void rebuildRows();

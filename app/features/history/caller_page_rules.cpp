@@ -4,7 +4,7 @@
 #include "core/l10n/formatters.h"
 #include "core/l10n/jalali.h"
 #include "core/l10n/translation.h"
-#include "features/calls/number_key.h"
+#include "core/data/number_key.h"
 
 #include <QHash>
 #include <algorithm>
@@ -38,8 +38,8 @@ bool sameCaller(const QString& callNumber, const QString& pageNumber)
 {
     if (callNumber == pageNumber)
         return true;
-    const QString key = calls::numberKey(callNumber);
-    return key.size() >= 7 && key == calls::numberKey(pageNumber);
+    const QString key = data::numberKey(callNumber);
+    return key.size() >= 7 && key == data::numberKey(pageNumber);
 }
 
 bool reachedPast(const QList<api::CallRecord>& loaded, bool more, const api::CallRecord& call)

@@ -15,7 +15,7 @@ namespace kivo::history {
 
 using std::chrono::milliseconds;
 
-// Two numbers are one caller when they are equal, or when their number keys (calls::numberKey)
+// Two numbers are one caller when they are equal, or when their number keys (data::numberKey)
 // are equal and at least seven long: "0912 345 6789" and "+98 912 345 6789" are one caller, two
 // six-digit extensions only when written the same.
 bool sameCaller(const QString& callNumber, const QString& pageNumber);

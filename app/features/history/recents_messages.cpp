@@ -3,7 +3,7 @@
 #include "recents_model.h"
 
 #include "core/data/data_providers.h"
-#include "recents_actions.h"
+#include "core/call_ui/texting.h"
 
 #include <QPointer>
 
@@ -25,8 +25,7 @@ QString RecentsModel::colleagueOf(const QString& number) const
 
 bool RecentsModel::canSendSms() const
 {
-    const RecentsActions a = m_container->read(recentsActionsProvider);
-    return a.canSendSms && a.canSendSms();
+    return m_container->read(call_ui::textingProvider).canSendSms();
 }
 
 void RecentsModel::toastFailure(const QString& failure)
@@ -44,7 +43,7 @@ void RecentsModel::message(int row)
     if (colleague.isEmpty())
         return text(row);
     QPointer<RecentsModel> self(this);
-    m_container->read(recentsActionsProvider).messageColleague(colleague, [self](const QString& failure) {
+    m_container->read(call_ui::textingProvider).messageColleague(colleague, [self](const QString& failure) {
         if (self)
             self->toastFailure(failure);
     });
@@ -57,7 +56,7 @@ void RecentsModel::text(int row)
         return;
     QPointer<RecentsModel> self(this);
     const QString number = call->number;
-    startSms(*m_container, number, [self, number](const QVariantList& choices) {
+    call_ui::startSms(*m_container, number, [self, number](const QVariantList& choices) {
         if (self)
             Q_EMIT self->smsChannelAsked(number, choices);
     }, [self](const QString& failure) {
@@ -69,7 +68,7 @@ void RecentsModel::text(int row)
 void RecentsModel::textFrom(const QString& number, const QString& channel)
 {
     QPointer<RecentsModel> self(this);
-    history::textFrom(*m_container, number, channel, [self](const QString& failure) {
+    call_ui::textFrom(*m_container, number, channel, [self](const QString& failure) {
         if (self)
             self->toastFailure(failure);
     });

@@ -5,7 +5,7 @@
 #include "core/l10n/translation.h"
 #include "core/platform/device_contacts.h"
 #include "core/session/session_providers.h"
-#include "features/calls/number_key.h"
+#include "core/data/number_key.h"
 #include "features/calls/place_call.h"
 #include "home_sources.h"
 #include "core/navigation/navigation.h"
@@ -155,7 +155,7 @@ void SearchSession::refresh()
     s.nameOf = [names = m_watch->names](const QString& number) { return (*names)[number]; };
     // A number without digits has no party key; it stays one row per spelling.
     s.numberKey = [](const QString& number) {
-        QString key = calls::numberKey(number);
+        QString key = data::numberKey(number);
         return key.isEmpty() ? number : key;
     };
 

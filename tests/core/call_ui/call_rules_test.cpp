@@ -78,7 +78,7 @@ TEST(TrayMenu, ThePicturesAreThere)
     }
 }
 
-TEST(MissedCalls, ColleagueAnsweredByTheLastTenDigits)
+TEST(MissedCalls, ColleagueAnsweredByTheNumberKey)
 {
     const QDateTime now(QDate(2026, 12, 16), QTime(9, 0));
     using D = api::CallRecordDirection;
@@ -97,9 +97,19 @@ TEST(MissedCalls, ColleagueAnsweredByTheLastTenDigits)
         {"nobody answered", {record(D::inbound, "09121234567", std::nullopt, now.addSecs(-30))}, "09121234567", false},
         {"outbound", {record(D::outbound, "09121234567", QStringLiteral("Reza"), now.addSecs(-30))}, "09121234567", false},
         {"empty page", {}, "09121234567", false},
+        {"0098 prefix", {record(D::inbound, "00989121234567", QStringLiteral("Reza"), now.addSecs(-30))}, "+989121234567", true},
+        // The key's own rule where the last ten digits said otherwise: Persian digits and leading
+        // zeros make no other party; a number without digits is no party; another country's
+        // number that shares the last ten digits, or a service code beside the plain number, is
+        // another party.
+        {"the extension with a leading zero", {record(D::inbound, "0102", QStringLiteral("Reza"), now.addSecs(-30))}, "102", true},
+        {"Persian digits", {record(D::inbound, "09121234567", QStringLiteral("Reza"), now.addSecs(-30))}, "۰۹۱۲۱۲۳۴۵۶۷", true},
+        {"no digits on either side", {record(D::inbound, "anonymous", QStringLiteral("Reza"), now.addSecs(-30))}, "anonymous", false},
+        {"another country, same last ten", {record(D::inbound, "+44 20 1234 5678", QStringLiteral("Reza"), now.addSecs(-30))}, "+33 20 1234 5678", false},
+        {"a service code", {record(D::inbound, "100", QStringLiteral("Reza"), now.addSecs(-30))}, "*100", false},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(colleagueAnswered(r.page, QString::fromLatin1(r.remote), now), r.answered) << r.name;
+        EXPECT_EQ(colleagueAnswered(r.page, QString::fromUtf8(r.remote), now), r.answered) << r.name;
 }
 
 TEST(MissedCalls, NameAndBody)

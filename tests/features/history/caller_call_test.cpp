@@ -1,10 +1,10 @@
 // A caller page's call beyond its entry: the transcript under it follows the one recording
 // engine only while the engine holds that call, and plays it from where the conversation asks;
-// "Message" texts the number on the only SMS channel, or asks which of several and sends on
-// the one picked.
+// "Message" texts the number through the texting hook on the only SMS channel, or asks which of
+// several and sends on the one picked.
 #include "features/history/call_transcript_model.h"
 #include "features/history/caller_page_model.h"
-#include "features/history/recents_actions.h"
+#include "core/call_ui/texting.h"
 #include "core/recording/recording_call.h"
 
 #include "history_fixtures.h"
@@ -70,33 +70,6 @@ TEST(CallTranscript, FollowsTheEngineOnlyWhileItHoldsTheCall)
     EXPECT_TRUE(f.state().playing) << "pausing a call the engine does not hold leaves the other playing";
 }
 
-TEST(CallerMessage, TheSmsChannelsOffered)
-{
-    const api::StartChannel office{u"ch1"_s, u"Office"_s}, sales{u"ch2"_s, u"Sales"_s};
-    const struct {
-        const char* name;
-        QList<api::StartChannel> channels;
-        QString channel;
-        QStringList choices;
-    } cases[] = {
-        {"none: nothing to send on", {}, {}, {}},
-        {"one: sent on it at once", {office}, u"ch1"_s, {}},
-        {"several: the user picks", {office, sales}, {}, {u"Office=ch1"_s, u"Sales=ch2"_s}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const SmsStart start = smsStart(c.channels);
-        EXPECT_EQ(start.channel, c.channel);
-        QStringList choices;
-        for (const QVariant& v : start.choices) {
-            const QVariantMap m = v.toMap();
-            EXPECT_EQ(m[u"icon"_s].toString(), u"sim-card"_s);
-            choices << m[u"label"_s].toString() + u'=' + m[u"value"_s].toString();
-        }
-        EXPECT_EQ(choices, c.choices);
-    }
-}
-
 namespace {
 
 // The Inbox's side of the seam: what it was asked to send, and the failure it answers with.
@@ -111,18 +84,18 @@ struct MessageFixture : ::testing::Test {
     {
         c.overrideWith(state::clockProvider,
                        state::overrideValue(state::clockProvider, std::shared_ptr<state::Clock>(std::make_shared<state::FakeClock>())));
-        RecentsActions a;
+        call_ui::Texting a;
         a.canSendSms = [this] { return canSend; };
         a.smsChannels = [this] { return channels; };
-        a.messageColleague = [this](const QString& username, RecentsActions::Done done) {
+        a.messageColleague = [this](const QString& username, call_ui::Texting::Done done) {
             sent << u"chat "_s + username;
             done(failure);
         };
-        a.textNumber = [this](const QString& number, const QString& channel, RecentsActions::Done done) {
+        a.textNumber = [this](const QString& number, const QString& channel, call_ui::Texting::Done done) {
             sent << u"sms "_s + number + u" on "_s + channel;
             done(failure);
         };
-        c.overrideWith(recentsActionsProvider, state::overrideValue(recentsActionsProvider, a));
+        c.overrideWith(call_ui::textingProvider, state::overrideValue(call_ui::textingProvider, a));
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// Texting the caller on the call screen without the chats (fixture key "texting"):
+// Texting from the screens (the call screen, the Calls rows, the caller page, the directory)
+// without the chats (fixture key "texting"):
 //   {"sms": true, "quickReply": true, "channels": [{"id": "ch1", "name": "Office SMS"}]}
 // "sms" lets outside numbers be messaged; "quickReply" offers quick replies to every caller.
 // What the screen asks for is recorded in the returned list ("chat sara", "sms 0912… ch1",

@@ -15,7 +15,7 @@
 #include "core/l10n/translation.h"
 #include "core/session/session_providers.h"
 #include "features/calls/place_call.h"
-#include "features/history/recents_actions.h"
+#include "core/call_ui/texting.h"
 #include "core/recording/recording_call.h"
 
 #include <QClipboard>
@@ -346,7 +346,7 @@ void VoiceListModel::message(const Item& it)
     const auto channels = startChannelsOf(*m_container, m_container->read(session::apiProvider));
     if (!channels || channels->isEmpty())
         return;
-    const history::SmsStart start = history::smsStart(*channels);
+    const call_ui::SmsStart start = call_ui::smsStart(*channels);
     if (start.channel.isEmpty())
         emit smsChannelAsked(it.id, start.choices);
     else

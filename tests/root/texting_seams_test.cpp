@@ -1,12 +1,15 @@
-// The call screen's texting once the root has bound it, against the local server: a quick reply
-// to a colleague or to an outside number is posted once, into the conversation the server made,
-// with its text, and a refusal opens nothing.
+// The one texting hook once the root has bound it, against the local server: an SMS from a Calls
+// row or the caller page starts on the server's only channel and opens the Inbox on it; a quick
+// reply to a colleague or to an outside number is posted once, into the conversation the server
+// made, with its text, and a refusal opens nothing.
+#include "core/call_ui/texting.h"
 #include "core/data/data_providers.h"
 #include "core/navigation/navigation.h"
-#include "features/call_screen/call_texting.h"
+#include "features/inbox/chat/chat_providers.h"
 #include "features/inbox/chat/chat_sends.h"
+#include "features/inbox/inbox_state.h"
 #include "provider_test_support.h"
-#include "root/call_texting_seams.h"
+#include "root/texting_seams.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,15 +21,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class CallTextingAgainstServer : public LocalServerTest {
+class TextingAgainstServer : public LocalServerTest {
 protected:
     void SetUp() override
     {
         LocalServerTest::SetUp();
-        root::bindCallTextingSeams(f.c);
+        root::bindTextingSeams(f.c);
         m_directory = f.c.listen(data::directoryProvider, [](const auto&) {});
     }
-    call_screen::CallTexting texting() { return f.c.read(call_screen::callTextingProvider); }
+    call_ui::Texting texting() { return f.c.read(call_ui::textingProvider); }
     QJsonArray posts(const QString& path)
     {
         QJsonArray out;
@@ -48,7 +51,7 @@ protected:
     state::Subscription m_directory;
 };
 
-TEST_F(CallTextingAgainstServer, AQuickReplyIsPostedOnceIntoTheConversationTheServerMade)
+TEST_F(TextingAgainstServer, AQuickReplyIsPostedOnceIntoTheConversationTheServerMade)
 {
     EXPECT_FALSE(texting().canQuickReply(u"102"_s)) << "signed out";
     f.signIn(server().address(), server().signIn());
@@ -85,7 +88,30 @@ TEST_F(CallTextingAgainstServer, AQuickReplyIsPostedOnceIntoTheConversationTheSe
     }
 }
 
-TEST_F(CallTextingAgainstServer, ARefusedReplyFailsAndKeepsNothingOpen)
+TEST_F(TextingAgainstServer, AnSmsStartsOnTheOnlyChannelAndOpensTheInboxOnIt)
+{
+    EXPECT_FALSE(texting().canSendSms()) << "signed out";
+    // The chats' list names the channels, as the Inbox's badge has it load in the app.
+    const state::Subscription chats = f.c.listen(inbox::chatConversationsProvider, [](const auto&) {});
+    f.signIn(server().address(), server().signIn());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texting().canSendSms(); }, 10000))
+        << "once the server has named its SMS channels";
+    QVariantList asked;
+    QString outcome = u"none"_s;
+    call_ui::startSms(f.c, u"09121234567"_s, [&](const QVariantList& choices) { asked = choices; },
+        [&](const QString& failure) { outcome = failure; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome != u"none"_s; }, 10000));
+    EXPECT_EQ(outcome, QString());
+    EXPECT_TRUE(asked.isEmpty()) << "one channel: nothing to pick";
+    const QJsonArray started = posts(u"/api/phone/inbox/conversations"_s);
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].toObject(), (QJsonObject{{"channel", "sms-1"}, {"external", "09121234567"}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.c.read(inbox::pendingChatProvider).has_value(); }, 10000));
+    EXPECT_EQ(f.c.read(navigation::sectionProvider), navigation::AppSection::voicemail);
+    EXPECT_EQ(f.c.read(inbox::inboxKindProvider), inbox::InboxKind::chat);
+}
+
+TEST_F(TextingAgainstServer, ARefusedReplyFailsAndKeepsNothingOpen)
 {
     f.signIn(server().address(), server().signIn());
     f.settled(data::directoryProvider);

@@ -1,8 +1,8 @@
-#include "features/calls/number_key.h"
+#include "core/data/number_key.h"
 
 #include <gtest/gtest.h>
 
-using namespace kivo::calls;
+using namespace kivo::data;
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "call_texting_seams.h"
+#include "texting_seams.h"
 
 #include "core/call_ui/quick_reply.h"
+#include "core/call_ui/texting.h"
 #include "core/data/data_providers.h"
 #include "core/session/session_providers.h"
-#include "features/call_screen/call_texting.h"
 #include "features/inbox/chat/chat_providers.h"
 #include "features/inbox/chat/chat_sends.h"
 #include "features/inbox/chat/chat_start.h"
@@ -21,37 +21,37 @@ QList<api::Colleague> colleagues(state::Container& c)
 
 } // namespace
 
-void bindCallTextingSeams(state::Container& container)
+void bindTextingSeams(state::Container& container)
 {
     namespace QuickReply = call_ui::QuickReply;
-    using call_screen::CallTexting;
+    using call_ui::Texting;
     state::Container* c = &container;
-    container.overrideWith(call_screen::callTextingProvider, std::make_shared<state::Provider<CallTexting>>(
-        call_screen::callTextingProvider.name(), [c](state::Ref& ref) {
+    container.overrideWith(call_ui::textingProvider, std::make_shared<state::Provider<Texting>>(
+        call_ui::textingProvider.name(), [c](state::Ref& ref) {
             const std::shared_ptr<api::KivoApi> client = ref.watch(session::apiProvider);
             // What SMS may be offered follows the Inbox's knowledge of this server's channels.
             ref.watch(inbox::startChannelsProvider);
-            CallTexting t;
+            Texting t;
             t.canSendSms = [c] { return inbox::canSendSms(*c); };
             t.smsChannels = [c] {
                 return inbox::startChannelsOf(*c, c->read(session::apiProvider)).value_or(QList<api::StartChannel>());
             };
-            t.messageColleague = [c](const QString& username, CallTexting::Done done) {
+            t.messageColleague = [c](const QString& username, Texting::Done done) {
                 inbox::messageColleague(*c, username, std::move(done));
             };
-            t.textNumber = [c](const QString& number, const QString& channel, CallTexting::Done done) {
+            t.textNumber = [c](const QString& number, const QString& channel, Texting::Done done) {
                 inbox::textNumber(*c, number, channel, std::move(done));
             };
             if (!client)
                 return t;
             // Outside numbers are offered once the server has said whether it can text them.
-            QuickReply::prime(client.get(), [c] { c->invalidate(call_screen::callTextingProvider); });
+            QuickReply::prime(client.get(), [c] { c->invalidate(call_ui::textingProvider); });
             const std::weak_ptr<api::KivoApi> weak = client;
             t.canQuickReply = [c, weak](const QString& number) {
                 const auto now = weak.lock();
                 return now && QuickReply::can(now.get(), colleagues(*c), number);
             };
-            t.quickReply = [c, weak](const QString& number, const QString& text, CallTexting::Done done) {
+            t.quickReply = [c, weak](const QString& number, const QString& text, Texting::Done done) {
                 const auto now = weak.lock();
                 if (!now)
                     return done(QStringLiteral("signed out"));

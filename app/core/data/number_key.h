@@ -6,7 +6,7 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
-namespace kivo::calls {
+namespace kivo::data {
 
 // A service code ("*…") is its own key; otherwise the digits (Persian and Arabic-Indic ones
 // read as ASCII) without the country prefix and without leading zeros. A number without
@@ -19,4 +19,4 @@ using DigitBuffer = QVarLengthArray<QChar, 32>;
 void foldedDigits(QStringView number, DigitBuffer& out);
 QStringView keyOfDigits(QStringView digits);
 
-} // namespace kivo::calls
+} // namespace kivo::data

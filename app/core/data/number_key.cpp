@@ -1,6 +1,6 @@
 #include "number_key.h"
 
-namespace kivo::calls {
+namespace kivo::data {
 
 void foldedDigits(QStringView number, DigitBuffer& out)
 {
@@ -38,4 +38,4 @@ QString numberKey(const QString& number)
     return keyOfDigits(QStringView(digits.constData(), digits.size())).toString();
 }
 
-} // namespace kivo::calls
+} // namespace kivo::data
