@@ -1,5 +1,6 @@
 #include "directory_model.h"
 
+#include "core/api/failure_text.h"
 #include "core/data/data_providers.h"
 #include "core/l10n/translation.h"
 #include "core/navigation/navigation.h"
@@ -15,21 +16,6 @@
 #include <QPointer>
 
 namespace kivo::directory {
-
-namespace {
-
-QString failureText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return {};
-    }
-}
-
-} // namespace
 
 DirectoryModel::DirectoryModel(QObject* parent)
     : DirectoryModel(state::Container::app(), parent)
@@ -60,7 +46,7 @@ void DirectoryModel::update()
         m_live = d->live;
     } else if (value.hasError()) {
         m_people.clear();
-        m_failure = failureText(value.error());
+        m_failure = api::failureText(value.error());
         qCWarning(directoryLog) << "the directory did not load:" << m_failure;
     } else {
         m_people.clear();
@@ -215,7 +201,7 @@ void DirectoryModel::run(const QString& extension, const QString& action)
         message(username);
     } else if (action == QLatin1String("copy")) {
         copyExtension(extension);
-        Q_EMIT notice(QStringLiteral("Extension copied"));
+        Q_EMIT toast(QStringLiteral("Extension copied"), {});
     }
 }
 
