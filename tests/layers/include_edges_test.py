@@ -36,7 +36,7 @@ ALLOWED = {
     "core/audio": SERVER | {"core/sip/media"},
     "core/call_ui": SERVER | {"core/channel"},
     "core/widgets": BASE | {"core/l10n", "core/theme"},
-    "core/navigation": BASE | {"core/data"},
+    "core/navigation": BASE | {"core/api", "core/data"},
     # The one recording engine and its player, which the history and the Inbox both play through.
     "core/recording": SERVER | {"core/audio", "core/theme", "core/widgets"},
     "features/shell/liquid_tabs": BASE | {"core/l10n", "core/theme", "core/widgets"},
@@ -268,9 +268,35 @@ def uncaught_throws(rel, text):
     return [f"{rel}: throws, and nothing in it catches (a failure travels as a value)"]
 
 
+# A view model reports an action's failure one way, and what else an action came to one way, so
+# every view shows them alike: a signal with the failure's text, and a toast with the kit's kind.
+FAILED = "failed(const QString& text)"
+TOAST = "toast(const QString& text, const QVariantMap& kind)"
+QML_TYPE = re.compile(r"\bQML_(?:ELEMENT|NAMED_ELEMENT|SINGLETON|UNCREATABLE|ANONYMOUS)\b")
+SIGNALS = re.compile(r"^\s*(?:Q_SIGNALS|signals)\s*:(.*?)(?=^\s*(?:public|private|protected)\b[^:\n]*:|^\s*\};)", re.M | re.S)
+SIGNAL = re.compile(r"\bvoid\s+(\w+)\s*\(([^)]*)\)\s*;")
+FAILURE_NAME = re.compile(r"fail|error", re.I)
+
+
+def failure_signals(rel, text):
+    """The signals of a view model's header that report a failure or a toast in another shape."""
+    if not rel.endswith(".h") or not QML_TYPE.search(text):
+        return []
+    problems = []
+    for section in SIGNALS.findall(COMMENT.sub("", text)):
+        for name, params in SIGNAL.findall(section):
+            signature = f"{name}({' '.join(params.split())})"
+            if name == "toast" and signature != TOAST:
+                problems.append(f"{rel}: {signature} is not {TOAST}")
+            elif FAILURE_NAME.search(name) and not name.endswith("Changed") and signature != FAILED:
+                problems.append(f"{rel}: {signature} reports a failure; an action's failure is {FAILED}")
+    return problems
+
+
 def scan_conventions(root, folders):
     """The conventions the tree can be read for: no deferral by a zero timer, no queued call
-    outside the threaded areas, no second number key, and no throw left to the event loop."""
+    outside the threaded areas, no second number key, no throw left to the event loop, and a
+    view model's failures and toasts in one shape."""
     problems = []
     for folder, _, names in os.walk(os.path.join(root, "app")):
         for name in sorted(names):
@@ -279,7 +305,7 @@ def scan_conventions(root, folders):
             rel = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
             with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
                 text = f.read()
-            problems += number_keys(rel, text) + uncaught_throws(rel, text)
+            problems += number_keys(rel, text) + uncaught_throws(rel, text) + failure_signals(rel, text)
             if area_of(rel, folders) in THREADED:
                 continue
             if ZERO_TIMER.search(text):
@@ -333,6 +359,24 @@ class IncludeEdges(unittest.TestCase):
              "    } catch (...) {\n        done(std::current_exception());\n    }\n}\n", []),
             ("the client's results raise on request", "app/core/api/k.cpp", "void ApiError::raise() const\n{\n    throw m_exception;\n}\n", []),
             ("a throw in a comment", "app/core/data/l.cpp", "// a shorter rest would throw away what comes next\n", []),
+            ("a failure signal of another shape", "app/features/history/m.h",
+             "class M : public QObject {\n    Q_OBJECT\n    QML_ELEMENT\nQ_SIGNALS:\n    void changed();\n"
+             "    // the server's words\n    void failed(const QString& message);\n    void loadError(const QString&);\n"
+             "    void errorChanged();\n\nprivate:\n    void fail(const QString& why);\n};\n",
+             ["app/features/history/m.h: failed(const QString& message) reports a failure; an action's failure is "
+              "failed(const QString& text)",
+              "app/features/history/m.h: loadError(const QString&) reports a failure; an action's failure is "
+              "failed(const QString& text)"]),
+            ("a toast that says whether it failed", "app/features/calls/n.h",
+             "class N : public QObject {\n    Q_OBJECT\n    QML_NAMED_ELEMENT(Pad)\nsignals:\n"
+             "    void toast(const QString& text, bool error);\n};\n",
+             ["app/features/calls/n.h: toast(const QString& text, bool error) is not "
+              "toast(const QString& text, const QVariantMap& kind)"]),
+            ("the one shape", "app/features/calls/o.h",
+             "class O : public QObject {\n    Q_OBJECT\n    QML_ELEMENT\nQ_SIGNALS:\n    void failed(const QString& text);\n"
+             "    void toast(const QString& text,\n               const QVariantMap& kind);\n};\n", []),
+            ("a failure below the views", "app/core/sip/media/p.h",
+             "class P : public QObject {\n    Q_OBJECT\nQ_SIGNALS:\n    void failed(const QString& error);\n};\n", []),
             ("a reason given", "app/core/api/history_page.cpp",
              "QString callerSearchKey(const QString& number)\n{\n    QString digits;\n    for (QChar c : number) {\n"
              "        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))\n            digits.append(c);\n    }\n"

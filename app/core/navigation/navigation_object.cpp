@@ -1,5 +1,7 @@
 #include "navigation_object.h"
 
+#include "core/api/failure_text.h"
+
 #include <QPointer>
 
 namespace kivo::navigation {
@@ -85,16 +87,8 @@ void NavigationObject::reloadSection(int section, const QJSValue& done)
         if (!self || !done.isCallable())
             return;
         QJSValueList args;
-        if (error) {
-            QString message;
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                message = QString::fromUtf8(e.what());
-            } catch (...) {
-            }
-            args << QJSValue(message);
-        }
+        if (error)
+            args << QJSValue(api::failureText(error));
         done.call(args);
     });
 }

@@ -28,7 +28,8 @@ DismissWhenEnded {
     onDismiss: model.dismiss()
     Connections {
         target: screen.model
-        function onToast(text, error) { KivoKit.showToast(screen, text, { error: error }) }
+        function onFailed(text) { KivoKit.showToast(screen, text, { error: true }) }
+        function onToast(text, kind) { KivoKit.showToast(screen, text, kind) }
     }
     // Digits typed on the keyboard during the call (type-to-dial) go to its keypad.
     Connections {

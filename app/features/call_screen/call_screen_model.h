@@ -126,8 +126,10 @@ Q_SIGNALS:
     void voiceChanged();
     void lookChanged();
     void textingChanged();
-    // The outcome of texting the caller, translated, for a toast.
-    void toast(const QString& text, bool error);
+    // Texting the caller failed: the text, translated.
+    void failed(const QString& text);
+    // Texting the caller went well, translated, with the toast's kind for KivoKit.showToast ({}).
+    void toast(const QString& text, const QVariantMap& kind);
 
 protected:
     void sync(const std::optional<sip::CallInfo>& previous) override;

@@ -58,7 +58,7 @@ void CallScreenModel::message(const QString& channel)
     // A refusal is the server's own words; a conversation that opens needs no word.
     auto done = [self](const QString& failure) {
         if (self && !failure.isEmpty())
-            Q_EMIT self->toast(failure, true);
+            Q_EMIT self->failed(failure);
     };
     if (r.kind == MessageRoute::chat) {
         dismissOnceEnded();
@@ -88,9 +88,9 @@ void CallScreenModel::quickReply(const QString& text)
         if (!self)
             return;
         if (failure.isEmpty())
-            Q_EMIT self->toast(l10n::tr(QStringLiteral("Message sent")), false);
+            Q_EMIT self->toast(l10n::tr(QStringLiteral("Message sent")), {});
         else
-            Q_EMIT self->toast(l10n::tr(QStringLiteral("Couldn't send the message")), true);
+            Q_EMIT self->failed(l10n::tr(QStringLiteral("Couldn't send the message")));
     });
 }
 

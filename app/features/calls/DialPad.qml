@@ -36,7 +36,8 @@ Item {
     DialPadModel {
         id: model
         source: pad.source
-        onToast: (message, kind) => KivoKit.showToast(pad, message, kind === "" ? {} : ({[kind]: true}))
+        onFailed: text => KivoKit.showToast(pad, text, { error: true })
+        onToast: (text, kind) => KivoKit.showToast(pad, text, kind)
     }
 
     Column {

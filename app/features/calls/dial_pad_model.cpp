@@ -256,8 +256,10 @@ void DialPadModel::callAction()
 void DialPadModel::tapCall()
 {
     if (lineState() != Ready) {
-        Q_EMIT toast(m_source->statusText(),
-            lineState() == Connecting ? QStringLiteral("busy") : QStringLiteral("error"));
+        if (lineState() == Connecting)
+            Q_EMIT toast(m_source->statusText(), {{QStringLiteral("busy"), true}});
+        else
+            Q_EMIT failed(m_source->statusText());
         return;
     }
     if (canCall())
@@ -376,7 +378,7 @@ void DialPadModel::applyLookup(const CallLookup& answer)
     setNumber(QString());
     Q_EMIT toast(answer.kind == CallLookup::noNumber ? QStringLiteral("That call has no number to call back")
                                                      : QStringLiteral("No call of yours has that ID"),
-        QStringLiteral("warning"));
+        {{QStringLiteral("warning"), true}});
 }
 
 void DialPadModel::cancelPending()

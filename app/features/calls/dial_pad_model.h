@@ -93,8 +93,11 @@ Q_SIGNALS:
     void clipboardHasTextChanged();
     void readinessChanged();
     void recallChanged();
-    // English text; kind is "busy", "error" or "warning".
-    void toast(const QString& message, const QString& kind);
+    // The call button was pressed with no line to call on: why, in English.
+    void failed(const QString& text);
+    // A wait or a warning, in English, with the toast's kind for KivoKit.showToast ({busy: true}
+    // or {warning: true}).
+    void toast(const QString& text, const QVariantMap& kind);
     // The field should take the keyboard focus and then leave the cursor at the end.
     void focusWanted();
 

@@ -3,7 +3,6 @@ import QtQuick.Controls
 import Kivo.Navigation
 import Kivo.Widgets
 import Kivo.Directory
-import Kivo.L10n
 import Kivo.Theme
 
 // The Contacts section: the organisation's colleagues with their extensions and, while the
@@ -23,8 +22,8 @@ Item {
 
     Connections {
         target: view.model
-        function onFailed(message) { KivoKit.showToast(view, message, { error: true }) }
-        function onNotice(message) { KivoKit.showToast(view, L10n.tr(message)) }
+        function onFailed(text) { KivoKit.showToast(view, text, { error: true }) }
+        function onToast(text, kind) { KivoKit.showToast(view, text, kind) }
     }
 
     // (x, y) in the view.

@@ -1,5 +1,6 @@
 #include "directory_model.h"
 
+#include "core/api/failure_text.h"
 #include "core/call_ui/texting.h"
 #include "core/data/data_providers.h"
 #include "core/l10n/translation.h"
@@ -16,21 +17,6 @@
 #include <QPointer>
 
 namespace kivo::directory {
-
-namespace {
-
-QString failureText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return {};
-    }
-}
-
-} // namespace
 
 DirectoryModel::DirectoryModel(QObject* parent)
     : DirectoryModel(state::Container::app(), parent)
@@ -61,7 +47,7 @@ void DirectoryModel::update()
         m_live = d->live;
     } else if (value.hasError()) {
         m_people.clear();
-        m_failure = failureText(value.error());
+        m_failure = api::failureText(value.error());
         qCWarning(directoryLog) << "the directory did not load:" << m_failure;
     } else {
         m_people.clear();
@@ -216,7 +202,7 @@ void DirectoryModel::run(const QString& extension, const QString& action)
         message(username);
     } else if (action == QLatin1String("copy")) {
         copyExtension(extension);
-        Q_EMIT notice(QStringLiteral("Extension copied"));
+        Q_EMIT toast(QStringLiteral("Extension copied"), {});
     }
 }
 

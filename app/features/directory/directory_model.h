@@ -97,9 +97,10 @@ public:
 Q_SIGNALS:
     void changed();
     // A failure's text for an error toast.
-    void failed(const QString& message);
-    // What a done toast says, in English ("Extension copied").
-    void notice(const QString& message);
+    void failed(const QString& text);
+    // What an action came to otherwise, in English ("Extension copied"), with the toast's kind
+    // for KivoKit.showToast ({}).
+    void toast(const QString& text, const QVariantMap& kind);
 
 private:
     void update();

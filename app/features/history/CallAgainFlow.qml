@@ -24,7 +24,8 @@ Item {
     CallAgainModel {
         id: offers
         onOffered: sheet => flow.show(sheet)
-        onToast: text => KivoKit.showToast(flow.context, text)
+        onFailed: text => KivoKit.showToast(flow.context, text)
+        onToast: (text, kind) => KivoKit.showToast(flow.context, text, kind)
     }
     Component {
         id: sheetComponent

@@ -25,7 +25,8 @@ FocusScope {
         id: caller
         onRevealRequested: (row, alignment, stayIfShown) => Qt.callLater(() => history.reveal(row, alignment, stayIfShown))
         onLeaveRequested: view.leave()
-        onToast: text => KivoKit.showToast(view, text)
+        onFailed: text => KivoKit.showToast(view, text)
+        onToast: (text, kind) => KivoKit.showToast(view, text, kind)
         onSmsChannelAsked: (number, channels) => {
             const m = caller
             KivoKit.showChoice(view, channels, L10n.tr("Send from")).then(channel => {

@@ -41,7 +41,7 @@ FocusScope {
         onPlayRequested: (ms, autoplay) => page.playRequested(ms, autoplay)
         onPauseRequested: page.pauseRequested()
         onScrollToLine: (index, alignment) => page.scrollTo(index, alignment)
-        onToast: text => KivoKit.showToast(page, text)
+        onToast: (text, kind) => KivoKit.showToast(page, text, kind)
     }
 
     Keys.onPressed: event => {

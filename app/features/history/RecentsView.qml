@@ -20,7 +20,8 @@ Item {
     RecentsModel {
         id: recents
         onRecordingRequested: (call, title) => recordingSheet.showRecordingPlayer(view, call, title)
-        onToast: message => KivoKit.showToast(view, message)
+        onFailed: text => KivoKit.showToast(view, text)
+        onToast: (text, kind) => KivoKit.showToast(view, text, kind)
         onSmsChannelAsked: (number, channels) => {
             const m = recents
             KivoKit.showChoice(view, channels, L10n.tr("Send from")).then(channel => {

@@ -23,7 +23,8 @@ Item {
         id: room
         roomId: page.roomId
         givenTitle: page.title
-        onToast: text => KivoKit.showToast(page, text)
+        onFailed: text => KivoKit.showToast(page, text)
+        onToast: (text, kind) => KivoKit.showToast(page, text, kind)
     }
     // "Call everyone again" once the room has ended.
     CallAgainFlow { id: callAgain; context: page }

@@ -28,7 +28,8 @@ Item {
 
     TranscriptPanelModel {
         id: transcript
-        onToast: text => KivoKit.showToast(panel, text)
+        onFailed: text => KivoKit.showToast(panel, text)
+        onToast: (text, kind) => KivoKit.showToast(panel, text, kind)
         onFollowLine: index => panel.bringIntoView(index)
     }
 

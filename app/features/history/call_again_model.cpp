@@ -43,7 +43,7 @@ void CallAgainModel::offer(const QString& roomId)
         if (!self)
             return;
         if (!r)
-            return Q_EMIT self->toast(r.error().message());
+            return Q_EMIT self->failed(r.error().message());
         self->m_room = r.value();
         Q_EMIT self->offered(self->sheetOf(r.value()));
     });
@@ -84,9 +84,11 @@ void CallAgainModel::ring(const QStringList& numbers)
     const QString roomId = m_room->id;
     m_room.reset();
     callAgain(m_container->read(session::apiProvider), m_container->read(sip::sipServiceProvider), roomId, picked,
-              [self = QPointer(this)](const QString& text) {
-                  if (self)
-                      Q_EMIT self->toast(text);
+              [self = QPointer(this)](const QString& text, bool failed) {
+                  if (self && failed)
+                      Q_EMIT self->failed(text);
+                  else if (self)
+                      Q_EMIT self->toast(text, {});
               });
 }
 

@@ -23,7 +23,7 @@ public:
     explicit CallAgainModel(QObject* parent = nullptr);
     CallAgainModel(state::Container* container, QObject* parent = nullptr);
 
-    // Fetches the room and answers with offered, or a toast with the failure. Signed out it
+    // Fetches the room and answers with offered, or failed with the failure. Signed out it
     // does nothing.
     Q_INVOKABLE void offer(const QString& roomId);
     // Rings the picked numbers of the room last offered, in the candidates' order.
@@ -35,7 +35,10 @@ public:
 
 Q_SIGNALS:
     void offered(const QVariantMap& sheet);
-    void toast(const QString& text);
+    // An action failed: the failure's message, for a plain toast.
+    void failed(const QString& text);
+    // What an action came to otherwise, translated, with the toast's kind ({}).
+    void toast(const QString& text, const QVariantMap& kind);
 
 private:
     state::Container* m_container;

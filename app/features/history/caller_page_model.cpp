@@ -279,7 +279,7 @@ void CallerPageModel::copyNumber()
     if (!m_target)
         return;
     copyText(m_target->number);
-    Q_EMIT toast(l10n::tr(u"Number copied"_s));
+    Q_EMIT toast(l10n::tr(u"Number copied"_s), {});
 }
 
 void CallerPageModel::editBeforeCalling()
@@ -296,7 +296,7 @@ call_ui::Texting::Done CallerPageModel::leaveOrToast()
         if (error.isEmpty())
             Q_EMIT leaveRequested();
         else
-            Q_EMIT toast(l10n::tr(error));
+            Q_EMIT failed(l10n::tr(error));
     };
 }
 
@@ -408,7 +408,7 @@ void CallerPageModel::toggle(const QString& callId, bool history)
 void CallerPageModel::copyCallId(const QString& callId)
 {
     copyText(callId);
-    Q_EMIT toast(l10n::tr(u"Call ID copied"_s));
+    Q_EMIT toast(l10n::tr(u"Call ID copied"_s), {});
 }
 
 void CallerPageModel::showRecording(const QString& callId)

@@ -165,7 +165,10 @@ Q_SIGNALS:
     void revealRequested(int row, double alignment, bool stayIfShown);
     // The page is to go before an action moves elsewhere: the pane closes, a page is popped.
     void leaveRequested();
-    void toast(const QString& text);
+    // An action failed: the failure's message, for a plain toast.
+    void failed(const QString& text);
+    // What an action came to otherwise, translated, with the toast's kind ({}).
+    void toast(const QString& text, const QVariantMap& kind);
     // The view shows the transcript of `call` (as the recording player takes it) as a
     // conversation.
     void conversationRequested(const QVariant& call);

@@ -274,7 +274,7 @@ void ConversationModel::copy()
     if (!t || !clipboard)
         return;
     clipboard->setText(conversationCopyText(*t, voiceOfFor(knownVoices(m_voices))));
-    Q_EMIT toast(l10n::tr(u"Conversation copied"_s));
+    Q_EMIT toast(l10n::tr(u"Conversation copied"_s), {});
 }
 
 double ConversationModel::timeAt(double x, double width, bool rightToLeft) const

@@ -110,7 +110,8 @@ Q_SIGNALS:
     void playRequested(double ms, bool autoplay);
     void pauseRequested();
     void scrollToLine(int index, double alignment);
-    void toast(const QString& text);
+    // What an action came to otherwise, translated, with the toast's kind ({}).
+    void toast(const QString& text, const QVariantMap& kind);
 
 private:
     void transcriptChanged() override;

@@ -31,7 +31,7 @@ bool RecentsModel::canSendSms() const
 void RecentsModel::toastFailure(const QString& failure)
 {
     if (!failure.isEmpty())
-        Q_EMIT toast(failure);
+        Q_EMIT failed(failure);
 }
 
 void RecentsModel::message(int row)

@@ -280,7 +280,7 @@ void RecentsModel::copyNumber(int row)
     const api::CallRecord* call = firstCall(row);
     if (QClipboard* clipboard = QGuiApplication::clipboard(); call && clipboard) {
         clipboard->setText(call->number);
-        Q_EMIT toast(l10n::tr(QStringLiteral("Number copied")));
+        Q_EMIT toast(l10n::tr(QStringLiteral("Number copied")), {});
     }
 }
 

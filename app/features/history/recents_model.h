@@ -103,8 +103,10 @@ Q_SIGNALS:
     void changed();
     // The row menu's "Play recording": the view opens the recording sheet.
     void recordingRequested(const QVariant& call, const QString& title);
-    // A message for a toast (translated).
-    void toast(const QString& message);
+    // An action failed: the failure's message, for a plain toast.
+    void failed(const QString& text);
+    // What an action came to otherwise, translated, with the toast's kind ({}).
+    void toast(const QString& text, const QVariantMap& kind);
     // The view offers the people of that ended room to call again (CallAgainModel).
     void callAgainAsked(const QString& roomId);
     // The number can be texted from several channels: [{label, icon, value (the channel id)}].

@@ -26,9 +26,11 @@ void RecentsModel::roomAction(int row)
     QPointer<RecentsModel> self(this);
     const QString roomId = e->roomId;
     if (live(roomId)) {
-        joinRoom(api, sip, roomId, [self](const QString& message) {
-            if (self)
-                Q_EMIT self->toast(message);
+        joinRoom(api, sip, roomId, [self](const QString& text, bool failed) {
+            if (self && failed)
+                Q_EMIT self->failed(text);
+            else if (self)
+                Q_EMIT self->toast(text, {});
         });
         return;
     }

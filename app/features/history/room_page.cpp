@@ -63,28 +63,28 @@ QStringList pickedNumbers(const QList<api::RoomParticipant>& candidates, const Q
 }
 
 void joinRoom(const std::shared_ptr<api::KivoApi>& api, const std::shared_ptr<sip::SipService>& sip, const QString& roomId,
-              std::function<void(QString)> done)
+              std::function<void(QString text, bool failed)> done)
 {
     if (!api || !sip)
         return;
     sip->expectRoom(roomId);
     api->roomJoin(roomId, [done](api::ApiResult<api::Room> r) {
-        done(r ? l10n::tr(u"Joining the conference…"_s) : r.error().message());
+        done(r ? l10n::tr(u"Joining the conference…"_s) : r.error().message(), !r);
     });
 }
 
 void callAgain(const std::shared_ptr<api::KivoApi>& api, const std::shared_ptr<sip::SipService>& sip, const QString& roomId,
-               const QStringList& numbers, std::function<void(QString)> done)
+               const QStringList& numbers, std::function<void(QString text, bool failed)> done)
 {
     if (!api || !sip || numbers.isEmpty())
         return;
     api->roomAgain(roomId, numbers, [engine = std::weak_ptr(sip), done](api::ApiResult<api::Room> r) {
         if (!r)
-            return done(r.error().message());
+            return done(r.error().message(), true);
         // The answered room may be a new one: its call is the one to take.
         if (const auto service = engine.lock())
             service->expectRoom(r.value().id);
-        done(l10n::tr(u"Calling everyone…"_s));
+        done(l10n::tr(u"Calling everyone…"_s), false);
     });
 }
 

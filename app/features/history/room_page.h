@@ -36,13 +36,14 @@ QStringList pickedNumbers(const QList<api::RoomParticipant>& candidates, const Q
 
 // Joins a live room. The engine is told to expect the room's call before the server is asked,
 // so the call that the request makes ring is answered by itself. `done` gets the toast to show
-// (translated): "Joining the conference…" or the failure's message. Signed out does nothing.
+// (translated) and whether the request failed: "Joining the conference…" or the failure's
+// message. Signed out does nothing.
 void joinRoom(const std::shared_ptr<api::KivoApi>& api, const std::shared_ptr<sip::SipService>& sip, const QString& roomId,
-              std::function<void(QString)> done);
+              std::function<void(QString text, bool failed)> done);
 
 // Rings the picked people of an ended room again (`numbers` in the candidates' order) and
 // expects the call of the room the server answers with, which may be a new room.
 void callAgain(const std::shared_ptr<api::KivoApi>& api, const std::shared_ptr<sip::SipService>& sip, const QString& roomId,
-               const QStringList& numbers, std::function<void(QString)> done);
+               const QStringList& numbers, std::function<void(QString text, bool failed)> done);
 
 } // namespace kivo::history

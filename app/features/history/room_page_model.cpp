@@ -174,9 +174,11 @@ void RoomPageModel::join()
     if (!m_container)
         return;
     joinRoom(m_container->read(session::apiProvider), m_container->read(sip::sipServiceProvider), m_roomId,
-             [alive = QPointer(this)](const QString& text) {
-                 if (alive)
-                     Q_EMIT alive->toast(text);
+             [alive = QPointer(this)](const QString& text, bool failed) {
+                 if (alive && failed)
+                     Q_EMIT alive->failed(text);
+                 else if (alive)
+                     Q_EMIT alive->toast(text, {});
              });
 }
 

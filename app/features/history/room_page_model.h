@@ -58,7 +58,10 @@ public:
 Q_SIGNALS:
     void roomIdChanged();
     void changed();
-    void toast(const QString& text);
+    // An action failed: the failure's message, for a plain toast.
+    void failed(const QString& text);
+    // What an action came to otherwise, translated, with the toast's kind ({}).
+    void toast(const QString& text, const QVariantMap& kind);
 
 private:
     std::optional<api::Room> room() const;

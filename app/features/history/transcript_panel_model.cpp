@@ -161,7 +161,7 @@ void TranscriptPanelModel::ask()
         alive->m_asking = false;
         Q_EMIT alive->changed();
         if (!failure.isEmpty())
-            Q_EMIT alive->toast(failure);
+            Q_EMIT alive->failed(failure);
     });
 }
 
@@ -172,7 +172,7 @@ void TranscriptPanelModel::copy()
     if (!t || !clipboard)
         return;
     clipboard->setText(transcriptCopyText(*t, voiceOfFor(knownVoices(m_voices))));
-    Q_EMIT toast(l10n::tr(u"Transcript copied"_s));
+    Q_EMIT toast(l10n::tr(u"Transcript copied"_s), {});
 }
 
 } // namespace kivo::history

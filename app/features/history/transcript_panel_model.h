@@ -70,7 +70,10 @@ public:
 Q_SIGNALS:
     void changed();
     void positionChanged();
-    void toast(const QString& text);
+    // An action failed: the failure's message, for a plain toast.
+    void failed(const QString& text);
+    // What an action came to otherwise, translated, with the toast's kind ({}).
+    void toast(const QString& text, const QVariantMap& kind);
     // The line being played changed while playing and not searching: bring it into view.
     void followLine(int index);
 

@@ -31,14 +31,13 @@ FocusScope {
         id: chat
         viewing: screen.Window.window !== null && screen.Window.active
                  && screen.Window.window.visibility !== Window.Minimized && screen.Window.window.visibility !== Window.Hidden
-        onSendFailed: (message, text) => {
-            KivoKit.showToast(screen, message, { error: true });
+        onFailed: text => KivoKit.showToast(screen, text, { error: true })
+        onUnsent: text => {
             if (composer.text.trim() === "") {
                 composer.text = text;
                 composer.field.cursorPosition = text.length;
             }
         }
-        onFailed: message => KivoKit.showToast(screen, message, { error: true })
         onJumped: key => {
             screen.centre(key);
             // The search bar that held the keyboard has gone with the search.

@@ -17,8 +17,8 @@ Item {
 
     VoiceListModel {
         id: listModel
-        onFailed: message => KivoKit.showToast(view, message, { error: true })
-        onToast: message => KivoKit.showToast(view, message)
+        onFailed: text => KivoKit.showToast(view, text, { error: true })
+        onToast: (text, kind) => KivoKit.showToast(view, text, kind)
         onFullSizeAsked: id => {
             const card = view.cardOf(id)
             if (card)

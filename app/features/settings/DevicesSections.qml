@@ -13,6 +13,7 @@ Column {
     spacing: 0
 
     property DevicesModel devices: DevicesModel {
+        onFailed: text => KivoKit.showToast(sections, text, { error: true })
         onToast: (text, kind) => KivoKit.showToast(sections, text, kind)
     }
 

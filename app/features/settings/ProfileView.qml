@@ -16,6 +16,7 @@ Column {
     spacing: 0
 
     property ProfileModel model: ProfileModel {
+        onFailed: text => KivoKit.showToast(profile, text, { error: true })
         onToast: (text, kind) => KivoKit.showToast(profile, text, kind)
         onNameMoved: (now, before) => {
             if (nameField.text === before)

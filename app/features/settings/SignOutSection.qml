@@ -10,6 +10,7 @@ SettingsSection {
     property var signOut: null
 
     property DevicesModel devices: DevicesModel {
+        onFailed: text => KivoKit.showToast(section, text, { error: true })
         onToast: (text, kind) => KivoKit.showToast(section, text, kind)
     }
 

@@ -14,7 +14,6 @@ namespace kivo::settings {
 namespace {
 
 const QVariantMap busyToast{{QStringLiteral("busy"), true}};
-const QVariantMap errorToast{{QStringLiteral("error"), true}};
 const QVariantMap doneToast;
 
 QString translatedLines(const QStringList& lines)
@@ -197,7 +196,7 @@ void DevicesModel::run(std::function<void(api::KivoApi&, api::ApiCallback<api::S
             if (r.ok())
                 Q_EMIT self->toast(l10n::tr(done), doneToast);
             else
-                Q_EMIT self->toast(r.error().message(), errorToast);
+                Q_EMIT self->failed(r.error().message());
         }
         container->invalidate(data::signedInDevicesProvider);
     });

@@ -66,7 +66,10 @@ public:
 
 Q_SIGNALS:
     void changed();
-    // kind: the toast's kind for KivoKit.showToast ({busy: true}, {error: true} or {}); the text is translated.
+    // A sign-out request failed: the server's message.
+    void failed(const QString& text);
+    // The sign-out's wait and its outcome, with the toast's kind for KivoKit.showToast ({busy: true}
+    // or {}); the text is translated.
     void toast(const QString& text, const QVariantMap& kind);
 
 private:

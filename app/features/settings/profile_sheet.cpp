@@ -1,6 +1,6 @@
 #include "profile_sheet.h"
 
-#include "core/api/api_result.h"
+#include "core/api/failure_text.h"
 #include "core/l10n/translation.h"
 #include "core/platform/profile_photo.h"
 #include "core/session/active_line.h"
@@ -15,7 +15,6 @@ namespace kivo::settings {
 
 namespace {
 
-const QVariantMap errorToast{{QStringLiteral("error"), true}};
 const QVariantMap doneToast;
 
 const QString photoUnusable = QStringLiteral("The photo could not be used.");
@@ -79,14 +78,10 @@ QString ProfileModel::commitName(const QString& typed)
         return typed.trimmed().isEmpty() ? m_displayName : typed;
     QPointer<ProfileModel> self(this);
     m_container->notifier(session::sessionProvider).updateDisplayName(*name, [self](std::exception_ptr error) {
-        if (!self || !error)
-            return;
-        try {
-            std::rethrow_exception(error);
-        } catch (const api::KivoApiException& e) {
-            Q_EMIT self->toast(e.error, errorToast);
-        } catch (...) {
-        }
+        // A rename the server refused says why; any other failure of it keeps quiet.
+        const QString text = self ? api::failureText(error, QString()) : QString();
+        if (!text.isEmpty())
+            Q_EMIT self->failed(text);
     });
     return typed;
 }
@@ -97,7 +92,7 @@ void ProfileModel::usePhoto(const QUrl& file)
         return;
     const auto bytes = platform::readPictureFile(file.isLocalFile() ? file.toLocalFile() : file.toString());
     if (!bytes) {
-        Q_EMIT toast(l10n::tr(photoUnusable), errorToast);
+        Q_EMIT failed(l10n::tr(photoUnusable));
         return;
     }
     QPointer<ProfileModel> self(this);
@@ -106,7 +101,7 @@ void ProfileModel::usePhoto(const QUrl& file)
             if (!self)
                 return;
             if (error || !png) {
-                Q_EMIT self->toast(l10n::tr(photoUnusable), errorToast);
+                Q_EMIT self->failed(l10n::tr(photoUnusable));
                 return;
             }
             const QByteArray picture = *png;
@@ -145,13 +140,7 @@ void ProfileModel::run(std::function<void(std::function<void(std::exception_ptr)
             Q_EMIT self->toast(l10n::tr(done), doneToast);
             return;
         }
-        try {
-            std::rethrow_exception(error);
-        } catch (const api::KivoApiException& e) {
-            Q_EMIT self->toast(e.error, errorToast);
-        } catch (...) {
-            Q_EMIT self->toast(l10n::tr(photoUnusable), errorToast);
-        }
+        Q_EMIT self->failed(api::failureText(error, l10n::tr(photoUnusable)));
     });
 }
 

@@ -54,7 +54,9 @@ Q_SIGNALS:
     void busyChanged();
     // The session's name changed from `before` to `now`: an editor still showing `before` follows.
     void nameMoved(const QString& now, const QString& before);
-    // kind: the toast's kind for KivoKit.showToast ({error: true} or {}); the text is translated.
+    // An action failed; the text is translated.
+    void failed(const QString& text);
+    // What an action came to otherwise, with the toast's kind for KivoKit.showToast ({} here).
     void toast(const QString& text, const QVariantMap& kind);
 
 private:

@@ -50,7 +50,7 @@ public:
 Q_SIGNALS:
     void changed();
     // A change was refused: the server's text, for an error toast.
-    void failed(const QString& message);
+    void failed(const QString& text);
 
 private:
     void set(const QString& code, int minutes);

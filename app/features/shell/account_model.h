@@ -50,7 +50,7 @@ public:
 Q_SIGNALS:
     void changed();
     // Setting the presence failed: the server's text, for a toast.
-    void failed(const QString& message);
+    void failed(const QString& text);
 
 private:
     void update();

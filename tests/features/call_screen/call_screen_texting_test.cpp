@@ -143,16 +143,17 @@ TEST(CallScreenTexting, AQuickReplyDeclinesSendsAndSaysHowItWent)
         TextingFixture f(texting);
         f.show(CallPhase::ringing, QString::fromUtf8(r.number));
         CallScreenModel screen(&f.c);
-        QSignalSpy toasts(&screen, &CallScreenModel::toast);
+        QSignalSpy toasts(&screen, &CallScreenModel::toast), failed(&screen, &CallScreenModel::failed);
         l10n::setCurrentLanguage(l10n::AppLanguage::fa);
         const QString text = screen.messageChosen(QStringLiteral("I'm in a meeting.")).value("reply").toString();
         screen.quickReply(text);
         EXPECT_EQ(f.engine->ops, QStringList{"hangup c1"}) << r.number << ": declined";
         EXPECT_EQ(*f.asked, QStringList{QStringLiteral("reply %1 %2").arg(QString::fromUtf8(r.number), text)})
             << "sent once, in the user's language";
-        ASSERT_EQ(toasts.count(), 1) << r.number;
-        EXPECT_EQ(toasts.first().at(0).toString(), l10n::tr(QString::fromUtf8(r.toast))) << r.number;
-        EXPECT_EQ(toasts.first().at(1).toBool(), r.error) << r.number;
+        QSignalSpy& shown = r.error ? failed : toasts;
+        ASSERT_EQ(shown.count(), 1) << r.number;
+        EXPECT_EQ(toasts.count() + failed.count(), 1) << r.number;
+        EXPECT_EQ(shown.first().at(0).toString(), l10n::tr(QString::fromUtf8(r.toast))) << r.number;
         l10n::setCurrentLanguage(l10n::AppLanguage::en);
     }
 }

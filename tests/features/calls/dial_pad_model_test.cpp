@@ -182,7 +182,7 @@ TEST(DialPad, LettersDialTheFirstMatchOrThemselves)
 TEST(DialPad, NotReadyCallsNothingAndSaysWhy)
 {
     Pad p;
-    QSignalSpy toasts(p.model.get(), &DialPadModel::toast);
+    QSignalSpy failed(p.model.get(), &DialPadModel::failed), toasts(p.model.get(), &DialPadModel::toast);
     p.owner.isReady = false;
     Q_EMIT p.owner.changed();
     p.type("204");
@@ -190,14 +190,16 @@ TEST(DialPad, NotReadyCallsNothingAndSaysWhy)
     p.model->callAction();
     EXPECT_TRUE(p.owner.called.isEmpty());
     EXPECT_EQ(p.model->lineState(), DialPadModel::Offline);
-    ASSERT_EQ(toasts.count(), 1);
-    EXPECT_EQ(toasts[0][0].toString(), "Not registered");
-    EXPECT_EQ(toasts[0][1].toString(), "error");
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed[0][0].toString(), "Not registered");
+    EXPECT_EQ(toasts.count(), 0);
     p.owner.isConnecting = true;
     Q_EMIT p.owner.changed();
     p.model->tapCall();
     EXPECT_EQ(p.model->lineState(), DialPadModel::Connecting);
-    EXPECT_EQ(toasts[1][1].toString(), "busy");
+    ASSERT_EQ(toasts.count(), 1);
+    EXPECT_EQ(toasts[0][1].toMap(), (QVariantMap{{"busy", true}}));
+    EXPECT_EQ(failed.count(), 1);
 }
 
 TEST(DialPad, ChipsDropTheTypedNumberItselfUnlessNamed)
@@ -278,7 +280,7 @@ TEST(CallIdLookup, AnswersAreCachedButFailuresAreAskedAgain)
     EXPECT_EQ(p.text(), "");
     ASSERT_EQ(toasts.count(), 1);
     EXPECT_EQ(toasts[0][0].toString(), "No call of yours has that ID");
-    EXPECT_EQ(toasts[0][1].toString(), "warning");
+    EXPECT_EQ(toasts[0][1].toMap(), (QVariantMap{{"warning", true}}));
     // Typed again: the cached answer comes at once, without a request.
     p.type(callId);
     EXPECT_EQ(p.owner.asked.size(), 1);

@@ -176,11 +176,12 @@ TEST_F(DirectoryAgainstServer, TheRowMenuActsOnTheListedColleague)
     EXPECT_EQ(model.menuTitle(u"102"_s), u"Reza Karimi · Ext. 102"_s);
     EXPECT_TRUE(model.menu(u"101"_s).isEmpty()) << "the user's own extension is not listed";
 
-    QSignalSpy notices(&model, &DirectoryModel::notice);
+    QSignalSpy toasts(&model, &DirectoryModel::toast);
     model.run(u"103"_s, u"copy"_s);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"103"_s);
-    ASSERT_EQ(notices.size(), 1);
-    EXPECT_EQ(notices[0][0].toString(), u"Extension copied"_s);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0][0].toString(), u"Extension copied"_s);
+    EXPECT_EQ(toasts[0][1].toMap(), QVariantMap());
 }
 
 TEST_F(DirectoryAgainstServer, APullWaitsForTheDirectory)

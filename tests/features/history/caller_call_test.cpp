@@ -138,7 +138,7 @@ TEST_F(MessageFixture, AFailureStaysOnThePageWithItsText)
     failure = u"Not allowed"_s;
     CallerPageModel page(&c);
     page.open(u"09121234567"_s, u"Reza"_s, true);
-    QSignalSpy left(&page, &CallerPageModel::leaveRequested), toast(&page, &CallerPageModel::toast);
+    QSignalSpy left(&page, &CallerPageModel::leaveRequested), toast(&page, &CallerPageModel::failed);
     page.sendMessage();
     EXPECT_EQ(left.count(), 0);
     ASSERT_EQ(toast.count(), 1);

@@ -41,11 +41,11 @@ protected:
 
     std::shared_ptr<api::KivoApi> signedIn() { return std::shared_ptr<api::KivoApi>(client(server().signIn())); }
 
-    QString awaitToast(const std::function<void(std::function<void(QString)>)>& start)
+    QString awaitToast(const std::function<void(std::function<void(QString, bool)>)>& start)
     {
         QString toast = u"(none)"_s;
-        start([&](QString t) {
-            engine->steps << u"toast "_s + t;
+        start([&](QString t, bool failed) {
+            engine->steps << (failed ? u"failed "_s : u"toast "_s) + t;
             toast = t;
         });
         EXPECT_TRUE(QTest::qWaitFor([&] { return toast != u"(none)"_s; }, 10000));
@@ -64,10 +64,10 @@ TEST_F(RoomExchanges, JoiningExpectsTheRoomBeforeAsking)
     engine->steps.clear();
     const QString failure = awaitToast([&](auto done) { joinRoom(api, engine, u"no-such-room"_s, done); });
     EXPECT_FALSE(failure.isEmpty());
-    EXPECT_NE(failure, u"Joining the conference…"_s);
+    EXPECT_EQ(engine->steps.last(), u"failed "_s + failure);
 
     engine->steps.clear();
-    joinRoom(nullptr, engine, u"room-1"_s, [&](QString) { engine->steps << u"toast"_s; });
+    joinRoom(nullptr, engine, u"room-1"_s, [&](QString, bool) { engine->steps << u"toast"_s; });
     EXPECT_TRUE(engine->steps.isEmpty()); // signed out: neither the engine nor the server
 }
 

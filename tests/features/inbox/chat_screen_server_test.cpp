@@ -229,10 +229,8 @@ TEST(ChatScreenServer, ARefusedSendStaysMarkedAndGivesItsTextBack)
     bed.server->script({{"path", "/api/phone/inbox/messages"}, {"method", "POST"}, {"status", 403},
         {"json", QJsonObject{{"error", "You cannot write here."}}}});
     QString toast, back;
-    QObject::connect(&model, &ChatScreenModel::sendFailed, [&](const QString& message, const QString& text) {
-        toast = message;
-        back = text;
-    });
+    QObject::connect(&model, &ChatScreenModel::failed, [&](const QString& text) { toast = text; });
+    QObject::connect(&model, &ChatScreenModel::unsent, [&](const QString& text) { back = text; });
     ASSERT_TRUE(model.send(QStringLiteral("Refused")));
     KIVO_WAIT_FOR(!model.sending());
     EXPECT_EQ(toast, QStringLiteral("You cannot write here."));

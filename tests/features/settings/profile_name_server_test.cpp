@@ -85,14 +85,13 @@ TEST_F(ProfileNameAgainstServer, ARefusedNameLeavesTheHeaderAndSaysWhy)
     shell::AccountModel chip(&c);
     settings::ProfileModel profile(&c);
     const QString before = chip.displayName();
-    QSignalSpy toasts(&profile, &settings::ProfileModel::toast);
+    QSignalSpy failed(&profile, &settings::ProfileModel::failed);
     server().script({{"path", "/api/phone/profile"}, {"method", "POST"}, {"status", 400},
         {"json", QJsonObject{{"error", "That name is taken."}}}});
 
     profile.commitName(u"Someone Else"_s);
-    KIVO_WAIT_EQ(toasts.size(), 1);
-    EXPECT_EQ(toasts[0][0].toString(), u"That name is taken."_s);
-    EXPECT_EQ(toasts[0][1].toMap().value("error"), true);
+    KIVO_WAIT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed[0][0].toString(), u"That name is taken."_s);
     EXPECT_EQ(chip.displayName(), before);
     EXPECT_EQ(profile.displayName(), before);
     EXPECT_EQ(storedName(), before);

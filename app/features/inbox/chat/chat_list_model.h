@@ -55,7 +55,7 @@ Q_SIGNALS:
     // The Inbox header asked for a new conversation.
     void startAsked();
     // A row action failed with the server's message while this list lived.
-    void failed(const QString& message);
+    void failed(const QString& text);
 
 private:
     void refresh();

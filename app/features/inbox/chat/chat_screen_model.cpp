@@ -360,8 +360,10 @@ qint64 ChatScreenModel::send(const QString& raw)
         if (!self)
             return;
         self->m_sending = false;
-        if (!failure.isEmpty())
-            Q_EMIT self->sendFailed(failure, text);
+        if (!failure.isEmpty()) {
+            Q_EMIT self->failed(failure);
+            Q_EMIT self->unsent(text);
+        }
         self->rebuild();
     });
     if (!local) {

@@ -146,10 +146,11 @@ Q_SIGNALS:
     void changed();
     void viewingChanged();
     void draftChanged();
-    // A send failed: the message is shown as not delivered; `text` goes back into a blank composer.
-    void sendFailed(const QString& message, const QString& text);
-    // A jump failed.
-    void failed(const QString& message);
+    // A send, a search or a jump failed: the server's message, for an error toast.
+    void failed(const QString& text);
+    // A send failed (after `failed`): the message is shown as not delivered, and its text goes
+    // back into a blank composer.
+    void unsent(const QString& text);
     // The view should put this row between the header and the composer (it is lit).
     void jumped(qint64 key);
 

@@ -67,7 +67,7 @@ public:
 Q_SIGNALS:
     void changed();
     // A search failed with this message (its results are empty).
-    void failed(const QString& message);
+    void failed(const QString& text);
 
 private:
     void ask(const QString& query);

@@ -47,7 +47,7 @@ Q_SIGNALS:
     void prepared();
     // "people", "choice" or "sms".
     void step(const QString& kind);
-    void failed(const QString& message);
+    void failed(const QString& text);
     // The server made the conversation; the list opens it once it holds it.
     void started(const QString& id);
 

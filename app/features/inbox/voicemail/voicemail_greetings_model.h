@@ -34,7 +34,7 @@ public:
 
 Q_SIGNALS:
     void changed();
-    void failed(const QString& message);
+    void failed(const QString& text);
 
 private:
     struct Row {

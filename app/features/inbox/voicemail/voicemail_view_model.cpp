@@ -329,7 +329,7 @@ void VoiceListModel::run(const QString& id, const QString& action)
         message(*it);
     } else if (action == actionName(VoiceAction::copyId)) {
         copyId(id);
-        emit toast(m_feedback ? u"Feedback ID copied"_s : u"Voicemail ID copied"_s);
+        emit toast(m_feedback ? u"Feedback ID copied"_s : u"Voicemail ID copied"_s, {});
     } else if (action == actionName(VoiceAction::fullSize)) {
         emit fullSizeAsked(id);
     } else if (action == actionName(VoiceAction::toggleHeard)) {

@@ -88,9 +88,9 @@ Q_SIGNALS:
     void changed();
     void playbackChanged();
     // An action failed with the server's message while this list lived.
-    void failed(const QString& message);
-    // A done toast (English).
-    void toast(const QString& message);
+    void failed(const QString& text);
+    // What an action came to otherwise (English), with the toast's kind for KivoKit.showToast ({}).
+    void toast(const QString& text, const QVariantMap& kind);
     // The card's recording in the full player.
     void fullSizeAsked(const QString& id);
     // The caller can be texted from several channels: [{label, icon, value (the channel id)}].
