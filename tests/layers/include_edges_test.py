@@ -49,6 +49,12 @@ ALLOWED = {
     "features/directory": VIEWS | {"features/calls"},
     # The Calls settings list and pick the media engine's audio devices.
     "features/settings": VIEWS | {"features/calls", "core/sip/media"},
+    # The parts of the call history: the Calls list and the caller build on the rooms, and all
+    # three on what the history shares at its top, never the other way.
+    "features/history/rooms": VIEWS | {"features/calls", "core/recording", "features/history"},
+    "features/history/list": VIEWS | {"features/calls", "core/recording", "features/history", "features/history/rooms"},
+    "features/history/caller": VIEWS | {"features/calls", "core/recording", "features/history",
+                                        "features/history/rooms"},
     "root": VIEWS | {"core/channel", "core/recording", "features/onboarding", "features/calls", "features/call_screen",
                      "features/shell", "features/shell/liquid_tabs", "features/history",
                      "features/inbox", "features/directory", "features/settings"},

@@ -7,7 +7,7 @@
 #include "core/data/data_providers.h"
 #include "core/data/history_providers.h"
 #include "core/platform/device_contacts.h"
-#include "features/history/recents_model.h"
+#include "features/history/list/recents_model.h"
 #include "resident_memory.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // What one rebuild of the Calls list costs over N loaded calls: every call prepared (key,
 // digits, name, local day), filtered, grouped by day with repeats merged and rooms folded;
 // and the counts the filter menu shows for its five kinds.
-#include "features/history/call_filter.h"
-#include "features/history/recents_entries.h"
+#include "features/history/list/call_filter.h"
+#include "features/history/list/recents_entries.h"
 #include "call_history.h"
 
 #include <QMap>

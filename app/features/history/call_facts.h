@@ -12,10 +12,14 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
 
 namespace kivo::history {
+
+// The translation the views' English words go through (l10n::tr in the app, a table in tests).
+using Translate = std::function<QString(const QString&)>;
 
 // Code and dial string of every named phone code, both mapped to the name (English; the
 // views translate). A later code wins a shared key.

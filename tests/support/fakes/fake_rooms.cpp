@@ -1,7 +1,7 @@
 #include "fake_rooms.h"
 
 #include "core/data/data_providers.h"
-#include "features/history/transcript_provider.h"
+#include "features/history/rooms/transcript_provider.h"
 
 #include <QDateTime>
 #include <QJsonArray>
