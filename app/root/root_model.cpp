@@ -15,34 +15,33 @@ RootModel::RootModel(QObject* parent)
 }
 
 RootModel::RootModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
-    m_subs.push_back(m_container->listen(sessionPhaseProvider, [this](const SessionPhase& p) {
+    listen(sessionPhaseProvider, [this](const SessionPhase& p) {
         m_phase = p;
         update();
-    }, true));
-    m_subs.push_back(m_container->listen(call_ui::desktopModeProvider, [this](const call_ui::DesktopMode& m) {
+    }, true);
+    listen(call_ui::desktopModeProvider, [this](const call_ui::DesktopMode& m) {
         m_mode = m;
         update();
-    }, true));
+    }, true);
     // The organisation's accent colour of the signed-in profile colours the themes.
-    m_subs.push_back(m_container->listen(session::sessionProvider, [this](const session::SessionState& s) {
+    listen(session::sessionProvider, [this](const session::SessionState& s) {
         std::optional<QString> accent;
         if (const auto* current = s.settled(); current && *current && (*current)->profile)
             accent = (*current)->profile->accentColor;
         m_container->notifier(theme::organizationAccentProvider).setText(accent);
-    }, true));
-    m_subs.push_back(m_container->listen(interfaceKeyProvider, [this](const InterfaceKey& k) {
+    }, true);
+    listen(interfaceKeyProvider, [this](const InterfaceKey& k) {
         if (k == m_key)
             return;
         m_key = k;
         // Window tests follow the language and the direction by this line.
         qCDebug(rootLog).noquote() << "interface" << k.language << k.digits << (k.rtl ? "right to left" : "left to right");
         Q_EMIT interfaceChanged();
-    }, true));
+    }, true);
 }
 
 void RootModel::update()

@@ -3,13 +3,14 @@
 // text direction. While signed in it keeps the app-wide providers alive.
 #include "core/theme/text_style.h"
 #include "root_state.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 namespace kivo::root {
 
-class RootModel : public QObject {
+class RootModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString screen READ screen NOTIFY screenChanged)
@@ -39,12 +40,10 @@ Q_SIGNALS:
 private:
     void update();
 
-    state::Container* m_container;
     RootScreen m_screen = RootScreen::loading;
     InterfaceKey m_key;
     SessionPhase m_phase = SessionPhase::loading;
     call_ui::DesktopMode m_mode = call_ui::DesktopMode::full;
-    std::vector<state::Subscription> m_subs;
     std::vector<state::Subscription> m_appWide;
 };
 

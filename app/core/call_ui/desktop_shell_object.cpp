@@ -10,12 +10,11 @@ DesktopShellObject::DesktopShellObject(QObject* parent)
 }
 
 DesktopShellObject::DesktopShellObject(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
-    m_mode = m_container->listen(desktopModeProvider, [this](const DesktopMode& mode) {
+    listen(desktopModeProvider, [this](const DesktopMode& mode) {
         const bool banner = mode == DesktopMode::incomingBanner;
         if (std::exchange(m_banner, banner) != banner)
             Q_EMIT modeChanged();

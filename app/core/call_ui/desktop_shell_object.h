@@ -5,7 +5,7 @@
 //   DesktopShell.fitBanner(content.implicitHeight)   // the banner view, after each layout
 //   DesktopShell.openFromBanner()                    // the banner's open action
 //   DesktopShell.hideToTray(); DesktopShell.quit()   // Close Window, Quit
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -13,7 +13,7 @@
 
 namespace kivo::call_ui {
 
-class DesktopShellObject : public QObject {
+class DesktopShellObject : public state::ViewModel {
     Q_OBJECT
     QML_NAMED_ELEMENT(DesktopShell)
     QML_SINGLETON
@@ -41,8 +41,6 @@ Q_SIGNALS:
     void modeChanged();
 
 private:
-    state::Container* m_container;
-    state::Subscription m_mode;
     bool m_banner = false;
 };
 

@@ -12,23 +12,22 @@ NavigationObject::NavigationObject(QObject* parent)
 }
 
 NavigationObject::NavigationObject(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
-    m_subs.push_back(m_container->listen(sectionProvider, [this](const AppSection& s) {
+    listen(sectionProvider, [this](const AppSection& s) {
         m_section = int(s);
         Q_EMIT sectionChanged();
-    }, true));
-    m_subs.push_back(m_container->listen(callMinimizedProvider, [this](const bool& on) {
+    }, true);
+    listen(callMinimizedProvider, [this](const bool& on) {
         m_minimized = on;
         Q_EMIT callMinimizedChanged();
-    }, true));
-    m_subs.push_back(m_container->listen(searchRequestProvider, [this](const int& n) {
+    }, true);
+    listen(searchRequestProvider, [this](const int& n) {
         m_search = n;
         Q_EMIT searchRequested();
-    }, true));
+    }, true);
     connect(m_container->read(dialerInputProvider).get(), &DialerInput::input, this, &NavigationObject::dialInput);
     connect(m_container->read(callKeypadInputProvider).get(), &DialerInput::input, this,
         &NavigationObject::callKeypadInput);

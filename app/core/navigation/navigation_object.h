@@ -6,7 +6,7 @@
 //   Navigation.dial("5")                             // type-to-dial; the dial pad hears onDialInput
 //                                                    // (a call's keypad hears onCallKeypadInput)
 //   Navigation.reloadSection(AppSection.Recents, function(error) { refreshing = false })
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 #include "navigation.h"
 
 #include <QJSValue>
@@ -24,7 +24,7 @@ enum Value { Keypad, Recents, Contacts, Voicemail, Settings };
 Q_ENUM_NS(Value)
 } // namespace AppSectionQml
 
-class NavigationObject : public QObject {
+class NavigationObject : public state::ViewModel {
     Q_OBJECT
     QML_NAMED_ELEMENT(Navigation)
     QML_SINGLETON
@@ -63,11 +63,9 @@ Q_SIGNALS:
     void dialerFocusRequested();
 
 private:
-    state::Container* m_container;
     int m_section = int(AppSection::recents);
     bool m_minimized = false;
     int m_search = 0;
-    std::vector<state::Subscription> m_subs;
 };
 
 } // namespace kivo::navigation

@@ -44,12 +44,11 @@ RecordingPlayerModel::RecordingPlayerModel(QObject* parent)
 }
 
 RecordingPlayerModel::RecordingPlayerModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
-    m_engineSub = m_container->listen(recordingPlaybackProvider, [this](const Playback&) { refresh(); });
+    listen(recordingPlaybackProvider, [this](const Playback&) { refresh(); });
 }
 
 RecordingPlayerModel::~RecordingPlayerModel()

@@ -8,6 +8,7 @@
 #include "recording_playback.h"
 #include "recording_rules.h"
 #include "recording_wave.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -35,7 +36,7 @@ PlayerView playerView(const Playback& engine, const api::CallRecord& call, std::
 // The time label: "-" and what is left while playing or once past the start, else the length.
 QString remainingText(const PlayerView& v);
 
-class RecordingPlayerModel : public QObject {
+class RecordingPlayerModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The call (recording_call.h): the record a view was given, or a map of its fields.
@@ -140,7 +141,6 @@ private:
     const QList<double>* peaks(const QString& channel) const;
     RecordingPlayback& engine() const;
 
-    state::Container* m_container;
     QVariant m_callValue;
     api::CallRecord m_call;
     QString m_title;
@@ -152,7 +152,6 @@ private:
     PlayerView m_view;
     WavePeaks m_peaks;
     QList<double> m_placeholder;
-    state::Subscription m_engineSub;
     state::Subscription m_waveSub;
 };
 

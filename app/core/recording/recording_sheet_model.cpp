@@ -9,17 +9,6 @@
 
 namespace kivo::recording {
 
-RecordingSheetModel::RecordingSheetModel(QObject* parent)
-    : RecordingSheetModel(state::Container::app(), parent)
-{
-}
-
-RecordingSheetModel::RecordingSheetModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
-{
-}
-
 void RecordingSheetModel::setCall(const QVariant& call)
 {
     m_value = call;

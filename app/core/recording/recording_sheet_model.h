@@ -6,7 +6,7 @@
 //   RecordingSheetModel { id: sheet; call: content.call }
 //   KivoText { text: sheet.details }
 #include "core/api/call_record.h"
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QVariant>
@@ -14,7 +14,7 @@
 
 namespace kivo::recording {
 
-class RecordingSheetModel : public QObject {
+class RecordingSheetModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant call READ call WRITE setCall NOTIFY changed)
@@ -26,8 +26,8 @@ class RecordingSheetModel : public QObject {
     // Only calls of the history (without an audio path of their own) offer their ID.
     Q_PROPERTY(QString callId READ callId NOTIFY changed)
 public:
-    explicit RecordingSheetModel(QObject* parent = nullptr);
-    RecordingSheetModel(state::Container* container, QObject* parent = nullptr);
+    // QML makes it with the app's container; tests and the gallery hand their own.
+    using ViewModel::ViewModel;
 
     QVariant call() const { return m_value; }
     void setCall(const QVariant& call);
@@ -46,7 +46,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    state::Container* m_container;
     QVariant m_value;
     api::CallRecord m_call;
 };

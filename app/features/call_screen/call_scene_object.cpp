@@ -7,13 +7,12 @@
 namespace kivo::call_screen {
 
 CallSceneObject::CallSceneObject(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
     m_clock = m_container->read(state::clockProvider);
-    m_sub = m_container->listen(callViewsProvider, [this](const CallViews& v) {
+    listen(callViewsProvider, [this](const CallViews& v) {
         const std::optional<sip::CallInfo> previous = m_views.current;
         const bool hadCall = hasCall();
         m_views = v;

@@ -5,7 +5,7 @@
 #include "call_ops.h"
 #include "core/sip/sip_service.h"
 #include "core/state/clock.h"
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -14,7 +14,7 @@
 
 namespace kivo::call_screen {
 
-class CallSceneObject : public QObject {
+class CallSceneObject : public state::ViewModel {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(bool hasCall READ hasCall NOTIFY changed)
@@ -96,7 +96,6 @@ protected:
     const sip::CallInfo& call() const { return *m_views.current; }
     const CallViews& views() const { return m_views; }
     QDateTime now() const;
-    state::Container* container() const { return m_container; }
     std::shared_ptr<sip::SipService> engine() const;
     // Called with the call before and after every change, before `changed` is emitted.
     virtual void sync(const std::optional<sip::CallInfo>& previous) { Q_UNUSED(previous); }
@@ -105,10 +104,8 @@ protected:
 private:
     void scheduleTick();
 
-    state::Container* m_container;
     std::shared_ptr<state::Clock> m_clock;
     std::shared_ptr<state::Timer> m_tick;
-    state::Subscription m_sub;
     CallViews m_views;
     QString m_dismissWhenEnded;
 };

@@ -20,12 +20,12 @@ CallScreenModel::CallScreenModel(state::Container* container, QObject* parent)
     : CallSceneObject(container, parent)
 {
     if (container)
-        m_lookSub = container->listen(l10n::callLookProvider, [this](const l10n::CallLook& look) {
+        listen(l10n::callLookProvider, [this](const l10n::CallLook& look) {
             m_look = look;
             Q_EMIT lookChanged();
         }, true);
     if (container)
-        m_textingSub = container->listen(call_ui::textingProvider, [this](const call_ui::Texting&) { Q_EMIT textingChanged(); });
+        emitOnChange(call_ui::textingProvider, &CallScreenModel::textingChanged);
     connect(this, &CallSceneObject::changed, this, &CallScreenModel::lookChanged);
     // The caller, the directory or the session changes what can be offered.
     connect(this, &CallSceneObject::changed, this, &CallScreenModel::textingChanged);

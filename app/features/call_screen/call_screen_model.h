@@ -153,8 +153,6 @@ private:
     std::shared_ptr<state::Timer> m_stats;
     bool m_reading = false;
     l10n::CallLook m_look = l10n::CallLook::kivo;
-    state::Subscription m_lookSub;
-    state::Subscription m_textingSub;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

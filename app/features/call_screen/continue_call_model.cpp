@@ -12,20 +12,19 @@ ContinueCallModel::ContinueCallModel(QObject* parent)
 }
 
 ContinueCallModel::ContinueCallModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
-    m_subs.push_back(m_container->listen(continuableCallProvider, [this](const std::optional<ContinueOffer>& o) {
+    listen(continuableCallProvider, [this](const std::optional<ContinueOffer>& o) {
         m_offer = o;
         Q_EMIT changed();
         Q_EMIT tick();
-    }, true));
-    m_subs.push_back(m_container->listen(continueCallProvider, [this](const std::optional<QString>& id) {
+    }, true);
+    listen(continueCallProvider, [this](const std::optional<QString>& id) {
         m_moving = id;
         Q_EMIT changed();
-    }, true));
+    }, true);
     scheduleTick();
 }
 

@@ -3,6 +3,7 @@
 // long it has run (refreshed every second while shown) and the move under way.
 #include "continue_call.h"
 #include "core/state/clock.h"
+#include "core/state/view_model.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -10,7 +11,7 @@
 
 namespace kivo::call_screen {
 
-class ContinueCallModel : public QObject {
+class ContinueCallModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool offered READ offered NOTIFY changed)
@@ -43,10 +44,8 @@ Q_SIGNALS:
 private:
     void scheduleTick();
 
-    state::Container* m_container;
     std::optional<ContinueOffer> m_offer;
     std::optional<QString> m_moving;
-    std::vector<state::Subscription> m_subs;
     std::shared_ptr<state::Timer> m_tick;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -42,8 +42,7 @@ DialPadModel::DialPadModel(QObject* parent)
 }
 
 DialPadModel::DialPadModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
     , m_controller(std::make_shared<DialController>())
     , m_clock(container ? container->read(state::clockProvider) : state::systemClock())
 {

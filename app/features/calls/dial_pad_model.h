@@ -4,7 +4,7 @@
 // pause, once per ID); the suggestion chips; and the call button's states and action. The view
 // only lays out and forwards presses.
 #include "core/state/clock.h"
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 #include "dial_source.h"
 
 #include <QHash>
@@ -22,7 +22,7 @@ struct PadSounds {
 };
 extern const state::Provider<PadSounds> padSoundsProvider;
 
-class DialPadModel : public QObject {
+class DialPadModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(kivo::calls::DialSource* source READ source WRITE setSource NOTIFY sourceChanged)
@@ -114,7 +114,6 @@ private:
     void playKey(const QString& key);
     void playDelete();
 
-    state::Container* m_container;
     QPointer<DialSource> m_source;
     std::shared_ptr<DialController> m_controller;
     std::shared_ptr<state::Clock> m_clock;

@@ -13,15 +13,14 @@ LinePickerModel::LinePickerModel(QObject* parent)
 }
 
 LinePickerModel::LinePickerModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
     auto again = [this](const auto&) { rebuild(); };
-    m_subs.push_back(m_container->listen(session::linesProvider, again));
-    m_subs.push_back(m_container->listen(session::activeLineProvider, again));
-    m_subs.push_back(m_container->listen(sip::sipStatusProvider, again));
+    listen(session::linesProvider, again);
+    listen(session::activeLineProvider, again);
+    listen(sip::sipStatusProvider, again);
     rebuild();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The "From" pill of the phone panel: what it says, the state of the active line, and the rows
 // of its "Call from" sheet; a picked row becomes the active line.
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 #include "line_picker_rules.h"
 
 #include <QObject>
@@ -11,7 +11,7 @@
 
 namespace kivo::calls {
 
-class LinePickerModel : public QObject {
+class LinePickerModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
@@ -41,8 +41,6 @@ Q_SIGNALS:
 private:
     void rebuild();
 
-    state::Container* m_container;
-    std::vector<state::Subscription> m_subs;
     QList<session::LineState> m_lines;
     std::optional<session::Sender> m_active;
     std::optional<sip::SipStatus> m_status;

@@ -18,24 +18,24 @@ PhonePanelModel::PhonePanelModel(QObject* parent)
 
 PhonePanelModel::PhonePanelModel(state::Container* container, QObject* parent)
     : DialSource(parent)
-    , m_container(container)
+    , ContainerLink(container)
 {
     if (!m_container)
         return;
     auto again = [this](const auto&) { rebuild(); };
-    m_subs.push_back(m_container->listen(session::linesProvider, again));
-    m_subs.push_back(m_container->listen(session::activeLineProvider, again));
-    m_subs.push_back(m_container->listen(sip::sipStatusProvider, again));
-    m_subs.push_back(m_container->listen(data::directoryProvider, again));
-    m_subs.push_back(m_container->listen(data::historyProvider, again));
-    m_subs.push_back(m_container->listen(audio::dialHistoryProvider, again));
-    m_subs.push_back(m_container->listen(sip::currentCallProvider, [this](const std::optional<sip::CallInfo>& call) {
+    listen(session::linesProvider, again);
+    listen(session::activeLineProvider, again);
+    listen(sip::sipStatusProvider, again);
+    listen(data::directoryProvider, again);
+    listen(data::historyProvider, again);
+    listen(audio::dialHistoryProvider, again);
+    listen(sip::currentCallProvider, [this](const std::optional<sip::CallInfo>& call) {
         const QString id = call ? call->id() : QString();
         if (id == m_callId)
             return;
         m_callId = id;
         Q_EMIT callChanged();
-    }, true));
+    }, true);
     rebuild();
 }
 

@@ -3,7 +3,7 @@
 // directory and the loaded history, dialled numbers, the call-ID lookup, placing the call)
 // and whether a call is up. It holds no state of its own: every value is read again from the
 // providers whenever one of them changes.
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 #include "dial_source.h"
 #include "phone_rules.h"
 
@@ -11,7 +11,7 @@
 
 namespace kivo::calls {
 
-class PhonePanelModel : public DialSource {
+class PhonePanelModel : public DialSource, public state::ContainerLink {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool hasCall READ hasCall NOTIFY callChanged)
@@ -41,8 +41,6 @@ Q_SIGNALS:
 private:
     void rebuild();
 
-    state::Container* m_container;
-    std::vector<state::Subscription> m_subs;
     DialReadiness m_readiness;
     QStringList m_dialled;
     QList<api::Colleague> m_people;

@@ -25,13 +25,13 @@ DirectoryModel::DirectoryModel(QObject* parent)
 
 DirectoryModel::DirectoryModel(state::Container* container, QObject* parent)
     : QAbstractListModel(parent)
-    , m_container(container)
+    , ContainerLink(container)
 {
     if (!m_container)
         return;
     auto refresh = [this](const auto&) { update(); };
-    m_subs.push_back(m_container->listen(data::directoryProvider, refresh));
-    m_subs.push_back(m_container->listen(session::sessionProvider, refresh));
+    listen(data::directoryProvider, refresh);
+    listen(session::sessionProvider, refresh);
     update();
 }
 

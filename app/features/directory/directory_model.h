@@ -10,7 +10,7 @@
 //   people.menu("102")              // [{label, icon, action}]; people.run("102", action)
 #include "core/api/directory_models.h"
 #include "directory_rules.h"
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QAbstractListModel>
 #include <QJSValue>
@@ -21,7 +21,7 @@
 
 namespace kivo::directory {
 
-class DirectoryModel : public QAbstractListModel {
+class DirectoryModel : public QAbstractListModel, public state::ContainerLink {
     Q_OBJECT
     QML_ELEMENT
     // "loading" (first load), "failed" (no list yet), "empty" (no one to show), "list".
@@ -107,8 +107,6 @@ private:
     void refilter();
     const api::Colleague* listed(const QString& extension) const;
 
-    state::Container* m_container;
-    std::vector<state::Subscription> m_subs;
     QList<api::Colleague> m_people;
     QList<NameKeys> m_keys;
     QStringList m_own;

@@ -38,20 +38,19 @@ InboxModel::InboxModel(QObject* parent)
 }
 
 InboxModel::InboxModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
     auto again = [this](const auto&) { tell(); };
-    m_subs.push_back(m_container->listen(inboxStateProvider, again));
-    m_subs.push_back(m_container->listen(feedbackProvider, again));
-    m_subs.push_back(m_container->listen(unreadFeedbackProvider, again));
-    m_subs.push_back(m_container->listen(data::voicemailProvider, again));
-    m_subs.push_back(m_container->listen(data::unreadVoicemailProvider, again));
-    m_subs.push_back(m_container->listen(chatConversationsProvider, again));
-    m_subs.push_back(m_container->listen(unreadChatProvider, again));
-    m_subs.push_back(m_container->listen(chatLineFilterProvider, again));
+    listen(inboxStateProvider, again);
+    listen(feedbackProvider, again);
+    listen(unreadFeedbackProvider, again);
+    listen(data::voicemailProvider, again);
+    listen(data::unreadVoicemailProvider, again);
+    listen(chatConversationsProvider, again);
+    listen(unreadChatProvider, again);
+    listen(chatLineFilterProvider, again);
 }
 
 void InboxModel::tell()

@@ -8,7 +8,7 @@
 #include "features/inbox/chat/chat_data.h"
 #include "inbox_view_state.h"
 
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -17,7 +17,7 @@
 
 namespace kivo::inbox {
 
-class InboxModel : public QObject {
+class InboxModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // 0 chats, 1 voicemail, 2 feedback: the segment shown.
@@ -59,8 +59,6 @@ private:
     // Tells the view of a change; during one of our own reads, right after it.
     void tell();
 
-    state::Container* m_container = nullptr;
-    std::vector<state::Subscription> m_subs;
     // How many of our reads are under way: a count they build anew may change during them.
     mutable int m_reading = 0;
     bool m_tellPending = false;

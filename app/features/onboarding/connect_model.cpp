@@ -19,12 +19,11 @@ ConnectModel::ConnectModel(QObject* parent)
 }
 
 ConnectModel::ConnectModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
-    m_languageSub = m_container->listen(l10n::languageProvider, [this](const l10n::AppLanguage& l) {
+    listen(l10n::languageProvider, [this](const l10n::AppLanguage& l) {
         m_language = l10n::code(l);
         Q_EMIT languageChanged();
     }, true);
@@ -34,7 +33,7 @@ ConnectModel::ConnectModel(state::Container* container, QObject* parent)
 void ConnectModel::followSession()
 {
     // The server ended the last session: its address again, and why the user is here.
-    m_endSub = m_container->listen(session::sessionEndProvider, [this](const std::optional<session::SessionEnd>& end) {
+    listen(session::sessionEndProvider, [this](const std::optional<session::SessionEnd>& end) {
         if (!end)
             return;
         if (m_server.trimmed().isEmpty())
@@ -42,7 +41,7 @@ void ConnectModel::followSession()
         setError(sessionEndedText());
     }, true);
     // Restoring the saved session failed: why, and the offer to try again.
-    m_sessionSub = m_container->listen(session::sessionProvider, [this](const session::SessionState& s) {
+    listen(session::sessionProvider, [this](const session::SessionState& s) {
         if (s.isLoading())
             return;
         setCanRetry(s.hasError());

@@ -3,7 +3,7 @@
 // flag and the error line. It calls only the session controller (and the language controller
 // for the language toggle); when sign-in succeeds the root replaces the screen.
 #include "connect_rules.h"
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -11,7 +11,7 @@
 
 namespace kivo::onboarding {
 
-class ConnectModel : public QObject {
+class ConnectModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Mode mode READ mode NOTIFY modeChanged)
@@ -93,7 +93,6 @@ private:
     void finished(std::exception_ptr error);
     void followSession();
 
-    state::Container* m_container;
     Mode m_mode = Code;
     QString m_server, m_code, m_username, m_password;
     bool m_busy = false;
@@ -104,7 +103,6 @@ private:
     bool m_passwordShown = false;
     bool m_canRetry = false;
     QString m_language;
-    state::Subscription m_languageSub, m_sessionSub, m_endSub;
 };
 
 } // namespace kivo::onboarding

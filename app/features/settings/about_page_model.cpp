@@ -14,8 +14,7 @@ AboutPageModel::AboutPageModel(QObject* parent)
 }
 
 AboutPageModel::AboutPageModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;

@@ -4,7 +4,7 @@
 //
 //   AboutPageModel { id: about }
 //   SettingsSection { visible: about.loginKnown; SettingsRow { trailing: KivoSwitch { checked: about.openAtLogin } } }
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -12,7 +12,7 @@
 
 namespace kivo::settings {
 
-class AboutPageModel : public QObject {
+class AboutPageModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // False until the host has said whether Kivo starts at login.
@@ -43,7 +43,6 @@ Q_SIGNALS:
     void checked(const QString& message);
 
 private:
-    state::Container* m_container;
     std::optional<bool> m_atLogin;
     QString m_version;
     int m_generation = 0; // a newer switch drops the answer of an older one

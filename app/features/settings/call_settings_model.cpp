@@ -26,16 +26,14 @@ CallSettingsModel::CallSettingsModel(QObject* parent)
 }
 
 CallSettingsModel::CallSettingsModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
-    auto refresh = [this](const auto&) { Q_EMIT changed(); };
-    m_subs.push_back(m_container->listen(audio::soundSettingsProvider, refresh));
-    m_subs.push_back(m_container->listen(l10n::callLookProvider, refresh));
-    m_subs.push_back(m_container->listen(l10n::groupRepeatedCallsProvider, refresh));
-    m_subs.push_back(m_container->listen(audioChoicesProvider, refresh));
+    emitOnChange(audio::soundSettingsProvider, &CallSettingsModel::changed);
+    emitOnChange(l10n::callLookProvider, &CallSettingsModel::changed);
+    emitOnChange(l10n::groupRepeatedCallsProvider, &CallSettingsModel::changed);
+    emitOnChange(audioChoicesProvider, &CallSettingsModel::changed);
 
     QPointer<CallSettingsModel> self(this);
     m_container->read(audioDeviceAccessProvider).list([self](const QList<ListedDevice>& devices, const QString& error) {

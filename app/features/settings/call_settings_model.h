@@ -7,7 +7,7 @@
 //   CallSettingsModel { id: calls }
 //   SettingsSelect { options: calls.ringtoneOptions; selected: calls.ringtone; onPicked: v => calls.pickRingtone(v) }
 #include "call_settings.h"
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QVariant>
@@ -17,7 +17,7 @@
 
 namespace kivo::settings {
 
-class CallSettingsModel : public QObject {
+class CallSettingsModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList ringtoneOptions READ ringtoneOptions CONSTANT)
@@ -80,12 +80,10 @@ Q_SIGNALS:
     void changed();
 
 private:
-    state::Container* m_container;
     QList<ListedDevice> m_devices;
     QString m_error;
     std::optional<bool> m_isDefault;
     bool m_busy = false;
-    std::vector<state::Subscription> m_subs;
 };
 
 } // namespace kivo::settings

@@ -13,20 +13,19 @@ ConnectionPageModel::ConnectionPageModel(QObject* parent)
 }
 
 ConnectionPageModel::ConnectionPageModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     m_status = registrationText(sip::RegistrationStatus::unregistered);
     if (!m_container)
         return;
     auto refresh = [this](const auto&) { updateStatus(); };
-    m_subs.push_back(m_container->listen(sip::sipStatusProvider, refresh));
-    m_subs.push_back(m_container->listen(session::sessionProvider, refresh));
-    m_subs.push_back(m_container->listen(data::serverLinkProvider, refresh));
-    m_subs.push_back(m_container->listen(sip::sipLogProvider, [this](const QStringList& lines) {
+    listen(sip::sipStatusProvider, refresh);
+    listen(session::sessionProvider, refresh);
+    listen(data::serverLinkProvider, refresh);
+    listen(sip::sipLogProvider, [this](const QStringList& lines) {
         m_log = lines;
         Q_EMIT logChanged();
-    }));
+    });
     m_log = m_container->read(sip::sipLogProvider);
     updateStatus();
 }

@@ -5,7 +5,7 @@
 //
 //   ConnectionPageModel { id: connection }
 //   SettingsRow { title: "Status"; value: L10n.tr(connection.status); subtitle: connection.statusError }
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QStringList>
@@ -14,7 +14,7 @@
 
 namespace kivo::settings {
 
-class ConnectionPageModel : public QObject {
+class ConnectionPageModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
@@ -39,10 +39,8 @@ Q_SIGNALS:
 private:
     void updateStatus();
 
-    state::Container* m_container;
     QString m_status, m_error, m_server;
     QStringList m_log;
-    std::vector<state::Subscription> m_subs;
 };
 
 } // namespace kivo::settings

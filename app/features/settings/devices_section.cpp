@@ -43,14 +43,13 @@ DevicesModel::DevicesModel(QObject* parent)
 }
 
 DevicesModel::DevicesModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
     auto refresh = [this](const auto&) { update(); };
-    m_subs.push_back(m_container->listen(session::sessionProvider, refresh));
-    m_subs.push_back(m_container->listen(data::signedInDevicesProvider, refresh));
+    listen(session::sessionProvider, refresh);
+    listen(data::signedInDevicesProvider, refresh);
     connect(l10n::LocaleNotifier::instance(), &l10n::LocaleNotifier::changed, this, &DevicesModel::update);
     update();
 }

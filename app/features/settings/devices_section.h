@@ -6,7 +6,7 @@
 //   devices.others   // [{id, name, icon, share, kind, second, managed}]
 #include "core/api/account_models.h"
 #include "core/api/kivo_api.h"
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -15,7 +15,7 @@
 
 namespace kivo::settings {
 
-class DevicesModel : public QObject {
+class DevicesModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // False while signed out: the sections show nothing.
@@ -77,7 +77,6 @@ private:
     void run(std::function<void(api::KivoApi&, api::ApiCallback<api::SignedInDevices>)> request, const QString& busy,
         const QString& done);
 
-    state::Container* m_container;
     std::optional<api::SignedInDevices> m_list;
     bool m_signedIn = false;
     bool m_hasThis = true;
@@ -85,7 +84,6 @@ private:
     bool m_thisNamed = false;
     double m_thisShare = 0.7;
     QVariantList m_others;
-    std::vector<state::Subscription> m_subs;
 };
 
 } // namespace kivo::settings

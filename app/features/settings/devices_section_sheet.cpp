@@ -19,12 +19,11 @@ AddDeviceModel::AddDeviceModel(QObject* parent)
 }
 
 AddDeviceModel::AddDeviceModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
-    m_subs.push_back(m_container->listen(data::signedInDevicesProvider, [this](const auto&) { devicesChanged(); }));
+    listen(data::signedInDevicesProvider, [this](const auto&) { devicesChanged(); });
     fetch();
     tick();
 }

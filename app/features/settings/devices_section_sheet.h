@@ -6,7 +6,7 @@
 //   AddDeviceModel { knownIds: devices.knownIds(); onSignedIn: name => sheet.finish(name) }
 #include "core/api/account_models.h"
 #include "core/state/clock.h"
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QStringList>
@@ -16,7 +16,7 @@
 
 namespace kivo::settings {
 
-class AddDeviceModel : public QObject {
+class AddDeviceModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The devices signed in when the sheet opened.
@@ -58,14 +58,12 @@ private:
     void tick();
     void devicesChanged();
 
-    state::Container* m_container;
     QStringList m_known;
     std::optional<api::AddDeviceCode> m_code;
     std::optional<QString> m_error;
     quint64 m_generation = 0;
     bool m_closed = false;
     std::shared_ptr<state::Timer> m_ticker;
-    std::vector<state::Subscription> m_subs;
 };
 
 } // namespace kivo::settings

@@ -23,20 +23,18 @@ DisplaySettingsModel::DisplaySettingsModel(QObject* parent)
 }
 
 DisplaySettingsModel::DisplaySettingsModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
     m_holidayNow = platform::activeHoliday(m_container->read(state::clockProvider)->now()).has_value();
-    auto refresh = [this](const auto&) { Q_EMIT changed(); };
-    m_subs.push_back(m_container->listen(l10n::languageProvider, refresh));
-    m_subs.push_back(m_container->listen(l10n::digitsProvider, refresh));
-    m_subs.push_back(m_container->listen(l10n::keypadLatinProvider, refresh));
-    m_subs.push_back(m_container->listen(l10n::appIconProvider, refresh));
-    m_subs.push_back(m_container->listen(l10n::holidayIconsProvider, refresh));
-    m_subs.push_back(m_container->listen(l10n::liquidGlassProvider, refresh));
-    m_subs.push_back(m_container->listen(theme::systemAccentProvider, refresh));
+    emitOnChange(l10n::languageProvider, &DisplaySettingsModel::changed);
+    emitOnChange(l10n::digitsProvider, &DisplaySettingsModel::changed);
+    emitOnChange(l10n::keypadLatinProvider, &DisplaySettingsModel::changed);
+    emitOnChange(l10n::appIconProvider, &DisplaySettingsModel::changed);
+    emitOnChange(l10n::holidayIconsProvider, &DisplaySettingsModel::changed);
+    emitOnChange(l10n::liquidGlassProvider, &DisplaySettingsModel::changed);
+    emitOnChange(theme::systemAccentProvider, &DisplaySettingsModel::changed);
 }
 
 QVariantList DisplaySettingsModel::languageOptions() const { return choiceList(languageChoices()); }

@@ -6,7 +6,7 @@
 //   DisplaySettingsModel { id: display }
 //   SettingsSelect { options: display.languageOptions; selected: display.language; onPicked: v => display.pickLanguage(v) }
 #include "display_settings.h"
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QVariant>
@@ -15,7 +15,7 @@
 
 namespace kivo::settings {
 
-class DisplaySettingsModel : public QObject {
+class DisplaySettingsModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList languageOptions READ languageOptions CONSTANT)
@@ -71,9 +71,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    state::Container* m_container;
     bool m_holidayNow = false; // taken when the page is built
-    std::vector<state::Subscription> m_subs;
 };
 
 } // namespace kivo::settings

@@ -16,14 +16,13 @@ PhoneCodesModel::PhoneCodesModel(QObject* parent)
 }
 
 PhoneCodesModel::PhoneCodesModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
     auto refresh = [this](const auto&) { update(); };
-    m_subs.push_back(m_container->listen(data::phoneCodesProvider, refresh));
-    m_subs.push_back(m_container->listen(session::linesProvider, refresh));
+    listen(data::phoneCodesProvider, refresh);
+    listen(session::linesProvider, refresh);
     // The tag carries the translated word for "number" and localised digits.
     connect(l10n::LocaleNotifier::instance(), &l10n::LocaleNotifier::changed, this, &PhoneCodesModel::update);
     update();

@@ -4,7 +4,7 @@
 //   PhoneCodesModel { id: codes }
 //   codes.codes   // [{code, title, subtitle, tag, dials}], title and subtitle English
 //   codes.dial("*72")
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -12,7 +12,7 @@
 
 namespace kivo::settings {
 
-class PhoneCodesModel : public QObject {
+class PhoneCodesModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList codes READ codes NOTIFY changed)
@@ -30,9 +30,7 @@ Q_SIGNALS:
 private:
     void update();
 
-    state::Container* m_container;
     QVariantList m_codes;
-    std::vector<state::Subscription> m_subs;
 };
 
 } // namespace kivo::settings

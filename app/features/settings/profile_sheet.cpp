@@ -32,14 +32,13 @@ ProfileModel::ProfileModel(QObject* parent)
 }
 
 ProfileModel::ProfileModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
     auto refresh = [this](const auto&) { update(); };
-    m_subs.push_back(m_container->listen(session::sessionProvider, refresh));
-    m_subs.push_back(m_container->listen(session::linesProvider, refresh));
+    listen(session::sessionProvider, refresh);
+    listen(session::linesProvider, refresh);
     update();
 }
 

@@ -5,7 +5,7 @@
 //
 //   ProfileModel { id: profile; onToast: (text, kind) => ...; onNameMoved: (now, before) => ... }
 //   profile.commitName(field.text); profile.usePhoto(fileUrl); profile.copyNumber("0215550")
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -15,7 +15,7 @@
 
 namespace kivo::settings {
 
-class ProfileModel : public QObject {
+class ProfileModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // False without a session or a profile: the block shows nothing.
@@ -63,13 +63,11 @@ private:
     void update();
     void run(std::function<void(std::function<void(std::exception_ptr)>)> action, const QString& done);
 
-    state::Container* m_container;
     bool m_shown = false;
     bool m_busy = false;
     QString m_displayName, m_username, m_organisation;
     int m_avatarVersion = 0;
     QVariantList m_sections;
-    std::vector<state::Subscription> m_subs;
 };
 
 } // namespace kivo::settings

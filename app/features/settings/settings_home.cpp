@@ -25,20 +25,19 @@ SettingsHomeModel::SettingsHomeModel(QObject* parent)
 }
 
 SettingsHomeModel::SettingsHomeModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
     auto refresh = [this](const auto&) { update(); };
-    m_subs.push_back(m_container->listen(session::sessionProvider, refresh));
-    m_subs.push_back(m_container->listen(sip::sipStatusProvider, refresh));
-    m_subs.push_back(m_container->listen(data::phoneCodesProvider, refresh));
-    m_subs.push_back(m_container->listen(greetingsListedProvider, refresh));
-    m_subs.push_back(m_container->listen(settingsPageRequestProvider, [this](const QString& page) {
+    listen(session::sessionProvider, refresh);
+    listen(sip::sipStatusProvider, refresh);
+    listen(data::phoneCodesProvider, refresh);
+    listen(greetingsListedProvider, refresh);
+    listen(settingsPageRequestProvider, [this](const QString& page) {
         m_requested = page;
         Q_EMIT requestedPageChanged();
-    }));
+    });
     m_requested = m_container->read(settingsPageRequestProvider);
     connect(l10n::LocaleNotifier::instance(), &l10n::LocaleNotifier::changed, this, &SettingsHomeModel::update);
     update();

@@ -5,7 +5,7 @@
 //   SettingsHomeModel { id: home }
 //   Repeater { model: home.pages  /* {id, title, icon, colour, badge} */ }
 //   onRequestedPageChanged: if (home.requestedPage !== "") open(home.takeRequest())
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -13,7 +13,7 @@
 
 namespace kivo::settings {
 
-class SettingsHomeModel : public QObject {
+class SettingsHomeModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
@@ -50,12 +50,10 @@ Q_SIGNALS:
 private:
     void update();
 
-    state::Container* m_container;
     bool m_signedIn = false;
     QString m_displayName, m_username, m_subtitle, m_requested;
     int m_avatarVersion = 0;
     QVariantList m_pages;
-    std::vector<state::Subscription> m_subs;
 };
 
 } // namespace kivo::settings

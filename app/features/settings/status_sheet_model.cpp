@@ -14,11 +14,10 @@ StatusSheetModel::StatusSheetModel(QObject* parent)
 }
 
 StatusSheetModel::StatusSheetModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (m_container)
-        m_subs.push_back(m_container->listen(data::ownStatusProvider, [this](const auto&) { Q_EMIT changed(); }));
+        emitOnChange(data::ownStatusProvider, &StatusSheetModel::changed);
 }
 
 api::OwnStatus StatusSheetModel::current() const

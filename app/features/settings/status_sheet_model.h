@@ -6,7 +6,7 @@
 //   StatusSheetModel { id: status; onFailed: message => KivoKit.showToast(view, message, {error: true}) }
 //   status.toggle("dnd"); status.choose(30)
 #include "core/api/endpoint_results.h"
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QColor>
 #include <QObject>
@@ -16,7 +16,7 @@
 
 namespace kivo::settings {
 
-class StatusSheetModel : public QObject {
+class StatusSheetModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString code READ code NOTIFY changed)
@@ -57,8 +57,6 @@ private:
     api::OwnStatus current() const;
     QDateTime now() const;
 
-    state::Container* m_container;
-    std::vector<state::Subscription> m_subs;
 };
 
 } // namespace kivo::settings

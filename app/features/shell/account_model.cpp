@@ -20,16 +20,15 @@ AccountModel::AccountModel(QObject* parent)
 }
 
 AccountModel::AccountModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
     auto refresh = [this](const auto&) { update(); };
-    m_subs.push_back(m_container->listen(session::sessionProvider, refresh));
-    m_subs.push_back(m_container->listen(sip::sipStatusProvider, refresh));
-    m_subs.push_back(m_container->listen(session::linesProvider, refresh));
-    m_subs.push_back(m_container->listen(data::ownStatusProvider, refresh));
+    listen(session::sessionProvider, refresh);
+    listen(sip::sipStatusProvider, refresh);
+    listen(session::linesProvider, refresh);
+    listen(data::ownStatusProvider, refresh);
     update();
 }
 

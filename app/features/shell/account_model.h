@@ -6,7 +6,7 @@
 //   KivoText { text: account.statusText; color: account.statusColour }
 //   account.choose(value)     // "statusSheet" when the view is to open the presence sheet
 #include "account_status.h"
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QColor>
 #include <QObject>
@@ -15,7 +15,7 @@
 
 namespace kivo::shell {
 
-class AccountModel : public QObject {
+class AccountModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
@@ -55,14 +55,12 @@ Q_SIGNALS:
 private:
     void update();
 
-    state::Container* m_container;
     bool m_signedIn = false;
     QString m_displayName, m_username;
     int m_avatarVersion = 0;
     StatusLine m_status;
     QColor m_me;
     QList<MenuEntry> m_menu;
-    std::vector<state::Subscription> m_subs;
 };
 
 } // namespace kivo::shell

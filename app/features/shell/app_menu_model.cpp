@@ -12,11 +12,10 @@ AppMenuModel::AppMenuModel(QObject* parent)
 }
 
 AppMenuModel::AppMenuModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (m_container)
-        m_call = m_container->listen(sip::currentCallProvider, [this](const auto&) { rebuild(); });
+        listen(sip::currentCallProvider, [this](const auto&) { rebuild(); });
     connect(l10n::LocaleNotifier::instance(), &l10n::LocaleNotifier::changed, this, &AppMenuModel::rebuild);
     rebuild();
     for (int m = 0; m < m_menus.size(); ++m) {

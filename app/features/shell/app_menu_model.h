@@ -9,7 +9,7 @@
 //   menuModel.trigger(menuIndex, itemIndex)
 #include "app_commands.h"
 
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -17,7 +17,7 @@
 
 namespace kivo::shell {
 
-class AppMenuModel : public QObject {
+class AppMenuModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList menus READ menus NOTIFY menusChanged)
@@ -39,8 +39,6 @@ Q_SIGNALS:
 private:
     void rebuild();
 
-    state::Container* m_container;
-    state::Subscription m_call;
     QList<Menu> m_menus;
     QVariantList m_shown;
     QVariantList m_keyed;

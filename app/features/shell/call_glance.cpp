@@ -47,12 +47,12 @@ CallGlance::CallGlance(QObject* parent)
 }
 
 CallGlance::CallGlance(state::Container* container, QObject* parent)
-    : QObject(parent)
+    : ViewModel(container, parent)
 {
     if (!container)
         return;
     m_call = container->read(sip::currentCallProvider);
-    m_sub = container->listen(sip::currentCallProvider, [this](const std::optional<sip::CallInfo>& call) {
+    listen(sip::currentCallProvider, [this](const std::optional<sip::CallInfo>& call) {
         m_call = call;
         Q_EMIT changed();
     });

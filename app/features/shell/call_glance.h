@@ -5,7 +5,7 @@
 //   CallGlance { id: call }
 //   KivoText { visible: call.up; text: L10n.tr(call.status) }
 #include "core/sip/call_info.h"
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QQuickItem>
@@ -19,7 +19,7 @@ QString callStatusText(const sip::CallInfo& call);
 // The other party's name when known, else their number.
 QString callTitle(const sip::CallInfo& call);
 
-class CallGlance : public QObject {
+class CallGlance : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool up READ up NOTIFY changed)
@@ -42,7 +42,6 @@ Q_SIGNALS:
 
 private:
     std::optional<sip::CallInfo> m_call;
-    state::Subscription m_sub;
 };
 
 } // namespace kivo::shell

@@ -26,27 +26,26 @@ HomeModel::HomeModel(QObject* parent)
 }
 
 HomeModel::HomeModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
     auto refresh = [this](const auto&) { update(); };
-    m_subs.push_back(m_container->listen(sectionProvider, refresh));
-    m_subs.push_back(m_container->listen(session::sessionProvider, refresh));
-    m_subs.push_back(m_container->listen(data::unseenMissedProvider, refresh));
-    m_subs.push_back(m_container->listen(data::unreadVoicemailProvider, refresh));
-    m_subs.push_back(m_container->listen(unreadFeedbackProvider, refresh));
-    m_subs.push_back(m_container->listen(unreadChatProvider, refresh));
-    m_subs.push_back(m_container->listen(playbackProvider, refresh));
-    m_subs.push_back(m_container->listen(callerPaneProvider, refresh));
-    m_subs.push_back(m_container->listen(callElsewhereProvider, refresh));
-    m_subs.push_back(m_container->listen(shellCallsProvider, [this](const ShellCalls& c) { onCalls(c); }));
-    m_subs.push_back(m_container->listen(searchRequestProvider, [this](const int&) { Q_EMIT searchRequested(); }));
-    m_subs.push_back(m_container->listen(navigation::uncoverRequestProvider, [this](const int&) {
+    listen(sectionProvider, refresh);
+    listen(session::sessionProvider, refresh);
+    listen(data::unseenMissedProvider, refresh);
+    listen(data::unreadVoicemailProvider, refresh);
+    listen(unreadFeedbackProvider, refresh);
+    listen(unreadChatProvider, refresh);
+    listen(playbackProvider, refresh);
+    listen(callerPaneProvider, refresh);
+    listen(callElsewhereProvider, refresh);
+    listen(shellCallsProvider, [this](const ShellCalls& c) { onCalls(c); });
+    emitOnChange(searchRequestProvider, &HomeModel::searchRequested);
+    listen(navigation::uncoverRequestProvider, [this](const int&) {
         m_container->notifier(callerPaneProvider).close();
         Q_EMIT uncover();
-    }));
+    });
     m_calls = m_container->read(shellCallsProvider);
     m_ringing = firstRingingId(m_calls.others);
     update();

@@ -3,7 +3,7 @@
 // the one shown, the badges, whether a call is up and when it takes the front, the narrow
 // layout's kept sections, settings panel, bottom bar and accessory, and the wide layout's
 // bottom fade. The views lay these out; they decide nothing themselves.
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 #include "home_rules.h"
 #include "home_sources.h"
 #include "now_playing.h"
@@ -16,7 +16,7 @@ namespace kivo::shell {
 
 using navigation::AppSection;
 
-class HomeModel : public QObject {
+class HomeModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The width available to the shell; the view sets it.
@@ -109,7 +109,6 @@ private:
     void setFolded(bool on);
     void scheduleMarkSeen();
 
-    state::Container* m_container;
     double m_width = 0;
     bool m_signedIn = false;
     bool m_account = false;
@@ -132,7 +131,6 @@ private:
     bool m_pendingFade = true;
     bool m_fadeScheduled = false;
     bool m_seenScheduled = false;
-    std::vector<state::Subscription> m_subs;
 };
 
 // For views outside the shell's own layout: the one width threshold (the headers' Me button),

@@ -8,12 +8,11 @@ PlaybackModel::PlaybackModel(QObject* parent)
 }
 
 PlaybackModel::PlaybackModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
-    m_sub = m_container->listen(playbackProvider, [this](const Playback& p) {
+    listen(playbackProvider, [this](const Playback& p) {
         m_p = p;
         Q_EMIT changed();
     }, true);

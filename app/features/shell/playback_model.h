@@ -3,7 +3,7 @@
 //
 //   PlaybackModel { id: playback }
 //   KivoText { text: "-" + L10n.formatDuration(playback.remaining) }
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 #include "now_playing.h"
 
 #include <QObject>
@@ -11,7 +11,7 @@
 
 namespace kivo::shell {
 
-class PlaybackModel : public QObject {
+class PlaybackModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
@@ -39,9 +39,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    state::Container* m_container;
     Playback m_p;
-    state::Subscription m_sub;
 };
 
 } // namespace kivo::shell

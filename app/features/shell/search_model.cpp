@@ -59,7 +59,7 @@ SearchModel::SearchModel(QObject* parent)
 }
 
 SearchModel::SearchModel(state::Container* container, QObject* parent)
-    : QObject(parent)
+    : ViewModel(container, parent)
 {
     if (!container)
         return;

@@ -6,6 +6,7 @@
 //   GlassSearchBar { onEdited: text => search.text = text }
 //   search.move(1); if (search.activate(search.highlighted)) page.close()
 #include "search_session.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -14,7 +15,7 @@
 
 namespace kivo::shell {
 
-class SearchModel : public QObject {
+class SearchModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)

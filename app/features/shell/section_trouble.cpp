@@ -46,17 +46,6 @@ std::optional<SectionList> sectionList(state::Container& c, AppSection section)
     return std::nullopt;
 }
 
-SectionTroubleModel::SectionTroubleModel(QObject* parent)
-    : SectionTroubleModel(state::Container::app(), parent)
-{
-}
-
-SectionTroubleModel::SectionTroubleModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
-{
-}
-
 void SectionTroubleModel::setSection(int section)
 {
     if (section == int(m_section) && !m_subs.empty())

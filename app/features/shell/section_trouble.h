@@ -8,7 +8,7 @@
 //   TroubleNotice { visible: trouble.shown; text: trouble.text; busy: trouble.busy; retry: () => trouble.retry() }
 #include "core/data/server_link.h"
 #include "core/navigation/navigation.h"
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QString>
@@ -30,7 +30,7 @@ std::optional<QString> troubleText(const data::ServerLink& server, const Section
 // The list behind a section (the one Refresh fetches); none for the keypad and the settings.
 std::optional<SectionList> sectionList(state::Container& container, navigation::AppSection section);
 
-class SectionTroubleModel : public QObject {
+class SectionTroubleModel : public state::ViewModel {
     Q_OBJECT
     QML_NAMED_ELEMENT(SectionTrouble)
     Q_PROPERTY(int section READ section WRITE setSection NOTIFY sectionChanged)
@@ -38,8 +38,8 @@ class SectionTroubleModel : public QObject {
     Q_PROPERTY(QString text READ text NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
 public:
-    explicit SectionTroubleModel(QObject* parent = nullptr);
-    explicit SectionTroubleModel(state::Container* container, QObject* parent = nullptr);
+    // QML makes it with the app's container; tests and the gallery hand their own.
+    using ViewModel::ViewModel;
 
     int section() const { return int(m_section); }
     void setSection(int section);
@@ -57,7 +57,6 @@ private:
     void follow();
     void update();
 
-    state::Container* m_container;
     navigation::AppSection m_section = navigation::AppSection::keypad;
     std::optional<QString> m_text;
     bool m_busy = false;

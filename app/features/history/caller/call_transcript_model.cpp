@@ -18,11 +18,10 @@ CallTranscriptModel::CallTranscriptModel(QObject* parent)
 }
 
 CallTranscriptModel::CallTranscriptModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (m_container)
-        m_engineSub = m_container->listen(recording::recordingPlaybackProvider, [this](const recording::Playback&) { Q_EMIT changed(); });
+        emitOnChange(recording::recordingPlaybackProvider, &CallTranscriptModel::changed);
 }
 
 CallTranscriptModel::~CallTranscriptModel() = default;

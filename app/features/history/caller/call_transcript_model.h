@@ -7,7 +7,7 @@
 //   CallTranscriptModel { id: talk; call: entry.record; name: page.name }
 //   TranscriptPanel { kind: "call"; transcriptId: talk.callId; voices: talk.voices; position: talk.position }
 #include "core/api/call_record.h"
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QVariant>
@@ -16,7 +16,7 @@
 
 namespace kivo::history {
 
-class CallTranscriptModel : public QObject {
+class CallTranscriptModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The call as the recording player takes it (recordingCallOf).
@@ -62,11 +62,9 @@ Q_SIGNALS:
     void changed();
 
 private:
-    state::Container* m_container;
     QVariant m_callValue;
     api::CallRecord m_call;
     QString m_name;
-    state::Subscription m_engineSub;
 };
 
 } // namespace kivo::history

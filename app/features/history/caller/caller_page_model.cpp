@@ -48,8 +48,7 @@ CallerPageModel::CallerPageModel(QObject* parent)
 }
 
 CallerPageModel::CallerPageModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
     , m_rows(std::make_unique<CallerHistoryRows>())
     , m_fill([this] { return m_showingHistory && m_more && !m_loadingPage && m_fill.endNear(); }, [this] { loadMore(); })
 {

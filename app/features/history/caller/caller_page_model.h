@@ -14,7 +14,7 @@
 #include "core/call_ui/texting.h"
 #include "features/history/caller_target.h"
 #include "features/history/view_fill.h"
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QColor>
 #include <QJSValue>
@@ -33,7 +33,7 @@ namespace kivo::history {
 // Gives up on reaching a call after this many pages.
 inline constexpr int callerPageLoads = 30;
 
-class CallerPageModel : public QObject {
+class CallerPageModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // A CallerTarget (from the pane), or empty: the page last asked for where no pane is mounted.
@@ -190,7 +190,6 @@ private:
     const api::CallRecord* listed(const QString& id) const;
     QDateTime now() const;
 
-    state::Container* m_container;
     std::optional<CallerTarget> m_target;
     std::vector<state::Subscription> m_subs;
     std::map<QString, state::Subscription> m_roomSubs;

@@ -13,12 +13,11 @@ CallerPagesModel::CallerPagesModel(QObject* parent)
 }
 
 CallerPagesModel::CallerPagesModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
-    m_requests = m_container->listen(callerPagesProvider, [this](const CallerPageRequest& request) {
+    listen(callerPagesProvider, [this](const CallerPageRequest& request) {
         if (!request.target)
             return;
         m_pages.insert(request.serial, *request.target);
@@ -26,7 +25,7 @@ CallerPagesModel::CallerPagesModel(state::Container* container, QObject* parent)
     });
     // Another section (a menu key, the bottom bar, a digit typed) takes the user away from the
     // caller; the page would otherwise cover the section they asked for.
-    m_section = m_container->listen(navigation::sectionProvider, [this](const navigation::AppSection&) {
+    listen(navigation::sectionProvider, [this](const navigation::AppSection&) {
         if (m_pages.isEmpty())
             return;
         qCDebug(historyLog) << "caller pages leave";

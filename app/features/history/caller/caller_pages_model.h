@@ -3,6 +3,7 @@
 // becomes a page over the window, above whatever it was chosen from. A page leaves when the
 // user goes to another section, so the window's section keys are never hidden behind one.
 #include "features/history/caller_target.h"
+#include "core/state/view_model.h"
 
 #include <QHash>
 #include <QObject>
@@ -10,7 +11,7 @@
 
 namespace kivo::history {
 
-class CallerPagesModel : public QObject {
+class CallerPagesModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
 public:
@@ -33,9 +34,6 @@ Q_SIGNALS:
     void leave();
 
 private:
-    state::Container* m_container;
-    state::Subscription m_requests;
-    state::Subscription m_section;
     QHash<int, CallerTarget> m_pages;
 };
 

@@ -12,13 +12,12 @@ CallerPaneModel::CallerPaneModel(QObject* parent)
 }
 
 CallerPaneModel::CallerPaneModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
     m_container->notifier(mountedCallerPanesProvider).add(1);
-    m_sub = m_container->listen(callerTargetProvider, [this](const std::optional<CallerTarget>& t) { follow(t); });
+    listen(callerTargetProvider, [this](const std::optional<CallerTarget>& t) { follow(t); });
     follow(m_container->read(callerTargetProvider));
 }
 

@@ -3,6 +3,7 @@
 // the pane can slide away with its content; counted as a mounted pane while it exists.
 #include "features/history/caller_target.h"
 #include "core/state/clock.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QVariant>
@@ -13,7 +14,7 @@ namespace kivo::history {
 
 inline constexpr std::chrono::milliseconds callerPaneHold{400};
 
-class CallerPaneModel : public QObject {
+class CallerPaneModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // A target is set: Escape closes the pane.
@@ -52,8 +53,6 @@ Q_SIGNALS:
 private:
     void follow(const std::optional<CallerTarget>& target);
 
-    state::Container* m_container;
-    state::Subscription m_sub;
     std::optional<CallerTarget> m_shown;
     std::shared_ptr<state::Timer> m_hold;
     bool m_open = false;

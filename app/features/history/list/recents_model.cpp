@@ -41,11 +41,11 @@ RecentsModel::RecentsModel(QObject* parent)
 
 RecentsModel::RecentsModel(state::Container* container, QObject* parent)
     : QAbstractListModel(parent)
-    , m_container(container)
+    , ContainerLink(container)
 {
     if (!m_container)
         return;
-    m_target = m_container->listen(callerTargetProvider, [this](const std::optional<CallerTarget>& target) {
+    listen(callerTargetProvider, [this](const std::optional<CallerTarget>& target) {
         m_selected = target && target->callId ? *target->callId : QString();
         if (rowCount() > 0)
             Q_EMIT dataChanged(index(0), index(rowCount() - 1));
@@ -53,7 +53,7 @@ RecentsModel::RecentsModel(state::Container* container, QObject* parent)
     });
     m_list = std::make_unique<RecentsList>(*m_container, [this] { rebuilt(); });
     // A room row is live while the room is in the list of running rooms.
-    m_rooms = m_container->listen(data::roomsProvider, [this](const auto&) { rebuilt(); });
+    listen(data::roomsProvider, [this](const auto&) { rebuilt(); });
     followRooms();
 }
 

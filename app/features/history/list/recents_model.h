@@ -1,7 +1,7 @@
 #pragma once
 // The Calls section for QML: one row per entry of the list (a call, a group of repeated calls,
 // a room), its states, the filter menu's options with their counts, and the rows' actions.
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 #include "features/history/caller_target.h"
 #include "recents_list.h"
 #include "features/history/rooms/room_rows.h"
@@ -14,7 +14,7 @@
 
 namespace kivo::history {
 
-class RecentsModel : public QAbstractListModel {
+class RecentsModel : public QAbstractListModel, public state::ContainerLink {
     Q_OBJECT
     QML_ELEMENT
     // 0 loading, 1 failed, 2 no calls, 3 no matching calls, 4 the list.
@@ -128,11 +128,8 @@ private:
     void toastFailure(const QString& failure);
     void followRooms();
 
-    state::Container* m_container;
     std::unique_ptr<RecentsList> m_list;
-    state::Subscription m_target;
     QString m_selected;
-    state::Subscription m_rooms;
     // The rooms whose rows know nobody from their calls follow the room itself.
     std::map<QString, state::Subscription> m_roomPeople;
 };

@@ -22,17 +22,6 @@ namespace {
 QString translated(const QString& english) { return l10n::tr(english); }
 } // namespace
 
-CallAgainModel::CallAgainModel(QObject* parent)
-    : CallAgainModel(state::Container::app(), parent)
-{
-}
-
-CallAgainModel::CallAgainModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
-{
-}
-
 void CallAgainModel::offer(const QString& roomId)
 {
     const auto api = m_container ? m_container->read(session::apiProvider) : nullptr;

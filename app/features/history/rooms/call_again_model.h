@@ -7,7 +7,7 @@
 //   CallAgainModel { onOffered: sheet => showSheet(sheet); onToast: text => showToast(text) }
 //   model.offer(roomId) ... model.ring(pickedNumbers)
 #include "core/api/room.h"
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QVariantMap>
@@ -16,12 +16,12 @@
 
 namespace kivo::history {
 
-class CallAgainModel : public QObject {
+class CallAgainModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
 public:
-    explicit CallAgainModel(QObject* parent = nullptr);
-    CallAgainModel(state::Container* container, QObject* parent = nullptr);
+    // QML makes it with the app's container; tests and the gallery hand their own.
+    using ViewModel::ViewModel;
 
     // Fetches the room and answers with offered, or failed with the failure. Signed out it
     // does nothing.
@@ -41,7 +41,6 @@ Q_SIGNALS:
     void toast(const QString& text, const QVariantMap& kind);
 
 private:
-    state::Container* m_container;
     std::optional<api::Room> m_room;
 };
 

@@ -25,13 +25,12 @@ RoomPageModel::RoomPageModel(QObject* parent)
 }
 
 RoomPageModel::RoomPageModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
-    m_directory = m_container->listen(data::directoryProvider, [this](const auto&) { Q_EMIT changed(); });
-    m_session = m_container->listen(session::sessionProvider, [this](const auto&) { Q_EMIT changed(); });
+    emitOnChange(data::directoryProvider, &RoomPageModel::changed);
+    emitOnChange(session::sessionProvider, &RoomPageModel::changed);
 }
 
 RoomPageModel::~RoomPageModel() = default;

@@ -3,7 +3,7 @@
 // faces and people) and joining it while it is live (calling its people again once it ended is
 // CallAgainModel's, shared with the Calls rows).
 #include "core/api/room.h"
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -12,7 +12,7 @@
 
 namespace kivo::history {
 
-class RoomPageModel : public QObject {
+class RoomPageModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY roomIdChanged)
@@ -67,10 +67,9 @@ private:
     std::optional<api::Room> room() const;
     QString nameOf(const api::RoomParticipant& p) const;
 
-    state::Container* m_container;
     QString m_roomId;
     QString m_givenTitle;
-    state::Subscription m_room, m_directory, m_session;
+    state::Subscription m_room;
 };
 
 // The call-again sheet's words for QML: its title and button from the picked names.

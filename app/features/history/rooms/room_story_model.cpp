@@ -15,17 +15,6 @@ namespace kivo::history {
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-RoomStoryModel::RoomStoryModel(QObject* parent)
-    : RoomStoryModel(state::Container::app(), parent)
-{
-}
-
-RoomStoryModel::RoomStoryModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
-{
-}
-
 RoomStoryModel::~RoomStoryModel() = default;
 
 void RoomStoryModel::setRoomId(const QString& id)

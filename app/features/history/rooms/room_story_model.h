@@ -3,7 +3,7 @@
 // talk shares, over the story's controller and the one recording engine.
 #include "room_story_controller.h"
 
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -12,7 +12,7 @@
 
 namespace kivo::history {
 
-class RoomStoryModel : public QObject {
+class RoomStoryModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY roomIdChanged)
@@ -41,8 +41,8 @@ class RoomStoryModel : public QObject {
     Q_PROPERTY(QString conversationTitle READ conversationTitle NOTIFY changed)
     Q_PROPERTY(QString partWhen READ partWhen NOTIFY changed)
 public:
-    explicit RoomStoryModel(QObject* parent = nullptr);
-    RoomStoryModel(state::Container* container, QObject* parent = nullptr);
+    // QML makes it with the app's container; tests and the gallery hand their own.
+    using ViewModel::ViewModel;
     ~RoomStoryModel() override;
 
     QString roomId() const { return m_roomId; }
@@ -94,7 +94,6 @@ Q_SIGNALS:
 private:
     void reload();
 
-    state::Container* m_container;
     QString m_roomId;
     std::unique_ptr<RoomStoryController> m_story;
     state::Subscription m_room, m_directory;

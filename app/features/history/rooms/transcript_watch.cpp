@@ -3,8 +3,7 @@
 namespace kivo::history {
 
 TranscriptWatch::TranscriptWatch(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
 }
 

@@ -2,6 +2,7 @@
 // The transcript a view shows, by its key (kind and id), for the views' QML models: the value
 // of transcriptProvider while the view lives, and a call each time it changes.
 #include "transcript_provider.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -9,7 +10,7 @@
 
 namespace kivo::history {
 
-class TranscriptWatch : public QObject {
+class TranscriptWatch : public state::ViewModel {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY keyChanged)
@@ -32,7 +33,6 @@ protected:
     // A new key or a new value of the transcript.
     virtual void transcriptChanged() = 0;
 
-    state::Container* m_container;
 
 private:
     void watch();

@@ -56,19 +56,18 @@ ChatListModel::ChatListModel(QObject* parent)
 }
 
 ChatListModel::ChatListModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
     auto again = [this](const auto&) { refresh(); };
-    m_subs.push_back(m_container->listen(chatConversationsProvider, again));
-    m_subs.push_back(m_container->listen(chatLineFilterProvider, again));
-    m_subs.push_back(m_container->listen(selectedChatProvider, again));
-    m_subs.push_back(m_container->listen(pendingChatProvider, again));
-    m_subs.push_back(m_container->listen(data::directoryProvider, again));
-    m_subs.push_back(m_container->listen(chatDraftsProvider, again));
-    m_subs.push_back(m_container->listen(newConversationRequestProvider, [this](const auto&) { emit startAsked(); }));
+    listen(chatConversationsProvider, again);
+    listen(chatLineFilterProvider, again);
+    listen(selectedChatProvider, again);
+    listen(pendingChatProvider, again);
+    listen(data::directoryProvider, again);
+    listen(chatDraftsProvider, again);
+    emitOnChange(newConversationRequestProvider, &ChatListModel::startAsked);
     refresh();
 }
 

@@ -8,7 +8,7 @@
 //   ListView { model: chats.rows }   // {id, title, preview, draft, when, unread, sms, ...}
 #include "chat_data.h"
 
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QJSValue>
 #include <QObject>
@@ -19,7 +19,7 @@
 
 namespace kivo::inbox {
 
-class ChatListModel : public QObject {
+class ChatListModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // "loading", "unavailable", "noChats", "nothingMatches" or "list".
@@ -61,8 +61,6 @@ private:
     void refresh();
     void openPending();
 
-    state::Container* m_container = nullptr;
-    std::vector<state::Subscription> m_subs;
     QString m_status = QStringLiteral("loading");
     QVariantList m_rows;
     QString m_selectedId;

@@ -12,14 +12,13 @@ ChatPaneModel::ChatPaneModel(QObject* parent)
 }
 
 ChatPaneModel::ChatPaneModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
     auto again = [this](const auto&) { refresh(); };
-    m_subs.push_back(m_container->listen(chatConversationsProvider, again));
-    m_subs.push_back(m_container->listen(selectedChatProvider, again));
+    listen(chatConversationsProvider, again);
+    listen(selectedChatProvider, again);
     refresh();
 }
 

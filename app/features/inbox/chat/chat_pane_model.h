@@ -6,7 +6,7 @@
 //   ChatPaneModel { id: pane }
 //   ChatScreen { conversationId: pane.keptId; onClose: () => pane.close() }   // x follows pane.open
 #include "core/state/clock.h"
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -19,7 +19,7 @@ namespace kivo::inbox {
 // How long the pane keeps the closed chat drawn: a little longer than its slide.
 inline constexpr std::chrono::milliseconds chatPaneForget{320};
 
-class ChatPaneModel : public QObject {
+class ChatPaneModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // A conversation is selected and the loaded list holds it.
@@ -43,8 +43,6 @@ Q_SIGNALS:
 private:
     void refresh();
 
-    state::Container* m_container = nullptr;
-    std::vector<state::Subscription> m_subs;
     bool m_open = false;
     QString m_kept;
     std::shared_ptr<state::Timer> m_forget;

@@ -48,8 +48,7 @@ ChatScreenModel::ChatScreenModel(QObject* parent)
 }
 
 ChatScreenModel::ChatScreenModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
     , m_openIn(container)
     , m_timeline(me())
 {
@@ -63,21 +62,21 @@ ChatScreenModel::ChatScreenModel(state::Container* container, QObject* parent)
     connect(m_search, &ChatSearchModel::failed, this, &ChatScreenModel::failed);
     if (!m_container)
         return;
-    m_subs.push_back(m_container->listen(chatDraftsProvider, [this](const auto&) { readDraft(); }));
+    listen(chatDraftsProvider, [this](const auto&) { readDraft(); });
     // Sends of this conversation, from this screen or from elsewhere, show as its own.
-    m_subs.push_back(m_container->listen(chatSendsProvider, [this](const QList<OutgoingText>& sends) { followSends(sends); }));
-    m_subs.push_back(m_container->listen(data::kivoTopicsProvider, [this](const data::TopicCounts& counts) {
+    listen(chatSendsProvider, [this](const QList<OutgoingText>& sends) { followSends(sends); });
+    listen(data::kivoTopicsProvider, [this](const data::TopicCounts& counts) {
         const int inbox = counts.value(QStringLiteral("inbox")), connected = counts.value(QStringLiteral("connected"));
         const bool news = inbox != m_inboxCount || connected != m_connectedCount;
         m_inboxCount = inbox;
         m_connectedCount = connected;
         if (news && !m_id.isEmpty())
             loadLatest();
-    }, true));
+    }, true);
     // The header comes from the conversation list the Inbox holds, and the people's pictures
     // and presence from the directory.
-    m_subs.push_back(m_container->listen(chatConversationsProvider, [this](const auto&) { followConversation(); }));
-    m_subs.push_back(m_container->listen(data::directoryProvider, [this](const auto&) { followDirectory(); }));
+    listen(chatConversationsProvider, [this](const auto&) { followConversation(); });
+    listen(data::directoryProvider, [this](const auto&) { followDirectory(); });
     followDirectory();
 }
 

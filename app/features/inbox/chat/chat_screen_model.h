@@ -11,7 +11,7 @@
 #include "chat_source.h"
 #include "chat_timeline.h"
 #include "chat_timeline_model.h"
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QHash>
 #include <QJSValue>
@@ -36,7 +36,7 @@ inline constexpr qreal bottomSlack = 8;
 // How long a message that a jump went to stays lit.
 inline constexpr std::chrono::milliseconds highlightTime{1600};
 
-class ChatScreenModel : public QObject {
+class ChatScreenModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString conversationId READ conversationId WRITE setConversationId NOTIFY conversationChanged)
@@ -172,10 +172,8 @@ private:
     void readDraft();
     void followSends(const QList<OutgoingText>& sends);
 
-    state::Container* m_container;
     // The container whose open chat this screen names, while it still exists.
     QPointer<state::Container> m_openIn;
-    std::vector<state::Subscription> m_subs;
     QString m_id;
     ChatConversation m_conversation;
     ColleagueMap m_colleagues;

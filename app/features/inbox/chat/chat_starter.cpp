@@ -26,17 +26,6 @@ QVariantList channelList(const QList<api::StartChannel>& channels)
 
 } // namespace
 
-ChatStarter::ChatStarter(QObject* parent)
-    : ChatStarter(state::Container::app(), parent)
-{
-}
-
-ChatStarter::ChatStarter(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
-{
-}
-
 void ChatStarter::begin()
 {
     if (!m_container)

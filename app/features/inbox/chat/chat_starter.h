@@ -6,7 +6,7 @@
 //
 //   ChatStarter { id: starter; onStep: kind => ...; onFailed: message => toast(message) }
 //   starter.begin(); starter.startChat(["reza"]); starter.startSms(channel, "0912 123 4567")
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QStringList>
@@ -15,7 +15,7 @@
 
 namespace kivo::inbox {
 
-class ChatStarter : public QObject {
+class ChatStarter : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // [{username, name, avatarVersion}]: the colleagues without a direct chat yet.
@@ -25,8 +25,8 @@ class ChatStarter : public QObject {
     // The channel the SMS sheet starts on.
     Q_PROPERTY(QString presetChannel READ presetChannel NOTIFY prepared)
 public:
-    explicit ChatStarter(QObject* parent = nullptr);
-    ChatStarter(state::Container* container, QObject* parent = nullptr);
+    // QML makes it with the app's container; tests and the gallery hand their own.
+    using ViewModel::ViewModel;
 
     QVariantList people() const { return m_people; }
     QVariantList channels() const { return m_channels; }
@@ -55,7 +55,6 @@ private:
     void offer(const QString& kind);
     void opened(const QString& id);
 
-    state::Container* m_container = nullptr;
     QVariantList m_people;
     QVariantList m_channels;
     QString m_preset;

@@ -14,15 +14,14 @@ VoicemailGreetingsModel::VoicemailGreetingsModel(QObject* parent)
 }
 
 VoicemailGreetingsModel::VoicemailGreetingsModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     if (!m_container)
         return;
     auto again = [this](const auto&) { refresh(); };
-    m_subs.push_back(m_container->listen(voicemailGreetingsProvider, again));
-    m_subs.push_back(m_container->listen(session::linesProvider, again));
-    m_subs.push_back(m_container->listen(audio::clipPlayerProvider, again));
+    listen(voicemailGreetingsProvider, again);
+    listen(session::linesProvider, again);
+    listen(audio::clipPlayerProvider, again);
     m_calls = std::make_unique<GreetingsCallWatch>(*m_container);
     refresh();
 }

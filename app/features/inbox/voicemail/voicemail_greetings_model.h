@@ -6,6 +6,7 @@
 //   VoicemailGreetingsModel { id: greetings }
 //   Repeater { model: greetings.rows }   // {key, title, subtitle, playable, current, loading, canRecord, canRemove}
 #include "voicemail_greetings_actions.h"
+#include "core/state/view_model.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -15,7 +16,7 @@
 
 namespace kivo::inbox {
 
-class VoicemailGreetingsModel : public QObject {
+class VoicemailGreetingsModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
@@ -44,8 +45,6 @@ private:
     void refresh();
     const Row* row(int index) const;
 
-    state::Container* m_container = nullptr;
-    std::vector<state::Subscription> m_subs;
     std::unique_ptr<GreetingsCallWatch> m_calls;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::vector<Row> m_items;

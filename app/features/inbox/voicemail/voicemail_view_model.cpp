@@ -92,8 +92,7 @@ VoiceListModel::VoiceListModel(QObject* parent)
 }
 
 VoiceListModel::VoiceListModel(state::Container* container, QObject* parent)
-    : QObject(parent)
-    , m_container(container)
+    : ViewModel(container, parent)
 {
     follow();
 }

@@ -10,7 +10,7 @@
 #include "voicemail_view_actions.h"
 #include "features/inbox/inbox_view_state.h"
 
-#include "core/state/container.h"
+#include "core/state/view_model.h"
 
 #include <QJSValue>
 #include <QObject>
@@ -22,7 +22,7 @@
 
 namespace kivo::inbox {
 
-class VoiceListModel : public QObject {
+class VoiceListModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // "voicemail" or "feedback".
@@ -107,7 +107,6 @@ private:
     VoiceClip clipOf(const Item& item) const;
     ActionHooks hooks();
 
-    state::Container* m_container = nullptr;
     bool m_feedback = false;
     std::vector<state::Subscription> m_subs;
     std::unique_ptr<ClipStartWatch> m_starts;
