@@ -50,7 +50,7 @@ void openAndScrollBack(benchmark::State& state)
         state.ResumeTiming();
 
         model.setConversationId(QStringLiteral("conv-1"));
-        until([&] { return !model.loading(); });
+        until([&] { return model.listState() == widgets::ListState::Rows; });
         int pages = 1;
         while (model.moreOlder()) {
             const auto before = model.rows()->rowCount();

@@ -20,7 +20,7 @@ Item {
         x: (parent.width - width) / 2
         y: body.headerHeight + (parent.height - body.headerHeight - height) / 2
         size: 40
-        visible: body.model.phase === "loading"
+        visible: body.model.listState === ListState.Loading
     }
 
     EmptyState {
@@ -29,7 +29,7 @@ Item {
         y: body.headerHeight + Math.max(0, (parent.height - body.headerHeight - body.bottomClearance - height) / 2)
         width: Math.min(parent.width - 48, 360)
         height: implicitHeight
-        visible: body.model.phase === "failed"
+        visible: body.model.listState === ListState.Failed
         icon: "../../Directory/icons/cloud-off"
         title: "Could not load contacts"
         text: body.model.failure
@@ -48,7 +48,7 @@ Item {
         y: body.headerHeight + Math.max(0, (parent.height - body.headerHeight - body.bottomClearance - height) / 2)
         width: Math.min(parent.width - 48, 360)
         height: implicitHeight
-        visible: body.model.phase === "empty"
+        visible: body.model.listState === ListState.Empty || body.model.listState === ListState.NoMatch
         icon: body.model.emptyIcon
         title: body.model.emptyTitle
         text: body.model.emptyText
@@ -57,7 +57,7 @@ Item {
     PullToRefresh {
         anchors.fill: parent
         topPadding: 4
-        visible: body.model.phase === "list"
+        visible: body.model.listState === ListState.Rows
         // The spinner turns until the directory is back.
         refresh: () => new Promise(resolve => body.model.refresh(resolve))
 

@@ -53,7 +53,8 @@ void DirectoryModel::update()
         m_people.clear();
     }
     m_keys = nameKeys(m_people);
-    m_phase = value.settled() ? QString() : value.hasError() ? QStringLiteral("failed") : QStringLiteral("loading");
+    m_loaded = value.settled() != nullptr;
+    m_failed = value.hasError();
     refilter();
 }
 
@@ -62,11 +63,10 @@ void DirectoryModel::refilter()
     beginResetModel();
     m_rows = visibleRows(m_people, m_keys, m_own, m_live, m_availableOnly, m_key);
     endResetModel();
-    if (m_phase.isEmpty() || m_phase == QLatin1String("empty") || m_phase == QLatin1String("list"))
-        m_phase = m_rows.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
     m_empty = {};
     m_searchable = !m_rows.isEmpty() || !visibleRows(m_people, m_keys, m_own, m_live, false, QString()).isEmpty();
-    if (m_phase == QLatin1String("empty"))
+    m_listState = widgets::listStateOf(m_loaded, m_failed, !m_searchable, m_rows.isEmpty());
+    if (m_listState == widgets::ListState::Empty || m_listState == widgets::ListState::NoMatch)
         m_empty = directory::emptyText(m_searchable, !m_key.isEmpty(), m_availableOnly && offersAvailableFilter(m_live));
     Q_EMIT changed();
 }

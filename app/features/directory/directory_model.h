@@ -11,6 +11,7 @@
 #include "core/api/directory_models.h"
 #include "directory_rules.h"
 #include "core/state/view_model.h"
+#include "core/widgets/list_state.h"
 
 #include <QAbstractListModel>
 #include <QJSValue>
@@ -24,8 +25,8 @@ namespace kivo::directory {
 class DirectoryModel : public QAbstractListModel, public state::ContainerLink {
     Q_OBJECT
     QML_ELEMENT
-    // "loading" (first load), "failed" (no list yet), "empty" (no one to show), "list".
-    Q_PROPERTY(QString phase READ phase NOTIFY changed)
+    // NoMatch: the search or the available filter hides everyone (`emptyText` says which).
+    Q_PROPERTY(kivo::widgets::ListState listState READ listState NOTIFY changed)
     Q_PROPERTY(QString failure READ failure NOTIFY changed)
     Q_PROPERTY(bool live READ live NOTIFY changed)
     Q_PROPERTY(bool offersAvailable READ offersAvailable NOTIFY changed)
@@ -57,7 +58,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    QString phase() const { return m_phase; }
+    widgets::ListState listState() const { return m_listState; }
     QString failure() const { return m_failure; }
     bool live() const { return m_live; }
     bool offersAvailable() const;
@@ -111,7 +112,9 @@ private:
     QList<NameKeys> m_keys;
     QStringList m_own;
     QList<int> m_rows;
-    QString m_phase = QStringLiteral("loading");
+    widgets::ListState m_listState = widgets::ListState::Loading;
+    bool m_loaded = false;
+    bool m_failed = false;
     QString m_failure;
     bool m_live = false;
     bool m_availableOnly = false;

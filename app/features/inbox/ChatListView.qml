@@ -34,22 +34,22 @@ Item {
         height: view.height
 
         AnimatedKivoMark {
-            visible: chats.status === "loading"
+            visible: chats.listState === ListState.Loading
             anchors.centerIn: parent
             size: 40
         }
 
         EmptyState {
             objectName: "chatListEmpty"
-            visible: chats.status !== "loading" && chats.status !== "list"
+            visible: chats.listState !== ListState.Loading && chats.listState !== ListState.Rows
             anchors.centerIn: parent
             width: Math.min(parent.width - 32, 360)
-            icon: chats.status === "unavailable" ? "globe" : chats.status === "nothingMatches" ? "filter" : "chat-bubble"
-            title: chats.status === "unavailable" ? "Chat is not available"
-                 : chats.status === "nothingMatches" ? "Nothing here yet" : "No chats yet"
-            text: chats.status === "unavailable" ? "This server does not support chat yet."
-                : chats.status === "nothingMatches" ? "No conversations match this filter." : "Start one with a colleague."
-            button: chats.status === "unavailable" ? retryButton : chats.status === "noChats" ? newChatButton : null
+            icon: chats.listState === ListState.Failed ? "globe" : chats.listState === ListState.NoMatch ? "filter" : "chat-bubble"
+            title: chats.listState === ListState.Failed ? "Chat is not available"
+                 : chats.listState === ListState.NoMatch ? "Nothing here yet" : "No chats yet"
+            text: chats.listState === ListState.Failed ? "This server does not support chat yet."
+                : chats.listState === ListState.NoMatch ? "No conversations match this filter." : "Start one with a colleague."
+            button: chats.listState === ListState.Failed ? retryButton : chats.listState === ListState.Empty ? newChatButton : null
             Component {
                 id: retryButton
                 SettingsButton { label: "Try again"; tap: () => chats.retry() }
@@ -61,7 +61,7 @@ Item {
         }
 
         PullToRefresh {
-            visible: chats.status === "list"
+            visible: chats.listState === ListState.Rows
             anchors.fill: parent
             topPadding: view.topPadding
             refresh: () => new Promise(resolve => chats.reload(resolve))

@@ -229,7 +229,7 @@ FocusScope {
         rightMargin: 16
         reuseItems: false
         cacheBuffer: 800
-        visible: !chat.loading && !chat.empty
+        visible: chat.listState === ListState.Rows
         delegate: MessageBubble {
             width: list.width - 32
             baseWidth: list.width - 32
@@ -281,7 +281,7 @@ FocusScope {
     NumberAnimation { id: hideTimes; target: screen; property: "reveal"; to: 0; duration: 260; easing.type: Easing.OutCubic }
 
     AnimatedKivoMark {
-        visible: chat.loading && chat.problem === ""
+        visible: chat.listState === ListState.Loading
         anchors.centerIn: parent
         size: 40
     }
@@ -289,7 +289,7 @@ FocusScope {
     // Nothing loaded yet and the server does not answer: why, and a way to ask again.
     EmptyState {
         objectName: "chatUnavailable"
-        visible: chat.loading && chat.problem !== ""
+        visible: chat.listState === ListState.Failed
         anchors.centerIn: parent
         width: Math.min(parent.width - 32, 360)
         icon: "globe"
@@ -303,7 +303,7 @@ FocusScope {
         id: problemLine
         objectName: "chatProblem"
         z: 2
-        visible: !chat.loading && chat.problem !== ""
+        visible: (chat.listState === ListState.Rows || chat.listState === ListState.Empty) && chat.problem !== ""
         x: 16
         y: screen.headerHeight
         width: parent.width - 32
@@ -338,7 +338,7 @@ FocusScope {
 
     EmptyState {
         objectName: "chatEmpty"
-        visible: chat.empty
+        visible: chat.listState === ListState.Empty
         anchors.centerIn: parent
         width: parent.width
         icon: "chat-bubble"

@@ -99,25 +99,25 @@ Item {
     }
 
     AnimatedKivoMark {
-        visible: listModel.status === "loading"
+        visible: listModel.listState === ListState.Loading
         anchors.centerIn: parent
         size: 40
     }
 
     EmptyState {
         objectName: "voiceListEmpty"
-        visible: listModel.status === "empty" || listModel.status === "noMatch" || listModel.status === "error"
+        visible: listModel.listState === ListState.Empty || listModel.listState === ListState.NoMatch || listModel.listState === ListState.Failed
         anchors.centerIn: parent
         width: Math.min(parent.width - 32, 360)
-        icon: listModel.status === "error" ? "globe" : listModel.status === "noMatch" ? "search" : listModel.kind === "feedback" ? "microphone" : "voicemail"
-        title: listModel.status === "error" ? (listModel.kind === "feedback" ? "Could not load feedback" : "Could not load voicemail")
-             : listModel.status === "noMatch" ? "No matching voicemail"
+        icon: listModel.listState === ListState.Failed ? "globe" : listModel.listState === ListState.NoMatch ? "search" : listModel.kind === "feedback" ? "microphone" : "voicemail"
+        title: listModel.listState === ListState.Failed ? (listModel.kind === "feedback" ? "Could not load feedback" : "Could not load voicemail")
+             : listModel.listState === ListState.NoMatch ? "No matching voicemail"
              : listModel.kind === "feedback" ? "No feedback" : "No voicemail"
-        text: listModel.status === "error" ? listModel.errorText
-            : listModel.status === "noMatch" ? "Try a different search or filter."
+        text: listModel.listState === ListState.Failed ? listModel.errorText
+            : listModel.listState === ListState.NoMatch ? "Try a different search or filter."
             : listModel.kind === "feedback" ? "Recordings left in your feedback boxes appear here."
             : "Messages left for your extension appear here."
-        button: listModel.status === "error" ? retryButton : null
+        button: listModel.listState === ListState.Failed ? retryButton : null
         Component {
             id: retryButton
             SettingsButton { label: "Try again"; tap: () => listModel.retry() }
@@ -125,7 +125,7 @@ Item {
     }
 
     PullToRefresh {
-        visible: listModel.status === "list"
+        visible: listModel.listState === ListState.Rows
         anchors.fill: parent
         topPadding: view.topPadding + above.height + 8
         refresh: () => new Promise(resolve => listModel.reload(resolve))

@@ -126,7 +126,7 @@ protected:
     {
         LocalServerTest::SetUp();
         f.signIn(server().address(), server().signIn());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == u"list"_s; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.listState() == widgets::ListState::Rows; }, 10000));
     }
     QStringList column(int role)
     {
@@ -155,7 +155,7 @@ TEST_F(DirectoryAgainstServer, ListsColleaguesAndFiltersTheAvailable)
     // The sample's colleagues are busy, in "do not disturb" (by hand), ringing and offline.
     model.setAvailableOnly(true);
     EXPECT_EQ(model.rowCount(), 0);
-    EXPECT_EQ(model.phase(), u"empty"_s);
+    EXPECT_EQ(model.listState(), widgets::ListState::NoMatch);
     EXPECT_EQ(model.emptyTitle(), u"No one is available"_s);
     EXPECT_TRUE(model.searchable()) << "the search field stays while the filter hides everyone";
     model.setAvailableOnly(false);
@@ -164,7 +164,7 @@ TEST_F(DirectoryAgainstServer, ListsColleaguesAndFiltersTheAvailable)
     model.setQuery(u"zzz"_s);
     EXPECT_EQ(model.emptyTitle(), u"No matches"_s);
     model.setQuery(u""_s);
-    EXPECT_EQ(model.phase(), u"list"_s);
+    EXPECT_EQ(model.listState(), widgets::ListState::Rows);
 }
 
 TEST_F(DirectoryAgainstServer, TheRowMenuActsOnTheListedColleague)
@@ -199,7 +199,7 @@ TEST_F(DirectoryAgainstServer, APullWaitsForTheDirectory)
     EXPECT_FALSE(done);
     KIVO_WAIT_FOR(done);
     EXPECT_FALSE(doneWhileLoading);
-    EXPECT_EQ(model.phase(), u"list"_s) << "the last list stays";
+    EXPECT_EQ(model.listState(), widgets::ListState::Rows) << "the last list stays";
 }
 
 TEST_F(DirectoryAgainstServer, AColleaguesStatusChangeUpdatesTheMarks)
@@ -221,13 +221,13 @@ TEST_F(DirectoryAgainstServer, AFailedFirstLoadShowsTheMessageAndAFailedReloadKe
     model.reload();
     f.c.flush();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !f.c.read(data::directoryProvider).isLoading(); }, 5000));
-    EXPECT_EQ(model.phase(), u"list"_s) << "the last list stays";
+    EXPECT_EQ(model.listState(), widgets::ListState::Rows) << "the last list stays";
     EXPECT_EQ(model.rowCount(), 4);
 
     ProviderFixture fresh;
     fresh.signIn(server().address(), server().signIn());
     DirectoryModel first(&fresh.c);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.phase() == u"failed"_s; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.listState() == widgets::ListState::Failed; }, 5000));
     EXPECT_EQ(first.failure(), u"Down."_s);
     EXPECT_FALSE(first.searchable()) << "nobody to search for";
 }

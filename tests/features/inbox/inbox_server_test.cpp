@@ -217,7 +217,7 @@ QStringList sideOf(const VoiceListModel& list, const QString& id, const char* si
 TEST_F(InboxServerTest, AVoicemailFromOutsideCanBeTextedFromItsCard)
 {
     VoiceListModel list(&f.c);
-    KIVO_WAIT_EQ(list.status(), u"list"_s);
+    KIVO_WAIT_EQ(list.listState(), widgets::ListState::Rows);
     EXPECT_EQ(sideOf(list, u"vm-1"_s, "leading"), (QStringList{u"callBack"_s, u"copyId"_s})) << "no SMS channel known yet";
     auto keepChats = f.c.listen(chatConversationsProvider, [](const auto&) {});
     KIVO_WAIT_FOR(sideOf(list, u"vm-1"_s, "leading").contains(u"message"_s));
@@ -243,7 +243,7 @@ TEST_F(InboxServerTest, PullingAListWaitsForItsReload)
     for (const char* kind : {"voicemail", "feedback"}) {
         VoiceListModel list(&f.c);
         list.setKind(QString::fromLatin1(kind));
-        KIVO_WAIT_EQ(list.status(), u"list"_s);
+        KIVO_WAIT_EQ(list.listState(), widgets::ListState::Rows);
         const QString path = kind == std::string_view("voicemail") ? u"/api/phone/voicemails"_s : u"/api/phone/feedback"_s;
         server().script({{"path", path}, {"method", "GET"}, {"delay", 0.3}, {"times", 1},
             {"json", kind == std::string_view("voicemail") ? QJsonValue(QJsonObject{{"voicemails", QJsonArray{}}})
@@ -252,7 +252,7 @@ TEST_F(InboxServerTest, PullingAListWaitsForItsReload)
         list.reload([&] { done = true; });
         EXPECT_FALSE(done) << kind;
         KIVO_WAIT_FOR(done);
-        EXPECT_EQ(list.status(), u"empty"_s) << kind << ": done once the new list is there";
+        EXPECT_EQ(list.listState(), widgets::ListState::Empty) << kind << ": done once the new list is there";
     }
 }
 

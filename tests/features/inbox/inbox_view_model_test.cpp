@@ -178,14 +178,14 @@ TEST(VoiceListModel, WhatTheListShows)
 {
     World w;
     VoiceListModel list(&w.c);
-    EXPECT_EQ(list.status(), u"loading"_s);
+    EXPECT_EQ(list.listState(), widgets::ListState::Loading);
 
     w.set(voicemailFeed, Voicemails::loading().failed(std::make_exception_ptr(api::KivoApiException(u"Server is down."_s))));
-    EXPECT_EQ(list.status(), u"error"_s);
+    EXPECT_EQ(list.listState(), widgets::ListState::Failed);
     EXPECT_EQ(list.errorText(), u"Server is down."_s);
 
     w.voicemails({});
-    EXPECT_EQ(list.status(), u"empty"_s);
+    EXPECT_EQ(list.listState(), widgets::ListState::Empty);
 
     const qint64 day = 86400;
     const qint64 now = QDateTime::currentSecsSinceEpoch();
@@ -197,7 +197,7 @@ TEST(VoiceListModel, WhatTheListShows)
         return v;
     };
     w.voicemails({at(now, "a", true), at(now - 1, "b", false), at(now - 3 * day, "c", false)});
-    EXPECT_EQ(list.status(), u"list"_s);
+    EXPECT_EQ(list.listState(), widgets::ListState::Rows);
     EXPECT_EQ(list.rows().size(), 5) << "two days, three cards";
 
     w.picks().setVoicemailNewOnly(true);
@@ -205,18 +205,18 @@ TEST(VoiceListModel, WhatTheListShows)
     EXPECT_EQ(list.rows().size(), 2);
     w.picks().setVoicemailMailbox(u"999"_s);
     w.c.flush();
-    EXPECT_EQ(list.status(), u"noMatch"_s);
+    EXPECT_EQ(list.listState(), widgets::ListState::NoMatch);
 
     // The search's voicemail is listed past the filters, and its place is known for the scroll.
     w.picks().openVoicemail(w.c, u"c"_s);
     w.c.flush();
-    EXPECT_EQ(list.status(), u"list"_s);
+    EXPECT_EQ(list.listState(), widgets::ListState::Rows);
     EXPECT_EQ(list.foundRow(), 1);
     EXPECT_EQ(list.foundOffset(), 44);
     list.flashDone();
     w.c.flush();
     EXPECT_EQ(list.foundRow(), -1);
-    EXPECT_EQ(list.status(), u"noMatch"_s);
+    EXPECT_EQ(list.listState(), widgets::ListState::NoMatch);
 
     w.picks().setVoicemailFocus(u"b"_s);
     w.c.flush();
@@ -233,17 +233,17 @@ TEST(VoiceListModel, FeedbackFailsOnEveryFailedLoadAndHasNoNoMatchState)
     VoiceListModel list(&w.c);
     list.setKind(u"feedback"_s);
     w.feedback(R"({"recordings": [{"id": "f1", "boxId": "b1", "boxName": "", "createdAt": 1}]})");
-    EXPECT_EQ(list.status(), u"list"_s);
+    EXPECT_EQ(list.listState(), widgets::ListState::Rows);
     EXPECT_EQ(list.rows().at(1).toMap().value(u"title"_s).toString(), QString()) << "the view titles it \"Feedback\"";
     EXPECT_EQ(list.rows().at(1).toMap().value(u"clipId"_s).toString(), u"fb-f1"_s);
 
     w.picks().setFeedbackBox(u"b2"_s);
     w.c.flush();
-    EXPECT_EQ(list.status(), u"empty"_s);
+    EXPECT_EQ(list.listState(), widgets::ListState::Empty);
 
     const auto loaded = w.c.read(feedbackFeed);
     w.set(feedbackFeed, loaded.failed(std::make_exception_ptr(api::KivoApiException(u"No."_s))));
-    EXPECT_EQ(list.status(), u"error"_s) << "even with a list loaded before";
+    EXPECT_EQ(list.listState(), widgets::ListState::Failed) << "even with a list loaded before";
 }
 
 // A greeting plays through the clip player: its failure shows above the voicemail list, and

@@ -9,6 +9,7 @@
 #include "core/session/session_providers.h"
 #include "core/sip/sip_providers.h"
 #include "fake_session.h"
+#include "unloaded_list.h"
 #include "features/shell/home_sources.h"
 #include "core/navigation/navigation.h"
 #include "features/shell/now_playing.h"
@@ -226,6 +227,10 @@ void useSearchData(state::Container& c, const QJsonObject& w)
             }));
     }
     c.overrideWith(data::voicemailProvider, settledWith(data::voicemailProvider.name(), voicemail));
+    // "unloaded": {"history": "loading" or "failed", "directory": ...}: lists not loaded yet.
+    const QJsonObject unloaded = w.value(QStringLiteral("unloaded")).toObject();
+    leaveUnloaded(c, data::historyProvider, unloaded.value(QStringLiteral("history")).toString());
+    leaveUnloaded(c, data::directoryProvider, unloaded.value(QStringLiteral("directory")).toString());
     c.overrideWith(data::phoneCodesProvider, settledWith(data::phoneCodesProvider.name(), QList<api::PhoneCode>{}));
     c.overrideWith(platform::deviceContactsProvider,
         settledWith(platform::deviceContactsProvider.name(), platform::DeviceContacts::empty()));

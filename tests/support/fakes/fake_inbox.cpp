@@ -10,6 +10,7 @@
 #include "features/inbox/inbox_view_state.h"
 #include "features/settings/settings_view.h"
 #include "features/inbox/voicemail/voicemail_greetings.h"
+#include "unloaded_list.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -98,6 +99,8 @@ void useFakeInbox(state::Container& c, const QJsonObject& given)
 
     if (w.contains(QStringLiteral("chats")))
         useFakeChats(c, w.value(QStringLiteral("chats")).toObject());
+    // "unloaded": {"voicemails": "loading" or "failed"}: the voicemail not loaded yet.
+    leaveUnloaded(c, data::voicemailProvider, w.value(QStringLiteral("unloaded")).toObject().value(QStringLiteral("voicemails")).toString());
 
     auto& state = c.notifier(inbox::inboxStateProvider);
     const QString segment = w.value(QStringLiteral("segment")).toString();

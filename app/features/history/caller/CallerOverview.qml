@@ -284,8 +284,8 @@ Flickable {
             wrapMode: Text.Wrap
             text: {
                 L10n.language
-                return overview.page.shown === 1 ? L10n.tr("Couldn't load the calls.")
-                     : overview.page.shown === 2 ? L10n.tr("No calls with this number yet.") : ""
+                return overview.page.listState === ListState.Failed ? L10n.tr("Couldn't load the calls.")
+                     : overview.page.listState === ListState.Empty ? L10n.tr("No calls with this number yet.") : ""
             }
             font: KivoTheme.bodyMedium.font
             color: KivoTheme.onSurfaceVariant

@@ -156,14 +156,10 @@ void CallerPageModel::rebuild()
         settledOf(m_container->read(data::phoneCodesProvider)), texting.canSendSms(),
         [](const api::Colleague& c) { return widgets::presenceText(widgets::Presence(int(c.presence)), c.lastSeenAt); });
 
-    if (!m_calls.isEmpty())
-        m_shown = 3;
-    else if (history.hasError())
-        m_shown = 1;
-    else if (!page || history.isLoading() || m_loadingPage)
-        m_shown = 0;
-    else
-        m_shown = 2;
+    // Older pages are fetched until this number's calls turn up: until then the page is loading,
+    // or failed when a fetch did.
+    const bool stillLooking = m_calls.isEmpty() && (history.isLoading() || m_loadingPage || history.hasError());
+    m_listState = widgets::listStateOf((page || !m_calls.isEmpty()) && !stillLooking, history.hasError(), m_calls.isEmpty());
 
     EntryContext context;
     const session::SessionProfile session = m_container->read(session::sessionProfileProvider);

@@ -15,6 +15,7 @@
 #include "features/history/caller_target.h"
 #include "features/history/view_fill.h"
 #include "core/state/view_model.h"
+#include "core/widgets/list_state.h"
 
 #include <QColor>
 #include <QJSValue>
@@ -57,8 +58,8 @@ class CallerPageModel : public state::ViewModel {
     Q_PROPERTY(QColor washFirst READ washFirst NOTIFY changed)
     Q_PROPERTY(QColor washSecond READ washSecond NOTIFY changed)
 
-    // 0 loading, 1 failed with no calls, 2 no calls, 3 the calls
-    Q_PROPERTY(int shown READ shown NOTIFY changed)
+    // Failed and Empty: no calls to show (the history failed, or holds none with this number).
+    Q_PROPERTY(kivo::widgets::ListState listState READ listState NOTIFY changed)
     Q_PROPERTY(bool more READ more NOTIFY changed)
     Q_PROPERTY(bool loadingPage READ loadingPage NOTIFY changed)
     Q_PROPERTY(QVariantList recent READ recent NOTIFY changed)
@@ -103,7 +104,7 @@ public:
     QColor washFirst() const { return m_id.wash.first; }
     QColor washSecond() const { return m_id.wash.second; }
 
-    int shown() const { return m_shown; }
+    widgets::ListState listState() const { return m_listState; }
     bool more() const { return m_more; }
     bool loadingPage() const { return m_loadingPage; }
     QVariantList recent() const { return m_recent; }
@@ -201,7 +202,7 @@ private:
     QList<api::CallRecord> m_loaded; // the history page's calls
     QList<api::CallRecord> m_calls;  // the caller's
     QList<CallerDay> m_days;
-    int m_shown = 0;
+    widgets::ListState m_listState = widgets::ListState::Loading;
     bool m_more = false;
     bool m_loadingPage = false;
     QList<StripDay> m_stripDays;

@@ -60,7 +60,7 @@ Item {
                     // the reload has ended.
                     PullToRefresh {
                         anchors.fill: parent
-                        visible: recents.shown === 4
+                        visible: recents.listState === ListState.Rows
                         refresh: () => new Promise(resolve => Navigation.reloadSection(AppSection.Recents, () => resolve()))
                         ListView {
                             id: list
@@ -102,20 +102,20 @@ Item {
                     EmptyState {
                         anchors.fill: parent
                         anchors.topMargin: FloatingHeader.height
-                        visible: recents.shown === 1 || recents.shown === 2 || recents.shown === 3
-                        icon: recents.shown === 1 ? "../../History/icons/cloud-off"
-                            : recents.shown === 2 ? "../../History/icons/history" : "search-off"
+                        visible: recents.listState === ListState.Failed || recents.listState === ListState.Empty || recents.listState === ListState.NoMatch
+                        icon: recents.listState === ListState.Failed ? "../../History/icons/cloud-off"
+                            : recents.listState === ListState.Empty ? "../../History/icons/history" : "search-off"
                         title: {
                             L10n.language
-                            return L10n.tr(recents.shown === 1 ? "Could not load recents"
-                                         : recents.shown === 2 ? "No calls yet" : "No matching calls")
+                            return L10n.tr(recents.listState === ListState.Failed ? "Could not load recents"
+                                         : recents.listState === ListState.Empty ? "No calls yet" : "No matching calls")
                         }
                         text: {
                             L10n.language
-                            return recents.shown === 1 ? recents.errorText
-                                 : L10n.tr(recents.shown === 2 ? "Calls to and from your extension appear here." : "Try a different filter.")
+                            return recents.listState === ListState.Failed ? recents.errorText
+                                 : L10n.tr(recents.listState === ListState.Empty ? "Calls to and from your extension appear here." : "Try a different filter.")
                         }
-                        button: recents.shown === 1 ? retry : null
+                        button: recents.listState === ListState.Failed ? retry : null
                         property Component retry: Component {
                             SettingsButton {
                                 label: { L10n.language; return L10n.tr("Try again") }
@@ -125,7 +125,7 @@ Item {
                     }
                     AnimatedKivoMark {
                         anchors.centerIn: parent
-                        visible: recents.shown === 0
+                        visible: recents.listState === ListState.Loading
                         width: 40
                         height: 40
                     }

@@ -94,7 +94,7 @@ void RecentsList::rebuild()
     RecentsSnapshot s;
     const api::HistoryPage* page = history.settled();
     if (!page) {
-        s.shown = history.hasError() ? RecentsShown::failed : RecentsShown::loading;
+        s.shown = widgets::listStateOf(history, true);
         s.error = history.errorMessage();
         m_snapshot = std::move(s);
         m_changed();
@@ -112,12 +112,8 @@ void RecentsList::rebuild()
     const bool merge = m_container.read(l10n::groupRepeatedCallsProvider);
     s.entries = collapseRooms(s.calls, mergeRepeatedCalls(s.calls, passing, merge));
 
-    if (s.calls.isEmpty() && !s.moreToLoad)
-        s.shown = RecentsShown::noCalls;
-    else if (passing.isEmpty() && (!s.moreToLoad || !narrowed()))
-        s.shown = RecentsShown::noMatch;
-    else
-        s.shown = RecentsShown::list;
+    s.shown = widgets::listStateOf(history, s.calls.isEmpty() && !s.moreToLoad,
+        passing.isEmpty() && (!s.moreToLoad || !narrowed()));
     // Where the view's end is now, the view tells once it has laid out the new rows.
     if (s.entries.size() != m_snapshot.entries.size())
         m_fill.rowsChanged();

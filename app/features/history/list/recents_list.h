@@ -4,6 +4,7 @@
 // chosen number; and the paging rules that fill a narrowed list, and the view, by themselves.
 #include "core/platform/device_contacts.h"
 #include "core/state/container.h"
+#include "core/widgets/list_state.h"
 #include "recents_entries.h"
 #include "recents_rows.h"
 #include "features/history/view_fill.h"
@@ -20,16 +21,10 @@ inline constexpr int narrowedMatchesWanted = 30;
 // ...or this many pages are loaded.
 inline constexpr int narrowedPageLimit = 12;
 
-enum class RecentsShown {
-    loading,     // the first page is on its way
-    failed,      // the first page failed; `error` says why
-    noCalls,     // the history holds no call
-    noMatch,     // no call passes and none can come
-    list,        // the entries, perhaps only the loading row while a narrowed list fills
-};
-
 struct RecentsSnapshot {
-    RecentsShown shown = RecentsShown::loading;
+    // Empty: the history holds no call; NoMatch: no call passes and none can come; Rows: the
+    // entries, perhaps only the loading row while a narrowed list fills.
+    widgets::ListState shown = widgets::ListState::Loading;
     QString error;
     QList<PreparedCall> calls;     // every loaded call
     QList<RecentsEntry> entries;   // positions in `calls`

@@ -227,7 +227,7 @@ QHash<int, QByteArray> RecentsModel::roleNames() const
         {PlayableRole, "playable"}};
 }
 
-int RecentsModel::shown() const { return m_list ? int(m_list->snapshot().shown) : 0; }
+widgets::ListState RecentsModel::listState() const { return m_list ? m_list->snapshot().shown : widgets::ListState::Loading; }
 QString RecentsModel::errorText() const { return m_list ? m_list->snapshot().error : QString(); }
 bool RecentsModel::hasCalls() const { return m_list && !m_list->snapshot().calls.isEmpty(); }
 bool RecentsModel::narrowed() const { return m_list && m_list->narrowed(); }

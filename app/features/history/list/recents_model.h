@@ -17,8 +17,8 @@ namespace kivo::history {
 class RecentsModel : public QAbstractListModel, public state::ContainerLink {
     Q_OBJECT
     QML_ELEMENT
-    // 0 loading, 1 failed, 2 no calls, 3 no matching calls, 4 the list.
-    Q_PROPERTY(int shown READ shown NOTIFY changed)
+    // Empty: no calls; NoMatch: no matching calls.
+    Q_PROPERTY(kivo::widgets::ListState listState READ listState NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool hasCalls READ hasCalls NOTIFY changed)
     Q_PROPERTY(bool narrowed READ narrowed NOTIFY changed)
@@ -60,7 +60,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int shown() const;
+    widgets::ListState listState() const;
     QString errorText() const;
     bool hasCalls() const;
     bool narrowed() const;

@@ -94,7 +94,7 @@ Item {
                 id: list
                 objectName: "roomList"
                 anchors.fill: parent
-                visible: room.shown === 1
+                visible: room.listState === ListState.Rows
                 contentHeight: column.height + page.topInset + 56 + 32
                 boundsBehavior: Flickable.DragOverBounds
                 clip: true
@@ -177,14 +177,14 @@ Item {
             }
             EmptyState {
                 anchors.fill: parent
-                visible: room.shown === 2
+                visible: room.listState === ListState.Failed
                 icon: "person"
                 title: "Couldn't load this conference"
                 text: "It may be older than the call history kept."
             }
             ActivitySpinner {
                 anchors.centerIn: parent
-                visible: room.shown === 0
+                visible: room.listState === ListState.Loading
                 radius: 10
                 color: KivoTheme.onSurfaceVariant
             }

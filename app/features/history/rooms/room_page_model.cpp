@@ -59,12 +59,11 @@ QString RoomPageModel::nameOf(const api::RoomParticipant& p) const
     return participantName(p, directory.settled() ? directory.settled()->people : QList<api::Colleague>{});
 }
 
-int RoomPageModel::shown() const
+widgets::ListState RoomPageModel::listState() const
 {
     if (!m_container || m_roomId.isEmpty())
-        return 0;
-    const auto value = m_container->read(data::roomProvider(m_roomId));
-    return value.settled() ? 1 : value.hasError() ? 2 : 0;
+        return widgets::ListState::Loading;
+    return widgets::listStateOf(m_container->read(data::roomProvider(m_roomId)), false);
 }
 
 QString RoomPageModel::title() const

@@ -4,6 +4,7 @@
 // CallAgainModel's, shared with the Calls rows).
 #include "core/api/room.h"
 #include "core/state/view_model.h"
+#include "core/widgets/list_state.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -18,8 +19,8 @@ class RoomPageModel : public state::ViewModel {
     Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY roomIdChanged)
     // The title the opener knows, shown until the room has loaded with other people.
     Q_PROPERTY(QString givenTitle MEMBER m_givenTitle NOTIFY changed)
-    // 0 loading, 1 loaded, 2 failed.
-    Q_PROPERTY(int shown READ shown NOTIFY changed)
+    // Rows once the room has loaded (its people and recordings); never Empty.
+    Q_PROPERTY(kivo::widgets::ListState listState READ listState NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString statusLine READ statusLine NOTIFY changed)
     Q_PROPERTY(bool live READ live NOTIFY changed)
@@ -40,7 +41,7 @@ public:
 
     QString roomId() const { return m_roomId; }
     void setRoomId(const QString& id);
-    int shown() const;
+    widgets::ListState listState() const;
     QString title() const;
     QString statusLine() const;
     bool live() const;

@@ -20,23 +20,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString statusWord(ChatListState s)
-{
-    switch (s) {
-    case ChatListState::loading:
-        return u"loading"_s;
-    case ChatListState::unavailable:
-        return u"unavailable"_s;
-    case ChatListState::noChats:
-        return u"noChats"_s;
-    case ChatListState::nothingMatches:
-        return u"nothingMatches"_s;
-    case ChatListState::list:
-        break;
-    }
-    return u"list"_s;
-}
-
 QVariantMap rowMap(const ChatListRow& r)
 {
     const ChatConversation& c = r.conversation;
@@ -96,7 +79,7 @@ void ChatListModel::refresh()
         rows.append(row);
     }
     m_rows = rows;
-    m_status = statusWord(listState(all != nullptr, value.hasError(), int(list.size()), int(shown.size())));
+    m_listState = widgets::listStateOf(value, list.isEmpty(), shown.isEmpty());
     m_selectedId.clear();
     for (const ChatConversation& c : list) {
         if (selected == c.id)

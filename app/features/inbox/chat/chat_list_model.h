@@ -9,6 +9,7 @@
 #include "chat_data.h"
 
 #include "core/state/view_model.h"
+#include "core/widgets/list_state.h"
 
 #include <QJSValue>
 #include <QObject>
@@ -22,8 +23,8 @@ namespace kivo::inbox {
 class ChatListModel : public state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
-    // "loading", "unavailable", "noChats", "nothingMatches" or "list".
-    Q_PROPERTY(QString status READ status NOTIFY changed)
+    // Failed: chat is not available; NoMatch: no conversation passes the line's filter.
+    Q_PROPERTY(kivo::widgets::ListState listState READ listState NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     // The selected conversation when the loaded list holds it (filtered out or not); "" otherwise.
     Q_PROPERTY(QString selectedId READ selectedId NOTIFY changed)
@@ -32,7 +33,7 @@ public:
     ChatListModel(state::Container* container, QObject* parent = nullptr);
     ~ChatListModel() override;
 
-    QString status() const { return m_status; }
+    widgets::ListState listState() const { return m_listState; }
     QVariantList rows() const { return m_rows; }
     QString selectedId() const { return m_selectedId; }
 
@@ -61,7 +62,7 @@ private:
     void refresh();
     void openPending();
 
-    QString m_status = QStringLiteral("loading");
+    widgets::ListState m_listState = widgets::ListState::Loading;
     QVariantList m_rows;
     QString m_selectedId;
     // One reload has been asked for the pending conversation.

@@ -35,15 +35,6 @@ QList<ChatConversation> filtered(const QList<ChatConversation>& list, const std:
     return out;
 }
 
-ChatListState listState(bool hasList, bool failed, int total, int shown)
-{
-    if (!hasList)
-        return failed ? ChatListState::unavailable : ChatListState::loading;
-    if (total == 0)
-        return ChatListState::noChats;
-    return shown == 0 ? ChatListState::nothingMatches : ChatListState::list;
-}
-
 ChatListRow chatRow(const ChatConversation& c, const std::optional<QString>& filter, const std::optional<QString>& selected,
     const ChatDraftMap& drafts, const QList<api::Colleague>& people, const QDateTime& now)
 {

@@ -28,9 +28,6 @@ qreal chatListWidth(qreal width);
 std::optional<QString> effectiveFilter(const std::optional<QString>& filter, const QList<ChatConversation>& list);
 QList<ChatConversation> filtered(const QList<ChatConversation>& list, const std::optional<QString>& filter);
 
-enum class ChatListState { loading, unavailable, noChats, nothingMatches, list };
-ChatListState listState(bool hasList, bool failed, int total, int shown);
-
 struct ChatListRow {
     ChatConversation conversation;
     QString title;

@@ -12,6 +12,7 @@
 #include "chat_timeline.h"
 #include "chat_timeline_model.h"
 #include "core/state/view_model.h"
+#include "core/widgets/list_state.h"
 
 #include <QHash>
 #include <QJSValue>
@@ -51,8 +52,9 @@ class ChatScreenModel : public state::ViewModel {
     Q_PROPERTY(bool sms READ sms NOTIFY conversationChanged)
     Q_PROPERTY(ChatTimelineModel* rows READ rows CONSTANT)
     Q_PROPERTY(ChatSearchModel* search READ search CONSTANT)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool empty READ empty NOTIFY changed)
+    // The messages: Failed when none could be loaded (`problem` says why); a later failure keeps
+    // them, with `problem` beside.
+    Q_PROPERTY(kivo::widgets::ListState listState READ listState NOTIFY changed)
     Q_PROPERTY(bool moreOlder READ moreOlder NOTIFY changed)
     Q_PROPERTY(bool jumpDown READ jumpDown NOTIFY changed)
     Q_PROPERTY(bool sending READ sending NOTIFY changed)
@@ -85,8 +87,10 @@ public:
     QString problem() const { return m_problem; }
     ChatTimelineModel* rows() { return &m_rows; }
     ChatSearchModel* search() { return m_search; }
-    bool loading() const { return !m_timeline.hasList(); }
-    bool empty() const { return m_timeline.hasList() && m_rows.rowCount() == 0; }
+    widgets::ListState listState() const
+    {
+        return widgets::listStateOf(m_timeline.hasList(), !m_problem.isEmpty(), m_rows.rowCount() == 0);
+    }
     bool moreOlder() const { return m_timeline.hasOlder(); }
     bool jumpDown() const { return m_jumpDown; }
     bool sending() const { return m_sending; }

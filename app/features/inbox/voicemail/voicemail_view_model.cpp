@@ -143,19 +143,18 @@ void VoiceListModel::refresh()
     if (m_feedback) {
         const state::AsyncValue<FeedbackData> v = m_container->read(feedbackProvider);
         found = picks.feedbackFound;
-        if (v.hasError()) {
-            m_status = u"error"_s;
-            m_error = v.errorMessage();
-        } else if (!v.settled() || (v.isLoading() && !v.hasData())) {
-            m_status = u"loading"_s;
-        } else {
+        // The feedback list gives way to its failure on every failed load, kept rows or not.
+        const bool shows = v.settled() && !v.hasError();
+        if (shows) {
             for (const FeedbackItem& f : listedFeedback(v.settled()->recordings, {picks.feedbackNewOnly, picks.feedbackBox, found})) {
                 const QString path = (signedIn ? api::KivoApi::feedbackAudioPath(f.id) : QString()) + u"?preview=1"_s;
                 m_items.push_back({f.id, feedbackClipId(f.id), path, f.boxName, f.flowName, f.createdAt, f.duration,
                                    f.isNew, false, {}, f.shareId, f.listenedBy});
             }
-            m_status = m_items.empty() ? u"empty"_s : u"list"_s;
         }
+        m_listState = widgets::listStateOf(shows, v.hasError(), m_items.empty());
+        if (m_listState == widgets::ListState::Failed)
+            m_error = v.errorMessage();
     } else {
         const state::AsyncValue<QList<api::Voicemail>> v = m_container->read(data::voicemailProvider);
         found = picks.voicemailFound;
@@ -169,13 +168,10 @@ void VoiceListModel::refresh()
                 m_items.push_back({m.id, voicemailClipId(m.id), path, lines.title, lines.subtitle, m.timestamp,
                                    m.duration, m.isNew, m.internal, m.callerNumber, m.shareId, m.listenedBy});
             }
-            m_status = all->isEmpty() ? u"empty"_s : m_items.empty() ? u"noMatch"_s : u"list"_s;
-        } else if (v.hasError()) {
-            m_status = u"error"_s;
-            m_error = v.errorMessage();
-        } else {
-            m_status = u"loading"_s;
         }
+        m_listState = widgets::listStateOf(v, !v.settled() || v.settled()->isEmpty(), m_items.empty());
+        if (m_listState == widgets::ListState::Failed)
+            m_error = v.errorMessage();
     }
 
     m_rows.clear();

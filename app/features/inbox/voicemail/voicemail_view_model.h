@@ -11,6 +11,7 @@
 #include "features/inbox/inbox_view_state.h"
 
 #include "core/state/view_model.h"
+#include "core/widgets/list_state.h"
 
 #include <QJSValue>
 #include <QObject>
@@ -27,8 +28,8 @@ class VoiceListModel : public state::ViewModel {
     QML_ELEMENT
     // "voicemail" or "feedback".
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged)
-    // "loading", "error", "empty", "noMatch" or "list".
-    Q_PROPERTY(QString status READ status NOTIFY changed)
+    // NoMatch: voicemail the filters hide (the feedback list has none: a box with nothing is Empty).
+    Q_PROPERTY(kivo::widgets::ListState listState READ listState NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     // The list shows only the voicemail left during a call ("Show all" ends that).
@@ -46,7 +47,7 @@ public:
 
     QString kind() const { return m_feedback ? QStringLiteral("feedback") : QStringLiteral("voicemail"); }
     void setKind(const QString& kind);
-    QString status() const { return m_status; }
+    widgets::ListState listState() const { return m_listState; }
     QString errorText() const { return m_error; }
     QVariantList rows() const { return m_rows; }
     bool focused() const { return m_focused; }
@@ -113,7 +114,7 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::vector<Item> m_items;
     QVariantList m_rows;
-    QString m_status = QStringLiteral("loading");
+    widgets::ListState m_listState = widgets::ListState::Loading;
     QString m_error;
     bool m_focused = false;
     int m_foundRow = -1;

@@ -94,7 +94,7 @@ TEST_F(CallerPageTest, TheFocusedCallIsFoundByPagingAndRevealed)
 
     CallerPageModel page(&f.c);
     page.setTarget(QVariant::fromValue(CallerTarget{std::nullopt, number, u"Reza"_s, true, focus, focus.id}));
-    KIVO_WAIT_EQ(page.shown(), 3);
+    KIVO_WAIT_EQ(page.listState(), widgets::ListState::Rows);
     EXPECT_EQ(historyRequests(), 1);
     EXPECT_EQ(page.calls().size(), pageSize) << "the server answers this number's calls only";
     EXPECT_EQ(page.historyCount(), u"20+"_s);
@@ -154,7 +154,7 @@ TEST_F(CallerPageTest, AShownHistoryWhoseEndIsInViewLoadsOlderPages)
     // A tall window, but the overview is shown: its history's end asks for nothing.
     view.height = 100000;
     page.open(number, number, false);
-    KIVO_WAIT_EQ(page.shown(), 3);
+    KIVO_WAIT_EQ(page.listState(), widgets::ListState::Rows);
     EXPECT_EQ(settled(), 1);
 
     // The history in a window that its first page fills.
@@ -177,7 +177,7 @@ TEST_F(CallerPageTest, TheDayMarksAreTheCallsDays)
 {
     CallerPageModel page(&f.c);
     page.open(number, number, false);
-    KIVO_WAIT_EQ(page.shown(), 3);
+    KIVO_WAIT_EQ(page.listState(), widgets::ListState::Rows);
 
     // The day picker asks for the month of the oldest call: the page loads back to it.
     const QDate oldest = startOf(callCount - 1).toLocalTime().date();

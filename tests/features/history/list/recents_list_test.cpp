@@ -63,7 +63,7 @@ protected:
     {
         EXPECT_TRUE(QTest::qWaitFor([&] {
             return f.c.read(data::historyProvider).settled() && !list.snapshot().loadingPage
-                && list.snapshot().shown != RecentsShown::loading;
+                && list.snapshot().shown != widgets::ListState::Loading;
         }, 10000));
         return list.snapshot();
     }
@@ -78,7 +78,7 @@ TEST_F(RecentsListTest, PagesToTheEndOfTheHistory)
 {
     startWith(history(historySize, 10));
     RecentsList list(f.c, [this] { ++changes; });
-    ASSERT_EQ(settled(list).shown, RecentsShown::list);
+    ASSERT_EQ(settled(list).shown, widgets::ListState::Rows);
     EXPECT_EQ(list.snapshot().calls.size(), pageSize);
     EXPECT_EQ(list.snapshot().entries.size(), pageSize) << "every call has its own number";
     for (int page = 2; page <= historySize / pageSize; ++page) {
@@ -176,7 +176,7 @@ TEST_F(RecentsListTest, AnEmptyPageEndsTheList)
     }
     EXPECT_EQ(historyRequests(), 2);
     EXPECT_EQ(list.snapshot().calls.size(), 20);
-    EXPECT_EQ(list.snapshot().shown, RecentsShown::list);
+    EXPECT_EQ(list.snapshot().shown, widgets::ListState::Rows);
 }
 
 TEST_F(RecentsListTest, AViewWhoseEndShowsLoadsPagesUntilItIsFilled)
@@ -241,11 +241,11 @@ TEST_F(RecentsListTest, ANarrowedListWithoutMatchesShowsLoadingUntilTheEnd)
     RecentsList list(f.c, [] {});
     settled(list);
     list.choose(CallFilter::missed, {});
-    EXPECT_EQ(list.snapshot().shown, RecentsShown::list) << "only the loading row while pages may match";
-    KIVO_WAIT_EQ(list.snapshot().shown, RecentsShown::noMatch);
+    EXPECT_EQ(list.snapshot().shown, widgets::ListState::Rows) << "only the loading row while pages may match";
+    KIVO_WAIT_EQ(list.snapshot().shown, widgets::ListState::NoMatch);
     EXPECT_EQ(list.snapshot().pages, 3);
     list.choose(CallFilter::all, {});
-    EXPECT_EQ(list.snapshot().shown, RecentsShown::list);
+    EXPECT_EQ(list.snapshot().shown, widgets::ListState::Rows);
 }
 
 TEST_F(RecentsListTest, AFailedFirstPageThenAnEmptyHistory)
@@ -254,14 +254,14 @@ TEST_F(RecentsListTest, AFailedFirstPageThenAnEmptyHistory)
     m_server->script({{"path", "/api/phone/history"}, {"status", 500}, {"json", QJsonObject{{"error", "History is down."}}},
         {"times", 1}});
     RecentsList list(f.c, [] {});
-    KIVO_WAIT_EQ(list.snapshot().shown, RecentsShown::failed);
+    KIVO_WAIT_EQ(list.snapshot().shown, widgets::ListState::Failed);
     EXPECT_EQ(list.snapshot().error, u"History is down."_s);
 
     list.reload(); // "Try again"
-    KIVO_WAIT_EQ(list.snapshot().shown, RecentsShown::noCalls);
+    KIVO_WAIT_EQ(list.snapshot().shown, widgets::ListState::Empty);
     // A narrowed empty history is still one without calls, not one without matches.
     list.choose(CallFilter::recorded, {});
-    EXPECT_EQ(list.snapshot().shown, RecentsShown::noCalls);
+    EXPECT_EQ(list.snapshot().shown, widgets::ListState::Empty);
 }
 
 TEST_F(RecentsListTest, ACallsEventReloadsOnce)

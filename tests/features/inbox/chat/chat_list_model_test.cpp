@@ -66,7 +66,7 @@ protected:
 TEST_F(ChatList, RowsFollowTheLineFilter)
 {
     ChatListModel list(&f.c);
-    KIVO_WAIT_EQ(list.status(), u"list"_s);
+    KIVO_WAIT_EQ(list.listState(), widgets::ListState::Rows);
     EXPECT_EQ(column(list.rows(), "id"), (QStringList{"conv-3", "conv-1", "conv-2"})) << "the server's order";
     EXPECT_EQ(column(list.rows(), "preview").first(), "Office SMS · Thanks!") << "every conversation listed: the line first";
     EXPECT_EQ(column(list.rows(), "nextId"), (QStringList{"conv-1", "conv-2", ""}));
@@ -100,15 +100,15 @@ TEST_F(ChatList, EmptyAndFailedLists)
     server().script(QJsonObject{{"path", "/api/phone/inbox/conversations"}, {"status", 404}, {"times", 1},
         {"json", QJsonObject{{"error", "Not found."}}}});
     ChatListModel list(&f.c);
-    KIVO_WAIT_EQ(list.status(), u"unavailable"_s);
+    KIVO_WAIT_EQ(list.listState(), widgets::ListState::Failed);
     list.retry();
-    KIVO_WAIT_EQ(list.status(), u"noChats"_s);
+    KIVO_WAIT_EQ(list.listState(), widgets::ListState::Empty);
 }
 
 TEST_F(ChatList, APendingConversationOpensOnceTheListHoldsIt)
 {
     ChatListModel list(&f.c);
-    KIVO_WAIT_EQ(list.status(), u"list"_s);
+    KIVO_WAIT_EQ(list.listState(), widgets::ListState::Rows);
     // A filtered-out SMS chat still opens (the search and the notifications go there).
     f.c.notifier(chatLineFilterProvider).set(u""_s);
     f.c.notifier(pendingChatProvider).set(u"conv-3"_s);
@@ -130,7 +130,7 @@ TEST_F(ChatList, ReadMarksReloadAndRefusalsAreToldOnce)
 {
     ChatListModel list(&f.c);
     subs.push_back(f.c.listen(unreadChatProvider, [](const auto&) {}));
-    KIVO_WAIT_EQ(list.status(), u"list"_s);
+    KIVO_WAIT_EQ(list.listState(), widgets::ListState::Rows);
     ASSERT_EQ(f.c.read(unreadChatProvider), 3);
     list.markRead(u"conv-3"_s);
     KIVO_WAIT_EQ(f.c.read(unreadChatProvider), 1);
@@ -148,7 +148,7 @@ TEST_F(ChatList, TheNarrowPaneKeepsAClosedChatWhileItSlidesOut)
 {
     ChatListModel list(&f.c);
     ChatPaneModel pane(&f.c);
-    KIVO_WAIT_EQ(list.status(), u"list"_s);
+    KIVO_WAIT_EQ(list.listState(), widgets::ListState::Rows);
     EXPECT_FALSE(pane.open());
     EXPECT_TRUE(pane.coversAt(559));
     EXPECT_FALSE(pane.coversAt(560));
@@ -183,7 +183,7 @@ TEST_F(ChatList, TheNarrowPaneKeepsAClosedChatWhileItSlidesOut)
 TEST_F(ChatList, StartingBeginsWhereTheFilterPoints)
 {
     ChatListModel list(&f.c);
-    KIVO_WAIT_EQ(list.status(), u"list"_s);
+    KIVO_WAIT_EQ(list.listState(), widgets::ListState::Rows);
     ChatStarter starter(&f.c);
     QSignalSpy steps(&starter, &ChatStarter::step);
 
@@ -215,7 +215,7 @@ TEST_F(ChatList, StartingBeginsWhereTheFilterPoints)
 TEST_F(ChatList, ANewChatOpensWhenTheServerHasMadeIt)
 {
     ChatListModel list(&f.c);
-    KIVO_WAIT_EQ(list.status(), u"list"_s);
+    KIVO_WAIT_EQ(list.listState(), widgets::ListState::Rows);
     ChatStarter starter(&f.c);
     QSignalSpy started(&starter, &ChatStarter::started);
     starter.startChat({u"mina"_s});
@@ -228,7 +228,7 @@ TEST_F(ChatList, ANewChatOpensWhenTheServerHasMadeIt)
 TEST_F(ChatList, AnSmsGoesToACheckedNumber)
 {
     ChatListModel list(&f.c);
-    KIVO_WAIT_EQ(list.status(), u"list"_s);
+    KIVO_WAIT_EQ(list.listState(), widgets::ListState::Rows);
     ChatStarter starter(&f.c);
     EXPECT_EQ(starter.smsProblem(u"0912 12a"_s), QString::fromLatin1(smsNumberProblem));
     EXPECT_EQ(starter.smsProblem(u"+98 912-123-4567"_s), "");

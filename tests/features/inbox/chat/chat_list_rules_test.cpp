@@ -40,13 +40,8 @@ TEST(ChatListRules, TheLineFilterKeepsTheServersOrder)
     }
 }
 
-TEST(ChatListRules, TheListsStates)
+TEST(ChatListRules, TheListsWidth)
 {
-    EXPECT_EQ(listState(false, false, 0, 0), ChatListState::loading);
-    EXPECT_EQ(listState(false, true, 0, 0), ChatListState::unavailable);
-    EXPECT_EQ(listState(true, true, 3, 3), ChatListState::list) << "a failed reload keeps the list";
-    EXPECT_EQ(listState(true, false, 0, 0), ChatListState::noChats);
-    EXPECT_EQ(listState(true, false, 3, 0), ChatListState::nothingMatches);
     // A desktop window's wide layout leaves the Inbox some 600 px beside the sidebar and the
     // phone panel: the list and the chat stand side by side there.
     EXPECT_TRUE(splitsChat(560));

@@ -74,12 +74,18 @@ struct ChatServerBed {
 };
 
 // The long conversation's screen model, once its newest page has loaded.
+// The chat's messages have loaded (perhaps none).
+bool showsList(const ChatScreenModel& m)
+{
+    return m.listState() == widgets::ListState::Rows || m.listState() == widgets::ListState::Empty;
+}
+
 #define OPEN_LONG_CHAT(bed, model)                                                                      \
     ChatServerBed bed;                                                                                  \
     ASSERT_TRUE(bed.start()) << bed.failure().toStdString();                                            \
     ChatScreenModel model(&bed.c);                                                                      \
     model.setConversationId(QStringLiteral("conv-long"));                                               \
-    KIVO_WAIT_FOR(!model.loading())
+    KIVO_WAIT_FOR(showsList(model))
 
 QList<qint64> idsOf(const ChatScreenModel& m)
 {
@@ -143,7 +149,7 @@ TEST(ChatScreenServer, TheHeaderComesFromTheListAndAReadMarkLowersTheCount)
 
     ChatScreenModel model(&bed.c);
     model.setConversationId(QStringLiteral("conv-1"));
-    KIVO_WAIT_FOR(!model.loading() && model.callNumber() == QStringLiteral("102"));
+    KIVO_WAIT_FOR(showsList(model) && model.callNumber() == QStringLiteral("102"));
     EXPECT_EQ(model.title(), QStringLiteral("Reza Karimi"));
     EXPECT_EQ(model.avatarUser(), QStringLiteral("reza"));
     EXPECT_NE(model.presence(), QString()) << "the directory's presence mark";
@@ -166,7 +172,7 @@ TEST(ChatScreenServer, AnOutageKeepsWhatWasShownAndSaysWhy)
     {
         ChatScreenModel first(&bed.c);
         first.setConversationId(QStringLiteral("conv-long"));
-        KIVO_WAIT_FOR(!first.loading() && first.title() == QStringLiteral("Long chat"));
+        KIVO_WAIT_FOR(showsList(first) && first.title() == QStringLiteral("Long chat"));
         shown = first.rows()->rowCount();
     }
     const QJsonObject down{{"path", "/api/phone/inbox/messages"}, {"method", "GET"}, {"status", 503},
@@ -175,7 +181,7 @@ TEST(ChatScreenServer, AnOutageKeepsWhatWasShownAndSaysWhy)
 
     ChatScreenModel again(&bed.c);
     again.setConversationId(QStringLiteral("conv-long"));
-    EXPECT_FALSE(again.loading()) << "what it showed is there at once";
+    EXPECT_TRUE(showsList(again)) << "what it showed is there at once";
     EXPECT_EQ(again.rows()->rowCount(), shown);
     KIVO_WAIT_EQ(again.problem(), QStringLiteral("The server is down for a moment."));
     EXPECT_EQ(again.title(), QStringLiteral("Long chat"));
@@ -188,9 +194,9 @@ TEST(ChatScreenServer, AnOutageKeepsWhatWasShownAndSaysWhy)
     ChatScreenModel never(&bed.c);
     never.setConversationId(QStringLiteral("conv-2"));
     KIVO_WAIT_FOR(!never.problem().isEmpty());
-    EXPECT_TRUE(never.loading()) << "nothing to show: the screen says why in its place";
+    EXPECT_EQ(never.listState(), widgets::ListState::Failed) << "nothing to show: the screen says why in its place";
     never.retry();
-    KIVO_WAIT_FOR(!never.loading());
+    KIVO_WAIT_FOR(showsList(never));
     EXPECT_EQ(never.problem(), QString());
 }
 
@@ -292,7 +298,7 @@ TEST(ChatScreenServer, ASendStillInFlightShowsInAChatOpenedAfterIt)
     ChatScreenModel model(&bed.c);
     model.setConversationId(QStringLiteral("conv-long"));
     EXPECT_TRUE(model.timeline().isPending(local)) << "shown before the server answers";
-    KIVO_WAIT_FOR(!model.loading() && !model.timeline().isPending(local));
+    KIVO_WAIT_FOR(showsList(model) && !model.timeline().isPending(local));
     int copies = 0;
     for (const ChatMessage& m : model.timeline().messages())
         copies += m.body == QStringLiteral("On my way");

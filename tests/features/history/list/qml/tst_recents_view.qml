@@ -3,6 +3,7 @@ import QtQuick.Templates as T
 import QtTest
 import Kivo.Navigation
 import Kivo.History
+import Kivo.Widgets
 import Kivo.Test
 import Kivo.Test.Panes
 
@@ -129,7 +130,7 @@ Item {
             tryVerify(() => rowWithTitle(list, "09351112233"), 5000)
             mouseClick(rowWithTitle(list, "09351112233"), 120, 20)
             const page = () => findChild(box.pane, "callerPage")
-            tryVerify(() => page() && page().model.shown === 3, 5000, "the caller's calls are listed")
+            tryVerify(() => page() && page().model.listState === ListState.Rows, 5000, "the caller's calls are listed")
             // Both ways of writing the number, and the conference the world's history holds.
             compare(findChild(box.pane, "historyCount").text, "3")
             compare(findChild(box.pane, "callerSummary").text, "3 calls · 2 missed · 10 min talked")
@@ -156,7 +157,7 @@ Item {
             tryVerify(() => rowWithTitle(list, "09351112233"), 5000)
             mouseClick(rowWithTitle(list, "09351112233"), 120, 20)
             const page = () => findChild(box.pane, "callerPage")
-            tryVerify(() => page() && page().model.shown === 3, 5000)
+            tryVerify(() => page() && page().model.listState === ListState.Rows, 5000)
             const overview = findChild(box.pane, "callerOverview")
             const call = findChild(box.pane, "callerBarCall")
             tryVerify(() => overview.contentHeight + overview.topMargin - overview.height > 200, 2000, "the overview can scroll")

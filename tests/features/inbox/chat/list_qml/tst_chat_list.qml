@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Kivo.Inbox
+import Kivo.Widgets
 
 Item {
     id: root
@@ -54,7 +55,7 @@ Item {
         function test_a_found_voicemail_far_down_the_list_is_brought_into_view_and_flashed() {
             inbox.model.select(1)
             let voicemail = null
-            tryVerify(() => (voicemail = findChild(inbox, "voicemailList")) !== null && voicemail.list.status === "list")
+            tryVerify(() => (voicemail = findChild(inbox, "voicemailList")) !== null && voicemail.list.listState === ListState.Rows)
             compare(voicemail.list.foundId, "vm-40")
             const rows = findChild(voicemail, "voiceRows")
             verify(voicemail.list.foundRow > 20, "the card lies far beyond the rows built at first")
