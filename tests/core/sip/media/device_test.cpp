@@ -234,10 +234,12 @@ TEST_F(Devices, EveryCaptureFormatIsHeardFromTheMomentTheCallIsUp)
         device.recordPath = heardHere;
         CallPair call(device, toneOptions(660, heardThere));
         bool microphone = false;
-        QObject::connect(call.a.pc.get(), &PeerConnection::levelMeasured, [&](bool outgoing, double, qint64) {
-            microphone = microphone || outgoing;
+        QObject::connect(call.a.pc.get(), &PeerConnection::levelMeasured, [&](bool outgoing, double rmsDb, qint64) {
+            microphone = microphone || (outgoing && rmsDb > -60.0);
         });
-        // The call rings at the far end until the microphone has spoken.
+        // The call rings at the far end until the microphone has spoken: the sending side
+        // measures silence from the start, before a source that hands over long blocks has
+        // given its first.
         const auto offer = offerFrom(*call.a.pc, kivo::sip::MediaDirection::SendRecv);
         ASSERT_TRUE(offer.ok()) << offer.error.toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return microphone; }, 15000)) << "the microphone did not open with the call";

@@ -73,7 +73,7 @@ Item {
 
         // Older pages load until the top of what is loaded is far enough above.
         function settle() {
-            tryCompare(screen.chat, "loading", false);
+            tryVerify(() => screen.chat.listState !== ListState.Loading);
             tryVerify(() => screen.list.count > 0);
             tryVerify(() => fromOldest() >= 800 || !screen.chat.moreOlder, 5000);
         }
