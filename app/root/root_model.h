@@ -10,7 +10,7 @@
 
 namespace kivo::root {
 
-class RootModel : public state::ViewModel {
+class RootModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString screen READ screen NOTIFY screenChanged)

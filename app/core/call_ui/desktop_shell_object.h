@@ -13,7 +13,7 @@
 
 namespace kivo::call_ui {
 
-class DesktopShellObject : public state::ViewModel {
+class DesktopShellObject : public kivo::state::ViewModel {
     Q_OBJECT
     QML_NAMED_ELEMENT(DesktopShell)
     QML_SINGLETON

@@ -24,7 +24,7 @@ enum Value { Keypad, Recents, Contacts, Voicemail, Settings };
 Q_ENUM_NS(Value)
 } // namespace AppSectionQml
 
-class NavigationObject : public state::ViewModel {
+class NavigationObject : public kivo::state::ViewModel {
     Q_OBJECT
     QML_NAMED_ELEMENT(Navigation)
     QML_SINGLETON

@@ -36,7 +36,7 @@ PlayerView playerView(const Playback& engine, const api::CallRecord& call, std::
 // The time label: "-" and what is left while playing or once past the start, else the length.
 QString remainingText(const PlayerView& v);
 
-class RecordingPlayerModel : public state::ViewModel {
+class RecordingPlayerModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The call (recording_call.h): the record a view was given, or a map of its fields.

@@ -14,7 +14,7 @@
 
 namespace kivo::recording {
 
-class RecordingSheetModel : public state::ViewModel {
+class RecordingSheetModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant call READ call WRITE setCall NOTIFY changed)

@@ -4,7 +4,7 @@
 // gallery hand their own. A null container leaves the model inert: it listens to nothing, and its
 // own code checks m_container before reading. What it listens to ends with it.
 //
-//   class PhoneCodesModel : public state::ViewModel {     // QML_ELEMENT
+//   class PhoneCodesModel : public kivo::state::ViewModel {     // QML_ELEMENT
 //       explicit PhoneCodesModel(QObject* parent = nullptr)
 //           : PhoneCodesModel(state::Container::app(), parent) {}
 //       PhoneCodesModel(state::Container* container, QObject* parent = nullptr)

@@ -14,7 +14,7 @@
 
 namespace kivo::call_screen {
 
-class CallSceneObject : public state::ViewModel {
+class CallSceneObject : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(bool hasCall READ hasCall NOTIFY changed)

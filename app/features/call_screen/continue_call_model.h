@@ -11,7 +11,7 @@
 
 namespace kivo::call_screen {
 
-class ContinueCallModel : public state::ViewModel {
+class ContinueCallModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool offered READ offered NOTIFY changed)

@@ -22,7 +22,7 @@ struct PadSounds {
 };
 extern const state::Provider<PadSounds> padSoundsProvider;
 
-class DialPadModel : public state::ViewModel {
+class DialPadModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(kivo::calls::DialSource* source READ source WRITE setSource NOTIFY sourceChanged)

@@ -11,7 +11,7 @@
 
 namespace kivo::calls {
 
-class LinePickerModel : public state::ViewModel {
+class LinePickerModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool shown READ shown NOTIFY changed)

@@ -17,7 +17,7 @@
 
 namespace kivo::inbox {
 
-class InboxModel : public state::ViewModel {
+class InboxModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // 0 chats, 1 voicemail, 2 feedback: the segment shown.

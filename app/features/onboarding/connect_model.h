@@ -11,7 +11,7 @@
 
 namespace kivo::onboarding {
 
-class ConnectModel : public state::ViewModel {
+class ConnectModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Mode mode READ mode NOTIFY modeChanged)

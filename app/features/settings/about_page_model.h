@@ -12,7 +12,7 @@
 
 namespace kivo::settings {
 
-class AboutPageModel : public state::ViewModel {
+class AboutPageModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // False until the host has said whether Kivo starts at login.

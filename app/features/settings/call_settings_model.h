@@ -17,7 +17,7 @@
 
 namespace kivo::settings {
 
-class CallSettingsModel : public state::ViewModel {
+class CallSettingsModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList ringtoneOptions READ ringtoneOptions CONSTANT)

@@ -14,7 +14,7 @@
 
 namespace kivo::settings {
 
-class ConnectionPageModel : public state::ViewModel {
+class ConnectionPageModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)

@@ -15,7 +15,7 @@
 
 namespace kivo::settings {
 
-class DevicesModel : public state::ViewModel {
+class DevicesModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // False while signed out: the sections show nothing.

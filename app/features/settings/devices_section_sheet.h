@@ -16,7 +16,7 @@
 
 namespace kivo::settings {
 
-class AddDeviceModel : public state::ViewModel {
+class AddDeviceModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The devices signed in when the sheet opened.

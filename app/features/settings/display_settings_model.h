@@ -15,7 +15,7 @@
 
 namespace kivo::settings {
 
-class DisplaySettingsModel : public state::ViewModel {
+class DisplaySettingsModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList languageOptions READ languageOptions CONSTANT)

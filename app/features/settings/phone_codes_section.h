@@ -12,7 +12,7 @@
 
 namespace kivo::settings {
 
-class PhoneCodesModel : public state::ViewModel {
+class PhoneCodesModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList codes READ codes NOTIFY changed)

@@ -15,7 +15,7 @@
 
 namespace kivo::settings {
 
-class ProfileModel : public state::ViewModel {
+class ProfileModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // False without a session or a profile: the block shows nothing.

@@ -13,7 +13,7 @@
 
 namespace kivo::settings {
 
-class SettingsHomeModel : public state::ViewModel {
+class SettingsHomeModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)

@@ -16,7 +16,7 @@
 
 namespace kivo::settings {
 
-class StatusSheetModel : public state::ViewModel {
+class StatusSheetModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString code READ code NOTIFY changed)

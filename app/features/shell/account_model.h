@@ -15,7 +15,7 @@
 
 namespace kivo::shell {
 
-class AccountModel : public state::ViewModel {
+class AccountModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)

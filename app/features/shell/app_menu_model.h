@@ -17,7 +17,7 @@
 
 namespace kivo::shell {
 
-class AppMenuModel : public state::ViewModel {
+class AppMenuModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList menus READ menus NOTIFY menusChanged)

@@ -19,7 +19,7 @@ QString callStatusText(const sip::CallInfo& call);
 // The other party's name when known, else their number.
 QString callTitle(const sip::CallInfo& call);
 
-class CallGlance : public state::ViewModel {
+class CallGlance : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool up READ up NOTIFY changed)

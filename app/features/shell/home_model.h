@@ -16,7 +16,7 @@ namespace kivo::shell {
 
 using navigation::AppSection;
 
-class HomeModel : public state::ViewModel {
+class HomeModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The width available to the shell; the view sets it.

@@ -11,7 +11,7 @@
 
 namespace kivo::shell {
 
-class PlaybackModel : public state::ViewModel {
+class PlaybackModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)

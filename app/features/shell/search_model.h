@@ -15,7 +15,7 @@
 
 namespace kivo::shell {
 
-class SearchModel : public state::ViewModel {
+class SearchModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)

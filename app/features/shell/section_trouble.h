@@ -30,7 +30,7 @@ std::optional<QString> troubleText(const data::ServerLink& server, const Section
 // The list behind a section (the one Refresh fetches); none for the keypad and the settings.
 std::optional<SectionList> sectionList(state::Container& container, navigation::AppSection section);
 
-class SectionTroubleModel : public state::ViewModel {
+class SectionTroubleModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_NAMED_ELEMENT(SectionTrouble)
     Q_PROPERTY(int section READ section WRITE setSection NOTIFY sectionChanged)

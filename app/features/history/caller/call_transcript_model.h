@@ -16,7 +16,7 @@
 
 namespace kivo::history {
 
-class CallTranscriptModel : public state::ViewModel {
+class CallTranscriptModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The call as the recording player takes it (recordingCallOf).

@@ -34,7 +34,7 @@ namespace kivo::history {
 // Gives up on reaching a call after this many pages.
 inline constexpr int callerPageLoads = 30;
 
-class CallerPageModel : public state::ViewModel {
+class CallerPageModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // A CallerTarget (from the pane), or empty: the page last asked for where no pane is mounted.

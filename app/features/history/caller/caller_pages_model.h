@@ -11,7 +11,7 @@
 
 namespace kivo::history {
 
-class CallerPagesModel : public state::ViewModel {
+class CallerPagesModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
 public:

@@ -14,7 +14,7 @@ namespace kivo::history {
 
 inline constexpr std::chrono::milliseconds callerPaneHold{400};
 
-class CallerPaneModel : public state::ViewModel {
+class CallerPaneModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // A target is set: Escape closes the pane.

@@ -16,7 +16,7 @@
 
 namespace kivo::history {
 
-class CallAgainModel : public state::ViewModel {
+class CallAgainModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
 public:

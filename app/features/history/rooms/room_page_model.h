@@ -13,7 +13,7 @@
 
 namespace kivo::history {
 
-class RoomPageModel : public state::ViewModel {
+class RoomPageModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY roomIdChanged)

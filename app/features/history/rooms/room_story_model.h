@@ -12,7 +12,7 @@
 
 namespace kivo::history {
 
-class RoomStoryModel : public state::ViewModel {
+class RoomStoryModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY roomIdChanged)

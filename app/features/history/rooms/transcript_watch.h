@@ -10,7 +10,7 @@
 
 namespace kivo::history {
 
-class TranscriptWatch : public state::ViewModel {
+class TranscriptWatch : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY keyChanged)

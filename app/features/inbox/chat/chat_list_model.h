@@ -20,7 +20,7 @@
 
 namespace kivo::inbox {
 
-class ChatListModel : public state::ViewModel {
+class ChatListModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // Failed: chat is not available; NoMatch: no conversation passes the line's filter.

@@ -19,7 +19,7 @@ namespace kivo::inbox {
 // How long the pane keeps the closed chat drawn: a little longer than its slide.
 inline constexpr std::chrono::milliseconds chatPaneForget{320};
 
-class ChatPaneModel : public state::ViewModel {
+class ChatPaneModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // A conversation is selected and the loaded list holds it.

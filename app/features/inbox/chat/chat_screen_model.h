@@ -37,7 +37,7 @@ inline constexpr qreal bottomSlack = 8;
 // How long a message that a jump went to stays lit.
 inline constexpr std::chrono::milliseconds highlightTime{1600};
 
-class ChatScreenModel : public state::ViewModel {
+class ChatScreenModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString conversationId READ conversationId WRITE setConversationId NOTIFY conversationChanged)

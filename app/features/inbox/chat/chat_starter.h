@@ -15,7 +15,7 @@
 
 namespace kivo::inbox {
 
-class ChatStarter : public state::ViewModel {
+class ChatStarter : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // [{username, name, avatarVersion}]: the colleagues without a direct chat yet.

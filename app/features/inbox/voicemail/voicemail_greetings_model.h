@@ -16,7 +16,7 @@
 
 namespace kivo::inbox {
 
-class VoicemailGreetingsModel : public state::ViewModel {
+class VoicemailGreetingsModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)

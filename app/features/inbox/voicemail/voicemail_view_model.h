@@ -23,7 +23,7 @@
 
 namespace kivo::inbox {
 
-class VoiceListModel : public state::ViewModel {
+class VoiceListModel : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // "voicemail" or "feedback".
