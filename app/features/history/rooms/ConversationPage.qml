@@ -236,19 +236,19 @@ FocusScope {
 
             ActivitySpinner {
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: conv.shown === 0
+                visible: conv.shown === TranscriptShown.Nothing
                 radius: 10
                 color: KivoTheme.onSurfaceVariant
             }
             TranscriptPanel {
                 width: parent.width
-                visible: conv.shown === 1
+                visible: conv.shown === TranscriptShown.StateRow
                 kind: page.kind
                 transcriptId: page.transcriptId
                 voices: page.voices
             }
             TranscriptSummary {
-                visible: conv.shown === 2 && conv.summary !== ""
+                visible: conv.shown === TranscriptShown.Lines && conv.summary !== ""
                 width: parent.width
                 summary: conv.summary
                 rtl: conv.summaryRtl
@@ -257,7 +257,7 @@ FocusScope {
                 onSeek: ms => conv.seek(ms)
             }
             Row {
-                visible: conv.shown === 2 && conv.writingSummary
+                visible: conv.shown === TranscriptShown.Lines && conv.writingSummary
                 spacing: 8
                 ActivitySpinner { anchors.verticalCenter: parent.verticalCenter; radius: 7; color: KivoTheme.onSurfaceVariant }
                 KivoText {
@@ -267,10 +267,10 @@ FocusScope {
                     color: KivoTheme.onSurfaceVariant
                 }
             }
-            SectionTitle { visible: conv.shown === 2 && conv.chapters.length > 0; text: "CHAPTERS" }
+            SectionTitle { visible: conv.shown === TranscriptShown.Lines && conv.chapters.length > 0; text: "CHAPTERS" }
             ListView {
                 objectName: "chapterStrip"
-                visible: conv.shown === 2 && conv.chapters.length > 0
+                visible: conv.shown === TranscriptShown.Lines && conv.chapters.length > 0
                 width: parent.width
                 height: 58
                 orientation: ListView.Horizontal
@@ -322,13 +322,13 @@ FocusScope {
                     }
                 }
             }
-            SectionTitle { visible: conv.shown === 2; text: "CONVERSATION" }
+            SectionTitle { visible: conv.shown === TranscriptShown.Lines; text: "CONVERSATION" }
             Column {
-                visible: conv.shown === 2
+                visible: conv.shown === TranscriptShown.Lines
                 width: parent.width
                 Repeater {
                     id: bubbles
-                    model: conv.shown === 2 ? conv.bubbles : []
+                    model: conv.shown === TranscriptShown.Lines ? conv.bubbles : []
                     SpeechBubble {
                         required property var modelData
                         required property int index
@@ -355,7 +355,7 @@ FocusScope {
         back: page.back
         compact: true
         onTitleTapped: KivoKit.scrollToTop(body)
-        actions: conv.shown === 2 ? [
+        actions: conv.shown === TranscriptShown.Lines ? [
             { icon: "search", tooltip: "Search", objectName: "conversationSearchAction",
               tap: () => page.searchOpen ? page.closeSearch() : page.openSearch() },
             { icon: "copy", tooltip: "Copy", objectName: "conversationCopy", tap: () => conv.copy() }

@@ -24,7 +24,7 @@ Item {
     signal opened()
 
     readonly property color tint: KivoKit.tintColors(KivoTheme.primary, KivoTheme.onPrimary, KivoTheme.dark).fill
-    implicitHeight: transcript.shown === 0 ? 0 : content.height
+    implicitHeight: transcript.shown === TranscriptShown.Nothing ? 0 : content.height
 
     TranscriptPanelModel {
         id: transcript
@@ -73,7 +73,7 @@ Item {
 
         // A state of the transcript other than done: one row in a card.
         Card {
-            visible: transcript.shown === 1
+            visible: transcript.shown === TranscriptShown.StateRow
             width: parent.width
             StateRow {
                 width: parent.width
@@ -86,7 +86,7 @@ Item {
             }
         }
         TranscriptPreview {
-            visible: transcript.shown === 2 && panel.openable
+            visible: transcript.shown === TranscriptShown.Lines && panel.openable
             width: parent.width
             text: transcript.previewText
             rtl: transcript.previewRtl
@@ -95,7 +95,7 @@ Item {
             onOpened: panel.opened()
         }
         Column {
-            visible: transcript.shown === 2 && !panel.openable
+            visible: transcript.shown === TranscriptShown.Lines && !panel.openable
             width: parent.width
             spacing: 10
             TranscriptSummary {
@@ -107,13 +107,13 @@ Item {
                 lighter: panel.flat
             }
             Card {
-                visible: transcript.summaryRow !== 0
+                visible: transcript.summaryRowTitle !== ""
                 width: parent.width
                 StateRow {
                     width: parent.width
                     icon: "sparkles"
-                    title: transcript.summaryRow === 1 ? L10n.tr("Writing the summary…") : L10n.tr("Summary waiting for Kivo AI credit")
-                    busy: transcript.summaryRow === 1
+                    title: transcript.summaryRowTitle
+                    busy: transcript.summaryWriting
                 }
             }
             Card {

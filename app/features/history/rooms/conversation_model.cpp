@@ -67,12 +67,12 @@ void ConversationModel::setEnginePosition(double ms)
     follow();
 }
 
-int ConversationModel::shown() const
+TranscriptShown ConversationModel::shown() const
 {
     const auto t = transcript();
     if (!t)
-        return 0;
-    return t->done() && !t->lines.isEmpty() ? 2 : 1;
+        return TranscriptShown::Nothing;
+    return t->done() && !t->lines.isEmpty() ? TranscriptShown::Lines : TranscriptShown::StateRow;
 }
 
 double ConversationModel::total() const { return m_duration; }

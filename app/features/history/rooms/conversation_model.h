@@ -28,7 +28,7 @@ class ConversationModel : public TranscriptWatch {
     Q_PROPERTY(double duration MEMBER m_duration NOTIFY playerChanged)
 
     // 0 a spinner, 1 the transcript panel (not done or no lines), 2 the conversation.
-    Q_PROPERTY(int shown READ shown NOTIFY changed)
+    Q_PROPERTY(kivo::history::TranscriptShown shown READ shown NOTIFY changed)
     Q_PROPERTY(double total READ total NOTIFY playerChanged)
     Q_PROPERTY(double position READ position NOTIFY playerChanged)
     Q_PROPERTY(double fraction READ fraction NOTIFY playerChanged)
@@ -62,7 +62,7 @@ public:
     void setPlaying(bool playing);
     void setEnginePosition(double ms);
 
-    int shown() const;
+    TranscriptShown shown() const;
     double total() const;
     double position() const;
     double fraction() const;

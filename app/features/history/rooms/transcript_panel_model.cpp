@@ -57,13 +57,13 @@ void TranscriptPanelModel::setQuery(const QString& query)
     Q_EMIT changed();
 }
 
-int TranscriptPanelModel::shown() const
+TranscriptShown TranscriptPanelModel::shown() const
 {
     const auto t = transcript();
     if (!t)
-        return 0;
+        return TranscriptShown::Nothing;
     const auto row = transcriptState(*t);
-    return !row ? 2 : row->hidden ? 0 : 1;
+    return !row ? TranscriptShown::Lines : row->hidden ? TranscriptShown::Nothing : TranscriptShown::StateRow;
 }
 
 QVariantMap TranscriptPanelModel::stateRow() const
@@ -96,14 +96,20 @@ QVariantList TranscriptPanelModel::actions() const
     return t ? actionItems(*t) : QVariantList{};
 }
 
-int TranscriptPanelModel::summaryRow() const
+bool TranscriptPanelModel::summaryWriting() const
 {
     const auto t = transcript();
-    if (!t || !t->summary.isEmpty())
-        return 0;
-    if (t->summaryStatus == u"queued"_s || t->summaryStatus == u"retry"_s)
-        return 1;
-    return t->summaryStatus == u"waiting_credit"_s ? 2 : 0;
+    return t && t->summary.isEmpty() && (t->summaryStatus == u"queued"_s || t->summaryStatus == u"retry"_s);
+}
+
+QString TranscriptPanelModel::summaryRowTitle() const
+{
+    if (summaryWriting())
+        return l10n::tr(u"Writing the summary…"_s);
+    const auto t = transcript();
+    return t && t->summary.isEmpty() && t->summaryStatus == u"waiting_credit"_s
+        ? l10n::tr(u"Summary waiting for Kivo AI credit"_s)
+        : QString();
 }
 
 QString TranscriptPanelModel::previewText() const

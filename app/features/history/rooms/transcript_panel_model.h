@@ -20,16 +20,18 @@ class TranscriptPanelModel : public TranscriptWatch {
     Q_PROPERTY(bool playing MEMBER m_playing NOTIFY changed)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
     Q_PROPERTY(QString foldedQuery READ foldedQuery NOTIFY changed)
-    // 0 nothing, 1 a state row, 2 the transcript (preview or in full).
-    Q_PROPERTY(int shown READ shown NOTIFY changed)
+    // Lines: the transcript, as a preview or in full.
+    Q_PROPERTY(kivo::history::TranscriptShown shown READ shown NOTIFY changed)
     Q_PROPERTY(QVariantMap stateRow READ stateRow NOTIFY changed) // {icon, title, text, action, spinner}
     Q_PROPERTY(bool asking READ asking NOTIFY changed)
     Q_PROPERTY(QString offer READ offer NOTIFY changed)
     Q_PROPERTY(QString summary READ summary NOTIFY changed)
     Q_PROPERTY(bool summaryRtl READ summaryRtl NOTIFY changed)
     Q_PROPERTY(QVariantList actions READ actions NOTIFY changed)
-    // 0 none, 1 "Writing the summary…", 2 "Summary waiting for Kivo AI credit".
-    Q_PROPERTY(int summaryRow READ summaryRow NOTIFY changed)
+    // The row in place of a summary still to come, in the user's language; empty without one.
+    Q_PROPERTY(QString summaryRowTitle READ summaryRowTitle NOTIFY changed)
+    // Whether that row's summary is being written (it waits for credit otherwise).
+    Q_PROPERTY(bool summaryWriting READ summaryWriting NOTIFY changed)
     Q_PROPERTY(QString previewText READ previewText NOTIFY changed)
     Q_PROPERTY(bool previewRtl READ previewRtl NOTIFY changed)
     Q_PROPERTY(QString previewCounts READ previewCounts NOTIFY changed)
@@ -48,14 +50,15 @@ public:
     void setQuery(const QString& query);
     QString foldedQuery() const { return searchFold(m_query); }
 
-    int shown() const;
+    TranscriptShown shown() const;
     QVariantMap stateRow() const;
     bool asking() const { return m_asking; }
     QString offer() const;
     QString summary() const;
     bool summaryRtl() const;
     QVariantList actions() const;
-    int summaryRow() const;
+    QString summaryRowTitle() const;
+    bool summaryWriting() const;
     QString previewText() const;
     bool previewRtl() const;
     QString previewCounts() const;

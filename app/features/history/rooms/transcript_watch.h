@@ -10,6 +10,16 @@
 
 namespace kivo::history {
 
+// What a transcript's view shows: nothing, a row that says where the transcript stands, or
+// its lines (TranscriptShown.Lines in QML).
+namespace TranscriptShownValues {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(TranscriptShown)
+enum TranscriptShown { Nothing, StateRow, Lines };
+Q_ENUM_NS(TranscriptShown)
+} // namespace TranscriptShownValues
+using TranscriptShownValues::TranscriptShown;
+
 class TranscriptWatch : public kivo::state::ViewModel {
     Q_OBJECT
     QML_ANONYMOUS

@@ -16,6 +16,10 @@ Item {
         TranscriptPanel { width: 600; kind: "call"; transcriptId: "c-offer" }
     }
     Component {
+        id: summaryComponent
+        TranscriptPanel { width: 600; kind: "call" }
+    }
+    Component {
         id: pageComponent
         RoomPage { width: 900; height: 1400; roomId: "room-1"; title: "Conference" }
     }
@@ -109,7 +113,7 @@ Item {
             mouseClick(preview)
             let conversation = null
             tryVerify(() => (conversation = findChild(s.page, "conversationPage")) !== null, 2000)
-            tryCompare(conversation.model, "shown", 2)
+            tryCompare(conversation.model, "shown", TranscriptShown.Lines)
             compare(conversation.model.bubbles.length, 7)
             compare(conversation.model.bubbles.filter(b => b.first).length, 6, "Ali's two opening lines are one run")
 
@@ -138,10 +142,23 @@ Item {
             verify(!s.story.model.playing, "and stays paused")
         }
 
+        // A summary still to come says why in the model's words; a summary being written spins.
+        function test_a_summary_to_come_says_why() {
+            const cases = [{ id: "c-writing", title: "Writing the summary…", writing: true },
+                           { id: "c-credit", title: "Summary waiting for Kivo AI credit", writing: false },
+                           { id: "c-offer", title: "", writing: false }]
+            for (const c of cases) {
+                const panel = createTemporaryObject(summaryComponent, root, { transcriptId: c.id })
+                tryVerify(() => panel.model.shown !== TranscriptShown.Nothing, 3000, c.id + " loads")
+                compare(panel.model.summaryRowTitle, c.title, c.id)
+                compare(panel.model.summaryWriting, c.writing, c.id)
+            }
+        }
+
         // Transcribing is paid from the organisation's wallet: the price shows before the ask.
         function test_transcribe_is_confirmed_with_its_cost() {
             const panel = createTemporaryObject(offerComponent, root)
-            tryCompare(panel.model, "shown", 1)
+            tryCompare(panel.model, "shown", TranscriptShown.StateRow)
             compare(panel.model.stateRow.text, "About 1,234,567 toman, from the Kivo AI wallet")
             const alert = () => findChild(root.Window.window.contentItem, "kivoConfirm")
             mouseClick(findChild(panel, "transcriptAction"))
