@@ -181,7 +181,8 @@ class Kivo:
         self.log_path = os.path.join(desktop.tmp, f"kivo-{time.time_ns()}.log")
         self.log = process_log(self.log_path)
         self.proc = Process([os.path.join(BIN, "kivo"), *args], env=self.env, stdin=subprocess.PIPE,
-                            stdout=subprocess.PIPE, stderr=self.log)
+                            stdout=subprocess.PIPE, stderr=self.log,
+                            cores_in=os.path.join(desktop.tmp, f"kivo-{time.time_ns()}"))
         self.lines = queue.Queue()
         self.events = []
         self.replies = {}
@@ -233,7 +234,7 @@ class Kivo:
     def output(self):
         self.log.flush()
         with open(self.log_path) as f:
-            return f.read()
+            return f.read() + (self.proc.crash_stack() if self.proc.poll() is not None else "")
 
     def launch_again(self, *args):
         return subprocess.run([os.path.join(BIN, "kivo"), *args], env=self.env, timeout=30,

@@ -59,7 +59,8 @@ class KivoOnScreen:
         self.env = dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=self.home,
                         XDG_CONFIG_HOME=self.home, KIVO_INSTANCE=f"kivo-test-{os.getpid()}-{width}")
         self.log = process_log(os.path.join(self.home, "kivo.log"))
-        self.proc = Process([f"{BIN}/kivo"], env=self.env, stdout=self.log, stderr=self.log)
+        self.proc = Process([f"{BIN}/kivo"], env=self.env, stdout=self.log, stderr=self.log,
+                            cores_in=os.path.join(self.home, "kivo"))
         self.dpy = None
         self.win = None
         try:
@@ -74,7 +75,7 @@ class KivoOnScreen:
             raise
 
     def output(self):
-        return read_log(self.log)
+        return read_log(self.log) + (self.proc.crash_stack() if self.proc.poll() is not None else "")
 
     def close(self):
         if self.proc.poll() is not None or not self.win:

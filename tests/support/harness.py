@@ -79,12 +79,44 @@ def read_log(log):
     return log.read()
 
 
-class Process(subprocess.Popen):
-    """subprocess.Popen in a process group of its own, ended as a group."""
+CRASH_SIGNALS = (signal.SIGSEGV, signal.SIGABRT, signal.SIGBUS, signal.SIGFPE, signal.SIGILL)
 
-    def __init__(self, args, **kwargs):
+
+class Process(subprocess.Popen):
+    """subprocess.Popen in a process group of its own, ended as a group.
+
+    With `cores_in` (a folder), the process runs there and may leave a core file when it
+    crashes; `crash_stack()` then tells where each of its threads was, so a crash that happens
+    once in a hundred runs (on CI, say) can be read from the test's output."""
+
+    def __init__(self, args, cores_in=None, **kwargs):
         kwargs.setdefault("start_new_session", True)
+        self.cores_in = cores_in
+        if cores_in:
+            os.makedirs(cores_in, exist_ok=True)
+            kwargs["cwd"] = cores_in
+            # The soft limit up to the hard one, in the child only: the test's own processes
+            # keep theirs. exec keeps the pid, so the return code is the program's.
+            args = ["/bin/sh", "-c", 'ulimit -S -c "$(ulimit -H -c)" 2>/dev/null; exec "$@"', "sh", *args]
         super().__init__(args, **kwargs)
+
+    def crash_stack(self):
+        """Where the process's threads were when it died of a crash signal, read from its core
+        file with gdb; why that cannot be told when there is no core; "" when it did not crash."""
+        if self.returncode is None or self.returncode >= 0 or -self.returncode not in CRASH_SIGNALS:
+            return ""
+        name = signal.Signals(-self.returncode).name
+        program = self.args[4] if self.cores_in else self.args[0]
+        cores = sorted(f for f in os.listdir(self.cores_in) if f.startswith("core")) if self.cores_in else []
+        if not cores:
+            with open("/proc/sys/kernel/core_pattern") as f:
+                pattern = f.read().strip()
+            return f"\n{program} died of {name}; it left no core file (kernel.core_pattern: {pattern})"
+        trace = subprocess.run(["gdb", "-batch", "-nx", "-ex", "thread apply all bt 30", program,
+                                os.path.join(self.cores_in, cores[-1])],
+                               capture_output=True, text=True, timeout=300)
+        stack = [line for line in trace.stdout.splitlines() if line.startswith(("Thread ", "#"))]
+        return f"\n--- {program} died of {name}; its threads ---\n" + "\n".join(stack or [trace.stderr])
 
     def end(self, grace=5.0):
         """Asks the group to stop, kills what is left of it after `grace` seconds (at once with

@@ -189,7 +189,7 @@ class Kivo:
         self.log_path = os.path.join(world.tmp, f"kivo-{time.time_ns()}.log")
         self.log = open(self.log_path, "w")
         self.proc = Process([os.path.join(BIN, "kivo")], env=dict(world.env, QT_LOGGING_RULES="kivo.window.debug=true"),
-                            stdout=self.log, stderr=self.log)
+                            stdout=self.log, stderr=self.log, cores_in=os.path.join(world.tmp, f"kivo-{time.time_ns()}"))
         world.kivos.append(self)
         d = world.desktop
         self.win = wait_for(lambda: (w := d.find_kivo()) and d.viewable(w) and w, 30)
@@ -208,7 +208,7 @@ class Kivo:
     def output(self):
         self.log.flush()
         with open(self.log_path) as f:
-            return f.read()
+            return f.read() + (self.proc.crash_stack() if self.proc.poll() is not None else "")
 
     def window(self):
         """Kivo's main window. Qt may give it a new X window when its flags change on the way

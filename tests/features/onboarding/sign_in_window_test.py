@@ -109,7 +109,8 @@ class Kivo:
     def __init__(self, screen, env=None):
         self.screen = screen
         self.log = process_log(os.path.join(screen.tmp, f"kivo-{time.time()}.log"))
-        self.proc = Process([f"{BIN}/kivo"], env=env or screen.env, stdout=self.log, stderr=self.log)
+        self.proc = Process([f"{BIN}/kivo"], env=env or screen.env, stdout=self.log, stderr=self.log,
+                            cores_in=os.path.join(screen.tmp, f"kivo-{time.time_ns()}"))
         self.win = wait_for(self.find_window)
         assert self.win, "no Kivo window appeared:\n" + self.output()
         self.xwin = screen.dpy.create_resource_object("window", int(self.win))
@@ -130,7 +131,7 @@ class Kivo:
         return None
 
     def output(self):
-        return read_log(self.log)
+        return read_log(self.log) + (self.proc.crash_stack() if self.proc.poll() is not None else "")
 
     def layout(self):
         """The shell's layout and width as it last logged them (QT_LOGGING_RULES=kivo.shell.debug=true),
