@@ -3,6 +3,7 @@
 #include "core/sip/media/wav_file.h"
 
 #include <QAudioSink>
+#include <QCoreApplication>
 #include <QMediaDevices>
 #include <algorithm>
 
@@ -140,6 +141,14 @@ CueMixer::CueMixer(QObject* parent)
         if (m_active.isEmpty())
             dropOutput();
     });
+    // The mixer outlives the event loop (the app's state is never torn down), and Qt's sound
+    // server connection ends with the process: a stream still open then makes the exit crash
+    // now and again. It closes while the app quits, and stays closed.
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            m_closed = true;
+            dropOutput();
+        });
 }
 
 CueMixer::~CueMixer()
@@ -168,6 +177,8 @@ Pcm CueMixer::load(const QUrl& source, QString* error)
 
 bool CueMixer::ensureOutput()
 {
+    if (m_closed)
+        return false;
     if (m_sink && m_sink->error() != QAudio::NoError)
         dropOutput();
     if (m_sink)

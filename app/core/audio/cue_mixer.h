@@ -77,6 +77,7 @@ private:
     void feed();
 
     QAudioFormat m_format;
+    bool m_closed = false; // the app quits: no output opens again
     QAudioSink* m_sink = nullptr;
     QIODevice* m_io = nullptr;
     QTimer m_feed;

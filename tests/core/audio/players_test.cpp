@@ -9,6 +9,7 @@
 #include "core/audio/player_factory.h"
 #include "core/state/clock.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -170,6 +171,35 @@ TEST_F(Players, ACuePlayerReportsItsEndAndStaysLoaded)
     cue->seek(0ms);
     cue->play();
     KIVO_WAIT_FOR(ends == 2);
+}
+
+// The app's players are never torn down, and a stream left open on the sound server when the
+// process ends crashes the exit now and again: quitting lets the speaker go for good.
+TEST_F(Players, QuittingLetsTheSpeakerGo)
+{
+    const auto streams = [] { return pulse->pactl({u"list"_s, u"short"_s, u"sink-inputs"_s}).value_or(u"?"_s).trimmed().toStdString(); };
+    std::unique_ptr<AudioPlayer> cue = players->create(PlayerKind::cue);
+    int ends = 0;
+    QObject::connect(cue.get(), &AudioPlayer::completed, [&] { ++ends; });
+    cue->setReleaseMode(ReleaseMode::stop);
+    cue->setSource(assetUrl(u"sounds/kivo_key_tap.wav"_s));
+    cue->play();
+    KIVO_WAIT_FOR(ends == 1);
+    ASSERT_NE(streams(), "") << "the cue opened no stream";
+
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+    KIVO_WAIT_EQ(streams(), "");
+
+    // A sound asked for while the app ends is over at once, and opens nothing.
+    cue->seek(0ms);
+    cue->play();
+    KIVO_WAIT_FOR(ends == 2);
+    EXPECT_EQ(streams(), "");
+
+    cue.reset();
+    delete players; // the next test gets a mixer of its own
+    players = nullptr;
 }
 
 } // namespace
