@@ -100,9 +100,11 @@ int main(int argc, char** argv)
         phoneLinks.open(l);
     kivo::host::MainWindow window(phoneLinks);
     QObject::connect(&instance, &kivo::host::SingleInstance::reopened, &app, [&](const QStringList& more) {
+        // The window first: App must know it is out of the tray before a link's call starts, or
+        // that call goes to the banner kept for calls nobody is looking at.
+        window.reopen();
         for (const QString& l : more)
             phoneLinks.open(l);
-        window.reopen();
     });
 
     if (!window.setUp(appLibraryPath()))

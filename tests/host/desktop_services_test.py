@@ -187,11 +187,12 @@ class DesktopServices(unittest.TestCase):
         self.assertEqual(k.launch_again("tel:102"), 0)
         # Closing may destroy the X window; showing again makes a new one.
         self.assertTrue(wait_for(lambda: (w := d.find_kivo()) and d.viewable(w)), "the window did not come back")
-        # App is told, after the link, that its window is out of the tray.
+        # App is told that its window is out of the tray before it gets the link: a call the link
+        # starts goes on in the window, not in the banner of calls nobody looks at.
         self.assertTrue(wait_for(lambda: len(k.events) == 3), k.events)
         self.assertEqual([(e["channel"], e["method"], e["argument"]) for e in k.events],
-                         [("kivo/links", "open", "tel:101"), ("kivo/links", "open", "tel:102"),
-                          ("kivo/banner", "windowShown", None)])
+                         [("kivo/links", "open", "tel:101"), ("kivo/banner", "windowShown", None),
+                          ("kivo/links", "open", "tel:102")])
 
     def test_without_a_compositor_the_window_is_opaque_in_the_palettes_colour(self):
         d = self.desktop
