@@ -60,6 +60,15 @@ protected:
         if (!players)
             players = new QtPlayerFactory;
     }
+    // The tap cue, kept loaded after it plays; each end it reports counts in `ends`.
+    static std::unique_ptr<AudioPlayer> tapCue(int& ends)
+    {
+        std::unique_ptr<AudioPlayer> cue = players->create(PlayerKind::cue);
+        QObject::connect(cue.get(), &AudioPlayer::completed, [&ends] { ++ends; });
+        cue->setReleaseMode(ReleaseMode::stop);
+        cue->setSource(assetUrl(u"sounds/kivo_key_tap.wav"_s));
+        return cue;
+    }
     // Records the speaker for `ms`; the event loop runs meanwhile.
     static QVector<qint16> hear(int ms) { return samples(pulse->record(u"speakers"_s, ms)); }
 
@@ -160,11 +169,8 @@ TEST_F(Players, AClipFromAFilePlaysToItsEnd)
 
 TEST_F(Players, ACuePlayerReportsItsEndAndStaysLoaded)
 {
-    std::unique_ptr<AudioPlayer> cue = players->create(PlayerKind::cue);
     int ends = 0;
-    QObject::connect(cue.get(), &AudioPlayer::completed, [&] { ++ends; });
-    cue->setReleaseMode(ReleaseMode::stop);
-    cue->setSource(assetUrl(u"sounds/kivo_key_tap.wav"_s));
+    std::unique_ptr<AudioPlayer> cue = tapCue(ends);
     cue->play();
     KIVO_WAIT_FOR(ends == 1);
     EXPECT_FALSE(cue->isPlaying());
@@ -178,11 +184,8 @@ TEST_F(Players, ACuePlayerReportsItsEndAndStaysLoaded)
 TEST_F(Players, QuittingLetsTheSpeakerGo)
 {
     const auto streams = [] { return pulse->pactl({u"list"_s, u"short"_s, u"sink-inputs"_s}).value_or(u"?"_s).trimmed().toStdString(); };
-    std::unique_ptr<AudioPlayer> cue = players->create(PlayerKind::cue);
     int ends = 0;
-    QObject::connect(cue.get(), &AudioPlayer::completed, [&] { ++ends; });
-    cue->setReleaseMode(ReleaseMode::stop);
-    cue->setSource(assetUrl(u"sounds/kivo_key_tap.wav"_s));
+    std::unique_ptr<AudioPlayer> cue = tapCue(ends);
     cue->play();
     KIVO_WAIT_FOR(ends == 1);
     ASSERT_NE(streams(), "") << "the cue opened no stream";
