@@ -234,7 +234,7 @@ class Kivo:
     def output(self):
         self.log.flush()
         with open(self.log_path) as f:
-            return f.read() + (self.proc.crash_stack() if self.proc.poll() is not None else "")
+            return f.read() + self.proc.crash_stack()
 
     def launch_again(self, *args):
         return subprocess.run([os.path.join(BIN, "kivo"), *args], env=self.env, timeout=30,

@@ -75,7 +75,7 @@ class KivoOnScreen:
             raise
 
     def output(self):
-        return read_log(self.log) + (self.proc.crash_stack() if self.proc.poll() is not None else "")
+        return read_log(self.log) + self.proc.crash_stack()
 
     def close(self):
         if self.proc.poll() is not None or not self.win:

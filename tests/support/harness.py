@@ -92,6 +92,8 @@ class Process(subprocess.Popen):
     def __init__(self, args, cores_in=None, **kwargs):
         kwargs.setdefault("start_new_session", True)
         self.cores_in = cores_in
+        self.program = args[0]
+        self._crash_stack = None  # read once: gdb takes seconds, and logs are read many times
         if cores_in:
             os.makedirs(cores_in, exist_ok=True)
             kwargs["cwd"] = cores_in
@@ -102,21 +104,25 @@ class Process(subprocess.Popen):
 
     def crash_stack(self):
         """Where the process's threads were when it died of a crash signal, read from its core
-        file with gdb; why that cannot be told when there is no core; "" when it did not crash."""
-        if self.returncode is None or self.returncode >= 0 or -self.returncode not in CRASH_SIGNALS:
+        file with gdb; why that cannot be told when there is no core; "" while it runs and when it
+        did not crash."""
+        if self.poll() is None or self.returncode >= 0 or -self.returncode not in CRASH_SIGNALS:
             return ""
-        name = signal.Signals(-self.returncode).name
-        program = self.args[4] if self.cores_in else self.args[0]
+        if self._crash_stack is None:
+            self._crash_stack = self._read_crash_stack(signal.Signals(-self.returncode).name)
+        return self._crash_stack
+
+    def _read_crash_stack(self, name):
         cores = sorted(f for f in os.listdir(self.cores_in) if f.startswith("core")) if self.cores_in else []
         if not cores:
             with open("/proc/sys/kernel/core_pattern") as f:
                 pattern = f.read().strip()
-            return f"\n{program} died of {name}; it left no core file (kernel.core_pattern: {pattern})"
-        trace = subprocess.run(["gdb", "-batch", "-nx", "-ex", "thread apply all bt 30", program,
+            return f"\n{self.program} died of {name}; it left no core file (kernel.core_pattern: {pattern})"
+        trace = subprocess.run(["gdb", "-batch", "-nx", "-ex", "thread apply all bt 30", self.program,
                                 os.path.join(self.cores_in, cores[-1])],
                                capture_output=True, text=True, timeout=300)
         stack = [line for line in trace.stdout.splitlines() if line.startswith(("Thread ", "#"))]
-        return f"\n--- {program} died of {name}; its threads ---\n" + "\n".join(stack or [trace.stderr])
+        return f"\n--- {self.program} died of {name}; its threads ---\n" + "\n".join(stack or [trace.stderr])
 
     def end(self, grace=5.0):
         """Asks the group to stop, kills what is left of it after `grace` seconds (at once with

@@ -208,7 +208,7 @@ class Kivo:
     def output(self):
         self.log.flush()
         with open(self.log_path) as f:
-            return f.read() + (self.proc.crash_stack() if self.proc.poll() is not None else "")
+            return f.read() + self.proc.crash_stack()
 
     def window(self):
         """Kivo's main window. Qt may give it a new X window when its flags change on the way

@@ -131,7 +131,7 @@ class Kivo:
         return None
 
     def output(self):
-        return read_log(self.log) + (self.proc.crash_stack() if self.proc.poll() is not None else "")
+        return read_log(self.log) + self.proc.crash_stack()
 
     def layout(self):
         """The shell's layout and width as it last logged them (QT_LOGGING_RULES=kivo.shell.debug=true),

@@ -43,7 +43,6 @@ protected:
     // A new key or a new value of the transcript.
     virtual void transcriptChanged() = 0;
 
-
 private:
     void watch();
 
