@@ -539,6 +539,34 @@ void CallPipeline::getStats(std::function<void(StatsReports, const QString&)> do
     emitPromise("get-stats", nullptr, [this, done](const GstStructure* reply) { onStatsReply(reply, done); });
 }
 
+GstStructure* CallPipeline::sessionStats() const
+{
+    // webrtcbin's own RTP bin; one session carries the call (bundled).
+    GstElement* rtpbin = nullptr;
+    GstIterator* it = gst_bin_iterate_elements(GST_BIN(m_webrtc));
+    GValue item = G_VALUE_INIT;
+    while (!rtpbin && gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        auto* e = GST_ELEMENT(g_value_get_object(&item));
+        GstElementFactory* factory = gst_element_get_factory(e);
+        if (factory && g_strcmp0(GST_OBJECT_NAME(factory), "rtpbin") == 0)
+            rtpbin = GST_ELEMENT(gst_object_ref(e));
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    if (!rtpbin)
+        return nullptr;
+    GObject* session = nullptr;
+    g_signal_emit_by_name(rtpbin, "get-internal-session", 0u, &session);
+    gst_object_unref(rtpbin);
+    if (!session)
+        return nullptr;
+    GstStructure* stats = nullptr;
+    g_object_get(session, "stats", &stats, nullptr);
+    g_object_unref(session);
+    return stats;
+}
+
 void CallPipeline::onStatsReply(const GstStructure* reply, std::function<void(StatsReports, const QString&)> done)
 {
     if (!reply) {
@@ -546,6 +574,10 @@ void CallPipeline::onStatsReply(const GstStructure* reply, std::function<void(St
         return;
     }
     StatsReports reports = reportsFromStructure(reply);
+    if (GstStructure* session = sessionStats()) {
+        addSendingSources(reports, session);
+        gst_structure_free(session);
+    }
     addAudioLevels(reports, m_recvLevel, m_sendLevel);
     done(reports, {});
 }

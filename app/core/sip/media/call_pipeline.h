@@ -113,9 +113,11 @@ private:
     void onPadAdded(GstPad* pad);
     void onBusMessage(GstMessage* msg, qint64 postedNs);
     void onStatsReply(const GstStructure* reply, std::function<void(StatsReports, const QString&)> done);
+    GstStructure* sessionStats() const; // the RTP session's, with its sources; null without one
     GstElement* makeInput();
     void startCapture();
-    void releaseFeed();
+    // Takes the current sender out: at once from webrtcbin, from the tee once it is idle.
+    void detachSender();
     bool sendsNow() const { return m_sending && m_transportUp; }
     GstElement* makeOutput();
     void reportMissing(const QString& kind);

@@ -11,6 +11,31 @@ namespace kivo::media {
 
 using namespace detail;
 
+namespace {
+
+// webrtcbin builds each offer from what its pads take: the codec we send, narrowed by what the
+// first stream's branch takes. That branch decodes the codec the far end sent first; after a
+// codec change it takes none of the codecs now agreed, and every offer of ours failed ("Caps
+// negotiation on pad src_0 failed"): no hold, no resume after the far end changed codec. What a
+// branch decodes is settled when its stream begins (another codec comes as another stream), so
+// for offers it takes any RTP.
+GstPadProbeReturn takeAnyRtp(GstPad*, GstPadProbeInfo* info, gpointer)
+{
+    GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
+    if (!query || GST_QUERY_TYPE(query) != GST_QUERY_CAPS || (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_PULL))
+        return GST_PAD_PROBE_OK;
+    GstCaps* filter = nullptr;
+    gst_query_parse_caps(query, &filter);
+    GstCaps* rtp = gst_caps_new_empty_simple("application/x-rtp");
+    GstCaps* result = filter ? gst_caps_intersect_full(filter, rtp, GST_CAPS_INTERSECT_FIRST) : gst_caps_ref(rtp);
+    gst_query_set_caps_result(query, result);
+    gst_caps_unref(result);
+    gst_caps_unref(rtp);
+    return GST_PAD_PROBE_HANDLED;
+}
+
+} // namespace
+
 GstElement* CallPipeline::makeOutput()
 {
     if (m_config.record)
@@ -146,6 +171,7 @@ void CallPipeline::onPadAdded(GstPad* pad)
     }
     m_recvValves.append(valve);
     GstPad* sinkPad = gst_element_get_static_pad(first, "sink");
+    gst_pad_add_probe(sinkPad, GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM, takeAnyRtp, nullptr, nullptr);
     gst_pad_link(pad, sinkPad);
     gst_object_unref(sinkPad);
     // Downstream first, so nothing meets an element that is not yet playing.

@@ -6,6 +6,8 @@
 #include "gst_runtime.h"
 #include "pipeline_util.h"
 
+#include <atomic>
+
 namespace kivo::media {
 
 using namespace detail;
@@ -125,17 +127,85 @@ void CallPipeline::retire(GstElement* element, GstPad* upstreamSrc)
     retireLater(element);
 }
 
+namespace {
+
+// A sender on its way out and the tee's pad that fed it. The sender may stop only once the tee
+// can no longer be inside it: a buffer the tee pushes into a stopping sender comes back as
+// "flushing", the tee hands that to the capture, and the capture's source pauses for good.
+// "flushing" is no error, so nothing would tell.
+struct LeavingSender {
+    GstElement* tee;
+    GstElement* sender;
+    GstPad* feed;
+    std::atomic_flag done = ATOMIC_FLAG_INIT;
+    ~LeavingSender()
+    {
+        gst_object_unref(feed);
+        gst_object_unref(sender);
+        gst_object_unref(tee);
+    }
+};
+using Leaving = std::shared_ptr<LeavingSender>;
+
+// Runs once the feed pad carries nothing (at once when it is idle, else right after the push
+// under way, in the tee's streaming thread): the pad is cut off, and the sender is stopped and
+// the pad released off that thread.
+GstPadProbeReturn leaveWhenIdle(GstPad* feed, GstPadProbeInfo*, gpointer data)
+{
+    const Leaving& leaving = *static_cast<Leaving*>(data);
+    if (leaving->done.test_and_set())
+        return GST_PAD_PROBE_REMOVE;
+    if (GstPad* peer = gst_pad_get_peer(feed)) {
+        gst_pad_unlink(feed, peer);
+        gst_object_unref(peer);
+    }
+    gst_element_call_async(
+        leaving->tee,
+        [](GstElement* tee, gpointer d) {
+            const Leaving& l = *static_cast<Leaving*>(d);
+            gst_element_release_request_pad(tee, l->feed);
+            gst_element_set_state(l->sender, GST_STATE_NULL);
+            if (GstObject* parent = gst_object_get_parent(GST_OBJECT(l->sender))) {
+                gst_bin_remove(GST_BIN(parent), l->sender);
+                gst_object_unref(parent);
+            }
+        },
+        new Leaving(leaving), [](gpointer d) { delete static_cast<Leaving*>(d); });
+    return GST_PAD_PROBE_REMOVE;
+}
+
+} // namespace
+
+void CallPipeline::detachSender()
+{
+    GstElement* sender = std::exchange(m_sender, nullptr);
+    GstPad* feed = std::exchange(m_feed, nullptr);
+    if (!sender)
+        return;
+    // Its output goes first: what it still makes is dropped, and webrtcbin's pad is free for
+    // the next sender. It keeps running, fed, until the tee has let go of it.
+    GstPad* out = gst_element_get_static_pad(sender, "src");
+    gst_pad_add_probe(out, GST_PAD_PROBE_TYPE_DATA_DOWNSTREAM, dropAll, nullptr, nullptr);
+    if (GstPad* peer = gst_pad_get_peer(out)) {
+        gst_pad_unlink(out, peer);
+        gst_object_unref(peer);
+    }
+    gst_object_unref(out);
+    if (!feed) { // the tee never reached it
+        retireLater(sender);
+        return;
+    }
+    auto* leaving = new Leaving(new LeavingSender{GST_ELEMENT(gst_object_ref(m_tee)),
+                                                  GST_ELEMENT(gst_object_ref(sender)), feed});
+    gst_pad_add_probe(feed, GST_PAD_PROBE_TYPE_IDLE, leaveWhenIdle, leaving,
+                      [](gpointer d) { delete static_cast<Leaving*>(d); });
+}
+
 void CallPipeline::attachSender(const sdp::Codec& codec)
 {
     if (m_closed || !m_webrtcSink || !m_tee)
         return;
-    if (m_sender) {
-        GstPad* ghost = gst_element_get_static_pad(m_sender, "src");
-        retire(m_sender, ghost);
-        gst_object_unref(ghost);
-        releaseFeed();
-        m_sender = nullptr;
-    }
+    detachSender();
     m_codec = codec;
     // Unique names: the sender it replaces is still in the pipeline while it stops.
     ++m_senders;
@@ -207,27 +277,6 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
             m_hooks.error(QStringLiteral("the microphone could not reach the %1 sender").arg(codec.name));
     }
     m_sender = bin;
-}
-
-void CallPipeline::releaseFeed()
-{
-    if (!m_feed)
-        return;
-    GstPad* feed = std::exchange(m_feed, nullptr);
-    // What the tee still hands to it is dropped, not refused, and the pad goes once the tee's
-    // streaming thread may have let go of it.
-    gst_pad_add_probe(feed, GST_PAD_PROBE_TYPE_DATA_DOWNSTREAM, dropAll, nullptr, nullptr);
-    if (GstPad* peer = gst_pad_get_peer(feed)) {
-        gst_pad_unlink(feed, peer);
-        gst_object_unref(peer);
-    }
-    gst_element_call_async(
-        m_tee,
-        [](GstElement* tee, gpointer pad) {
-            gst_element_release_request_pad(tee, GST_PAD(pad));
-            gst_object_unref(GST_PAD(pad));
-        },
-        feed, nullptr);
 }
 
 void CallPipeline::setInput(InputMode mode, const QString& device)

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QMetaObject>
+#include <QPointer>
 #include <QRandomGenerator>
 
 namespace kivo::media {
@@ -56,9 +57,11 @@ PeerConnection::PeerConnection(SessionConfig config, QObject* parent)
         if (!m_candidates.isEmpty())
             finishSoon();
     });
-    // A capture device can stop without an error (pulsesrc loses a start-up race with caps
-    // renegotiation now and then); no level measurements then means no microphone. The
-    // microphone opens with the session, so it is watched from then on.
+    // A capture can stop without an error: pulsesrc loses a start-up race with caps
+    // renegotiation now and then, and any source pauses for good when the stream below it
+    // answers "flushing" (a sending chain stopped under it). No level measurements then means
+    // nothing reaches the far end, whatever the input. The input opens with the session, so it
+    // is watched from then on.
     m_inputWatch.setInterval(1000);
     connect(&m_inputWatch, &QTimer::timeout, this, &PeerConnection::checkInput);
     m_toneTimer.setSingleShot(true);
@@ -499,7 +502,7 @@ void PeerConnection::watchInputAfresh()
 {
     m_lastInputLevel = QDateTime::currentMSecsSinceEpoch();
     m_inputHeard = false;
-    if (m_config.pipeline.input == InputMode::Device && !m_closed)
+    if (!m_closed)
         m_inputWatch.start();
 }
 
@@ -514,9 +517,13 @@ void PeerConnection::checkInput()
     if (silentFor < (m_inputHeard ? 2000 : 5000) || m_inputRestarts >= 5)
         return;
     ++m_inputRestarts;
-    qCWarning(mediaLog, "Microphone %s stopped; restarting it", qPrintable(m_pipeline->inputDevice()));
+    const InputMode mode = m_config.pipeline.input;
+    if (mode == InputMode::Device)
+        qCWarning(mediaLog, "Microphone %s stopped; restarting it", qPrintable(m_pipeline->inputDevice()));
+    else
+        qCWarning(mediaLog, "The test input stopped; restarting it");
     watchInputAfresh();
-    m_pipeline->setInput(InputMode::Device, m_pipeline->inputDevice());
+    m_pipeline->setInput(mode, m_pipeline->inputDevice());
 }
 
 void PeerConnection::close()
@@ -595,7 +602,12 @@ void PeerConnection::getStats(std::function<void(const StatsReports&, const QStr
         QMetaObject::invokeMethod(this, [done] { done({}, QStringLiteral("The call has ended")); }, Qt::QueuedConnection);
         return;
     }
-    m_pipeline->getStats([done](StatsReports reports, const QString& error) { done(reports, error); });
+    QPointer<PeerConnection> self(this);
+    m_pipeline->getStats([self, done](StatsReports reports, const QString& error) {
+        if (self && error.isEmpty())
+            self->m_totals.carry(reports);
+        done(reports, error);
+    });
 }
 
 QString PeerConnection::inputDevice() const

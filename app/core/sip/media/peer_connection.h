@@ -130,6 +130,7 @@ private:
     QString m_preferences;  // codecs by the payload types agreed for this call; empty: ours
     QStringList m_candidates;
     QStringList m_missing;
+    StreamTotals m_totals; // across every sending chain and pipeline of the call
     std::function<void()> m_gatherWaiter;
     QTimer m_gatherCap;
     QTimer m_serverGrace;

@@ -2,6 +2,8 @@
 
 #include <gst/webrtc/webrtc.h>
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 
@@ -163,6 +165,102 @@ void addAudioLevels(StatsReports& reports, std::optional<double> remoteRmsDb, st
                                    {QStringLiteral("id"), QStringLiteral("media-source-audio")},
                                    {QStringLiteral("kind"), QStringLiteral("audio")},
                                    {QStringLiteral("audioLevel"), linearLevel(*localRmsDb)}});
+}
+
+void addSendingSources(StatsReports& reports, const GstStructure* sessionStats)
+{
+    const GValue* sources = sessionStats ? gst_structure_get_value(sessionStats, "source-stats") : nullptr;
+    if (!sources || !G_VALUE_HOLDS(sources, G_TYPE_VALUE_ARRAY))
+        return;
+    QList<qint64> reported;
+    for (const QVariantMap& r : reports)
+        if (r.value(QStringLiteral("type")) == QLatin1String("outbound-rtp") && r.contains(QStringLiteral("ssrc")))
+            reported << r.value(QStringLiteral("ssrc")).toLongLong();
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    auto* array = static_cast<GValueArray*>(g_value_get_boxed(sources));
+    for (guint i = 0; array && i < array->n_values; ++i) {
+        const GValue* v = g_value_array_get_nth(array, i);
+        if (G_VALUE_TYPE(v) != GST_TYPE_STRUCTURE)
+            continue;
+        const QVariantMap source = toMap(gst_value_get_structure(v));
+        const qint64 ssrc = source.value(QStringLiteral("ssrc")).toLongLong();
+        const qint64 packets = source.value(QStringLiteral("packetsSent")).toLongLong();
+        if (!source.value(QStringLiteral("internal")).toBool() || packets <= 0 || reported.contains(ssrc))
+            continue;
+        reports.append(QVariantMap{{QStringLiteral("type"), QStringLiteral("outbound-rtp")},
+                                   {QStringLiteral("id"), QStringLiteral("rtp-outbound-stream-stats_%1").arg(ssrc)},
+                                   {QStringLiteral("kind"), QStringLiteral("audio")},
+                                   {QStringLiteral("ssrc"), ssrc},
+                                   {QStringLiteral("packetsSent"), packets},
+                                   {QStringLiteral("bytesSent"), source.value(QStringLiteral("octetsSent")).toLongLong()}});
+    }
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+namespace {
+
+struct Counted {
+    const char* type;
+    QStringList keys;
+};
+
+const QList<Counted>& countedStreams()
+{
+    static const QList<Counted> counted{
+        {"inbound-rtp", {QStringLiteral("packetsReceived"), QStringLiteral("bytesReceived"), QStringLiteral("packetsLost")}},
+        {"outbound-rtp", {QStringLiteral("packetsSent"), QStringLiteral("bytesSent")}},
+    };
+    return counted;
+}
+
+QString streamKey(const QVariantMap& r)
+{
+    const QString type = r.value(QStringLiteral("type")).toString();
+    return r.contains(QStringLiteral("ssrc")) ? type + QLatin1Char(':') + r.value(QStringLiteral("ssrc")).toString()
+                                              : type + QLatin1Char('#') + r.value(QStringLiteral("id")).toString();
+}
+
+} // namespace
+
+void StreamTotals::carry(StatsReports& reports)
+{
+    for (const Counted& c : countedStreams()) {
+        const QString type = QString::fromLatin1(c.type);
+        QSet<QString> present;
+        for (const QVariantMap& r : reports) {
+            if (r.value(QStringLiteral("type")) != type)
+                continue;
+            const QString key = streamKey(r);
+            present.insert(key);
+            QVariantMap& last = m_last[key];
+            for (const QString& k : c.keys)
+                if (r.contains(k))
+                    last.insert(k, std::max(last.value(k).toLongLong(), r.value(k).toLongLong()));
+        }
+        QVariantMap ended;
+        for (auto it = m_last.cbegin(); it != m_last.cend(); ++it) {
+            const bool ofType = it.key().startsWith(type + QLatin1Char(':')) || it.key().startsWith(type + QLatin1Char('#'));
+            if (!ofType || present.contains(it.key()))
+                continue;
+            for (const QString& k : c.keys)
+                ended.insert(k, ended.value(k).toLongLong() + it->value(k).toLongLong());
+        }
+        if (ended.isEmpty())
+            continue;
+        auto first = std::find_if(reports.begin(), reports.end(),
+                                  [&](const QVariantMap& r) { return r.value(QStringLiteral("type")) == type; });
+        if (first == reports.end()) {
+            QVariantMap r{{QStringLiteral("type"), type},
+                          {QStringLiteral("id"), type + QStringLiteral("-ended")},
+                          {QStringLiteral("kind"), QStringLiteral("audio")}};
+            for (const QString& k : c.keys)
+                r.insert(k, 0);
+            reports.append(r);
+            first = reports.end() - 1;
+        }
+        for (const QString& k : c.keys)
+            first->insert(k, first->value(k).toLongLong() + ended.value(k).toLongLong());
+    }
 }
 
 } // namespace kivo::media

@@ -42,6 +42,36 @@ bool flowing(PeerConnection& pc)
     return QTest::qWaitFor([&] { return received(pc) > before + 10; }, 5000);
 }
 
+double sent(PeerConnection& pc)
+{
+    return sumOf(statsOf(pc), QStringLiteral("outbound-rtp"), QStringLiteral("packetsSent"));
+}
+
+// True once pc's count of sent packets has grown by ten.
+bool sending(PeerConnection& pc)
+{
+    const double before = sent(pc);
+    return QTest::qWaitFor([&] { return sent(pc) > before + 10; }, 5000);
+}
+
+// True once pc has measured half a second more of its own input and of a far end it hears
+// (above -30 dB: the tones are sent at half scale).
+bool hearsAndIsHeard(PeerConnection& pc)
+{
+    int own = 0;
+    int heard = 0;
+    const QMetaObject::Connection meter = QObject::connect(&pc, &PeerConnection::levelMeasured,
+                                                           [&](bool outgoing, double rmsDb, qint64) {
+                                                               if (outgoing)
+                                                                   ++own;
+                                                               else if (rmsDb > -30)
+                                                                   ++heard;
+                                                           });
+    const bool both = QTest::qWaitFor([&] { return own >= 5 && heard >= 5; }, 5000);
+    QObject::disconnect(meter);
+    return both;
+}
+
 // True once nothing more arrives at `receiver` while the sender's microphone produces another
 // 300 ms: the sender's own level meter, which runs whether its audio is sent or not, is the
 // clock that says a packet would have come by now.
@@ -401,25 +431,46 @@ TEST_F(MediaCall, AnOfferKeepsItsOwnPayloadTypes)
     }
 }
 
+// Every codec change of a call rebuilds both sides' sending chains while their inputs run on:
+// each side's input must keep reaching the far end through each new chain (a chain stopped
+// while the capture still pushed into it paused the capture for good), and each side's
+// counters must keep growing under the new stream's SSRC.
 TEST_F(MediaCall, CodecChangeMidCallRebuildsBothDirections)
 {
     CallPair call(toneOptions(440, path("a.wav")), toneOptions(660, path("b.wav")));
     ASSERT_TRUE(call.negotiate().isEmpty());
     ASSERT_TRUE(call.waitConnected());
-    ASSERT_TRUE(flowing(*call.b.pc));
-    // a re-INVITE that the far end answers with G.711 only
-    const auto offer = offerFrom(*call.a.pc, MediaDirection::SendRecv);
-    ASSERT_TRUE(offer.ok());
-    const auto pcmu = sdp::Codec{QStringLiteral("PCMU"), 0, 8000, 100};
-    const auto answer = answerFrom(*call.b.pc, sdp::withOnlyCodec(offer.sdp, pcmu), MediaDirection::SendRecv);
-    ASSERT_TRUE(answer.ok()) << answer.error.toStdString();
-    const QString applied = applyAnswer(*call.a.pc, answer.sdp);
-    ASSERT_TRUE(applied.isEmpty()) << applied.toStdString();
-    EXPECT_EQ(call.a.pc->codec(), pcmu);
-    EXPECT_EQ(call.b.pc->codec(), pcmu);
-    EXPECT_TRUE(flowing(*call.a.pc));
-    EXPECT_TRUE(flowing(*call.b.pc));
-    // the last second of each recording is G.711 both ways
+    ASSERT_TRUE(flowing(*call.a.pc) && flowing(*call.b.pc));
+    // Each change is a re-INVITE that a media relay between the two hands on with one codec only.
+    struct Change {
+        sdp::Codec codec;
+        Leg* offerer;
+        Leg* answerer;
+    };
+    const QList<Change> changes{
+        {{QStringLiteral("PCMU"), 0, 8000, 100}, &call.a, &call.b},
+        {{QStringLiteral("PCMA"), 8, 8000, 100}, &call.b, &call.a},
+        {{QStringLiteral("OPUS"), 111, 48000, 101}, &call.a, &call.b},
+    };
+    for (const Change& change : changes) {
+        const std::optional<sdp::Codec> codec = change.codec;
+        SCOPED_TRACE(codec->name.toStdString());
+        const auto offer = offerFrom(*change.offerer->pc, MediaDirection::SendRecv);
+        ASSERT_TRUE(offer.ok()) << offer.error.toStdString();
+        const auto answer = answerFrom(*change.answerer->pc, sdp::withOnlyCodec(offer.sdp, *codec), MediaDirection::SendRecv);
+        ASSERT_TRUE(answer.ok()) << answer.error.toStdString();
+        const QString applied = applyAnswer(*change.offerer->pc, answer.sdp);
+        ASSERT_TRUE(applied.isEmpty()) << applied.toStdString();
+        EXPECT_EQ(call.a.pc->codec(), codec);
+        EXPECT_EQ(call.b.pc->codec(), codec);
+        for (Leg* leg : {&call.a, &call.b}) {
+            const std::string side = leg == &call.a ? "A" : "B";
+            EXPECT_TRUE(hearsAndIsHeard(*leg->pc)) << side << " stopped hearing or being measured";
+            EXPECT_TRUE(flowing(*leg->pc)) << side << " receives nothing";
+            EXPECT_TRUE(sending(*leg->pc)) << side << "'s sent count stands still";
+        }
+    }
+    // the last second of each recording is the far end's tone
     EXPECT_TRUE(recordingGrows(path("a.wav"), 1.5) && recordingGrows(path("b.wav"), 1.5));
     call.close();
     for (const auto& [file, tone] : {std::pair{path("a.wav"), 660.0}, std::pair{path("b.wav"), 440.0}}) {
@@ -441,7 +492,9 @@ TEST_F(MediaCall, AFinishedCallReleasesItsMedia)
         ASSERT_TRUE(call.waitConnected());
         ASSERT_TRUE(flowing(*call.b.pc));
         EXPECT_GT(webrtcThreads(), before);
-        // a media restart replaces A's pipeline mid-call
+        // a media restart replaces A's pipeline mid-call; the call's counts go on from where they were
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sent(*call.a.pc) > 150; }, 10000)); // 3 s: more than a new pipeline's start
+        const double sentBefore = sent(*call.a.pc);
         std::optional<kivo::sip::SdpResult> restart;
         call.a.pc->createRestartOffer(MediaDirection::SendRecv, [&](const kivo::sip::SdpResult& r) { restart = r; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return restart.has_value(); }, 10000));
@@ -449,7 +502,10 @@ TEST_F(MediaCall, AFinishedCallReleasesItsMedia)
         const auto answer = answerFrom(*call.b.pc, restart->sdp, MediaDirection::SendRecv);
         ASSERT_TRUE(answer.ok()) << answer.error.toStdString();
         ASSERT_TRUE(applyAnswer(*call.a.pc, answer.sdp).isEmpty());
+        EXPECT_GE(sent(*call.a.pc), sentBefore) << "the new pipeline's count started from nothing";
         ASSERT_TRUE(flowing(*call.b.pc));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sent(*call.a.pc) > sentBefore + 10; }, 5000))
+            << "A's sent count started again after the restart";
         call.close();
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return webrtcThreads() == before; }, 10000))

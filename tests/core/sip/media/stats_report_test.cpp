@@ -109,4 +109,101 @@ TEST(StatsReport, MeasuredLevelsBecomeAudioLevels)
     EXPECT_EQ(linearLevel(6.0), 1.0);
 }
 
+QVariantMap stream(const char* type, qint64 ssrc, std::initializer_list<std::pair<const char*, qint64>> counts)
+{
+    QVariantMap r{{"type", QString::fromLatin1(type)}, {"kind", "audio"}, {"ssrc", ssrc},
+                  {"id", QStringLiteral("%1_%2").arg(QString::fromLatin1(type)).arg(ssrc)}};
+    for (const auto& [key, value] : counts)
+        r.insert(QString::fromLatin1(key), value);
+    return r;
+}
+
+qint64 total(const StatsReports& reports, const char* type, const char* key)
+{
+    qint64 sum = 0;
+    for (const QVariantMap& r : reports)
+        if (r.value("type") == QLatin1String(type))
+            sum += r.value(QLatin1String(key)).toLongLong();
+    return sum;
+}
+
+// Each row is one read of the statistics during one call, in order, and the totals the call
+// shows after it.
+TEST(StatsReport, CountersSurviveStreamsThatEnd)
+{
+    struct Read {
+        const char* name;
+        StatsReports reports;
+        qint64 sent, sentBytes, received, lost;
+    };
+    const QList<Read> reads{
+        {"the first streams", {stream("outbound-rtp", 1, {{"packetsSent", 100}, {"bytesSent", 8000}}),
+                               stream("inbound-rtp", 7, {{"packetsReceived", 90}, {"bytesReceived", 7000}, {"packetsLost", 1}})},
+         100, 8000, 90, 1},
+        {"a codec change: a new sending SSRC, the old one still listed",
+         {stream("outbound-rtp", 1, {{"packetsSent", 120}, {"bytesSent", 9600}}),
+          stream("outbound-rtp", 2, {{"packetsSent", 10}, {"bytesSent", 800}}),
+          stream("inbound-rtp", 7, {{"packetsReceived", 110}, {"bytesReceived", 8000}, {"packetsLost", 1}})},
+         130, 10400, 110, 1},
+        {"the old sending SSRC is gone and the far end sends under a new one",
+         {stream("outbound-rtp", 2, {{"packetsSent", 50}, {"bytesSent", 4000}}),
+          stream("inbound-rtp", 8, {{"packetsReceived", 5}, {"bytesReceived", 400}, {"packetsLost", 0}})},
+         170, 13600, 115, 1},
+        {"a restarted pipeline reports nothing sent yet",
+         {stream("inbound-rtp", 9, {{"packetsReceived", 3}, {"bytesReceived", 300}})},
+         170, 13600, 118, 1},
+        {"nothing reported at all", {}, 170, 13600, 118, 1},
+        {"the new pipeline's streams add to what went before",
+         {stream("outbound-rtp", 3, {{"packetsSent", 30}, {"bytesSent", 2400}}),
+          stream("inbound-rtp", 9, {{"packetsReceived", 20}, {"bytesReceived", 2000}, {"packetsLost", 2}})},
+         200, 16000, 135, 3},
+    };
+    StreamTotals totals;
+    for (const Read& read : reads) {
+        StatsReports reports = read.reports;
+        totals.carry(reports);
+        EXPECT_EQ(total(reports, "outbound-rtp", "packetsSent"), read.sent) << read.name;
+        EXPECT_EQ(total(reports, "outbound-rtp", "bytesSent"), read.sentBytes) << read.name;
+        EXPECT_EQ(total(reports, "inbound-rtp", "packetsReceived"), read.received) << read.name;
+        EXPECT_EQ(total(reports, "inbound-rtp", "packetsLost"), read.lost) << read.name;
+    }
+}
+
+// webrtcbin leaves a stream sent under an SSRC of no description out; the RTP session's own
+// sources fill it in, once each, and only those that sent.
+TEST(StatsReport, SendingSourcesOfTheSessionAreReported)
+{
+    gst::ensureInit();
+    auto source = [](guint ssrc, bool internal, guint64 packets) {
+        return gst_structure_new("application/x-rtp-source-stats", "ssrc", G_TYPE_UINT, ssrc, "internal",
+                                 G_TYPE_BOOLEAN, internal, "packets-sent", G_TYPE_UINT64, packets, "octets-sent",
+                                 G_TYPE_UINT64, packets * 80, nullptr);
+    };
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    GValueArray* array = g_value_array_new(0);
+    for (GstStructure* s : {source(1, true, 100), source(2, true, 40), source(3, true, 0), source(7, false, 0)}) {
+        GValue v = G_VALUE_INIT;
+        g_value_init(&v, GST_TYPE_STRUCTURE);
+        g_value_take_boxed(&v, s);
+        g_value_array_append(array, &v);
+        g_value_unset(&v);
+    }
+    GstStructure* session = gst_structure_new_empty("application/x-rtp-session-stats");
+    gst_structure_set(session, "source-stats", G_TYPE_VALUE_ARRAY, array, nullptr);
+    g_value_array_free(array);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+
+    StatsReports reports{stream("outbound-rtp", 1, {{"packetsSent", 100}, {"bytesSent", 8000}})};
+    addSendingSources(reports, session);
+    gst_structure_free(session);
+    ASSERT_EQ(reports.size(), 2) << "the reported one stays as it is; the idle and the far end's are no streams of ours";
+    EXPECT_EQ(reports[1].value("type"), "outbound-rtp");
+    EXPECT_EQ(reports[1].value("ssrc").toLongLong(), 2);
+    EXPECT_EQ(reports[1].value("packetsSent").toLongLong(), 40);
+    EXPECT_EQ(reports[1].value("bytesSent").toLongLong(), 3200);
+    StatsReports none;
+    addSendingSources(none, nullptr);
+    EXPECT_TRUE(none.isEmpty());
+}
+
 } // namespace
