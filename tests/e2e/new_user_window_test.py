@@ -401,7 +401,7 @@ class NewUserRun(unittest.TestCase):
         samples, rate = recorded_samples(self.heard)
         self.assertGreater(len(samples), 2 * rate, "less than two seconds were recorded")
         louder = drowned_by(samples[rate // 2: rate // 2 + rate], rate, APP_TONE, (PEER_TONE, 440.0, 1000.0))
-        self.assertIsNone(louder, f"the peer did not hear the app's {APP_TONE:g} Hz tone above {louder} Hz")
+        self.assertIsNone(louder, f"the peer heard {louder} instead of the app's {APP_TONE:g} Hz tone")
 
 
 if __name__ == "__main__":

@@ -376,10 +376,18 @@ def recorded_samples(path):
     return struct.unpack(f"<{len(frames) // 2}h", frames)[::channels], rate
 
 
+# Below this root mean square (-60 dBFS on 16-bit samples) a window holds no tone at all.
+SILENCE_RMS = 32768 / 1000
+
+
 def drowned_by(samples, rate, tone, others, ratio=20):
-    """The first of the `others` frequencies that `tone` is not `ratio` times as loud as, or None."""
+    """What kept `tone` from being heard in the window, or None when it was: "silence" when the
+    window is silent (nothing to weigh a tone against), else the first of the `others`
+    frequencies that `tone` is not `ratio` times as loud as, as "880 Hz"."""
+    if not samples or math.sqrt(sum(x * x for x in samples) / len(samples)) < SILENCE_RMS:
+        return "silence"
     power = tone_power(samples, rate, tone)
-    return next((other for other in others if power <= ratio * tone_power(samples, rate, other)), None)
+    return next((f"{other:g} Hz" for other in others if power <= ratio * tone_power(samples, rate, other)), None)
 
 
 class PrivateSound:
