@@ -45,14 +45,12 @@ QList<Choice> deviceOptions(const QList<ListedDevice>& devices, const QString& k
     static const QString systemDefault = QStringLiteral("default");
     QList<Choice> out;
     for (const ListedDevice& d : devices) {
-        if (d.kind != kind)
+        // The row's own "System default" entry stands for the engine's default entry.
+        if (d.kind != kind || d.id == systemDefault)
             continue;
         const QString label = d.label.isEmpty() ? d.id : d.label;
-        auto same = std::find_if(out.begin(), out.end(), [&](const Choice& c) { return c.label == label; });
-        if (same == out.end())
+        if (std::none_of(out.begin(), out.end(), [&](const Choice& c) { return c.label == label; }))
             out.append({d.id, label});
-        else if (same->value == systemDefault)
-            same->value = d.id;
     }
     return out;
 }

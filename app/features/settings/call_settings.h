@@ -33,8 +33,8 @@ struct ListedDevice {
 };
 
 // The options of one kind, in the order their labels first appear, one per label. A device
-// without a label goes by its id; an option held by the system default's entry passes to the
-// next device with the same label, so picking it names a real device.
+// without a label goes by its id. The engine's entry for the system default is no option: the
+// row offers "System default" itself.
 QList<Choice> deviceOptions(const QList<ListedDevice>& devices, const QString& kind);
 
 // Where a pick goes: the device itself, or for "System default" (no id) the engine's "default"
