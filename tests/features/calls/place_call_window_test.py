@@ -127,6 +127,18 @@ class PlaceACallFromTheWindow(unittest.TestCase):
             self.fail("the call button never became ready (the window: " + self.keep_shot(kivo) + "):\n" + kivo.output())
         kivo.key("Return")
 
+    def hold_and_resume(self, kivo, peer, call_id, hold):
+        """Clicks Hold at `hold`, and there again (now Resume): the peer is held, then resumed."""
+        def remote_held():
+            told = [l for l in list(peer.lines) if l.get("event") == "remote" and l.get("id") == call_id]
+            return told[-1]["held"] if told else None
+        self.click_at(kivo, hold)
+        self.assertTrue(wait_for(lambda: remote_held() is True, timeout=20),
+                        "Hold did not hold the peer (the window: " + self.keep_shot(kivo) + "):\n" + kivo.output())
+        self.click_at(kivo, hold)  # now Resume
+        self.assertTrue(wait_for(lambda: remote_held() is False, timeout=20),
+                        "Resume did not resume the peer (the window: " + self.keep_shot(kivo) + "):\n" + kivo.output())
+
     def keep_shot(self, kivo):
         """A picture of the window, kept where the failing run says."""
         path = os.path.join(os.environ.get("KIVO_TEST_SHOTS", "/tmp"), f"place-call-window-{os.getpid()}.png")
@@ -173,14 +185,7 @@ class PlaceACallFromTheWindow(unittest.TestCase):
         mute = (ex + self.column_pitch(kivo), ey - CONTROL_ROW)
         keypad = (ex + self.column_pitch(kivo), ey)
 
-        def remote_held():
-            told = [l for l in list(peer.lines) if l.get("event") == "remote" and l.get("id") == call_id]
-            return told[-1]["held"] if told else None
-        self.click_at(kivo, hold)
-        self.assertTrue(wait_for(lambda: remote_held() is True, timeout=20),
-                        "Hold did not hold the peer (the window: " + self.keep_shot(kivo) + ")")
-        self.click_at(kivo, hold)  # now Resume
-        self.assertTrue(wait_for(lambda: remote_held() is False, timeout=20), "Resume did not resume the peer")
+        self.hold_and_resume(kivo, peer, call_id, hold)
 
         # Mute: the level the peer hears falls to silence, and comes back after a second click.
         def level():
@@ -218,7 +223,35 @@ class PlaceACallFromTheWindow(unittest.TestCase):
         self.assertGreater(len(samples), 2 * rate, "less than two seconds were recorded")
         # A second from before the screen's buttons were clicked (muted, the peer hears nothing).
         louder = drowned_by(samples[rate // 2: rate // 2 + rate], rate, APP_TONE, (PEER_TONE, 440.0, 1000.0))
-        self.assertIsNone(louder, f"the peer did not hear the app's {APP_TONE:g} Hz tone above {louder} Hz")
+        self.assertIsNone(louder, f"the peer heard {louder} instead of the app's {APP_TONE:g} Hz tone")
+
+    def test_hold_and_resume_work_without_a_sound_device(self):
+        """No sound server and no sound card: the call goes on with silence for the microphone,
+        and Hold and Resume act on the peer as they do with devices."""
+        env = self.screen.env
+        signed = subprocess.run([f"{BIN}/kivoctl", "sign-in", "--server", self.server.address,
+                                 "--code", self.server.code], env=env, capture_output=True, text=True)
+        self.assertEqual(signed.returncode, 0, signed.stdout + signed.stderr)
+        peer = Peer(env, self.ws_url, self.peer_password, os.path.join(self.screen.tmp, "peer-heard.wav"))
+        self.cleanups.insert(0, peer.close)
+        self.assertTrue(wait_for(peer.registered), "the peer did not register:\n" + self.registrar.output())
+
+        # The app's real devices, of which there are none: no sound server answers here.
+        app_env = dict(env, KIVO_TEST_MEDIA="loopback-ice",
+                       PULSE_SERVER=f"unix:{self.screen.tmp}/no-sound-server")
+        kivo = Kivo(self.screen, app_env)
+        self.cleanups.insert(0, kivo.close)
+
+        self.dial_from_the_panel(kivo, "102")
+        answered = wait_for(lambda: peer.call("incoming", "active"), timeout=30)
+        self.assertTrue(answered, "the peer never answered a call:\n" + json.dumps(peer.lines[-20:]) + kivo.output())
+        call_id = answered["id"]
+        self.assertTrue(wait_for(lambda: peer.stats(call_id).get("packetsReceived", 0) > 50, timeout=30, step=0.3),
+                        "the peer received nothing (silence goes out in the microphone's place):\n" + kivo.output())
+        end = wait_for(lambda: self.end_button(kivo), timeout=30, step=0.3)
+        if not end:
+            self.fail("the call screen never showed (the window: " + self.keep_shot(kivo) + "):\n" + kivo.output())
+        self.hold_and_resume(kivo, peer, call_id, (end[0], end[1] - CONTROL_ROW))
 
     def test_digits_typed_during_a_call_are_tones_and_enter_after_it_calls_again(self):
         """During a call, digits typed on the keyboard go to the call's keypad and reach the peer
@@ -314,8 +347,8 @@ class PlaceACallFromTheWindow(unittest.TestCase):
         last = samples[-4 * rate:]
         for at in range(0, len(last) - rate // 2 + 1, rate // 2):
             louder = drowned_by(last[at:at + rate // 2], rate, MICROPHONE_TONE, (PEER_TONE, 440.0, 1000.0))
-            self.assertIsNone(louder, f"{at / rate:.1f} s into the last four the peer heard {louder} Hz above the "
-                                      f"microphone's {MICROPHONE_TONE:g} Hz")
+            self.assertIsNone(louder, f"{at / rate:.1f} s into the last four the peer heard {louder} instead of "
+                                      f"the microphone's {MICROPHONE_TONE:g} Hz")
 
 
 if __name__ == "__main__":
