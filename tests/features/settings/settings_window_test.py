@@ -283,6 +283,7 @@ class SettingsInTheWindow(unittest.TestCase):
         os.makedirs(pictures)
         subprocess.run(["convert", "-size", "320x200", "xc:orange", os.path.join(pictures, "holiday.png")], check=True)
         self.start()
+        self.click(self.find("push button", "Settings"))
         self.click(min(self.find_all("push button", "Sara Ahmadi"), key=lambda n: n["rect"][1]))
         self.click(self.find("push button", "Add photo"))
         # The picker, inside the window: to the folder by its path, then the picture.
