@@ -7,11 +7,13 @@
 #include "notifications.h"
 #include "phone_links.h"
 #include "window_guard.h"
+#include "window_place.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QSurfaceFormat>
 
 namespace kivo::host {
@@ -25,6 +27,7 @@ MainWindow::MainWindow(PhoneLinks& links)
 MainWindow::~MainWindow()
 {
     // App's objects live in the engine and the window: end them before the library goes.
+    m_place.reset();
     m_bannerChannel = nullptr;
     m_channels.clear();
     m_links.detach();
@@ -67,6 +70,12 @@ bool MainWindow::setUp(const QString& appLibraryPath)
         log(QStringLiteral("Kivo: the interface did not start"));
         return false;
     }
+    // App has given the window its first size and place; the one the user left it in last
+    // time wins, before the window first shows.
+    m_place = std::make_unique<WindowPlaceKeeper>(m_window.get(),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/window.json"),
+        [this] { return m_banner && m_banner->active(); });
+    m_place->restore();
     return true;
 }
 

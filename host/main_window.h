@@ -18,6 +18,7 @@ namespace kivo::host {
 class Notifications;
 class PhoneLinks;
 class WindowGuard;
+class WindowPlaceKeeper;
 
 class MainWindow {
 public:
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<Notifications> m_notifications;
     LoginItem m_loginItem;
     WindowGuard* m_guard = nullptr;
+    std::unique_ptr<WindowPlaceKeeper> m_place;
     QLibrary m_app;
 };
 

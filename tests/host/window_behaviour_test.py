@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The real `kivo` program on its own Xvfb screens: the window's first size from the display,
-its minimum size, closing to the tray (nothing visible) while the process lives on, and a second
-launch bringing the window back."""
+its minimum size, closing to the tray (nothing visible) while the process lives on, a second
+launch bringing the window back, and the size and place the user left the window in coming back
+at the next start."""
 import os
 import subprocess
 import sys
@@ -48,14 +49,14 @@ def visible_kivo(dpy):
 
 
 class KivoOnScreen:
-    def __init__(self, width, height, tray=False):
+    def __init__(self, width, height, tray=False, home=None):
         self.xvfb, self.name = start_xvfb(width, height)
         self.tray = None
         if tray:
             # Closing hides the window only where a tray can bring it back.
             self.tray = Process(["trayer", "--edge", "top", "--align", "right"], env=dict(os.environ, DISPLAY=self.name),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.home = tempfile.mkdtemp()
+        self.home = home or tempfile.mkdtemp()
         self.env = dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=self.home,
                         XDG_CONFIG_HOME=self.home, KIVO_INSTANCE=f"kivo-test-{os.getpid()}-{width}")
         self.log = process_log(os.path.join(self.home, "kivo.log"))
@@ -128,6 +129,39 @@ class WindowBehaviour(unittest.TestCase):
             self.assertTrue(came_back, "a second launch did not bring the window back")
         finally:
             k.close()
+
+
+    def test_the_size_and_place_come_back_at_the_next_start(self):
+        home = tempfile.mkdtemp()
+        k = KivoOnScreen(1280, 800, home=home)
+        try:
+            self.assertIsNotNone(k.win, "no Kivo window appeared")
+            first = k.win.get_geometry()
+            # Where the user leaves it: moved and resized as a window manager would.
+            k.win.configure(x=60, y=40, width=900, height=700)
+            k.dpy.flush()
+            self.assertTrue(wait_for(lambda: geometry(k.win) == (60, 40, 900, 700)), geometry(k.win))
+            self.assertNotEqual((first.width, first.height), (900, 700))
+            self.assertEqual(k.proc.end(grace=20), 0, "Kivo did not end on SIGTERM:\n" + k.output())
+        finally:
+            k.close()
+
+        again = KivoOnScreen(1280, 800, home=home)
+        try:
+            self.assertIsNotNone(again.win, "no Kivo window appeared")
+            self.assertTrue(wait_for(lambda: geometry(again.win) == (60, 40, 900, 700), timeout=10),
+                            f"the window came back at {geometry(again.win)}")
+        finally:
+            again.close()
+
+
+def geometry(win):
+    try:
+        g = win.get_geometry()
+        pos = win.translate_coords(win.query_tree().root, 0, 0)
+    except Exception:
+        return None
+    return (-pos.x, -pos.y, g.width, g.height)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,8 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDebug>
@@ -43,6 +45,33 @@ void explain(const QKeychain::Job& job, std::function<void(QString)> done)
         });
 }
 
+// QtKeychain reads through libsecret, which asks the keyring to unlock a locked entry and, when
+// the user dismisses that prompt, answers as if there were no entry at all. So a "not found"
+// is checked with the Secret Service itself: an entry of this key that stays locked is one the
+// keyring would not hand over, which must not read as "nothing saved". The search neither
+// prompts nor unlocks. The attributes are the ones QtKeychain stores its entries under.
+void askWhetherLocked(const QString& service, const QString& key, std::function<void(bool locked)> done)
+{
+    using Attributes = QMap<QString, QString>;
+    static const QMetaType registered = qDBusRegisterMetaType<Attributes>();
+    Q_UNUSED(registered);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return done(false);
+    QDBusMessage ask = QDBusMessage::createMethodCall(u"org.freedesktop.secrets"_s, u"/org/freedesktop/secrets"_s,
+        u"org.freedesktop.Secret.Service"_s, u"SearchItems"_s);
+    ask << QVariant::fromValue(Attributes{{u"user"_s, key}, {u"server"_s, service}});
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, done] {
+        watcher->deleteLater();
+        const QDBusPendingReply<QList<QDBusObjectPath>, QList<QDBusObjectPath>> found = *watcher;
+        if (found.isError())
+            qCWarning(sessionLog).noquote() << "could not ask the keyring whether the entry is locked:"
+                                            << found.error().message();
+        done(found.isValid() && !found.argumentAt<1>().isEmpty());
+    });
+}
+
 } // namespace
 
 KeychainSecretStore::KeychainSecretStore(QString service)
@@ -56,13 +85,17 @@ void KeychainSecretStore::read(const QString& key, std::function<void(SecretResu
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
     job->setKey(key);
-    QObject::connect(job, &QKeychain::Job::finished, job, [job, done](QKeychain::Job*) {
-        SecretResult r;
+    QObject::connect(job, &QKeychain::Job::finished, job, [job, service = m_service, key, done](QKeychain::Job*) {
         if (job->error() == QKeychain::NoError)
-            r.value = job->binaryData();
-        else if (job->error() != QKeychain::EntryNotFound)
+            return done({job->binaryData(), {}});
+        if (job->error() != QKeychain::EntryNotFound)
             return explain(*job, [done](QString error) { done({std::nullopt, error}); });
-        done(r);
+        askWhetherLocked(service, key, [done](bool locked) {
+            if (!locked)
+                return done({});
+            qCWarning(sessionLog) << "the keyring kept Kivo's entry locked (its unlock prompt was dismissed)";
+            done({std::nullopt, u"Kivo could not open your saved sign-in."_s});
+        });
     });
     job->start();
 }

@@ -13,18 +13,24 @@ namespace kivo::session {
 
 // The credential store could not be used, told in words the user can act on: the connect
 // screen shows it as it stands (and translated), since nothing else would say why signing in
-// did nothing.
+// did nothing. `server`: the saved session's server whose secrets could not be read, which the
+// connect screen keeps in its field.
 class SecretStoreError : public std::runtime_error {
 public:
-    explicit SecretStoreError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    explicit SecretStoreError(const QString& text, QString server = {})
+        : std::runtime_error(text.toStdString()), m_text(text), m_server(std::move(server)) {}
     QString text() const { return m_text; }
+    QString server() const { return m_server; }
 
 private:
     QString m_text;
+    QString m_server;
 };
 
 struct SecretResult {
-    std::optional<QByteArray> value; // none when the entry does not exist
+    // None when the entry does not exist. An entry the keyring keeps locked (its unlock prompt
+    // dismissed) is a failure, never "none".
+    std::optional<QByteArray> value;
     QString error;                   // non-empty when the store failed: why, in plain words
     bool ok() const { return error.isEmpty(); }
 };

@@ -33,9 +33,9 @@ std::exception_ptr toException(const api::ApiError& e)
     }
 }
 
-std::exception_ptr storeFailure(const QString& message)
+std::exception_ptr storeFailure(const QString& message, const QString& server = {})
 {
-    return std::make_exception_ptr(SecretStoreError(message));
+    return std::make_exception_ptr(SecretStoreError(message, server));
 }
 
 void finish(const Completion& done, std::exception_ptr e = nullptr)
@@ -157,7 +157,7 @@ void SessionController::restore(quint64 generation, std::function<void(SessionSt
         if (alive.expired() || generation != m_generation)
             return;
         if (!loaded.error.isEmpty())
-            return settle(SessionState::failure(storeFailure(loaded.error)));
+            return settle(SessionState::failure(storeFailure(loaded.error, loaded.server)));
         if (!loaded.session)
             return settle(SessionState::data(std::nullopt));
         const SavedSession saved = *loaded.session;

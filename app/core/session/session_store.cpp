@@ -39,12 +39,12 @@ void SessionStore::load(std::function<void(LoadResult)> done)
 
     m_secrets->read(secretKey(), [this, saved = *fromFile, done](SecretResult r) {
         if (!r.ok())
-            return done({std::nullopt, r.error});
+            return done({std::nullopt, r.error, saved.server});
         if (r.value)
             return finishLoad(saved, r.value, false, done);
         m_secrets->read(sharedSecretKey(), [this, saved, done](SecretResult shared) {
             if (!shared.ok())
-                return done({std::nullopt, shared.error});
+                return done({std::nullopt, shared.error, saved.server});
             finishLoad(saved, shared.value, shared.value.has_value(), done);
         });
     });
@@ -67,18 +67,18 @@ void SessionStore::finishLoad(SavedSession saved, const std::optional<QByteArray
     if (saved.token.isEmpty())
         return done({});
     if (!legacy && !fromSharedEntry)
-        return done({saved, {}});
+        return done({saved, {}, {}});
     // Move the secrets to this folder's entry at once: store them, rewrite the file, and only
     // then drop the shared entry, so a failure half way loses nothing.
     save(saved, [this, saved, fromSharedEntry, done](QString error) {
         if (!error.isEmpty())
-            return done({std::nullopt, error});
+            return done({std::nullopt, error, saved.server});
         if (!fromSharedEntry)
-            return done({saved, {}});
+            return done({saved, {}, {}});
         m_secrets->remove(sharedSecretKey(), [saved, done](QString removeError) {
             if (!removeError.isEmpty())
                 qCWarning(sessionLog).noquote() << "could not remove the old credential store entry:" << removeError;
-            done({saved, {}});
+            done({saved, {}, {}});
         });
     });
 }

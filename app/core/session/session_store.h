@@ -21,6 +21,7 @@ struct ActiveLineChoice {
 struct LoadResult {
     std::optional<SavedSession> session; // none: nothing (usable) saved
     QString error;                       // the credential store failed
+    QString server;                      // with an error: the server of the session that could not be opened
 };
 
 class SessionStore {

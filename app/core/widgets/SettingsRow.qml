@@ -18,6 +18,9 @@ Item {
     property bool titleVerbatim: false
     property string subtitle
     property string value
+    // The value is a fact from outside read as one piece (a version text): shown as it is, in
+    // one digit style, never translated.
+    property bool valueVerbatim: false
     property Component trailing
     property var tap: null
     property bool centered: false
@@ -96,6 +99,7 @@ Item {
             Layout.maximumWidth: 280 - 16
             Layout.alignment: Qt.AlignVCenter
             text: row.value
+            verbatim: row.valueVerbatim
             font: KivoTheme.bodyMedium.font
             color: KivoTheme.onSurfaceVariant
             elide: Text.ElideRight

@@ -45,8 +45,18 @@ void ConnectModel::followSession()
         if (s.isLoading())
             return;
         setCanRetry(s.hasError());
-        if (s.hasError())
-            setError(failureText(s.error()).value_or(QStringLiteral("Kivo could not open your saved sign-in.")));
+        if (!s.hasError())
+            return;
+        setError(failureText(s.error()).value_or(QStringLiteral("Kivo could not open your saved sign-in.")));
+        // The saved session's server stays in the field: the user who signs in anew instead of
+        // trying again need not remember it.
+        try {
+            std::rethrow_exception(s.error());
+        } catch (const session::SecretStoreError& e) {
+            if (m_server.trimmed().isEmpty() && !e.server().isEmpty())
+                setServer(e.server());
+        } catch (...) {
+        }
     }, true);
 }
 

@@ -56,6 +56,9 @@ SettingsPageFrame {
             objectName: "installedRow"
             title: "Installed"
             value: page.model.version
+            // "1.0.0 (102)" is one text: the digit rules would give its build number Persian
+            // digits beside a version that keeps Latin ones.
+            valueVerbatim: true
         }
     }
 }

@@ -35,7 +35,10 @@ Column {
     ProfileAvatarButton {
         anchors.horizontalCenter: parent.horizontalCenter
         model: profile.model
-        change: () => photoDialog.open()
+        change: () => {
+            if (profile.model.canPickPhoto())
+                photoDialog.open()
+        }
     }
     Item { width: 1; height: 12 }
     KivoText {

@@ -6,10 +6,14 @@
 #include "core/session/active_line.h"
 #include "core/session/session_providers.h"
 #include "profile_sheet_rules.h"
+#include "settings_log.h"
 
 #include <QClipboard>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
 
 namespace kivo::settings {
 
@@ -18,6 +22,23 @@ namespace {
 const QVariantMap doneToast;
 
 const QString photoUnusable = QStringLiteral("The photo could not be used.");
+const QString noPicker = QStringLiteral("Kivo can't show a file picker on this computer.");
+
+// Where the desktop offers no file dialog of its own, Qt Quick draws one, built from modules of
+// its own that an installation may lack (Qt.labs.folderlistmodel is a package of its own).
+// Opened without them, that dialog fails to load and the next read of its choice crashes, so
+// they are tried first in the engine that would build it.
+bool quickFileDialogLoads(QQmlEngine& engine)
+{
+    QQmlComponent probe(&engine);
+    probe.setData("import QtQml\nimport QtQuick.Dialogs\nimport QtQuick.Dialogs.quickimpl\n"
+                  "import Qt.labs.folderlistmodel\nQtObject {}\n",
+        QUrl());
+    if (probe.isReady())
+        return true;
+    qCWarning(settingsLog).noquote() << "no file picker can open:" << probe.errorString().trimmed();
+    return false;
+}
 
 QVariantMap row(const QString& kind, const QString& title, const QString& number)
 {
@@ -108,6 +129,15 @@ void ProfileModel::usePhoto(const QUrl& file)
             self->run([c, picture](auto done) { c->notifier(session::sessionProvider).setAvatar(picture, done); },
                 QStringLiteral("Profile photo updated."));
         });
+}
+
+bool ProfileModel::canPickPhoto()
+{
+    QQmlEngine* engine = qmlEngine(this);
+    if (engine && quickFileDialogLoads(*engine))
+        return true;
+    Q_EMIT failed(l10n::tr(noPicker));
+    return false;
 }
 
 void ProfileModel::removePhoto()

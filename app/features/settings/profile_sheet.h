@@ -46,6 +46,8 @@ public:
     // A picture file the user picked: made square and uploaded; a file that cannot be read or
     // decoded says so in a toast.
     Q_INVOKABLE void usePhoto(const QUrl& file);
+    // Whether the picture picker can open; when it cannot, `failed` says so and nothing opens.
+    Q_INVOKABLE bool canPickPhoto();
     Q_INVOKABLE void removePhoto();
     Q_INVOKABLE void copyNumber(const QString& number);
 

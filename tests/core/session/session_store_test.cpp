@@ -44,7 +44,7 @@ protected:
         QFile f(path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    LoadResult load() { return wait<LoadResult>([&](auto cb) { store.load(cb); }).value_or(LoadResult{{}, u"no answer"_s}); }
+    LoadResult load() { return wait<LoadResult>([&](auto cb) { store.load(cb); }).value_or(LoadResult{{}, u"no answer"_s, {}}); }
     QString save(const SavedSession& s) { return wait<QString>([&](auto cb) { store.save(s, cb); }).value_or(u"no answer"_s); }
 
     QTemporaryDir dir;

@@ -124,8 +124,9 @@ TEST(ConnectScreenSignIn, TheServerErrorGoesOnceAnAddressIsTyped)
     EXPECT_EQ(model.error(), QString());
 }
 
-// A keyring that is locked at start: the connect screen says why and offers to try again;
-// trying again once it is unlocked opens the saved session, with no new device on the server.
+// A keyring that is locked at start: the connect screen says why, keeps the saved server and
+// offers to try again; trying again once it is unlocked opens the saved session, with no new
+// device on the server.
 TEST(ConnectScreenSignIn, ALockedKeyringAtStartCanBeTriedAgain)
 {
     kivo::testing::KivoServerProcess server;
@@ -148,6 +149,7 @@ TEST(ConnectScreenSignIn, ALockedKeyringAtStartCanBeTriedAgain)
     ConnectModel model(&again.container);
     EXPECT_EQ(model.error(), locked);
     EXPECT_TRUE(model.canRetry());
+    EXPECT_EQ(model.server(), server.address()) << "the saved session's server stays in the field";
 
     model.retry();
     ASSERT_TRUE(settled(model));

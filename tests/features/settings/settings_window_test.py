@@ -11,6 +11,8 @@ would find them (the bus and its reading come from accessibility_window_test.py)
   removes it again.
 - Connection: with the line registered at the test registrar, the log unfolds with the
   engine's registration lines.
+- Account: a click on the photo opens the file picker (Qt's own where the desktop has none); a
+  picture chosen in it is uploaded, and the picker opens again after that.
 
 Pictures of the window go to KIVO_SHOTS_DIR when it is set."""
 import datetime
@@ -275,6 +277,27 @@ class SettingsInTheWindow(unittest.TestCase):
                         + "\n".join(self.texts()))
         self.assertTrue(any(line.endswith(": REGISTERED") for line in lines), lines)
         self.shot("connection-log")
+
+    def test_a_photo_is_chosen_in_the_file_picker(self):
+        pictures = os.path.join(self.screen.tmp, "pictures")
+        os.makedirs(pictures)
+        subprocess.run(["convert", "-size", "320x200", "xc:orange", os.path.join(pictures, "holiday.png")], check=True)
+        self.start()
+        self.click(self.find("push button", "Settings"))
+        self.click(min(self.find_all("push button", "Sara Ahmadi"), key=lambda n: n["rect"][1]))
+        self.click(self.find("push button", "Add photo"))
+        # The picker, inside the window: to the folder by its path, then the picture.
+        self.find("push button", "Open")
+        self.assertIsNone(self.kivo.proc.poll(), "Kivo ended when the picker opened:\n" + self.output())
+        self.kivo.key("ctrl+l")
+        self.kivo.type(pictures)
+        self.kivo.key("Return")
+        self.click(self.find(("list item", "push button", "label"), "holiday.png"))
+        self.click(self.find("push button", "Open"))
+        self.assertTrue(wait_for(lambda: self.server.asked("POST", "/api/phone/profile/avatar"), timeout=30),
+                        f"no photo reached the server (the window: {self.shot('photo')}):\n" + self.output())
+        self.find("push button", "Change photo")
+        self.shot("photo")
 
 
 if __name__ == "__main__":

@@ -78,5 +78,13 @@ Item {
             compare(page.model.openAtLogin, true)
             tryCompare(page.model, "openAtLogin", false)
         }
+
+        function test_theVersionKeepsOneDigitStyleInPersian() {
+            KivoTest.setLanguage("fa")
+            const page = createTemporaryObject(aboutPage, root)
+            const row = findChild(page, "installedRow")
+            tryCompare(row, "value", "1.4.0 (140)")
+            compare(findChild(row, "value").displayText, "1.4.0 (140)")
+        }
     }
 }
