@@ -25,7 +25,8 @@ T.Popup {
     focus: true
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     padding: 0
-    background: null
+    // Takes every press on the pop-up that its controls leave, so nothing under it reacts.
+    background: PressFloor {}
     implicitWidth: contentWidth + leftPadding + rightPadding
     implicitHeight: contentHeight + topPadding + bottomPadding
     width: Math.min(glass ? 320 : 440, windowWidth - 2 * gap)

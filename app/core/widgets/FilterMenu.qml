@@ -51,7 +51,8 @@ T.Popup {
     dim: false
     focus: true
     closePolicy: T.Popup.NoAutoClose
-    background: null
+    // Takes every press on the pop-up that its controls leave, so nothing under it reacts.
+    background: PressFloor {}
 
     function dismiss(then) {
         if (!menu.request.close(then))
@@ -135,7 +136,7 @@ T.Popup {
                 enabled: menu.glass
                 NumberAnimation { duration: 220 }
             }
-            TapHandler { onTapped: menu.dismiss() }
+            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: menu.dismiss() }
         }
 
         // The glass look.

@@ -25,6 +25,36 @@ GlassSectionBase {
 
     readonly property real headerTop: nested ? outerBottom : 0
 
+    GlassHeaderStyle {
+        id: headerBox
+        objectName: "header"
+        // First in the item tree, so Tab reaches the header's controls before the list's rows,
+        // and drawn over the list that scrolls beneath it.
+        z: 2
+        liquid: section.liquid
+        y: section.liquid ? section.headerTop : 0
+        width: section.width
+        height: headerLoader.height + headerLoader.y
+        Loader {
+            id: headerLoader
+            y: section.liquid && !section.nested ? section.topInset : 0
+            width: parent.width
+            height: implicitHeight
+            sourceComponent: section.header
+            onHeightChanged: section.measured(height + y)
+            onLoaded: section.measured(height + y)
+        }
+    }
+
+    ScrollEdgeFade {
+        objectName: "edgeFade"
+        z: 1
+        visible: section.liquid && !section.nested && opacity > 0
+        shown: section.scrolled && section.liquid && !section.nested
+        topInset: section.topInset
+        headerHeight: 56
+    }
+
     FloatingHeader {
         id: bodyScope
         objectName: "body"
@@ -38,32 +68,6 @@ GlassSectionBase {
         Loader {
             anchors.fill: parent
             sourceComponent: section.body
-        }
-    }
-
-    ScrollEdgeFade {
-        objectName: "edgeFade"
-        visible: section.liquid && !section.nested && opacity > 0
-        shown: section.scrolled && section.liquid && !section.nested
-        topInset: section.topInset
-        headerHeight: 56
-    }
-
-    GlassHeaderStyle {
-        id: headerBox
-        objectName: "header"
-        liquid: section.liquid
-        y: section.liquid ? section.headerTop : 0
-        width: section.width
-        height: headerLoader.height + headerLoader.y
-        Loader {
-            id: headerLoader
-            y: section.liquid && !section.nested ? section.topInset : 0
-            width: parent.width
-            height: implicitHeight
-            sourceComponent: section.header
-            onHeightChanged: section.measured(height + y)
-            onLoaded: section.measured(height + y)
         }
     }
 }

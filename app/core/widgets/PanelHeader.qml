@@ -110,6 +110,7 @@ WindowDragArea {
                 }
             }
             TapHandler {
+                gesturePolicy: TapHandler.ReleaseWithinBounds
                 enabled: header.scrolled
                 onTapped: header.SectionScroll.toTop()
             }

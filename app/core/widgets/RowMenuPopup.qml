@@ -36,6 +36,8 @@ T.Menu {
     implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
 
     background: PlainSurface {
+        // Takes every press on the pop-up that its controls leave, so nothing under it reacts.
+        PressFloor {}
         radius: 12
         fill: KivoTheme.surfaceContainerHigh
         outline: KivoTheme.outlineVariant

@@ -36,8 +36,13 @@ T.Popup {
     transformOrigin: owner.LayoutMirroring.enabled ? Item.TopLeft : Item.TopRight
     scale: 0.9 + 0.1 * t
 
-    background: Loader {
-        sourceComponent: KivoGlass.useLiquidGlass ? glassFace : plainFace
+    background: Item {
+        // Takes every press on the pop-up that its controls leave, so nothing under it reacts.
+        PressFloor {}
+        Loader {
+            anchors.fill: parent
+            sourceComponent: KivoGlass.useLiquidGlass ? glassFace : plainFace
+        }
     }
     Component {
         id: glassFace

@@ -51,6 +51,7 @@ Item {
     }
     HoverHandler { id: hover; enabled: row.tappable }
     TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         id: press
         enabled: row.tappable
         onTapped: row.trigger()

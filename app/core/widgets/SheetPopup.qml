@@ -25,7 +25,8 @@ T.Popup {
     closePolicy: isDismissible ? T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside : T.Popup.NoAutoClose
     padding: 0
     margins: -1
-    background: null
+    // Takes every press on the pop-up that its controls leave, so nothing under it reacts.
+    background: PressFloor {}
     implicitWidth: contentWidth + leftPadding + rightPadding
     implicitHeight: contentHeight + topPadding + bottomPadding
     width: Math.min(maxWidth, windowWidth)

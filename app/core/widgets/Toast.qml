@@ -19,7 +19,8 @@ T.Popup {
     padding: 0
     margins: -1
     z: 1000
-    background: null
+    // Takes every press on the pop-up that its controls leave, so nothing under it reacts.
+    background: PressFloor {}
     enter: null
     exit: null
 
@@ -71,6 +72,7 @@ T.Popup {
 
         // A tap sends it away; a press that became a drag does not count as one.
         TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
             onPressedChanged: if (pressed) drag.moved = false
             onTapped: if (!drag.moved) toast.entry.leave()
         }

@@ -89,7 +89,10 @@ Item {
         }
         Component.onCompleted: {
             fromController()
-            field.takeFocus()
+            // A pad made hidden (under the call page that a ringing call brings) leaves the
+            // keyboard to what is shown.
+            if (field.visible)
+                field.takeFocus()
         }
 
         Keys.onUpPressed: field.model.older()

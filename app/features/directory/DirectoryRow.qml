@@ -83,11 +83,13 @@ SwipeActions {
             }
         }
         TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
             acceptedButtons: Qt.LeftButton
             onSingleTapped: pending.restart()
             onDoubleTapped: { pending.stop(); row.call() }
         }
         TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
             acceptedButtons: Qt.RightButton
             onTapped: eventPoint => row.menu(eventPoint.position.x, eventPoint.position.y)
         }

@@ -36,10 +36,13 @@ void openCaller(state::Container& container, const QString& number, const QStrin
 void openRoom(state::Container& container, const QString& roomId, const QString& callId, const QString& title)
 {
     CallerTarget target{roomId, QString(), title, true, std::nullopt, callId};
-    if (container.read(mountedCallerPanesProvider) > 0)
+    if (container.read(mountedCallerPanesProvider) > 0) {
+        qCDebug(historyLog) << "room in the pane" << target.identity();
         container.notifier(callerTargetProvider).show(std::move(target));
-    else
+    } else {
+        qCDebug(historyLog) << "room as a page" << target.identity();
         container.notifier(callerPagesProvider).request(std::move(target));
+    }
 }
 
 void showCallDetails(state::Container& container, const api::CallRecord& call, const QString& name, bool named)

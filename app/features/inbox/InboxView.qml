@@ -98,12 +98,9 @@ Item {
             enabled: pane.open
             x: pane.open ? 0 : L10n.rightToLeft ? -width : width
             Behavior on x { NumberAnimation { duration: 260; easing.type: Easing.OutCubic } }
-            // The Inbox's header lies beneath: its buttons' tooltips stay out of the open chat.
-            MouseArea {
-                anchors.fill: parent
-                hoverEnabled: true
-                acceptedButtons: Qt.NoButton
-            }
+            // The list and the Inbox's header lie beneath: a press or a hover in the open chat,
+            // on its empty part too, reaches none of them.
+            PressFloor {}
             Repeater {
                 model: pane.keptId !== "" ? [pane.keptId] : []
                 ChatScreen {

@@ -87,7 +87,7 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
-                TapHandler { onTapped: picker.model.pickAppIcon(cell.modelData.id) }
+                TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: picker.model.pickAppIcon(cell.modelData.id) }
             }
         }
     }

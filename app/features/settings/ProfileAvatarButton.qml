@@ -54,7 +54,7 @@ Item {
         }
     }
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-    TapHandler { onTapped: button.pick() }
+    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: button.pick() }
     ToolTip.visible: hover.hovered
     ToolTip.text: L10n.tr(hasPhoto ? "Change photo" : "Add photo")
 
@@ -77,6 +77,7 @@ Item {
         }
         HoverHandler { id: badgeHover; enabled: button.hasPhoto }
         TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
             enabled: button.hasPhoto
             onTapped: if (!button.model.busy) button.model.removePhoto()
         }

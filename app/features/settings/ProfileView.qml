@@ -69,7 +69,7 @@ Column {
         Item {
             width: parent.width
             implicitHeight: Math.max(52, nameColumn.implicitHeight + 16)
-            TapHandler { onTapped: nameField.forceActiveFocus() }
+            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: nameField.forceActiveFocus() }
             SettingsIcon {
                 id: nameTile
                 icon: "person"
@@ -110,7 +110,7 @@ Column {
                         opacity: 0.6
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        TapHandler { onTapped: nameField.clear() }
+                        TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: nameField.clear() }
                     }
                 }
                 KivoText {

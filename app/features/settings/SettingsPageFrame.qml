@@ -118,6 +118,7 @@ Item {
                     color: KivoTheme.onSurface
                 }
                 TapHandler {
+                    gesturePolicy: TapHandler.ReleaseWithinBounds
                     enabled: bar.scrolled
                     onTapped: bar.SectionScroll.toTop()
                 }

@@ -31,6 +31,8 @@ T.Popup {
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
 
     background: Item {
+        // Takes every press on the pop-up that its controls leave, so nothing under it reacts.
+        PressFloor {}
         LiquidPanel {
             anchors.fill: parent
             visible: KivoGlass.useLiquidGlass

@@ -26,7 +26,8 @@ T.Popup {
     focus: true
     padding: 0
     margins: -1
-    background: null
+    // Takes every press on the pop-up that its controls leave, so nothing under it reacts.
+    background: PressFloor {}
     closePolicy: T.Popup.CloseOnPressOutside
     onClosed: dialog.destroy()
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Kivo.Widgets
 import Kivo.Shell
 
 // The global search in a narrow window: a page over the whole shell that fades in while it
@@ -16,7 +17,8 @@ T.Popup {
     focus: true
     padding: 0
     margins: 0
-    background: null
+    // Takes every press on the pop-up that its controls leave, so nothing under it reacts.
+    background: PressFloor {}
     closePolicy: T.Popup.NoAutoClose
     onClosed: popup.destroy()
 

@@ -1,5 +1,6 @@
 #include "type_to_dial_item.h"
 
+#include "home_sources.h"
 #include "core/sip/sip_providers.h"
 #include "core/navigation/navigation.h"
 
@@ -95,6 +96,10 @@ bool TypeToDialItem::handle(QKeyEvent* e)
     case DialKeyVerdict::pass:
         return false;
     case DialKeyVerdict::blur:
+        // The field and the views around it act on Escape first (a search cancels, a chat
+        // closes); only an Escape none of them wants takes the focus out of the field.
+        if (offerToFocused(e))
+            return true;
         // The text and whatever inside it had the focus let go of it; the focus stays with
         // the scope around them, which takes no text.
         for (QQuickItem* item = m_window->activeFocusItem(); item; item = item->parentItem()) {
@@ -109,6 +114,11 @@ bool TypeToDialItem::handle(QKeyEvent* e)
         }
         return true;
     case DialKeyVerdict::dial:
+        // The number is to be seen and Enter to place it: the caller pane over the dial pad
+        // goes and the dial field takes the keyboard, as when a number is edited before
+        // calling; the next keys reach the field itself.
+        m_container->notifier(callerPaneProvider).close();
+        m_container->read(navigation::dialerFocusProvider)->requestFocus();
         m_container->read(dialerInputProvider)->add(r.character);
         return true;
     case DialKeyVerdict::tone:
@@ -118,6 +128,19 @@ bool TypeToDialItem::handle(QKeyEvent* e)
         m_container->notifier(sectionProvider).show(AppSection::keypad);
         dialLater(r.character);
         return true;
+    }
+    return false;
+}
+
+bool TypeToDialItem::offerToFocused(QKeyEvent* e)
+{
+    // As the window hands a key on: to the focused item, then up its parents until one of
+    // them accepts it.
+    for (QQuickItem* item = m_window->activeFocusItem(); item; item = item->parentItem()) {
+        e->accept();
+        QCoreApplication::sendEvent(item, e);
+        if (e->isAccepted())
+            return true;
     }
     return false;
 }

@@ -34,6 +34,8 @@ protected:
 private:
     void watch(QQuickWindow* window);
     bool handle(QKeyEvent* event);
+    // Hands the key to the focused item and its parents; whether one of them took it.
+    bool offerToFocused(QKeyEvent* event);
     void dialLater(const QString& character);
     void release();
 

@@ -95,7 +95,7 @@ Item {
                 }
             }
         }
-        TapHandler { onTapped: bar.titleTapped() }
+        TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: bar.titleTapped() }
     }
     Item {
         id: callButton

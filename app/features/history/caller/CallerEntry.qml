@@ -71,11 +71,13 @@ Item {
         width: row.width
         height: 56
         TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
             acceptedButtons: Qt.LeftButton
             onTapped: row.tap()
             onLongPressed: if (!row.room && row.entry.recorded) row.page.showRecording(row.entry.id)
         }
         TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
             acceptedButtons: Qt.RightButton
             onTapped: if (!row.room && row.entry.recorded) row.page.showRecording(row.entry.id)
         }

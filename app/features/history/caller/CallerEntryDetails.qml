@@ -49,7 +49,7 @@ Item {
             source: tag.trailing
             color: KivoTheme.onSurfaceVariant
         }
-        TapHandler { enabled: tag.tap !== null; onTapped: tag.tap() }
+        TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; enabled: tag.tap !== null; onTapped: tag.tap() }
     }
 
     Column {
@@ -131,7 +131,7 @@ Item {
                 font: KivoTheme.labelLarge.font
                 color: KivoTheme.textButton
             }
-            TapHandler { onTapped: details.page.openVoicemail(details.entry.voicemailId) }
+            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: details.page.openVoicemail(details.entry.voicemailId) }
         }
     }
 }

@@ -66,7 +66,7 @@ ListView {
                         color: KivoTheme.onSurfaceVariant
                     }
                 }
-                TapHandler { onTapped: list.dayPicked(slot.day) }
+                TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: list.dayPicked(slot.day) }
             }
         }
         Component {

@@ -66,6 +66,7 @@ Flickable {
                 font: KivoTheme.bodyMedium.font
                 color: KivoTheme.onSurfaceVariant
                 TapHandler {
+                    gesturePolicy: TapHandler.ReleaseWithinBounds
                     enabled: !overview.page.noCallerId
                     onLongPressed: overview.numberMenuAsked(parent)
                 }
@@ -195,7 +196,7 @@ Flickable {
                         transform: Scale { origin.x: 7; xScale: historyRow.LayoutMirroring.enabled ? -1 : 1 }
                     }
                 }
-                TapHandler { onTapped: overview.page.openHistory() }
+                TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: overview.page.openHistory() }
             }
         }
         Card {
@@ -270,6 +271,7 @@ Flickable {
                 }
             }
             TapHandler {
+                gesturePolicy: TapHandler.ReleaseWithinBounds
                 onTapped: overview.page.call()
                 onLongPressed: overview.page.copyNumber()
             }

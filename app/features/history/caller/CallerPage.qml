@@ -165,6 +165,8 @@ FocusScope {
         visible: v > 0
         transform: Translate { x: (1 - conversation.v) * view.width * (view.LayoutMirroring.enabled ? -1 : 1) }
         sourceComponent: Item {
+            // The page lies over the caller's: a press on it reaches nothing beneath.
+            PressFloor {}
             CallTranscriptModel {
                 id: talk
                 call: conversation.call

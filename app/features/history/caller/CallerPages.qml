@@ -51,7 +51,8 @@ Item {
             focus: true
             padding: 0
             margins: 0
-            background: null
+            // Takes every press on the pop-up that its controls leave, so nothing under it reacts.
+            background: PressFloor {}
             closePolicy: T.Popup.CloseOnEscape
             // The keyboard goes back as the page starts to slide out: the popup lets go of it at
             // once but Qt hands it on only after the exit transition, so a key pressed meanwhile

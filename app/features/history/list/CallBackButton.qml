@@ -37,7 +37,9 @@ Item {
         source: button.glyph
         color: button.glyphColor
     }
-    TapHandler { onTapped: button.tapped() }
+    // Takes the press for itself: the row around the button, which opens on a tap of its own,
+    // does not see it.
+    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: button.tapped() }
     HoverHandler { id: hover }
     ToolTip.visible: hover.hovered
     ToolTip.delay: 600

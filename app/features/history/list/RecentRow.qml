@@ -71,10 +71,12 @@ SwipeActions {
         Behavior on color { ColorAnimation { duration: 200 } }
     }
     TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         acceptedButtons: Qt.LeftButton
         onTapped: row.opened()
     }
     TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         acceptedButtons: Qt.RightButton
         onTapped: (point) => row.menuAsked(point.position)
     }

@@ -56,6 +56,7 @@ Item {
         color: bar.tint
     }
     TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: point => bar.model.release(bar.timeAt(point.position.x))
     }
     DragHandler {

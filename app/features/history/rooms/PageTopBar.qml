@@ -110,7 +110,7 @@ Item {
                 maximumLineCount: 1
             }
         }
-        TapHandler { onTapped: bar.titleTapped() }
+        TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: bar.titleTapped() }
     }
     Row {
         id: ends

@@ -312,6 +312,7 @@ Item {
             opacity: 0.5
         }
         TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
             enabled: !person.modelData.you
             onTapped: person.tapped()
         }

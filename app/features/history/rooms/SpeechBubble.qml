@@ -77,6 +77,9 @@ Item {
             readOnly: true
             selectByMouse: false
             activeFocusOnPress: false
+            // Takes no press: a click on the words plays from the line like one on the bubble
+            // around them (a read-only TextEdit still accepts the press and keeps it).
+            enabled: false
             wrapMode: TextEdit.Wrap
             text: row.line.text || ""
             font: KivoTheme.bodyMedium.font
@@ -107,6 +110,6 @@ Item {
             color: row.current ? row.tint : KivoTheme.onSurfaceVariant
             LayoutMirroring.enabled: false
         }
-        TapHandler { onTapped: row.tapped() }
+        TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: row.tapped() }
     }
 }

@@ -85,5 +85,5 @@ Rectangle {
         transform: Scale { origin.x: 8; xScale: card.LayoutMirroring.enabled ? -1 : 1 }
     }
     HoverHandler { id: hover }
-    TapHandler { onTapped: card.opened() }
+    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: card.opened() }
 }

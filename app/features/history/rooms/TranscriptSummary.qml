@@ -92,6 +92,9 @@ Rectangle {
                     readOnly: true
                     selectByMouse: false
                     activeFocusOnPress: false
+                    // Takes no press: a click on the words seeks like one on the row around them
+                    // (a read-only TextEdit still accepts the press and keeps it).
+                    enabled: false
                     text: item.modelData.who === "" ? item.modelData.what : item.modelData.who + "  " + item.modelData.what
                     wrapMode: TextEdit.Wrap
                     horizontalAlignment: TextEdit.AlignLeft
@@ -135,6 +138,7 @@ Rectangle {
                     }
                 }
                 TapHandler {
+                    gesturePolicy: TapHandler.ReleaseWithinBounds
                     enabled: item.timed
                     onTapped: card.seek(item.modelData.at)
                 }

@@ -83,6 +83,7 @@ Item {
         ToolTip.delay: 600
         ToolTip.text: { L10n.language; return L10n.localDigits(lane.voice.name) + L10n.partsSeparator + L10n.tr("Next turn") }
         TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
             enabled: lane.actions && lane.voice.turns && lane.voice.turns.length > 0
             onTapped: lane.nextTurn()
         }
@@ -106,6 +107,7 @@ Item {
         playheadColor: KivoTheme.onSurface
         rightToLeft: lane.LayoutMirroring.enabled
         TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
             enabled: lane.actions
             onTapped: point => lane.seek(painter.timeAt(point.position.x))
         }
@@ -151,6 +153,7 @@ Item {
             }
         }
         TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
             acceptedButtons: Qt.RightButton
             onTapped: lane.solo()
         }

@@ -1,5 +1,6 @@
 #include "conversation_model.h"
 
+#include "features/history/history_log.h"
 #include "lane_geometry.h"
 #include "core/recording/recording_rules.h"
 #include "transcript_items.h"
@@ -233,6 +234,8 @@ void ConversationModel::playPause()
 
 void ConversationModel::seek(double ms)
 {
+    // Window tests read where a tap on a line or a summary's action went.
+    qCDebug(historyLog).noquote() << "conversation seek" << qint64(ms);
     m_lastManualScroll = {};
     Q_EMIT playRequested(ms, true);
 }

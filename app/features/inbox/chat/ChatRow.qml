@@ -39,7 +39,7 @@ SwipeActions {
             Behavior on color { ColorAnimation { duration: 200 } }
         }
         HoverHandler { id: hover }
-        TapHandler { onTapped: row.picked() }
+        TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: row.picked() }
 
         Item {
             id: lead

@@ -18,6 +18,9 @@ Rectangle {
     objectName: "chatSearchResults"
     color: KivoTheme.surface
 
+    // It covers the conversation: a press on it reaches no bubble beneath.
+    PressFloor {}
+
     // Centred in what the header leaves.
     Item {
         id: below
@@ -79,7 +82,7 @@ Rectangle {
                 opacity: tap.pressed ? 0.1 : hover.hovered ? 0.05 : 0
             }
             HoverHandler { id: hover }
-            TapHandler { id: tap; onTapped: results.picked(row.messageId) }
+            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; id: tap; onTapped: results.picked(row.messageId) }
             Accessible.role: Accessible.Button
             Accessible.name: row.name + ", " + row.body
 

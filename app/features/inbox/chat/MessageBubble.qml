@@ -84,7 +84,7 @@ Item {
             textFormat: Text.PlainText
             font: KivoTheme.labelSmall.font
             color: KivoTheme.onSurfaceVariant
-            TapHandler { margin: 12; onTapped: row.timeTapped(row.model.at) }
+            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; margin: 12; onTapped: row.timeTapped(row.model.at) }
         }
 
         // The sender's name over the first bubble of someone else's run in a group.
@@ -181,6 +181,7 @@ Item {
             Accessible.name: text
             Accessible.onPressAction: if (row.model.statusOpensSeen) row.seenTapped(row.model.messageId)
             TapHandler {
+                gesturePolicy: TapHandler.ReleaseWithinBounds
                 enabled: row.model.statusOpensSeen
                 onTapped: row.seenTapped(row.model.messageId)
             }

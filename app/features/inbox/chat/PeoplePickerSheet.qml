@@ -80,7 +80,7 @@ Column {
                 color: hover.hovered ? Qt.alpha(KivoTheme.palette.text, 0.05) : "transparent"
             }
             HoverHandler { id: hover }
-            TapHandler { onTapped: content.chosen = content.starter.toggled(content.chosen, person.modelData.username) }
+            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: content.chosen = content.starter.toggled(content.chosen, person.modelData.username) }
             PersonAvatar {
                 id: face
                 anchors.left: parent.left

@@ -76,7 +76,7 @@ Column {
                 color: hover.hovered ? Qt.alpha(KivoTheme.palette.text, 0.05) : "transparent"
             }
             HoverHandler { id: hover }
-            TapHandler { onTapped: content.channel = line.modelData.id }
+            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: content.channel = line.modelData.id }
             KivoIcon {
                 id: sim
                 anchors.left: parent.left

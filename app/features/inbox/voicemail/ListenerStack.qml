@@ -49,6 +49,6 @@ Row {
         font: KivoTheme.bodySmall.font
         color: KivoTheme.onSurfaceVariant
     }
-    TapHandler { onTapped: stack.open() }
+    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: stack.open() }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 }

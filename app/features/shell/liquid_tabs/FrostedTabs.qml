@@ -107,6 +107,7 @@ Item {
                 }
             }
             TapHandler {
+                gesturePolicy: TapHandler.ReleaseWithinBounds
                 enabled: row.interactive
                 onTapped: tab.activate()
             }

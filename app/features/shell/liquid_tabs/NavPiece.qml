@@ -78,6 +78,7 @@ Item {
         clip: true
     }
     TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         enabled: piece.tappable
         onTapped: piece.activate()
     }

@@ -30,7 +30,14 @@ from accessibility_window_test import AccessibleDesktop  # noqa: E402
 REZA_CALL = "1765000004.14"
 
 
-class CallsInTheWindow(unittest.TestCase):
+class SignedInWindow(unittest.TestCase):
+    """The real `kivo` signed in on a desktop of the test's own, its line at the test registrar,
+    a `kivoctl phone` peer registered as 102; `adjust(data)` may change the server's sample data
+    before the server starts. Other window tests build on it."""
+
+    def adjust(self, data):
+        pass
+
     def setUp(self):
         for program in ("xdotool", "openbox", "Xvfb", "kamailio", "import"):
             self.assertTrue(shutil.which(program), f"{program} is not installed (scripts/setup installs it)")
@@ -41,6 +48,11 @@ class CallsInTheWindow(unittest.TestCase):
         ws_port = free_port()
         self.ws_url = f"ws://127.0.0.1:{ws_port}"
         data, users = sample_data_for_registrar(folder, self.ws_url)
+        with open(data) as f:
+            sample = json.load(f)
+        self.adjust(sample)
+        with open(data, "w") as f:
+            json.dump(sample, f)
         self.peer_password = sip_password(users, "102")
         self.registrar = Registrar(data, folder, ws_port)
         self.addCleanup(self.registrar.close)
@@ -59,7 +71,7 @@ class CallsInTheWindow(unittest.TestCase):
         self.addCleanup(self.desktop.close)
         self.env = dict(self.desktop.env,
                         QT_LOGGING_RULES="kivo.history.debug=true;kivo.shell.debug=true;kivo.navigation.debug=true;"
-                                         "kivo.dial.debug=true",
+                                         "kivo.dial.debug=true;kivo.inbox.debug=true",
                         KIVO_TEST_DIAL_LOG="1",
                         KIVO_TEST_MEDIA=f"tone:660,loopback-ice,record:{folder}/app-heard.wav")
         signed = subprocess.run([f"{BIN}/kivoctl", "sign-in", "--server", server.address, "--code", server.code],
@@ -121,6 +133,9 @@ class CallsInTheWindow(unittest.TestCase):
         self.assertTrue(self.kivo.wait_for_layout(width), f"the shell did not lay itself out at {width}")
         self.kivo.size = (width, self.kivo.size[1])
 
+
+
+class CallsInTheWindow(SignedInWindow):
     def reza_row(self):
         """Reza's row of the list, and its call-back button."""
         row = self.find("push button", "Reza Karimi, *")
