@@ -11,7 +11,7 @@ constexpr std::chrono::milliseconds kFirstDelay{2000};
 constexpr std::chrono::milliseconds kMaxDelay{60000};
 } // namespace
 
-EventStream::EventStream(const KivoApi& client, std::shared_ptr<state::Clock> clock, QObject* parent)
+EventStream::EventStream(KivoApi& client, std::shared_ptr<state::Clock> clock, QObject* parent)
     : QObject(parent)
     , m_client(&client)
     , m_clock(std::move(clock))
@@ -48,6 +48,8 @@ void EventStream::reconnectNow()
 // event loop (and its connection with it).
 void EventStream::dropAttempt()
 {
+    m_quiet.reset();
+    ++m_probes;
     if (net::Exchange* a = m_attempt.release()) {
         a->disconnect(this);
         a->deleteLater();
@@ -98,6 +100,7 @@ void EventStream::onHead()
     if (status == 200) {
         m_accepted = true;
         m_delay = kFirstDelay;
+        heard();
         Q_EMIT event(QStringLiteral("connected"));
     }
 }
@@ -109,6 +112,8 @@ void EventStream::onReadyRead()
     const QByteArray bytes = m_attempt->readAll();
     if (!m_accepted || m_broken)
         return;
+    if (!bytes.isEmpty())
+        heard();
     QPointer<EventStream> self(this);
     bool stop = false;
     const bool fine = m_splitter.feed(bytes, [&](const QString& line) {
@@ -138,10 +143,10 @@ void EventStream::attemptOver()
     if (!m_attempt || m_stopped)
         return;
     const bool answered = m_accepted || m_attempt->status().has_value();
-    const QString reason = m_attempt->errorString();
+    const QString problem = m_client ? m_client->unansweredText(*m_attempt) : QString();
     dropAttempt();
     if (!answered && !m_closed && m_client)
-        Q_EMIT unreachable(QStringLiteral("Could not reach %1 (%2).").arg(m_client->server(), reason));
+        Q_EMIT unreachable(problem);
     if (m_closed || m_stopped)
         return;
     const auto delay = m_delay;
@@ -149,6 +154,49 @@ void EventStream::attemptOver()
     m_pause = m_clock->after(delay, [this] {
         m_pause.reset();
         attempt();
+    });
+}
+
+void EventStream::heard()
+{
+    if (!m_client)
+        return;
+    m_lastHeard = m_client->clock()->now();
+    if (!m_quiet)
+        armQuiet(quietBeforeProbe);
+}
+
+// One timer for the whole quiet: when it falls due it looks at when the stream was last heard.
+void EventStream::armQuiet(std::chrono::milliseconds in)
+{
+    if (!m_client)
+        return;
+    m_quiet = m_client->clock()->after(in, [this] { quietDue(); });
+}
+
+void EventStream::quietDue()
+{
+    m_quiet.reset();
+    if (!m_attempt || !m_accepted || !m_client)
+        return;
+    const std::chrono::milliseconds quiet{m_lastHeard.msecsTo(m_client->clock()->now())};
+    if (quiet < quietBeforeProbe)
+        return armQuiet(quietBeforeProbe - quiet);
+    const quint64 probe = m_probes;
+    const QDateTime asked = m_client->clock()->now();
+    const QPointer<EventStream> self(this);
+    m_client->probe([self, probe, asked](bool answered) {
+        if (!self || probe != self->m_probes || !self->m_attempt)
+            return;
+        if (answered) {
+            self->heard();
+            return;
+        }
+        // The stream spoke while the probe waited: it is alive, whatever held the probe up.
+        if (self->m_lastHeard > asked)
+            return;
+        // The server does not answer: whatever this connection still waits for will not come.
+        self->m_attempt->abort();
     });
 }
 

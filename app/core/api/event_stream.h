@@ -2,11 +2,17 @@
 // The server's event stream: one long-lived GET of /api/phone/events, read as server-sent
 // events. Only event names are used. The reader reconnects with a growing delay, adds its own
 // "connected" after every accepted connection, and stops for good on a 401 or "signed-out".
-// Each attempt is a stream of its client (KivoApi::stream), which adds the token.
+// Each attempt is a stream of its client (KivoApi::stream), which adds the token and the
+// limits of a stream: an attempt whose head does not come in time fails, and one that stays
+// silent far longer than any keep-alive is opened again. A server that goes silent must be
+// told sooner than that: after a short quiet on the stream the client asks the server whether
+// it is there (KivoApi::probe), and when it does not answer, the stream is as dead as the
+// server and is opened again.
 #include "core/state/clock.h"
 
 #include "core/api/sse_parser.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -27,8 +33,13 @@ class EventStream : public QObject {
 public:
     // Pauses between attempts run on `clock` (tests pass a FakeClock). Without its client (gone)
     // no attempt starts.
-    explicit EventStream(const KivoApi& client, std::shared_ptr<state::Clock> clock = state::systemClock(),
+    // The quiet before a probe runs on the client's clock, with its limits.
+    explicit EventStream(KivoApi& client, std::shared_ptr<state::Clock> clock = state::systemClock(),
                          QObject* parent = nullptr);
+
+    // Quiet on an accepted stream for this long and the client asks the server whether it is
+    // there; with the probe's own wait, a silent server is told within ten seconds.
+    static constexpr std::chrono::milliseconds quietBeforeProbe{5000};
     ~EventStream() override;
 
     // Opens the stream; events follow. Destroying the object (or cancel) closes it.
@@ -48,8 +59,9 @@ Q_SIGNALS:
     void event(const QString& name);
     // A 401 or the event "signed-out": the session on this device has ended. No further attempt.
     void signedOut();
-    // An attempt that got no answer at all from the server (refused, unreachable, reset before
-    // the head): the words KivoApi uses for such a failure. The next "connected" tells it is back.
+    // An attempt that got no answer at all from the server (refused, unreachable, reset or
+    // silent before the head): the words KivoApi uses for such a failure. The next "connected"
+    // tells it is back. (A probe that goes unanswered is told by the client itself.)
     void unreachable(const QString& problem);
 
 private:
@@ -59,10 +71,16 @@ private:
     void onHead();
     void dropAttempt();
     void stopForGood();
+    void heard();
+    void armQuiet(std::chrono::milliseconds in);
+    void quietDue();
 
-    QPointer<const KivoApi> m_client;
+    QPointer<KivoApi> m_client;
     std::shared_ptr<state::Clock> m_clock;
     std::shared_ptr<state::Timer> m_pause;
+    std::shared_ptr<state::Timer> m_quiet;
+    QDateTime m_lastHeard;
+    quint64 m_probes = 0; // tells a probe's answer from one of an attempt since dropped
     std::unique_ptr<net::Exchange> m_attempt;
     SseLineSplitter m_splitter;
     SseEventParser m_parser;

@@ -203,6 +203,11 @@ void KivoApi::exchange(Method method, const QNetworkRequest& req, const QByteArr
 {
     net::ExchangeLimits limits;
     switch (kind) {
+    case Kind::probe:
+        limits.head = m_limits.probe;
+        limits.bodyIdle = m_limits.probe;
+        limits.maxBytes = m_limits.answerBytes;
+        break;
     case Kind::answer:
     case Kind::list:
     case Kind::picture:
@@ -272,7 +277,12 @@ std::unique_ptr<net::Exchange> KivoApi::stream(const StreamRequest& r) const
     for (const auto& [name, value] : authHeaders())
         req.setRawHeader(name, value);
     net::ExchangeLimits limits;
-    if (!r.waitsForNews) {
+    if (r.waitsForNews) {
+        // A stream with no news for a while is fine; one that says nothing at all, not even the
+        // server's keep-alive, has died on the way (a dropped connection no side was told of).
+        limits.head = m_limits.streamHead;
+        limits.bodyIdle = m_limits.streamSilence;
+    } else {
         limits.head = m_limits.head;
         limits.bodyIdle = m_limits.bodyIdle;
         limits.maxBytes = m_limits.audioBytes;
@@ -421,7 +431,25 @@ void KivoApi::uploadAvatar(const QByteArray& png, ApiCallback<qint64> done)
     });
 }
 
-std::unique_ptr<EventStream> KivoApi::events(std::shared_ptr<state::Clock> clock) const
+void KivoApi::probe(std::function<void(bool answered)> done)
+{
+    exchange(Method::get, request(uri(u"/api/phone/status"_s), "application/json"), {}, Kind::probe,
+             [done = std::move(done)](const Outcome& x) { done(x.end == Outcome::End::reply); });
+}
+
+QString KivoApi::unansweredText(const net::Exchange& e) const
+{
+    switch (e.end()) {
+    case net::Exchange::End::headTimeout:
+    case net::Exchange::End::bodyTimeout:
+    case net::Exchange::End::transferTimeout:
+        return didNotRespond;
+    default:
+        return couldNotReach(e.errorString());
+    }
+}
+
+std::unique_ptr<EventStream> KivoApi::events(std::shared_ptr<state::Clock> clock)
 {
     if (!m_token)
         return nullptr;

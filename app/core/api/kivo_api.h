@@ -68,6 +68,12 @@ public:
         std::chrono::milliseconds head{15000};     // request sent → reply head
         std::chrono::milliseconds bodyIdle{15000}; // longest silence while the body arrives
         std::chrono::milliseconds transfer{60000}; // whole audio download or picture upload
+        // The event stream: the wait for its head, and the longest it may stay silent (not
+        // even a keep-alive) before it counts as dead and is opened again.
+        std::chrono::milliseconds streamHead{6000};
+        std::chrono::milliseconds streamSilence{45000};
+        // The wait for the answer to `probe`: short, so a silent server is told within seconds.
+        std::chrono::milliseconds probe{4000};
         // The largest reply body each kind of request takes; a larger one is dropped as it
         // arrives, so a broken or hostile server cannot fill the memory.
         qint64 answerBytes = 1 << 20; // one object: a profile, a sign-in, an acknowledgement
@@ -91,6 +97,7 @@ public:
     void setLimits(const Limits& limits) { m_limits = limits; }
     // The clock of every limit; the system's unless set.
     void setClock(std::shared_ptr<state::Clock> clock);
+    const std::shared_ptr<state::Clock>& clock() const { return m_clock; }
     // How far the server's clock runs ahead of ours, in seconds, from the Date header of the
     // latest reply that had one; none before such a reply.
     std::optional<qint64> serverClockOffset() const { return m_serverClockOffset; }
@@ -193,7 +200,15 @@ public:
 
     // The server's event stream for this client's token (none without a token). It opens when
     // started and closes when cancelled or destroyed; its pauses run on `clock`.
-    std::unique_ptr<EventStream> events(std::shared_ptr<state::Clock> clock) const;
+    std::unique_ptr<EventStream> events(std::shared_ptr<state::Clock> clock);
+
+    // Asks the server whether it is there: the lightest read it serves (the user's status),
+    // with the short wait of Limits::probe. `done` hears whether any answer came, whatever
+    // its status; it is told like every request (`reached`).
+    void probe(std::function<void(bool answered)> done);
+    // The words of `reached` for a stream that got no answer: a wait that ran out, or a
+    // connection that failed.
+    QString unansweredText(const net::Exchange& exchange) const;
 
     // A request whose answer is taken as it arrives: the audio relay's forwarded requests and
     // the event stream.
@@ -203,6 +218,8 @@ public:
         HeaderList headers; // sent besides the token
         // A stream that waits for news has no time limits and no size limit; any other keeps the
         // head and silence limits and the size limit of a recording.
+        // Such a stream still ends when its head does not come within Limits::streamHead, or
+        // when it stays silent for Limits::streamSilence.
         bool waitsForNews = false;
         qint64 readBuffer = 0; // what may wait for the reader before the server is held back
     };
@@ -243,7 +260,7 @@ private:
     QNetworkRequest request(const QUrl& url, const QByteArray& contentType) const;
     // One request of this client; `finish` runs from the event loop once it has ended, unless
     // the client is gone by then.
-    enum class Kind { answer, list, audio, picture, upload };
+    enum class Kind { answer, list, audio, picture, upload, probe };
     void exchange(Method method, const QNetworkRequest& req, const QByteArray& body, Kind kind,
                   std::function<void(const Outcome&)> finish);
     // The error of an exchange that brought no reply, the same for every request kind; none

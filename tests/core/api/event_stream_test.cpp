@@ -403,3 +403,57 @@ TEST(EventStream, TheClientMakesItsStreamOnlyWithAToken)
     EXPECT_EQ(server.header(0, "Authorization"), "Bearer tok");
     EXPECT_EQ(server.header(0, "X-Kivo-App-Version"), KivoApi::appVersion);
 }
+
+// A stream that is accepted and then says nothing, not even a keep-alive, while the server
+// answers when asked: it is not said to be unreachable, and after a long silence it is opened
+// again. A stream whose head never comes is a server that does not respond.
+TEST(EventStream, SilenceIsAskedAboutAndALongOneOpensTheStreamAgain)
+{
+    ScriptedServer server; // answers 503 to whatever the script does not cover: an answer
+    server.script.push_back({200, ": hello\n\n", false});
+    auto clock = std::make_shared<state::FakeClock>();
+    KivoApi client(server.url().toString(), QStringLiteral("tok"));
+    client.setClock(clock);
+    auto stream = client.events(clock);
+    Recorder got(*stream);
+    QStringList unreachable;
+    QObject::connect(stream.get(), &EventStream::unreachable, [&](const QString& p) { unreachable << p; });
+    int answered = 0;
+    QObject::connect(&client, &KivoApi::reached, [&](bool yes, const QString&) { answered += yes ? 1 : 0; });
+    stream->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.events == QStringList{"connected"}; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 1 && clock->pendingTimers() == 2; }, 5000))
+        << "the stream's silence limit and its quiet";
+
+    const auto silence = client.limits().streamSilence;
+    int probes = 0;
+    for (auto quiet = EventStream::quietBeforeProbe; quiet < silence; quiet += EventStream::quietBeforeProbe) {
+        clock->advance(EventStream::quietBeforeProbe);
+        ++probes;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered == probes; }, 5000)) << quiet.count();
+        EXPECT_EQ(server.requestLine(probes), "GET /api/phone/status HTTP/1.1");
+        EXPECT_TRUE(stream->attemptOpen());
+    }
+    server.script.push_back({200, "event: calls\n\n", false});
+    clock->advance(silence - EventStream::quietBeforeProbe * probes);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stream->attemptOpen(); }, 5000)) << "dead after its silence";
+    clock->advance(2s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.events == QStringList{"connected", "connected", "calls"}; }, 5000))
+        << got.events.join(u',').toStdString();
+    EXPECT_TRUE(unreachable.isEmpty()) << "the server answered all along";
+
+    // A head that never comes.
+    ScriptedServer silent;
+    silent.script.push_back({200, {}, false, true});
+    KivoApi other(silent.url().toString(), QStringLiteral("tok"));
+    other.setClock(clock);
+    auto quiet = other.events(clock);
+    QObject::connect(quiet.get(), &EventStream::unreachable, [&](const QString& p) { unreachable << p; });
+    quiet->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return silent.requests.size() == 1; }, 5000));
+    clock->advance(other.limits().streamHead - 1ms);
+    EXPECT_TRUE(unreachable.isEmpty());
+    clock->advance(1ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !unreachable.isEmpty(); }, 5000));
+    EXPECT_EQ(unreachable, QStringList{"Kivo did not respond. Check your connection."});
+}

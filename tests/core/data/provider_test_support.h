@@ -42,14 +42,18 @@ struct ProviderFixture {
                 "kivoEvents", [](state::Ref&, state::Resolver<data::KivoEvent>) {}));
     }
 
-    // Signs in as extension 101 of `server` (the client keeps short limits).
-    void signIn(const QString& server, const QString& token)
+    // Signs in as extension 101 of `server` (the client keeps short limits). With
+    // Limits::fakeClock the client's limits (waits for answers, silence) run on the fake clock.
+    enum class Limits { wallClock, fakeClock };
+    void signIn(const QString& server, const QString& token, Limits limits = Limits::wallClock)
     {
         session::PhoneSession s;
         sip::SipAccount account;
         account.username = QStringLiteral("101");
         s.accounts = {account};
         s.api = std::make_shared<api::KivoApi>(server, token);
+        if (limits == Limits::fakeClock)
+            s.api->setClock(clock);
         c.notifier(testSessionProvider).set(s);
         c.flush();
     }

@@ -5,6 +5,7 @@
 #include "core/data/history_providers.h"
 #include "core/data/server_link.h"
 #include "provider_test_support.h"
+#include "silent_proxy.h"
 
 #include <gtest/gtest.h>
 
@@ -291,4 +292,72 @@ TEST_F(ServerEvents, ASignedOutAppOpensNoStream)
     server().emitEvent(u"rooms"_s);
     ASSERT_TRUE(waitFor([&] { return names.contains(u"rooms"_s); }));
     EXPECT_FALSE(names.contains(u"calls"_s));
+}
+
+// A server that falls silent (its packets dropped; or its sockets cut as well, so the stream
+// comes back into the silence) is said to be away within ten seconds of the clock, though no
+// request fails on its own by then and nothing was refused. A server that is merely quiet is
+// not. When it answers again, the stream reconnects and the lists are fetched again.
+TEST_F(ServerEvents, ASilentServerIsToldWithinTenSecondsAndRecoveryFollows)
+{
+    const QString noAnswer = u"Kivo did not respond. Check your connection."_s;
+    struct Row {
+        const char* name;
+        SilentProxy::Cut cut;
+    };
+    const Row rows[] = {{"packets dropped", SilentProxy::Cut::no}, {"sockets cut as well", SilentProxy::Cut::yes}};
+    for (const Row& r : rows) {
+        server().reset();
+        names.clear();
+        SilentProxy proxy(quint16(server().port()));
+        ASSERT_TRUE(proxy.listening());
+        auto link = f.c.listen(serverLinkProvider, [](const ServerLink&) {});
+        auto directory = f.c.listen(directoryProvider, [](const auto&) {});
+        f.signIn(proxy.address(), server().signIn(), ProviderFixture::Limits::fakeClock);
+        ASSERT_TRUE(waitFor([&] { return names.contains(u"connected"_s); })) << r.name;
+        f.settled(directoryProvider);
+        f.clock->advance(400ms);
+        f.c.flush();
+
+        // Quiet, but there: the server is asked after, and its answer keeps the stream.
+        int answered = 0;
+        QObject::connect(f.c.read(session::apiProvider).get(), &KivoApi::reached, &proxy,
+            [&](bool yes, const QString&) { answered += yes ? 1 : 0; });
+        f.clock->advance(EventStream::quietBeforeProbe);
+        ASSERT_TRUE(waitFor([&] { return answered == 1; })) << r.name;
+        EXPECT_EQ(server().requests(u"/api/phone/status"_s).size(), 1) << r.name;
+        EXPECT_TRUE(f.c.read(serverLinkProvider).reachable) << r.name;
+
+        // Silent from the moment of its last answer.
+        server().clearRequests();
+        proxy.fallSilent(r.cut);
+        if (r.cut == SilentProxy::Cut::yes) {
+            // The stream hears its connection end and pauses 2 s; then it tries again into the
+            // silence, and its wait for an answer runs out.
+            ASSERT_TRUE(waitFor([&] { return f.clock->pendingTimers() == 1; })) << r.name;
+            f.clock->advance(2s);
+            ASSERT_TRUE(waitFor([&] { return proxy.heldRequests() == 1; })) << r.name;
+            f.clock->advance(6s);
+        } else {
+            // The quiet runs out, the server is asked, and the answer does not come.
+            f.clock->advance(EventStream::quietBeforeProbe);
+            ASSERT_TRUE(waitFor([&] { return proxy.heldRequests() == 1; })) << r.name;
+            f.clock->advance(4s);
+        }
+        ASSERT_TRUE(waitFor([&] { return !f.c.read(serverLinkProvider).reachable; })) << r.name;
+        EXPECT_EQ(f.c.read(serverLinkProvider).problem, noAnswer) << r.name;
+
+        // Back: the next attempt of the stream gets through, and the lists are fetched again.
+        const auto connections = names.count(u"connected"_s);
+        proxy.speakAgain();
+        f.clock->advance(r.cut == SilentProxy::Cut::yes ? 4s : 2s);
+        ASSERT_TRUE(waitFor([&] { return names.count(u"connected"_s) == connections + 1; })) << r.name;
+        ASSERT_TRUE(waitFor([&] { return f.c.read(serverLinkProvider).reachable; })) << r.name;
+        f.clock->advance(400ms);
+        f.c.flush();
+        f.settled(directoryProvider);
+        EXPECT_EQ(server().requests(u"/api/phone/directory"_s).size(), 1) << r.name;
+        EXPECT_FALSE(f.c.read(directoryProvider).hasError()) << r.name;
+        f.signOut();
+    }
 }
