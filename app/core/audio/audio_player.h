@@ -40,7 +40,12 @@ public:
     // Stops and goes back to the start.
     virtual void stop() = 0;
     virtual void seek(milliseconds position) = 0;
+    // Moves to `position` in a way that never leaves a playing stream standing still: a media
+    // player opens its source afresh there. Others simply seek.
+    virtual void restartAt(milliseconds position) { seek(position); }
     virtual void setVolume(double volume) = 0; // 0 to 1
+    // A media player that has a stream open takes a new rate by opening it afresh where it
+    // stands, as restartAt does.
     virtual void setRate(double rate) = 0;
     // The source's length once known; 0 before that.
     virtual milliseconds duration() const = 0;

@@ -182,7 +182,16 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         text: full.player.error
+        textFormat: Text.PlainText
         font: KivoTheme.bodySmall.font
         color: KivoTheme.error
+    }
+    Item { visible: error.visible; width: 1; height: 8 }
+    SettingsButton {
+        objectName: "playerRetry"
+        visible: error.visible
+        anchors.horizontalCenter: parent.horizontalCenter
+        label: { L10n.language; return L10n.tr("Try again") }
+        tap: () => full.player.togglePlay()
     }
 }

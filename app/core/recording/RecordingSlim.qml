@@ -73,12 +73,25 @@ Column {
             color: KivoTheme.onSurfaceVariant
         }
     }
-    KivoText {
+    Row {
         width: parent.width
         visible: !slim.bare && slim.player.error !== ""
-        text: slim.player.error
-        font: KivoTheme.bodySmall.font
-        color: KivoTheme.error
-        wrapMode: Text.Wrap
+        spacing: 8
+        KivoText {
+            width: Math.min(implicitWidth, parent.width - retry.width - parent.spacing)
+            anchors.verticalCenter: parent.verticalCenter
+            text: slim.player.error
+            textFormat: Text.PlainText
+            font: KivoTheme.bodySmall.font
+            color: KivoTheme.error
+            wrapMode: Text.Wrap
+        }
+        SettingsButton {
+            id: retry
+            objectName: "slimRetry"
+            anchors.verticalCenter: parent.verticalCenter
+            label: { L10n.language; return L10n.tr("Try again") }
+            tap: () => slim.player.togglePlay()
+        }
     }
 }

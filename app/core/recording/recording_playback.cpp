@@ -110,6 +110,18 @@ void RecordingPlayback::sourceOf(const api::CallRecord& call, const QString& cha
 void RecordingPlayback::follow(AudioPlayer* lead)
 {
     QObject::connect(lead, &AudioPlayer::positionChanged, lead, [this](milliseconds at) {
+        const milliseconds end = state().total();
+        if (state().playing && end > 0ms && at > end + endSlack) {
+            // A file shorter than its listed length may run on in silence past its end, the
+            // player never saying it ended.
+            qCInfo(recordingLog) << "recording playback: ran past its end," << at.count() << "ms of" << end.count();
+            m_lead->pause();
+            return finished();
+        }
+        if (m_watch && at != m_watchedAt) {
+            m_repairs = 0;
+            watch();
+        }
         Playback s = state();
         s.position = at;
         setState(s);
@@ -131,20 +143,7 @@ void RecordingPlayback::follow(AudioPlayer* lead)
         setState(s);
     });
     // At the end every layer goes back to the start, paused, ready to play again.
-    QObject::connect(lead, &AudioPlayer::completed, lead, [this] {
-        Playback s = state();
-        s.playing = false;
-        s.position = 0ms;
-        setState(s);
-        if (m_align)
-            m_align->cancel();
-        m_align.reset();
-        for (AudioPlayer* p : allLayers()) {
-            if (p != m_lead.get())
-                p->pause();
-            p->seek(0ms);
-        }
-    });
+    QObject::connect(lead, &AudioPlayer::completed, lead, [this] { finished(); });
     // A stream that fails once another side was chosen is that side's failure.
     QObject::connect(lead, &AudioPlayer::failed, lead, [this, generation = m_generation](const QString& message) {
         qCWarning(recordingLog) << "recording playback:" << message;
@@ -152,10 +151,28 @@ void RecordingPlayback::follow(AudioPlayer* lead)
     });
 }
 
+void RecordingPlayback::finished()
+{
+    unwatch();
+    Playback s = state();
+    s.playing = false;
+    s.position = 0ms;
+    setState(s);
+    if (m_align)
+        m_align->cancel();
+    m_align.reset();
+    for (AudioPlayer* p : allLayers()) {
+        if (p != m_lead.get())
+            p->pause();
+        p->seek(0ms);
+    }
+}
+
 void RecordingPlayback::failOpen(quint64 generation, const QString& message)
 {
     if (generation != m_generation)
         return;
+    unwatch();
     Playback s = state();
     s.loading = false;
     s.playing = false;
@@ -310,10 +327,13 @@ void RecordingPlayback::play()
         p->play();
     if (m_order.size() > 1)
         startAligning();
+    m_repairs = 0;
+    watch();
 }
 
 void RecordingPlayback::pause()
 {
+    unwatch();
     Playback s = state();
     s.playing = false;
     setState(s);
@@ -355,7 +375,7 @@ void RecordingPlayback::seek(milliseconds position)
     s.position = clampPosition(position, s.total());
     setState(s);
     for (AudioPlayer* p : allLayers())
-        p->seek(s.position);
+        p->restartAt(s.position);
 }
 
 void RecordingPlayback::setRate(double rate)
@@ -363,10 +383,9 @@ void RecordingPlayback::setRate(double rate)
     Playback s = state();
     s.rate = rate;
     setState(s);
-    // The players take the rate once the clicks have settled: a media player changes the rate
-    // of a stream by seeking in it, and a few such seeks in a row could leave the stream
-    // standing still for good while the player still said it played. Clicks quickly round the
-    // cycle back to the same rate change nothing at all.
+    // The players take the rate once the clicks have settled: a playing stream takes a new
+    // rate by opening afresh, once for a run of clicks rather than for each. Clicks quickly
+    // round the cycle back to the same rate change nothing at all.
     if (m_rateTimer)
         m_rateTimer->cancel();
     m_rateTimer = m_clock->after(rateSettles, [this] {
@@ -479,8 +498,58 @@ void RecordingPlayback::alignOnce()
             p->seek(lead);
 }
 
+void RecordingPlayback::watch()
+{
+    unwatch();
+    if (!m_lead || !state().playing)
+        return;
+    m_watchedAt = m_lead->position();
+    m_watch = m_clock->after(stallAfter, [this] {
+        m_watch.reset();
+        stalled();
+    });
+}
+
+void RecordingPlayback::unwatch()
+{
+    if (m_watch)
+        m_watch->cancel();
+    m_watch.reset();
+    m_watchedAt.reset();
+}
+
+void RecordingPlayback::stalled()
+{
+    const Playback s = state();
+    if (!m_lead || !s.playing)
+        return;
+    const milliseconds at = m_lead->position();
+    const milliseconds end = s.total();
+    if (end > 0ms && at >= end - endSlack) {
+        // A file shorter than its listed length stands at its real end without saying so.
+        qCInfo(recordingLog) << "recording playback: ended at" << at.count() << "ms of" << end.count();
+        m_lead->pause();
+        return finished();
+    }
+    if (m_repairs < repairsAllowed) {
+        ++m_repairs;
+        qCWarning(recordingLog) << "recording playback: stalled at" << at.count() << "ms, restarting there";
+        for (AudioPlayer* p : allLayers())
+            p->restartAt(at);
+        return watch();
+    }
+    qCWarning(recordingLog) << "recording playback: stalled at" << at.count() << "ms for good";
+    pause();
+    Playback failed = state();
+    failed.position = at;
+    failed.error = cannotPlayText();
+    setState(failed);
+}
+
 void RecordingPlayback::release()
 {
+    unwatch();
+    m_repairs = 0;
     if (m_align)
         m_align->cancel();
     m_align.reset();

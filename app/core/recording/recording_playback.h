@@ -75,7 +75,7 @@ public:
     void toggle();
     // Closes the recording and releases its players; the viewing count stays.
     void stop();
-    // Every player to `position`, kept inside the recording.
+    // Every player to `position`, kept inside the recording; playing ones restart there.
     void seek(milliseconds position);
     // The state's rate at once; the players' once no other rate came for `rateSettles`.
     void setRate(double rate);
@@ -91,6 +91,12 @@ public:
     static constexpr milliseconds driftAllowed{90};
     // Rate changes reach the players once no other came for this long.
     static constexpr milliseconds rateSettles{300};
+    // A recording that plays but whose position stays put this long has stalled: its players
+    // restart where it stands, up to `repairsAllowed` times in a row; then it has failed. One
+    // that stands within `endSlack` of its end, or runs on more than that past it, has ended.
+    static constexpr milliseconds stallAfter{2000};
+    static constexpr int repairsAllowed = 2;
+    static constexpr milliseconds endSlack{1000};
     // A fade is this many ticks of this length.
     static constexpr int fadeTicks = 8;
     static constexpr milliseconds fadeTick{20};
@@ -110,6 +116,12 @@ private:
     void startAligning();
     void alignOnce();
     void applyRate();
+    // The stall watch: armed while it plays, again whenever the lead's position moves.
+    void watch();
+    void unwatch();
+    void stalled();
+    // The lead played to its end: every layer back to the start, paused.
+    void finished();
 
     state::Container* m_container = nullptr;
     std::shared_ptr<state::Clock> m_clock;
@@ -123,6 +135,9 @@ private:
     bool m_sideChosen = false; // the lead plays a side the user switched to
     std::shared_ptr<state::Timer> m_rateTimer; // a rate waiting for the clicks to settle
     double m_appliedRate = 1.0;                // the rate the players were given
+    std::shared_ptr<state::Timer> m_watch;
+    std::optional<milliseconds> m_watchedAt; // the lead's position when the watch was armed
+    int m_repairs = 0;                       // restarts since the position last moved
 };
 
 extern const state::NotifierProvider<RecordingPlayback> recordingPlaybackProvider;

@@ -195,6 +195,9 @@ void RecordingPlayerModel::togglePlay()
         engine().pause();
     else if (m_view.live && !m_view.error)
         engine().play();
+    else if (m_view.live && m_view.error && m_view.shown > 0ms)
+        // One that failed while it played opens again where it stood.
+        engine().open(m_call, m_title, true, m_view.shown);
     else
         engine().open(m_call, m_title, true);
 }

@@ -111,7 +111,8 @@ public:
     int outFlex() const { return m_split ? m_split->outFlex : 1; }
     bool hasTurns() const { return !turns().isEmpty(); }
 
-    // Play or pause; opens the call (and plays) when the engine holds another or failed.
+    // Play or pause; opens the call (and plays) when the engine holds another or failed: where
+    // it stood when it failed while it played ("Try again").
     Q_INVOKABLE void togglePlay();
     // The lane under the pointer at `fraction` (from the start of the text's direction).
     Q_INVOKABLE void drag(double fraction);

@@ -39,6 +39,11 @@ public:
         at_ = at;
         note(QStringLiteral("seek %1").arg(at.count()));
     }
+    void restartAt(milliseconds at) override
+    {
+        at_ = at;
+        note(QStringLiteral("restart %1").arg(at.count()));
+    }
     void setVolume(double v) override { volumes << v; }
     void setRate(double r) override
     {

@@ -60,7 +60,7 @@ TEST(RecordingPlayback, OpeningTheOpenCallAgainOnlySeeksAndPlays)
     f.engine().open(callWith("c1", {"mixed"}), QString());
     f.players->take();
     f.engine().open(callWith("c1", {"mixed"}), QString(), true, 0ms);
-    EXPECT_EQ(f.players->take(), (QStringList{c1 + " seek 0", c1 + " play"}));
+    EXPECT_EQ(f.players->take(), (QStringList{c1 + " restart 0", c1 + " play"}));
     EXPECT_TRUE(f.state().playing);
 }
 
@@ -264,6 +264,74 @@ TEST(RecordingPlayback, RateChangesReachThePlayersOnceTheClicksSettle)
     EXPECT_EQ(lead->rates, (QList<double>{2.0, 1.5})) << "a click after the last has settled";
 }
 
+// A recording that says it plays while its position stays put: the players restart where it
+// stands; one that keeps standing has failed and says so; one that stands at its end, or runs on
+// past it, has ended.
+TEST(RecordingPlayback, AStalledRecordingIsRestartedOrEndsOrFails)
+{
+    struct Step {
+        milliseconds position; // what the lead reports before the wait; negative: nothing
+        milliseconds wait;
+    };
+    struct Case {
+        const char* name;
+        milliseconds playerDuration;
+        std::vector<Step> steps;
+        QStringList log;                 // what the lead was asked meanwhile
+        bool playing;
+        milliseconds position;
+        std::optional<QString> error;
+    };
+    const milliseconds stall = RecordingPlayback::stallAfter;
+    const QString restart = c1 + QStringLiteral(" restart 20000");
+    const Case cases[] = {
+        {"moving on", 0ms, {{20s, 1500ms}, {21s, 1500ms}, {22s, 1500ms}}, {}, true, 22s, std::nullopt},
+        {"standing once", 0ms, {{20s, stall}, {20300ms, 1s}}, {restart}, true, 20300ms, std::nullopt},
+        {"standing, moving, standing", 0ms, {{20s, stall}, {20s, stall}, {21s, stall}, {21s, stall}},
+         {restart, restart, c1 + " restart 21000", c1 + " restart 21000"}, true, 21s, std::nullopt},
+        {"standing for good", 0ms, {{20s, stall}, {-1ms, stall}, {-1ms, stall}},
+         {restart, restart, c1 + " pause"}, false, 20s, cannotPlayText()},
+        {"at the player's end", 30s, {{29500ms, stall}}, {c1 + " pause", c1 + " seek 0"}, false, 0ms, std::nullopt},
+        {"at the listed end", 0ms, {{59200ms, stall}}, {c1 + " pause", c1 + " seek 0"}, false, 0ms, std::nullopt},
+        {"running on past the player's end", 30s, {{30900ms, 1s}, {31100ms, 0ms}}, {c1 + " pause", c1 + " seek 0"},
+         false, 0ms, std::nullopt},
+        {"running on past the listed end", 0ms, {{61100ms, 0ms}}, {c1 + " pause", c1 + " seek 0"}, false, 0ms,
+         std::nullopt},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PlaybackFixture f;
+        f.signIn();
+        f.engine().open(callWith("c1", {"mixed"}, 60s), QString(), true);
+        if (k.playerDuration > 0ms)
+            f.player(c1)->reportDuration(k.playerDuration);
+        f.players->take();
+        for (const Step& step : k.steps) {
+            if (step.position >= 0ms)
+                f.player(c1)->reportPosition(step.position);
+            f.clock->advance(step.wait);
+        }
+        EXPECT_EQ(f.players->take(), k.log);
+        EXPECT_EQ(f.state().playing, k.playing);
+        EXPECT_EQ(f.state().position, k.position);
+        EXPECT_EQ(f.state().error, k.error);
+    }
+}
+
+TEST(RecordingPlayback, NoStallWhileNotPlaying)
+{
+    PlaybackFixture f;
+    f.signIn();
+    f.engine().open(callWith("c1", {"mixed"}), QString(), true);
+    f.player(c1)->reportPosition(5s);
+    f.engine().pause();
+    f.players->take();
+    f.clock->advance(RecordingPlayback::stallAfter * 5);
+    EXPECT_TRUE(f.players->take().isEmpty());
+    EXPECT_EQ(f.state().error, std::nullopt);
+    EXPECT_EQ(f.clock->pendingTimers(), 0);
+}
+
 TEST(RecordingPlayback, ViewingCountStaysWithinItsRange)
 {
     PlaybackFixture f;
@@ -434,7 +502,7 @@ TEST(RecordingLayers, TheSameRoomAgainOnlyTakesTheNewGains)
     EXPECT_EQ(f.state().gains[2].second, 0.0);
     const QStringList log = f.players->take();
     EXPECT_FALSE(log.join(u'\n').contains(QStringLiteral("released")));
-    EXPECT_TRUE(log.contains(reza + " seek 5000"));
+    EXPECT_TRUE(log.contains(reza + " restart 5000"));
     EXPECT_TRUE(log.contains(reza + " play"));
     // Opening one call releases every layer of the room.
     f.engine().open(callWith("c1", {"mixed"}), QString());

@@ -3,6 +3,7 @@
 // copied) only for a call of the history, and the recording the engine holds, which the
 // shell's "now playing" opens.
 #include "core/recording/recording_call.h"
+#include "core/recording/recording_player_model.h"
 #include "core/recording/recording_sheet_model.h"
 #include "features/history/call_facts.h"
 
@@ -17,6 +18,7 @@ namespace kivo::recording {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
 using calls::test::cid;
 using calls::test::line;
 using calls::test::profileOf;
@@ -74,6 +76,28 @@ TEST(RecordingSheet, NowPlayingOpensTheRecordingTheEngineHolds)
     f.engine().open(test::callWith("c1", {"mixed"}), u"Reza"_s, true);
     EXPECT_EQ(recordingCallOf(sheet.openCall()).id, u"c1"_s);
     EXPECT_EQ(sheet.openTitle(), u"Reza"_s);
+}
+
+// A recording that stalled for good says so; trying again opens it afresh where it stood.
+TEST(RecordingPlayer, TryingAgainAfterAStallGoesOnWhereItStood)
+{
+    PlaybackFixture f;
+    f.signIn();
+    RecordingPlayerModel player(&f.c);
+    player.setCall(recordingCallValue(test::callWith("c1", {"mixed"})));
+    player.togglePlay();
+    f.player(u"rec-c1"_s)->reportPosition(20s);
+    for (int k = 0; k <= RecordingPlayback::repairsAllowed; ++k)
+        f.clock->advance(RecordingPlayback::stallAfter);
+    EXPECT_EQ(player.error(), cannotPlayText());
+    EXPECT_FALSE(player.playing());
+    f.players->take();
+    player.togglePlay();
+    EXPECT_EQ(f.players->take(), (QStringList{u"rec-c1 released"_s, u"rec-c1 mode stop"_s,
+                                              u"rec-c1 source api/phone/recordings/c1/mixed"_s,
+                                              u"rec-c1 restart 20000"_s, u"rec-c1 play"_s}));
+    EXPECT_EQ(player.error(), QString());
+    EXPECT_TRUE(player.playing());
 }
 
 } // namespace
