@@ -55,6 +55,15 @@ protected:
     QTemporaryDir dir;
     RtpEngine relay;
     KamailioServer server;
+    // Audio bytes Kivo has sent so far on the call, as the engine counts them.
+    qint64 sentBytes(const QString& id)
+    {
+        std::optional<std::optional<sip::AudioBytes>> read;
+        kivo->engine->audioStats(id, [&](std::optional<sip::AudioBytes> bytes) { read = bytes; });
+        waitFor([&] { return read.has_value(); });
+        return read && *read ? (*read)->sent : -1;
+    }
+
     // Until the desk phone has heard this much more of the call: time to talk, without a clock.
     bool talk(double seconds)
     {
@@ -78,6 +87,8 @@ TEST_F(Relay, KivoCallsTheDeskPhone)
     ASSERT_TRUE(talk(2)) << "the desk phone hears Kivo";
 
     // Hold from Kivo, then from the desk phone; Kivo's own state follows only its own hold.
+    const qint64 sentBeforeHold = sentBytes(id);
+    ASSERT_GT(sentBeforeHold, 0);
     kivo->engine->setHeld(id, true);
     ASSERT_TRUE(waitFor([&] { return heldCount("Call carol: HOLD") == 1; }));
     ASSERT_TRUE(desk.waitFor(QStringLiteral("CALL_REMOTE_HOLD"))) << "Kivo's hold reaches the desk phone\n" << desk.log();
@@ -98,6 +109,11 @@ TEST_F(Relay, KivoCallsTheDeskPhone)
     EXPECT_EQ(kivo->digits, (QStringList{QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("9")}));
 
     ASSERT_TRUE(talk(2.5)) << "the call goes on after the resumes";
+    // The engine's count of what Kivo sent carries on through every renegotiation, and grows.
+    const qint64 sentAfter = sentBytes(id);
+    EXPECT_GT(sentAfter, sentBeforeHold);
+    ASSERT_TRUE(talk(0.5));
+    EXPECT_GT(sentBytes(id), sentAfter);
     desk.hangup();
     ASSERT_TRUE(waitFor([&] { return kivo->call(id)->isEnded(); }));
     EXPECT_EQ(kivo->call(id)->endReason(), QStringLiteral("BYE"));

@@ -72,10 +72,43 @@ bool isEventCaps(const GstCaps* caps)
 //   event told webrtcbin that the stream is now telephone-event, and the stream stayed so after
 //   a tone until the next audio packet (never, while we hold). webrtcbin builds its offers and
 //   answers from those caps: an offer failed ("Caps negotiation ... failed") and an answer lost
-//   the codec. The event's packets need no caps of their own (same session, same clock), so once
-//   webrtcbin knows the codec, the event's caps stop here.
+//   the codec. The event's packets need no caps of their own (same session, same clock), so the
+//   event's caps stop here, always: the event source announces its caps as it starts, and
+//   where no audio had gone out yet (no sound device, its silence not yet started) they were
+//   the first webrtcbin saw, and the hold offer made from them named telephone-event alone.
+//   An event packet before any audio caps has no stream to go with and is dropped.
 GstPadProbeReturn guardSenderOutput(GstPad* pad, GstPadProbeInfo* info, gpointer)
 {
+    if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
+        GstPad* peer = gst_pad_get_peer(pad);
+        GstCaps* known = peer ? gst_pad_get_current_caps(peer) : nullptr;
+        const bool codecKnown = known && !isEventCaps(known);
+        if (known)
+            gst_caps_unref(known);
+        if (peer)
+            gst_object_unref(peer);
+        return codecKnown ? GST_PAD_PROBE_OK : GST_PAD_PROBE_DROP;
+    }
+    if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_QUERY_UPSTREAM) {
+        // webrtcbin asking what we send, on its way back: the mux answers with the caps of the
+        // input it heard from last, the event source's where no audio went through yet. Not
+        // specific, the answer leaves webrtcbin to the agreed formats.
+        GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
+        if (!(GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_PULL) || GST_QUERY_TYPE(query) != GST_QUERY_CAPS)
+            return GST_PAD_PROBE_OK;
+        GstCaps* result = nullptr;
+        gst_query_parse_caps_result(query, &result);
+        if (!result || !isEventCaps(result))
+            return GST_PAD_PROBE_OK;
+        GstCaps* filter = nullptr;
+        gst_query_parse_caps(query, &filter);
+        GstCaps* rtp = gst_caps_new_empty_simple("application/x-rtp");
+        GstCaps* any = filter ? gst_caps_intersect_full(filter, rtp, GST_CAPS_INTERSECT_FIRST) : gst_caps_ref(rtp);
+        gst_query_set_caps_result(query, any);
+        gst_caps_unref(any);
+        gst_caps_unref(rtp);
+        return GST_PAD_PROBE_OK;
+    }
     if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM) {
         GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
         if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_PULL)
@@ -101,16 +134,7 @@ GstPadProbeReturn guardSenderOutput(GstPad* pad, GstPadProbeInfo* info, gpointer
         return GST_PAD_PROBE_OK;
     GstCaps* caps = nullptr;
     gst_event_parse_caps(event, &caps);
-    if (!isEventCaps(caps))
-        return GST_PAD_PROBE_OK;
-    GstPad* peer = gst_pad_get_peer(pad);
-    GstCaps* known = peer ? gst_pad_get_current_caps(peer) : nullptr;
-    const bool codecKnown = known && !isEventCaps(known);
-    if (known)
-        gst_caps_unref(known);
-    if (peer)
-        gst_object_unref(peer);
-    return codecKnown ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
+    return isEventCaps(caps) ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
 }
 
 } // namespace
@@ -262,7 +286,9 @@ void CallPipeline::attachSender(const sdp::Codec& codec)
     GstPad* muxSrc = gst_element_get_static_pad(mux, "src");
     GstPad* ghost = gst_ghost_pad_new("src", muxSrc);
     gst_object_unref(muxSrc);
-    gst_pad_add_probe(ghost, GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM | GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM),
+    gst_pad_add_probe(ghost,
+                      GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM
+                                      | GST_PAD_PROBE_TYPE_QUERY_BOTH),
                       guardSenderOutput, nullptr, nullptr);
     gst_element_add_pad(bin, ghost);
     gst_bin_add(GST_BIN(m_pipeline), bin);

@@ -311,4 +311,33 @@ TEST(NoSoundDevice, HoldsAndResumesAndSaysWhichDevicesAreMissing)
         qunsetenv("PULSE_SERVER");
 }
 
+// The side without a sound device answered and holds before any of its silence went out: its
+// offer is made from what its sender says it sends, which was the telephone-event source's
+// format alone (the far end found no codec in it, and the hold failed at once).
+TEST(NoSoundDevice, TheAnsweringSideHoldsAndResumesBeforeItsSilenceStarted)
+{
+    QTemporaryDir dir;
+    const QByteArray previous = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", ("unix:" + dir.filePath("no-server")).toUtf8());
+    EngineOptions device;
+    device.loopbackIce = true;
+    CallPair call(toneOptions(660, dir.filePath("a.wav")), device);
+    ASSERT_EQ(call.negotiate(), QString());
+    ASSERT_TRUE(call.waitConnected());
+    for (auto direction : {kivo::sip::MediaDirection::SendOnly, kivo::sip::MediaDirection::SendRecv}) {
+        const auto offer = offerFrom(*call.b.pc, direction);
+        ASSERT_TRUE(offer.ok()) << offer.error.toStdString();
+        const auto answer = answerFrom(*call.a.pc, offer.sdp, kivo::sip::MediaDirection::SendRecv);
+        ASSERT_TRUE(answer.ok()) << answer.error.toStdString() << "\n" << offer.sdp.toStdString();
+        const QString applied = applyAnswer(*call.b.pc, answer.sdp);
+        ASSERT_TRUE(applied.isEmpty()) << applied.toStdString();
+        EXPECT_EQ(call.b.pc->direction(), direction);
+    }
+    EXPECT_TRUE(call.b.failures.isEmpty()) << call.b.failures.join("; ").toStdString();
+    call.close();
+    qputenv("PULSE_SERVER", previous);
+    if (previous.isEmpty())
+        qunsetenv("PULSE_SERVER");
+}
+
 } // namespace
