@@ -6,7 +6,7 @@ events (xdotool):
 - a message that arrives from the server (its control endpoint) raises one notification;
 - with that conversation open in the focused window, a message to it raises none (checked
   against a later message to another conversation, which does raise one);
-- opening an unread chat in the wide Inbox makes one chat screen, which marks it read once;
+- opening an unread chat makes one chat screen, which marks it read once;
 - typing in the open chat and pressing Enter sends the message: the server receives it.
 
 The app's own debug lines (kivo.shell: the search; kivo.inbox: the chat screen and the
