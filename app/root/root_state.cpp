@@ -192,11 +192,12 @@ void bindShellSeams(state::Container& container)
     bindRecordingSeams(container);
     bindDirectorySeams(container);
     bindTextingSeams(container);
-    // The caller page opens a voicemail in the Inbox.
+    // The Calls list and the caller page open the voicemail left during a call in the Inbox,
+    // shown alone with "Show all".
     container.overrideWith(history::callerActionsProvider, std::make_shared<state::Provider<history::CallerActions>>(
         history::callerActionsProvider.name(), [c](state::Ref& ref) {
             history::CallerActions a = history::defaultCallerActions(ref.container());
-            a.openVoicemail = [c](const QString& id) { c->notifier(inbox::inboxStateProvider).openVoicemail(*c, id); };
+            a.openVoicemail = [c](const QString& id) { c->notifier(inbox::inboxStateProvider).focusVoicemail(*c, id); };
             return a;
         }));
     // The settings list their Voicemail page while the user has greetings to manage.

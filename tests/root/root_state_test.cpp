@@ -7,6 +7,8 @@
 #include "features/shell/home_sources.h"
 #include "features/shell/search_session.h"
 #include "features/inbox/chat/chat_providers.h"
+#include "features/inbox/inbox_state.h"
+#include "features/history/caller_actions.h"
 #include "core/data/data_providers.h"
 #include "core/data/history_providers.h"
 #include "core/platform/device_contacts.h"
@@ -24,6 +26,7 @@
 
 using namespace kivo;
 using namespace std::chrono_literals;
+using namespace Qt::Literals::StringLiterals;
 using root::RootScreen;
 using root::SessionPhase;
 using call_ui::DesktopMode;
@@ -227,6 +230,26 @@ TEST(ShellSeams, TheInboxBadgeCountsTheNewFeedbackRecordings)
         state::overrideValue(inbox::feedbackProvider, state::AsyncValue<inbox::FeedbackData>::data(data)));
     auto keep = c.listen(shell::unreadFeedbackProvider, [](int) {});
     EXPECT_EQ(c.read(shell::unreadFeedbackProvider), 2);
+}
+
+// The voicemail mark of a call (and "Voicemail they left" on the caller page) opens the Inbox on
+// that voicemail alone, also when the Inbox was last left on Chats; the search's way in flashes
+// the voicemail it found among all of them instead.
+TEST(ShellSeams, ACallsVoicemailOpensTheInboxOnThatVoicemailAlone)
+{
+    state::Container c;
+    root::bindShellSeams(c);
+    c.notifier(inbox::inboxKindProvider).set(inbox::InboxKind::chat);
+    c.read(history::callerActionsProvider).openVoicemail(u"vm-7"_s);
+    c.flush();
+    EXPECT_EQ(c.read(inbox::inboxKindProvider), inbox::InboxKind::voicemail);
+    EXPECT_EQ(c.read(inbox::voicemailFocusProvider), std::optional(u"vm-7"_s));
+    EXPECT_EQ(c.read(navigation::sectionProvider), navigation::AppSection::voicemail);
+
+    c.read(shell::searchActionsProvider).openVoicemail(u"vm-8"_s);
+    c.flush();
+    EXPECT_EQ(c.read(inbox::voicemailFocusProvider), std::nullopt);
+    EXPECT_EQ(c.read(inbox::voicemailFoundProvider), std::optional(u"vm-8"_s));
 }
 
 // Reloading the Inbox (its voicemail list pulled down, the menu's Reload) is done once the

@@ -51,7 +51,7 @@ void BM_FilterRules(benchmark::State& state)
     const QList<NameKeys> keys = nameKeys(people);
     const QString key = searchKey(QString::fromLatin1(typed[state.range(0)]));
     for (auto _ : state)
-        benchmark::DoNotOptimize(visibleRows(people, keys, {QStringLiteral("1000")}, true, false, key));
+        benchmark::DoNotOptimize(visibleRows(people, keys, {QStringLiteral("1000")}, false, key));
     state.SetLabel(typed[state.range(0)]);
 }
 BENCHMARK(BM_FilterRules)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);

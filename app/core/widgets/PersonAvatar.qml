@@ -9,6 +9,7 @@ import Kivo.Theme
 Item {
     id: root
     property string name
+    property string colorKey: ""     // what the monogram's colours come from; "": the name
     property real size: 40
     property string icon: ""         // a glyph of the kit's icon set shown in place of the monogram
     property bool glass: false
@@ -25,6 +26,7 @@ Item {
     AvatarFace {
         id: face
         name: root.name
+        colorKey: root.colorKey
         hasIcon: root.icon !== ""
         glass: root.glass
         username: root.username

@@ -81,7 +81,7 @@ AvatarFace avatarFace(const AvatarInput& in)
         f.top = QColor::fromRgba(0xFFABABB0);
         f.bottom = QColor::fromRgba(0xFF85858B);
     } else {
-        std::tie(f.top, f.bottom) = monogramColors(in.name);
+        std::tie(f.top, f.bottom) = monogramColors(in.colorKey.isEmpty() ? in.name : in.colorKey);
     }
 
     if (f.look == AvatarLook::serviceCode) {

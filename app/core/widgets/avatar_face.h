@@ -15,6 +15,9 @@ enum class AvatarLook { monogram, number, serviceCode };
 
 struct AvatarInput {
     QString name;
+    // What the monogram's colours are picked from, when the name is no steady key (a group's
+    // title made from its people's names, joined as the language joins them); "": the name.
+    QString colorKey;
     bool hasIcon = false;        // the caller gave its own glyph
     bool glass = false;
     std::optional<QString> username;

@@ -36,6 +36,7 @@ void AvatarFaceObject::update()
 {
     AvatarInput in;
     in.name = m_name;
+    in.colorKey = m_colorKey;
     in.hasIcon = m_hasIcon;
     in.glass = m_glass;
     in.username = given(m_username);

@@ -15,6 +15,7 @@ class AvatarFaceObject : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(AvatarFace)
     Q_PROPERTY(QString name MEMBER m_name NOTIFY inputChanged)
+    Q_PROPERTY(QString colorKey MEMBER m_colorKey NOTIFY inputChanged)
     Q_PROPERTY(bool hasIcon MEMBER m_hasIcon NOTIFY inputChanged)
     Q_PROPERTY(bool glass MEMBER m_glass NOTIFY inputChanged)
     Q_PROPERTY(QString username MEMBER m_username NOTIFY inputChanged)
@@ -68,7 +69,7 @@ private:
     void update();
     void updatePhoto();
 
-    QString m_name, m_username, m_number;
+    QString m_name, m_colorKey, m_username, m_number;
     bool m_hasIcon = false, m_glass = false, m_dark = false;
     int m_version = 0;
     qreal m_size = 0;

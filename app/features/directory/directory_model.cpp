@@ -61,13 +61,16 @@ void DirectoryModel::update()
 void DirectoryModel::refilter()
 {
     beginResetModel();
-    m_rows = visibleRows(m_people, m_keys, m_own, m_live, m_availableOnly, m_key);
+    m_rows = visibleRows(m_people, m_keys, m_own, m_availableOnly, m_key);
     endResetModel();
     m_empty = {};
-    m_searchable = !m_rows.isEmpty() || !visibleRows(m_people, m_keys, m_own, m_live, false, QString()).isEmpty();
+    // The search field stays while the filter hides everyone.
+    m_searchable = !m_rows.isEmpty() || !visibleRows(m_people, m_keys, m_own, false, QString()).isEmpty();
     m_listState = widgets::listStateOf(m_loaded, m_failed, !m_searchable, m_rows.isEmpty());
-    if (m_listState == widgets::ListState::Empty || m_listState == widgets::ListState::NoMatch)
-        m_empty = directory::emptyText(m_searchable, !m_key.isEmpty(), m_availableOnly && offersAvailableFilter(m_live));
+    if (m_listState == widgets::ListState::Empty || m_listState == widgets::ListState::NoMatch) {
+        const bool filtered = !m_rows.isEmpty() || !visibleRows(m_people, m_keys, m_own, m_availableOnly, QString()).isEmpty();
+        m_empty = directory::emptyText(filtered, !m_key.isEmpty());
+    }
     Q_EMIT changed();
 }
 
@@ -103,8 +106,6 @@ QHash<int, QByteArray> DirectoryModel::roleNames() const
         {presenceRole, "presence"}, {avatarVersionRole, "avatarVersion"}, {subtitleRole, "subtitle"},
         {canMessageRole, "canMessage"}};
 }
-
-bool DirectoryModel::offersAvailable() const { return offersAvailableFilter(m_live); }
 
 void DirectoryModel::setAvailableOnly(bool on)
 {
@@ -209,11 +210,10 @@ void DirectoryModel::run(const QString& extension, const QString& action)
 QVariantList DirectoryModel::filterOptions() const
 {
     QVariantList out{QVariantMap{{QStringLiteral("label"), QStringLiteral("Everyone")}, {QStringLiteral("icon"), QStringLiteral("../../Directory/icons/group")},
-        {QStringLiteral("selected"), !m_availableOnly}, {QStringLiteral("availableOnly"), false}}};
-    if (offersAvailable())
-        out.append(QVariantMap{{QStringLiteral("label"), QStringLiteral("Available")}, {QStringLiteral("icon"), QStringLiteral("../../Directory/icons/dot")},
+        {QStringLiteral("selected"), !m_availableOnly}, {QStringLiteral("availableOnly"), false}},
+        QVariantMap{{QStringLiteral("label"), QStringLiteral("Available")}, {QStringLiteral("icon"), QStringLiteral("../../Directory/icons/dot")},
             {QStringLiteral("iconColor"), widgets::presenceColor(widgets::Presence::available)},
-            {QStringLiteral("selected"), m_availableOnly}, {QStringLiteral("availableOnly"), true}});
+            {QStringLiteral("selected"), m_availableOnly}, {QStringLiteral("availableOnly"), true}}};
     return out;
 }
 

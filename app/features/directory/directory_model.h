@@ -25,11 +25,10 @@ namespace kivo::directory {
 class DirectoryModel : public QAbstractListModel, public state::ContainerLink {
     Q_OBJECT
     QML_ELEMENT
-    // NoMatch: the search or the available filter hides everyone (`emptyText` says which).
+    // NoMatch: the search or the "Available" filter hides everyone (`emptyText` says which).
     Q_PROPERTY(kivo::widgets::ListState listState READ listState NOTIFY changed)
     Q_PROPERTY(QString failure READ failure NOTIFY changed)
     Q_PROPERTY(bool live READ live NOTIFY changed)
-    Q_PROPERTY(bool offersAvailable READ offersAvailable NOTIFY changed)
     Q_PROPERTY(bool availableOnly READ availableOnly WRITE setAvailableOnly NOTIFY changed)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
@@ -61,7 +60,6 @@ public:
     widgets::ListState listState() const { return m_listState; }
     QString failure() const { return m_failure; }
     bool live() const { return m_live; }
-    bool offersAvailable() const;
     bool availableOnly() const { return m_availableOnly; }
     void setAvailableOnly(bool on);
     QString query() const { return m_query; }
@@ -86,8 +84,7 @@ public:
     // Does what a menu entry's `action` asks for the colleague with this extension.
     Q_INVOKABLE void run(const QString& extension, const QString& action);
     // The filter menu's one group: [{label (English), icon (a kit glyph's name), iconColor,
-    // selected, availableOnly}];
-    // "Available" only while it is offered.
+    // selected, availableOnly}]: "Everyone" and "Available".
     Q_INVOKABLE QVariantList filterOptions() const;
     Q_INVOKABLE void call(const QString& extension);
     Q_INVOKABLE void openCaller(const QString& name, const QString& extension);

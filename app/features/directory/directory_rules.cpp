@@ -5,7 +5,10 @@
 
 namespace kivo::directory {
 
-bool offersAvailableFilter(bool live) { return live; }
+bool keptByAvailable(api::Presence presence)
+{
+    return presence != api::Presence::offline && presence != api::Presence::unknown;
+}
 
 QString searchKey(const QString& text)
 {
@@ -57,22 +60,21 @@ bool nameMatches(const NameKeys& name, const QString& query)
 
 } // namespace
 
-QList<int> visibleRows(const QList<api::Colleague>& people, const QStringList& ownExtensions, bool live,
-    bool availableOnly, const QString& query)
+QList<int> visibleRows(const QList<api::Colleague>& people, const QStringList& ownExtensions, bool availableOnly,
+    const QString& query)
 {
-    return visibleRows(people, nameKeys(people), ownExtensions, live, availableOnly, query);
+    return visibleRows(people, nameKeys(people), ownExtensions, availableOnly, query);
 }
 
 QList<int> visibleRows(const QList<api::Colleague>& people, const QList<NameKeys>& keys,
-    const QStringList& ownExtensions, bool live, bool availableOnly, const QString& query)
+    const QStringList& ownExtensions, bool availableOnly, const QString& query)
 {
     QList<int> rows;
-    const bool onlyAvailable = availableOnly && offersAvailableFilter(live);
     for (int i = 0; i < people.size(); ++i) {
         const api::Colleague& c = people[i];
         if (ownExtensions.contains(c.extension))
             continue;
-        if (onlyAvailable && !widgets::isAvailable(kitPresence(c.presence)))
+        if (availableOnly && !keptByAvailable(c.presence))
             continue;
         if (!query.isEmpty() && !c.extension.contains(query) && !nameMatches(keys[i], query))
             continue;
@@ -89,18 +91,12 @@ QString rowSubtitle(const api::Colleague& colleague, bool live, const QString& p
     return ext + l10n::partsSeparator + presenceText;
 }
 
-EmptyText emptyText(bool anyone, bool searching, bool availableOnly)
+EmptyText emptyText(bool anyone, bool searching)
 {
-    static const QString people = QStringLiteral("../../Directory/icons/group");
-    if (!anyone)
-        return {people, QStringLiteral("No colleagues yet"),
-            QStringLiteral("People with extensions in Kivo appear here.")};
-    if (searching)
+    if (anyone && searching)
         return {QStringLiteral("search"), QStringLiteral("No matches"), QStringLiteral("Try another name or extension.")};
-    if (availableOnly)
-        return {people, QStringLiteral("No one is available"),
-            QStringLiteral("Choose Everyone to see all your colleagues.")};
-    return {};
+    return {QStringLiteral("../../Directory/icons/group"), QStringLiteral("No colleagues yet"),
+        QStringLiteral("People with extensions in Kivo appear here.")};
 }
 
 QList<MenuEntry> rowMenu(const api::Colleague& colleague)

@@ -101,14 +101,19 @@ Item {
             // The list and the Inbox's header lie beneath: a press or a hover in the open chat,
             // on its empty part too, reaches none of them.
             PressFloor {}
+            // Only while the pane covers the list: where the split view shows the chat, a second
+            // screen of it here would mark it read and page it on its own.
             Repeater {
-                model: pane.keptId !== "" ? [pane.keptId] : []
+                model: pane.keptId !== "" && pane.coversAt(view.width) ? [pane.keptId] : []
                 ChatScreen {
                     required property string modelData
                     objectName: "paneChat"
                     width: paneBody.width
                     height: paneBody.height
                     conversationId: modelData
+                    // The window's menu strip ends 6 px below the narrow layout's title strip,
+                    // over the middle of a narrow window: the header's picture stays below it.
+                    topInset: 8
                     Component.onCompleted: onClose = () => pane.close()
                 }
             }

@@ -43,6 +43,13 @@ void InboxState::openVoicemail(state::Container& c, const QString& id)
     c.notifier(navigation::sectionProvider).show(navigation::AppSection::voicemail);
 }
 
+void InboxState::focusVoicemail(state::Container& c, const QString& id)
+{
+    c.notifier(inboxKindProvider).set(InboxKind::voicemail);
+    c.notifier(voicemailFocusProvider).set(id);
+    c.notifier(navigation::sectionProvider).show(navigation::AppSection::voicemail);
+}
+
 void InboxState::openFeedback(state::Container& c, const QString& id)
 {
     c.notifier(inboxKindProvider).set(InboxKind::feedback);

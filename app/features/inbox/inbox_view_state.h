@@ -36,6 +36,9 @@ public:
     void clearFeedbackFound();
     // The search's way in: the kind, the found id (and no focus), then the Inbox section.
     void openVoicemail(state::Container& c, const QString& id);
+    // The call history's way in: the Inbox on the voicemail left during a call, alone, until
+    // the user chooses "Show all".
+    void focusVoicemail(state::Container& c, const QString& id);
     void openFeedback(state::Container& c, const QString& id);
 
 private:

@@ -50,25 +50,43 @@ TEST(DirectoryRules, ListsInTheServerOrderWithoutTheOwnExtension)
     struct Case {
         const char* name;
         QStringList own;
-        bool live;
         bool availableOnly;
         QString query;
         QList<int> rows;
     } cases[] = {
-        {"everyone but the user", {u"101"_s}, true, false, u""_s, {1, 2, 3, 4, 5, 6, 7}},
-        {"signed out drops nobody", {}, true, false, u""_s, {0, 1, 2, 3, 4, 5, 6, 7}},
-        {"available keeps only the available", {u"101"_s}, true, true, u""_s, {5}},
-        {"not live: the filter does not apply", {u"101"_s}, false, true, u""_s, {1, 2, 3, 4, 5, 6, 7}},
-        {"a word's start", {}, true, false, searchKey(u"rez"_s), {1, 3}},
-        {"not inside a word", {}, true, false, searchKey(u"eza"_s), {}},
-        {"the whole name without blanks", {}, true, false, searchKey(u"REZA K"_s), {1}},
-        {"inside the extension", {}, true, false, u"05"_s, {2}},
-        {"Persian digits find extensions", {}, true, false, searchKey(u"۲۱"_s), {4}},
-        {"Arabic letter forms find Persian names", {}, true, false, searchKey(u"علي"_s), {4}},
-        {"search with available", {}, true, true, searchKey(u"a"_s), {0}},
+        {"everyone but the user", {u"101"_s}, false, u""_s, {1, 2, 3, 4, 5, 6, 7}},
+        {"signed out drops nobody", {}, false, u""_s, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"available drops only the offline and the unknown", {u"101"_s}, true, u""_s, {1, 4, 5, 6, 7}},
+        {"a word's start", {}, false, searchKey(u"rez"_s), {1, 3}},
+        {"not inside a word", {}, false, searchKey(u"eza"_s), {}},
+        {"the whole name without blanks", {}, false, searchKey(u"REZA K"_s), {1}},
+        {"inside the extension", {}, false, u"05"_s, {2}},
+        {"Persian digits find extensions", {}, false, searchKey(u"۲۱"_s), {4}},
+        {"Arabic letter forms find Persian names", {}, false, searchKey(u"علي"_s), {4}},
+        {"search with available", {}, true, searchKey(u"rez"_s), {1}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(visibleRows(people, c.own, c.live, c.availableOnly, c.query), c.rows) << c.name;
+        EXPECT_EQ(visibleRows(people, c.own, c.availableOnly, c.query), c.rows) << c.name;
+}
+
+// The presence decides, live or not: without live presence the server reports everyone as
+// unknown, and "Available" then hides them.
+TEST(DirectoryRules, AvailableKeepsEveryoneWhoCanBeReached)
+{
+    const struct {
+        Presence presence;
+        bool kept;
+    } cases[] = {
+        {Presence::available, true},
+        {Presence::occupied, true},
+        {Presence::busy, true},
+        {Presence::dnd, true},
+        {Presence::ringing, true},
+        {Presence::offline, false},
+        {Presence::unknown, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keptByAvailable(c.presence), c.kept) << int(c.presence);
 }
 
 TEST(DirectoryRules, TheSubtitleTellsPresenceOnlyWhileLive)
@@ -80,25 +98,21 @@ TEST(DirectoryRules, TheSubtitleTellsPresenceOnlyWhileLive)
     l10n::setCurrentLanguage(l10n::AppLanguage::fa);
     EXPECT_EQ(rowSubtitle(reza, false, u""_s), u"داخلی ۱۰۲"_s);
     l10n::setCurrentLanguage(l10n::AppLanguage::en);
-    EXPECT_FALSE(offersAvailableFilter(false));
-    EXPECT_TRUE(offersAvailableFilter(true));
 }
 
 TEST(DirectoryRules, AnEmptyListSaysWhy)
 {
     struct Case {
         const char* name;
-        bool anyone, searching, availableOnly;
+        bool anyone, searching;
         const char* title;
     } cases[] = {
-        {"no colleague at all", false, false, false, "No colleagues yet"},
-        {"no colleague, whatever is typed", false, true, true, "No colleagues yet"},
-        {"a search that matches nobody", true, true, false, "No matches"},
-        {"a search under the filter", true, true, true, "No matches"},
-        {"nobody available", true, false, true, "No one is available"},
+        {"no colleague at all, or none the filter leaves", false, false, "No colleagues yet"},
+        {"no colleague, whatever is typed", false, true, "No colleagues yet"},
+        {"a search that matches nobody", true, true, "No matches"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(emptyText(c.anyone, c.searching, c.availableOnly).title, QString::fromLatin1(c.title)) << c.name;
+        EXPECT_EQ(emptyText(c.anyone, c.searching).title, QString::fromLatin1(c.title)) << c.name;
 }
 
 TEST(DirectoryRules, TheRowMenuOffersAChatOnlyWithAnAccount)
@@ -151,13 +165,9 @@ TEST_F(DirectoryAgainstServer, ListsColleaguesAndFiltersTheAvailable)
     EXPECT_EQ(column(DirectoryModel::extensionRole), (QStringList{u"102"_s, u"103"_s, u"104"_s, u"105"_s}))
         << "the user's own 101 is left out";
     EXPECT_EQ(model.emptyTitle(), QString());
-    EXPECT_TRUE(model.offersAvailable());
     // The sample's colleagues are busy, in "do not disturb" (by hand), ringing and offline.
     model.setAvailableOnly(true);
-    EXPECT_EQ(model.rowCount(), 0);
-    EXPECT_EQ(model.listState(), widgets::ListState::NoMatch);
-    EXPECT_EQ(model.emptyTitle(), u"No one is available"_s);
-    EXPECT_TRUE(model.searchable()) << "the search field stays while the filter hides everyone";
+    EXPECT_EQ(column(DirectoryModel::extensionRole), (QStringList{u"102"_s, u"103"_s, u"104"_s}));
     model.setAvailableOnly(false);
     model.setQuery(u"mar"_s);
     EXPECT_EQ(column(DirectoryModel::displayNameRole), QStringList{u"Maryam Hosseini"_s});
@@ -165,6 +175,50 @@ TEST_F(DirectoryAgainstServer, ListsColleaguesAndFiltersTheAvailable)
     EXPECT_EQ(model.emptyTitle(), u"No matches"_s);
     model.setQuery(u""_s);
     EXPECT_EQ(model.listState(), widgets::ListState::Rows);
+}
+
+// "Available" is offered also while presence is not live, and then hides the colleagues whose
+// presence is unknown; when it hides everyone the list says there are no colleagues, while the
+// filter stays chosen and the search field stays.
+TEST_F(DirectoryAgainstServer, AvailableWithoutLivePresence)
+{
+    const auto entry = [](const char* ext, const char* presence) {
+        return QJsonObject{{"extensionId", QString::fromLatin1(ext).toInt()}, {"extension", ext},
+            {"username", QString::fromLatin1("u") + ext}, {"displayName", QString::fromLatin1("Ext ") + ext},
+            {"presence", presence}};
+    };
+    const auto reply = [&](QJsonArray people) {
+        server().script({{"path", "/api/phone/directory"}, {"times", 1},
+            {"json", QJsonObject{{"live", false}, {"people", people}}}});
+    };
+    const auto reload = [&] {
+        model.reload();
+        f.c.flush();
+        KIVO_WAIT_FOR(!f.c.read(data::directoryProvider).isLoading());
+    };
+    const auto offered = [&] {
+        QStringList out;
+        for (const QVariant& o : model.filterOptions())
+            out << o.toMap().value(u"label"_s).toString() + (o.toMap().value(u"selected"_s).toBool() ? u"*"_s : u""_s);
+        return out;
+    };
+    reply({entry("101", "unknown"), entry("102", "unknown"), entry("104", "busy"), entry("105", "offline")});
+    reload();
+    EXPECT_EQ(offered(), (QStringList{u"Everyone*"_s, u"Available"_s}));
+    model.setAvailableOnly(true);
+    EXPECT_EQ(offered(), (QStringList{u"Everyone"_s, u"Available*"_s}));
+    EXPECT_EQ(column(DirectoryModel::extensionRole), QStringList{u"104"_s});
+
+    reply({entry("102", "unknown"), entry("105", "offline")});
+    reload();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.emptyTitle(), u"No colleagues yet"_s);
+    EXPECT_TRUE(model.availableOnly());
+    EXPECT_TRUE(model.searchable()) << "the search field stays while the filter hides everyone";
+    model.setQuery(u"zzz"_s);
+    EXPECT_EQ(model.emptyTitle(), u"No colleagues yet"_s);
+    model.setAvailableOnly(false);
+    EXPECT_EQ(model.emptyTitle(), u"No matches"_s);
 }
 
 TEST_F(DirectoryAgainstServer, TheRowMenuActsOnTheListedColleague)

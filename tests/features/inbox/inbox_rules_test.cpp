@@ -289,6 +289,19 @@ TEST(VoiceCardActions, HeardOrNewAndAProtectedDelete)
     EXPECT_TRUE(voiceMenu(fresh).last().destructive);
 }
 
+// Each person once, where they first appear, with their latest time: the same user name in
+// another case is the same person; without a user name the name tells them apart.
+TEST(ListenerFaces, EachPersonOnce)
+{
+    const auto at = [](qint64 t) { return QDateTime::fromSecsSinceEpoch(t); };
+    const QList<Listener> heard{{at(10), "Sara", "sara"}, {at(20), "Reza", "reza"}, {at(30), "Sara A.", "SARA"},
+        {at(5), "Reza", "reza"}, {at(40), "Guest", ""}, {at(50), "Guest", ""}, {at(60), "Other", ""}};
+    QStringList got;
+    for (const Listener& l : distinctListeners(heard))
+        got << l.name + u'@' + QString::number(l.at.toSecsSinceEpoch());
+    EXPECT_EQ(got, (QStringList{"Sara@30", "Reza@20", "Guest@50", "Other@60"}));
+}
+
 // A listener's face: the user's own picture for the user, else the colleague's, else none.
 TEST(ListenerFaces, PictureVersions)
 {

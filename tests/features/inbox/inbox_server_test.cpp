@@ -103,6 +103,30 @@ TEST_F(InboxServerTest, ListenedMarksANewVoicemailReadOnceAndOnlyReloadsAHeardOn
     EXPECT_EQ(actions(u"/api/phone/voicemails"_s), QStringList{u"vm-1 listened"_s});
 }
 
+// The server lists a listener again for every play; the card's faces and "Heard by" show each
+// person once, with when they last heard it.
+TEST_F(InboxServerTest, EveryPlayIsReportedButAListenerIsShownOnce)
+{
+    VoiceListModel list(&f.c);
+    const auto listeners = [&] {
+        for (const QVariant& row : list.rows())
+            if (row.toMap().value(u"id"_s) == u"vm-2"_s)
+                return row.toMap().value(u"listeners"_s).toList();
+        return QVariantList();
+    };
+    KIVO_WAIT_EQ(listeners().size(), 1);
+    const QDateTime before = listeners().at(0).toMap().value(u"at"_s).toDateTime();
+    for (int played = 1; played <= 2; ++played) {
+        recordingListened(f.c, RecordingKind::voicemail, u"vm-2"_s, false);
+        KIVO_WAIT_FOR(voicemail(f.c, u"vm-2"_s) && voicemail(f.c, u"vm-2"_s)->listenedBy.size() == 1 + played);
+    }
+    f.c.flush();
+    ASSERT_EQ(listeners().size(), 1);
+    const QVariantMap sara = listeners().at(0).toMap();
+    EXPECT_EQ(sara.value(u"username"_s).toString(), u"sara"_s);
+    EXPECT_GT(sara.value(u"at"_s).toDateTime(), before) << "the last listen";
+}
+
 TEST_F(InboxServerTest, FeedbackFollowsTheSameRulesAndCountsItsNewRecordings)
 {
     auto keep = f.c.listen(unreadFeedbackProvider, [](int) {});

@@ -12,6 +12,8 @@ Rectangle {
     id: header
     required property ChatScreenModel chat
     property var onClose: null
+    // Kept clear above the content (the header's ground still reaches the top).
+    property real topInset: 0
     readonly property bool glass: KivoGlass.useLiquidGlass
     readonly property Item searchBar: bar.item
     signal pickDayAsked()
@@ -29,6 +31,7 @@ Rectangle {
     Item {
         id: title
         anchors.fill: parent
+        anchors.topMargin: header.topInset
         visible: !header.chat.search.open
 
         GlassIconButton {
@@ -53,6 +56,7 @@ Rectangle {
                 objectName: "chatAvatar"
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: header.chat.title
+                colorKey: header.chat.avatarColorKey
                 username: header.chat.avatarUser
                 version: header.chat.avatarVersion
                 presence: header.chat.presence
@@ -110,6 +114,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
+        anchors.verticalCenterOffset: header.topInset / 2
         sourceComponent: GlassSearchBar {
             objectName: "chatSearchBar"
             hint: "Search in conversation"

@@ -62,6 +62,7 @@ SwipeActions {
             anchors.verticalCenter: parent.verticalCenter
             size: 48
             name: row.entry.title
+            colorKey: row.entry.avatarColorKey
             username: row.entry.avatarUser
             version: row.entry.avatarVersion
             presence: row.entry.presence

@@ -22,7 +22,9 @@ FocusScope {
     readonly property alias list: list
     readonly property alias composer: composer
     readonly property alias header: header
-    readonly property real headerHeight: 84
+    // Room above the header's content for what the window draws over the screen's top.
+    property real topInset: 0
+    readonly property real headerHeight: 84 + topInset
 
     focus: true
     clip: true
@@ -363,6 +365,7 @@ FocusScope {
         z: 2
         width: parent.width
         height: screen.headerHeight
+        topInset: screen.topInset
         chat: chat
         onClose: screen.onClose
         onSearchAsked: screen.openSearch()

@@ -11,6 +11,9 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <utility>
+
 namespace kivo::inbox {
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,33 +24,53 @@ QString draftsFileName(const QString& username)
     return "chat_drafts_"_L1 + QString::fromLatin1(hash.toHex().left(32)) + ".json"_L1;
 }
 
-QByteArray encodeDrafts(const ChatDraftMap& drafts)
+QByteArray encodeDrafts(const DraftFile& file)
 {
     QJsonObject root;
-    for (auto it = drafts.begin(); it != drafts.end(); ++it)
+    for (auto it = file.drafts.begin(); it != file.drafts.end(); ++it)
         root.insert(it.key(), QJsonObject{{"body"_L1, it->body}, {"at"_L1, it->at}, {"synced"_L1, it->synced}});
+    for (auto it = file.cleared.begin(); it != file.cleared.end(); ++it) {
+        QJsonObject member = root.value(it.key()).toObject();
+        member.insert("cleared"_L1, it.value());
+        root.insert(it.key(), member);
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
-std::optional<ChatDraftMap> decodeDrafts(const QByteArray& bytes)
+namespace {
+
+std::optional<qint64> wholeNumber(const QJsonValue& v)
+{
+    if (!v.isDouble() || v.toDouble() != double(v.toInteger()))
+        return std::nullopt;
+    return v.toInteger();
+}
+
+} // namespace
+
+std::optional<DraftFile> decodeDrafts(const QByteArray& bytes)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(bytes);
     if (!doc.isObject())
         return std::nullopt;
-    ChatDraftMap out;
+    DraftFile out;
     const QJsonObject root = doc.object();
     for (auto it = root.begin(); it != root.end(); ++it) {
+        if (!it->isObject())
+            continue;
         const QJsonObject d = it->toObject();
-        if (!it->isObject() || !d.value("body"_L1).isString())
+        if (const auto cleared = wholeNumber(d.value("cleared"_L1)))
+            out.cleared.insert(it.key(), *cleared);
+        if (!d.value("body"_L1).isString())
             continue;
         qint64 at = 0;
         if (d.contains("at"_L1)) {
-            const QJsonValue v = d.value("at"_L1);
-            if (!v.isDouble() || v.toDouble() != double(v.toInteger()))
+            const auto v = wholeNumber(d.value("at"_L1));
+            if (!v)
                 return std::nullopt;
-            at = v.toInteger();
+            at = *v;
         }
-        out.insert(it.key(), ChatDraft{at, d.value("body"_L1).toString(), d.value("synced"_L1) == QJsonValue(true)});
+        out.drafts.insert(it.key(), ChatDraft{at, d.value("body"_L1).toString(), d.value("synced"_L1) == QJsonValue(true)});
     }
     return out;
 }
@@ -85,6 +108,21 @@ std::optional<ChatDraftMap> mergeDrafts(const ChatDraftMap& local, const QList<C
     return changed ? std::optional(out) : std::nullopt;
 }
 
+QStringList draftsToForget(const ChatDraftMap& local, const QList<ChatConversation>& list,
+    const MergeContext& context)
+{
+    QStringList out;
+    for (const ChatConversation& c : list) {
+        if (!c.draft || local.contains(c.id) || context.pending.contains(c.id))
+            continue;
+        const qint64 at = c.draft->at - context.serverAhead;
+        const auto cleared = context.cleared.constFind(c.id);
+        if (cleared != context.cleared.constEnd() && *cleared >= at)
+            out.append(c.id);
+    }
+    return out;
+}
+
 const state::Provider<QString> chatDraftsFolderProvider("chatDraftsFolder", [](state::Ref&) {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 });
@@ -109,8 +147,13 @@ ChatDraftMap ChatDrafts::build(state::Ref& ref)
     const session::SessionProfile session = ref.watch(session::sessionProfileProvider);
     m_userKey = session.profile() ? session.profile()->username.toLower() : QString();
     m_cleared.clear();
+    m_inFlight.clear();
+    m_pushAgain.clear();
+    m_onServer.clear();
+    m_unmerged.reset();
     m_syncOff = false;
     m_loaded = false;
+    m_savedBeforeLoad = false;
     const QString folder = ref.watch(chatDraftsFolderProvider);
     // What the previous session asked to write lands before its store goes.
     m_store.reset();
@@ -143,6 +186,8 @@ ChatDraftMap ChatDrafts::build(state::Ref& ref)
         if (m_hadSession && !m_sessionEnded) {
             m_sessionEnded = true;
             cancelTimers();
+            m_cleared.clear();
+            m_unmerged.reset();
             setState({});
         }
     });
@@ -191,16 +236,21 @@ void ChatDrafts::write(const QString& id, const QString& text)
 
 void ChatDrafts::sent(const QString& id)
 {
+    const bool waiting = m_timers.contains(id);
     if (auto it = m_timers.find(id); it != m_timers.end()) {
         it->second->cancel();
         m_timers.erase(it);
     }
     m_cleared.insert(id, now());
     ChatDraftMap drafts = state();
-    if (drafts.remove(id) > 0) {
+    const bool hadDraft = drafts.remove(id) > 0;
+    if (hadDraft)
         setState(drafts);
-        save();
-    }
+    save();
+    // The server forgets the draft too, else a restart or another device would bring it back;
+    // nothing is sent when it never had one.
+    if (hadDraft || waiting || m_inFlight.contains(id) || m_onServer.contains(id))
+        push(id);
 }
 
 void ChatDrafts::flush(const QString& id)
@@ -219,6 +269,11 @@ void ChatDrafts::push(const QString& id)
     const auto client = m_container ? m_container->read(session::apiProvider) : nullptr;
     if (!client || m_syncOff)
         return;
+    if (m_inFlight.contains(id)) {
+        m_pushAgain.insert(id);
+        return;
+    }
+    m_inFlight.insert(id);
     const std::optional<ChatDraft> remembered =
         state().contains(id) ? std::optional(state().value(id)) : std::nullopt;
     std::weak_ptr<bool> alive = this->alive();
@@ -234,32 +289,64 @@ void ChatDrafts::push(const QString& id)
                     qCInfo(inboxLog) << "the server keeps no chat drafts; they stay on this device";
                     m_syncOff = true;
                 }
+                pushed(id);
                 return;
             }
+            if (remembered)
+                m_onServer.insert(id);
+            else
+                m_onServer.remove(id);
             ChatDraftMap drafts = state();
             const auto current = drafts.constFind(id);
-            if (!remembered || current == drafts.constEnd() || current->body != remembered->body || current->synced)
-                return;
-            drafts.insert(id, ChatDraft{current->at, current->body, true});
-            setState(drafts);
-            save();
+            if (remembered && current != drafts.constEnd() && current->body == remembered->body && !current->synced) {
+                drafts.insert(id, ChatDraft{current->at, current->body, true});
+                setState(drafts);
+                save();
+            }
+            pushed(id);
         });
+}
+
+void ChatDrafts::pushed(const QString& id)
+{
+    m_inFlight.remove(id);
+    // What changed while this push was on its way goes now (a pending timer sends it later).
+    if (m_pushAgain.remove(id) && !m_timers.contains(id))
+        push(id);
+}
+
+MergeContext ChatDrafts::mergeContext() const
+{
+    MergeContext context;
+    context.cleared = m_cleared;
+    for (const auto& [id, timer] : m_timers)
+        context.pending.insert(id);
+    context.pending.unite(m_inFlight);
+    const auto client = m_container ? m_container->read(session::apiProvider) : nullptr;
+    context.serverAhead = client ? client->serverClockOffset().value_or(0) : 0;
+    return context;
 }
 
 void ChatDrafts::merge(const QList<ChatConversation>& list)
 {
     if (m_syncOff || m_sessionEnded)
         return;
-    MergeContext context;
-    context.cleared = m_cleared;
-    for (const auto& [id, timer] : m_timers)
-        context.pending.insert(id);
-    const auto client = m_container ? m_container->read(session::apiProvider) : nullptr;
-    context.serverAhead = client ? client->serverClockOffset().value_or(0) : 0;
+    if (!m_loaded) {
+        m_unmerged = list;
+        return;
+    }
+    m_onServer.clear();
+    for (const ChatConversation& c : list)
+        if (c.draft)
+            m_onServer.insert(c.id);
+    const MergeContext context = mergeContext();
     if (auto merged = mergeDrafts(state(), list, context)) {
         setState(*merged);
         save();
     }
+    // A clearing the server missed (its push failed, or the app quit first) is sent again.
+    for (const QString& id : draftsToForget(state(), list, context))
+        push(id);
 }
 
 void ChatDrafts::load()
@@ -274,21 +361,31 @@ void ChatDrafts::load()
             if (alive.expired() || generation != m_generation)
                 return;
             m_loaded = true;
-            const auto fromFile = doc ? decodeDrafts(doc->toJson()) : std::nullopt;
-            if (!fromFile)
-                return;
-            ChatDraftMap drafts = *fromFile;
-            const ChatDraftMap current = state();
-            for (auto it = current.begin(); it != current.end(); ++it)
-                drafts.insert(it.key(), it.value());
-            setState(drafts);
+            if (const auto fromFile = doc ? decodeDrafts(doc->toJson()) : std::nullopt) {
+                ChatDraftMap drafts = fromFile->drafts;
+                // A draft cleared or sent while the file was being read stays gone.
+                drafts.removeIf([this](const auto& d) { return m_cleared.value(d.key(), 0) >= d.value().at; });
+                const ChatDraftMap current = state();
+                for (auto it = current.begin(); it != current.end(); ++it)
+                    drafts.insert(it.key(), it.value());
+                for (auto it = fromFile->cleared.begin(); it != fromFile->cleared.end(); ++it)
+                    m_cleared.insert(it.key(), std::max(it.value(), m_cleared.value(it.key(), 0)));
+                setState(drafts);
+                // What was written before the file was read lacks the file's drafts.
+                if (std::exchange(m_savedBeforeLoad, false))
+                    save();
+            }
+            if (auto list = std::exchange(m_unmerged, std::nullopt))
+                merge(*list);
         });
 }
 
 void ChatDrafts::save()
 {
+    if (!m_loaded)
+        m_savedBeforeLoad = true;
     if (m_store && m_store->hasLocation())
-        m_store->write(QJsonDocument::fromJson(encodeDrafts(state())));
+        m_store->write(QJsonDocument::fromJson(encodeDrafts({state(), m_cleared})));
 }
 
 } // namespace kivo::inbox

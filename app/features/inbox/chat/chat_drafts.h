@@ -1,7 +1,10 @@
 #pragma once
 // The unsent text of every conversation: kept per user in a private file so it survives a
-// restart, and deleted when the session ends (signing out leaves no drafts on disk); pushed to the server 900 ms after the user stops typing, and merged with the drafts
-// the server reports with the conversation list (written on another device, say).
+// restart, and deleted when the session ends (signing out leaves no drafts on disk); pushed to
+// the server 900 ms after the user stops typing, and merged with the drafts the server reports
+// with the conversation list (written on another device, say). A draft the user cleared or sent
+// is gone for good: the server is told, and when each conversation was last cleared is kept in
+// the same file, so no reload or restart brings back a server draft older than that.
 #include "chat_data.h"
 
 #include "core/api/kivo_api.h"
@@ -14,6 +17,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QSet>
+#include <QStringList>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -37,20 +41,33 @@ inline constexpr std::chrono::milliseconds draftPushDelay{900};
 QString draftsFileName(const QString& username);
 // Deletes every user's drafts file in `folder` (signed out, no session's drafts stay).
 void removeDraftFiles(const QString& folder);
-// The file's content: one member per conversation with body, at and synced.
-QByteArray encodeDrafts(const ChatDraftMap& drafts);
+using ClearedMarks = QHash<QString, qint64>; // conversation id -> when its draft was last cleared or sent
+
+// What the file holds: the drafts, and when each conversation's draft was last cleared or sent.
+struct DraftFile {
+    ChatDraftMap drafts;
+    ClearedMarks cleared;
+    friend bool operator==(const DraftFile&, const DraftFile&) = default;
+};
+// The file's content: one member per conversation with a draft (body, at and synced) or a
+// cleared mark ("cleared", seconds since the epoch); a conversation may have both.
+QByteArray encodeDrafts(const DraftFile& file);
 // None when the file is no JSON object or a member's "at" is no whole number; members of
-// another shape are skipped.
-std::optional<ChatDraftMap> decodeDrafts(const QByteArray& bytes);
+// another shape are skipped, and so is a "cleared" that is no whole number.
+std::optional<DraftFile> decodeDrafts(const QByteArray& bytes);
 
 // What the merge of a conversation list needs besides the drafts themselves.
 struct MergeContext {
-    QHash<QString, qint64> cleared; // when each conversation's draft was last cleared or sent
-    QSet<QString> pending;          // conversations whose push is still waiting
+    ClearedMarks cleared;           // when each conversation's draft was last cleared or sent
+    QSet<QString> pending;          // conversations whose push is still waiting or on its way
     qint64 serverAhead = 0;         // how far the server's clock runs ahead of ours, in seconds
 };
 // The drafts after the server's view of them; none when nothing changed.
 std::optional<ChatDraftMap> mergeDrafts(const ChatDraftMap& local, const QList<ChatConversation>& list,
+    const MergeContext& context);
+// The conversations whose server draft the user has cleared or sent since, with no draft here
+// and nothing on its way to the server: the server must be told again to forget it.
+QStringList draftsToForget(const ChatDraftMap& local, const QList<ChatConversation>& list,
     const MergeContext& context);
 
 class ChatDrafts : public state::Notifier<ChatDraftMap> {
@@ -60,7 +77,8 @@ public:
 
     // The composer of conversation `id` now holds `text`.
     void write(const QString& id, const QString& text);
-    // A message of `id` was sent: its draft is gone, and older server drafts never come back.
+    // A message of `id` was sent: its draft is gone here and on the server, and older server
+    // drafts never come back.
     void sent(const QString& id);
     // The chat screen of `id` closes: a waiting push goes now.
     void flush(const QString& id);
@@ -72,7 +90,9 @@ public:
 
 private:
     void push(const QString& id);
+    void pushed(const QString& id);
     void merge(const QList<ChatConversation>& list);
+    MergeContext mergeContext() const;
     void load();
     void save();
     void cancelTimers();
@@ -82,10 +102,21 @@ private:
     std::shared_ptr<state::Clock> m_clock;
     std::shared_ptr<state::JsonStore> m_store;
     std::map<QString, std::shared_ptr<state::Timer>> m_timers;
-    QHash<QString, qint64> m_cleared;
+    // One push per conversation is on its way at a time, so the server gets them in order; a
+    // push asked for meanwhile goes when it is answered, with the text of that moment.
+    QSet<QString> m_inFlight;
+    QSet<QString> m_pushAgain;
+    // Conversations the server holds a draft of, as far as we know: the last list showed one,
+    // or a push of a text was taken since.
+    QSet<QString> m_onServer;
+    // A list that came before the file was read, merged once it has been (the file's cleared
+    // marks decide which server drafts are taken).
+    std::optional<QList<ChatConversation>> m_unmerged;
+    ClearedMarks m_cleared;
     QString m_userKey;
     bool m_syncOff = false;
     bool m_loaded = false;
+    bool m_savedBeforeLoad = false; // the file was written before it had been read
     // A session was signed in, and one that was has ended (until the next is signed in).
     bool m_hadSession = false;
     bool m_sessionEnded = false;

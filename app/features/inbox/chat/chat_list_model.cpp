@@ -4,6 +4,7 @@
 #include "features/inbox/colleague_map.h"
 #include "chat_list_rules.h"
 #include "chat_providers.h"
+#include "chat_texts.h"
 #include "features/inbox/inbox_state.h"
 
 #include "core/api/kivo_api.h"
@@ -27,6 +28,7 @@ QVariantMap rowMap(const ChatListRow& r)
         {u"draft"_s, r.draft.value_or(QString())}, {u"when"_s, r.when}, {u"unread"_s, c.unread}, {u"sms"_s, c.isSms()},
         {u"selected"_s, r.selected},
         {u"avatarUser"_s, c.participants.isEmpty() ? QString() : c.participants.first().username},
+        {u"avatarColorKey"_s, chatAvatarColorKey(c)},
         {u"presence"_s, r.colleague ? widgets::presenceName(widgets::Presence(int(r.colleague->presence))) : u"unknown"_s},
         {u"avatarVersion"_s, r.colleague ? r.colleague->avatarVersion : 0}};
 }

@@ -9,6 +9,7 @@
 #include "features/inbox/colleague_map.h"
 #include "chat_sends.h"
 #include "chat_source.h"
+#include "chat_texts.h"
 #include "chat_timeline.h"
 #include "chat_timeline_model.h"
 #include "core/state/view_model.h"
@@ -44,6 +45,7 @@ class ChatScreenModel : public kivo::state::ViewModel {
     Q_PROPERTY(QString title READ title NOTIFY conversationChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY conversationChanged)
     Q_PROPERTY(QString avatarUser READ avatarUser NOTIFY conversationChanged)
+    Q_PROPERTY(QString avatarColorKey READ avatarColorKey NOTIFY conversationChanged)
     // A direct chat's colleague: their picture version and presence ("" for no mark).
     Q_PROPERTY(int avatarVersion READ avatarVersion NOTIFY conversationChanged)
     Q_PROPERTY(QString presence READ presence NOTIFY conversationChanged)
@@ -80,6 +82,7 @@ public:
     QString title() const;
     QString subtitle() const;
     QString avatarUser() const { return m_header.avatarUser; }
+    QString avatarColorKey() const { return chatAvatarColorKey(m_conversation); }
     int avatarVersion() const { return int(m_header.version); }
     QString presence() const { return m_header.presence; }
     QString callNumber() const { return m_header.callNumber; }

@@ -61,4 +61,6 @@ QString nameSeparator()
 
 QString chatTitle(const ChatConversation& c) { return displayTitle(c, nameSeparator()); }
 
+QString chatAvatarColorKey(const ChatConversation& c) { return c.direct || c.isSms() ? QString() : c.id; }
+
 } // namespace kivo::inbox

@@ -22,5 +22,9 @@ QString chatListWhen(qint64 seconds, const QDateTime& now);
 QString nameSeparator();
 // displayTitle with the interface language's separator.
 QString chatTitle(const ChatConversation& c);
+// What a conversation's picture takes its colours from: a group's id, since its title may be
+// its people's names joined as the language joins them; "" (the title) for the others, whose
+// picture is the colleague's or the number's.
+QString chatAvatarColorKey(const ChatConversation& c);
 
 } // namespace kivo::inbox

@@ -5,6 +5,8 @@
 #include "core/data/provider_support.h"
 #include "core/session/session_providers.h"
 
+#include <QHash>
+
 namespace kivo::inbox {
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,6 +25,23 @@ QList<Listener> parseListeners(const QJsonValue& value)
         const QJsonObject o = v.toObject();
         out.append({json::localTime(json::truncated(o, "at"_L1, 0)), json::text(o, "name"_L1, {}),
                     json::text(o, "username"_L1, {})});
+    }
+    return out;
+}
+
+QList<Listener> distinctListeners(const QList<Listener>& listeners)
+{
+    QList<Listener> out;
+    QHash<QString, qsizetype> seen; // who -> their place in `out`
+    for (const Listener& l : listeners) {
+        const QString who = l.username.isEmpty() ? u"name:"_s + l.name : u"user:"_s + l.username.toLower();
+        const auto it = seen.constFind(who);
+        if (it == seen.constEnd()) {
+            seen.insert(who, out.size());
+            out.append(l);
+        } else if (l.at > out[*it].at) {
+            out[*it].at = l.at;
+        }
     }
     return out;
 }

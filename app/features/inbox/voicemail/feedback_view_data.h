@@ -18,6 +18,10 @@ using Listener = api::VoicemailListen;
 
 // Missing: nobody; otherwise every element must be an object. Fails with api::FormatError.
 QList<Listener> parseListeners(const QJsonValue& value);
+// Who heard a recording, each person once (the server lists a listener again on every play):
+// in the order they first heard it, with the time they last did. A person is their user name
+// in any case, or their name when they have none.
+QList<Listener> distinctListeners(const QList<Listener>& listeners);
 
 struct FeedbackItem {
     QString id;

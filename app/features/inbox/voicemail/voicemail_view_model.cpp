@@ -77,7 +77,7 @@ QVariantList VoiceListModel::listenersOf(const Item& it) const
     const auto directory = m_container->read(data::directoryProvider);
     const ColleagueMap colleagues = directory.settled() ? colleagueMap(directory.settled()->people) : ColleagueMap();
     QVariantList out;
-    for (const Listener& l : it.listeners) {
+    for (const Listener& l : distinctListeners(it.listeners)) {
         out.append(QVariantMap{{u"name"_s, l.name}, {u"username"_s, l.username}, {u"at"_s, l.at},
             {u"version"_s, photoVersionOf(l.username, me, myVersion, colleagues)},
             // The words are translated and the digits localised by the view's text.

@@ -90,14 +90,51 @@ TEST(DraftMerge, ServerTimesAreMovedToOurClockFirst)
     EXPECT_EQ(taken->value("c"), (ChatDraft{110, "theirs", true}));
 }
 
+TEST(DraftMerge, AServerDraftTheUserClearedSinceIsToldToGoAgain)
+{
+    struct Case {
+        const char* what;
+        std::optional<ChatDraft> local;
+        std::optional<ServerDraft> server;
+        qint64 cleared;
+        bool pending;
+        bool forget;
+    };
+    const Case cases[] = {
+        {"cleared after the server's draft", std::nullopt, ServerDraft{90, "theirs"}, 100, false, true},
+        {"cleared at the same second", std::nullopt, ServerDraft{90, "theirs"}, 90, false, true},
+        {"the server's draft is newer", std::nullopt, ServerDraft{91, "theirs"}, 90, false, false},
+        {"never cleared", std::nullopt, ServerDraft{90, "theirs"}, 0, false, false},
+        {"a push is on its way", std::nullopt, ServerDraft{90, "theirs"}, 100, true, false},
+        {"typed again since: its own push tells the server", ChatDraft{110, "mine", false}, ServerDraft{90, "theirs"},
+            100, false, false},
+        {"the server holds none", std::nullopt, std::nullopt, 100, false, false},
+    };
+    for (const Case& k : cases) {
+        ChatDraftMap local;
+        if (k.local)
+            local.insert("c", *k.local);
+        MergeContext context;
+        if (k.cleared)
+            context.cleared.insert("c", k.cleared);
+        if (k.pending)
+            context.pending.insert("c");
+        EXPECT_EQ(draftsToForget(local, {conv("c", k.server)}, context), k.forget ? QStringList{"c"} : QStringList{})
+            << k.what;
+    }
+}
+
 TEST(DraftFile, ReadsWhatItWritesAndSkipsWhatItCannotRead)
 {
-    const ChatDraftMap drafts{{"a", ChatDraft{5, " two  spaces ", true}}, {"b", ChatDraft{0, "x", false}}};
-    EXPECT_EQ(decodeDrafts(encodeDrafts(drafts)), drafts);
+    const DraftFile file{{{"a", ChatDraft{5, " two  spaces ", true}}, {"b", ChatDraft{0, "x", false}}},
+        {{"b", 3}, {"c", 4}}};
+    EXPECT_EQ(decodeDrafts(encodeDrafts(file)), file);
 
-    const auto skipped = decodeDrafts(R"({"a": {"body": 3}, "b": "text", "c": {"body": "kept", "synced": 1}, "d": {"body": "d", "at": 7, "synced": true}})");
+    const auto skipped = decodeDrafts(R"({"a": {"body": 3}, "b": "text", "c": {"body": "kept", "synced": 1},
+        "d": {"body": "d", "at": 7, "synced": true}, "e": {"cleared": 9}, "f": {"cleared": "9"}, "g": {"cleared": 1.5}})");
     ASSERT_TRUE(skipped);
-    EXPECT_EQ(*skipped, (ChatDraftMap{{"c", ChatDraft{0, "kept", false}}, {"d", ChatDraft{7, "d", true}}}));
+    EXPECT_EQ(skipped->drafts, (ChatDraftMap{{"c", ChatDraft{0, "kept", false}}, {"d", ChatDraft{7, "d", true}}}));
+    EXPECT_EQ(skipped->cleared, (ClearedMarks{{"e", 9}}));
 
     for (const char* bad : {R"({"a": {"body": "x", "at": "5"}})", R"({"a": {"body": "x", "at": 1.5}})", "[]", "not json"})
         EXPECT_FALSE(decodeDrafts(bad)) << bad;
@@ -130,6 +167,24 @@ protected:
         f->c.read(session::apiProvider)->setClock(f->clock);
         subs.push_back(f->c.listen(chatDraftsProvider, [](const auto&) {}));
         KIVO_WAIT_FOR(drafts().loaded());
+    }
+    // The app quits and starts again over the same folder, with its conversation list loaded.
+    void restartWithList()
+    {
+        subs.clear();
+        f = fixture();
+        start();
+        subs.push_back(f->c.listen(chatConversationsProvider, [](const auto&) {}));
+        f->settled(chatConversationsProvider);
+    }
+    std::optional<ServerDraft> serverDraft(const QString& id)
+    {
+        const QJsonObject inbox = server().request("GET", u"/api/phone/inbox/conversations"_s, {},
+            {{"Authorization", "Bearer " + server().signIn().toUtf8()}}).object();
+        for (const QJsonValue& c : inbox["conversations"].toArray())
+            if (c["id"].toString() == id && c["draft"].isObject())
+                return ServerDraft{0, c["draft"]["body"].toString()};
+        return std::nullopt;
     }
     ChatDrafts& drafts() { return f->c.notifier(chatDraftsProvider); }
     ChatDraftMap state() { return f->c.read(chatDraftsProvider); }
@@ -190,6 +245,57 @@ TEST_F(ChatDraftsOnServer, TheServersDraftComesInAndASentMessageKeepsItOut)
     f->raise("inbox");
     f->settled(chatConversationsProvider);
     EXPECT_FALSE(state().contains("conv-2")) << "the server's older draft stays out";
+}
+
+// The group chat holds the server's draft "Agenda for Monday"; the user types over it and sends.
+TEST_F(ChatDraftsOnServer, ASentMessageClearsTheDraftOnTheServerTooAndNothingBringsItBack)
+{
+    start();
+    subs.push_back(f->c.listen(chatConversationsProvider, [](const auto&) {}));
+    KIVO_WAIT_FOR(state().contains("conv-2"));
+    drafts().write("conv-2", "Agenda moved to Tuesday");
+    drafts().sent("conv-2");
+    KIVO_WAIT_EQ(pushed(), QStringList{"conv-2="});
+    KIVO_WAIT_FOR(!serverDraft("conv-2"));
+
+    f->raise("inbox");
+    f->settled(chatConversationsProvider);
+    EXPECT_FALSE(state().contains("conv-2")) << "after a reload";
+    restartWithList();
+    EXPECT_FALSE(state().contains("conv-2")) << "after a restart";
+
+    // Sending where there was never a draft asks nothing of the server.
+    const QStringList before = pushed();
+    drafts().sent("conv-1");
+    f->raise("inbox");
+    f->settled(chatConversationsProvider);
+    EXPECT_EQ(pushed(), before);
+    EXPECT_FALSE(pushed().contains("conv-1="));
+}
+
+// The server missed the clearing (it failed, or the app quit first): the file keeps when the
+// user sent, so the older draft stays out after a restart, and the server is told again.
+TEST_F(ChatDraftsOnServer, AClearingTheServerMissedIsToldAgainAfterARestart)
+{
+    server().script(QJsonObject{{"path", "/api/phone/inbox/draft"}, {"status", 503},
+        {"json", QJsonObject{{"error", "Try again later."}}}, {"times", 1}});
+    start();
+    subs.push_back(f->c.listen(chatConversationsProvider, [](const auto&) {}));
+    KIVO_WAIT_FOR(state().contains("conv-2"));
+    drafts().sent("conv-2");
+    KIVO_WAIT_EQ(pushed().size(), 1);
+    ASSERT_TRUE(serverDraft("conv-2")) << "the server did not take the clearing";
+
+    restartWithList();
+    EXPECT_FALSE(state().contains("conv-2"));
+    KIVO_WAIT_EQ(pushed(), (QStringList{"conv-2=", "conv-2="}));
+    KIVO_WAIT_FOR(!serverDraft("conv-2"));
+    // Typing after the clearing is a draft again, and comes back after a restart.
+    drafts().write("conv-2", "Agenda, second try");
+    drafts().flush("conv-2");
+    KIVO_WAIT_FOR(state().value("conv-2").synced);
+    restartWithList();
+    EXPECT_EQ(state().value("conv-2").body, "Agenda, second try");
 }
 
 TEST_F(ChatDraftsOnServer, DraftsSurviveARestartInAPrivateFile)

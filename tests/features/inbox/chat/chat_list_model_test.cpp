@@ -8,11 +8,14 @@
 #include "features/inbox/chat/chat_providers.h"
 #include "features/inbox/chat/chat_screen_model.h"
 #include "features/inbox/chat/chat_starter.h"
+#include "features/inbox/chat/chat_texts.h"
 #include "features/inbox/inbox_state.h"
 #include "chat_test_support.h"
 #include "wait.h"
 
 #include "core/data/data_providers.h"
+#include "core/l10n/app_language.h"
+#include "core/widgets/avatar_face.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -90,6 +93,28 @@ TEST_F(ChatList, RowsFollowTheLineFilter)
     list.closeChat();
     f.c.flush();
     EXPECT_EQ(list.selectedId(), "");
+}
+
+// A group without a title of its own is titled with its people's names, joined as the language
+// joins them; its picture takes its colours from the conversation, so they stay in Persian.
+TEST_F(ChatList, AGroupsPictureKeepsItsColoursInEveryLanguage)
+{
+    ChatListModel list(&f.c);
+    KIVO_WAIT_EQ(list.listState(), widgets::ListState::Rows);
+    EXPECT_EQ(column(list.rows(), "avatarColorKey"), (QStringList{"", "", "conv-2"})) << "an SMS, a direct chat, a group";
+    const ChatConversation group = f.c.read(chatConversationsProvider).settled()->at(2);
+    const auto colours = [&] {
+        const widgets::AvatarFace face = widgets::avatarFace({.name = chatTitle(group), .colorKey = chatAvatarColorKey(group)});
+        return std::pair(face.top, face.bottom);
+    };
+    const QString english = chatTitle(group);
+    const auto inEnglish = colours();
+    l10n::setCurrentLanguage(l10n::AppLanguage::fa);
+    const QString persian = chatTitle(group);
+    const auto inPersian = colours();
+    l10n::setCurrentLanguage(l10n::AppLanguage::en);
+    EXPECT_NE(persian, english);
+    EXPECT_EQ(inPersian, inEnglish);
 }
 
 TEST_F(ChatList, EmptyAndFailedLists)

@@ -6,6 +6,7 @@ events (xdotool):
 - a message that arrives from the server (its control endpoint) raises one notification;
 - with that conversation open in the focused window, a message to it raises none (checked
   against a later message to another conversation, which does raise one);
+- opening an unread chat makes one chat screen, which marks it read once;
 - typing in the open chat and pressing Enter sends the message: the server receives it.
 
 The app's own debug lines (kivo.shell: the search; kivo.inbox: the chat screen and the
@@ -91,6 +92,14 @@ class ChatsInTheWindow(unittest.TestCase):
         return [json.loads(r.get("body") or "{}") for r in self.server.requests()
                 if r["method"] == "POST" and r["path"] == "/api/phone/inbox/messages"]
 
+    def posts(self, path):
+        return [r for r in self.server.requests() if r["method"] == "POST" and r["path"] == path]
+
+    def reloaded_after_read(self):
+        paths = [(r["method"], r["path"]) for r in self.server.requests()]
+        read = ("POST", "/api/phone/inbox/read")
+        return read in paths and ("GET", "/api/phone/inbox/conversations") in paths[paths.index(read):]
+
     def shot(self, name):
         keep = os.environ.get("KIVO_SHOTS_DIR")
         if keep:
@@ -119,6 +128,11 @@ class ChatsInTheWindow(unittest.TestCase):
         self.assertTrue(self.said("chat screen open conv-1"), "the chat did not open:\n" + kivo.output())
         self.assertTrue(self.said("chat composer focused conv-1"), "the composer took no focus:\n" + kivo.output())
         self.shot("open")
+        # One screen of the chat (the split view's), so one read mark; the list it reloads is
+        # asked for after it.
+        self.assertEqual(kivo.output().count("chat screen open conv-1"), 1, kivo.output())
+        self.assertTrue(wait_for(self.reloaded_after_read, 20), "no read mark and reload:\n" + kivo.output())
+        self.assertEqual(len(self.posts("/api/phone/inbox/read")), 1)
 
         # While it is open in the focused window, its news notify nothing; the next message to
         # another conversation does, so the watch has seen both by then.

@@ -75,6 +75,8 @@ Item {
             const area = findChild(inbox, "chatSplitArea")
             tryVerify(() => findChild(area, "chatTitle") !== null && findChild(area, "chatTitle").text === "Reza Karimi")
             verify(!findChild(inbox, "chatPane").visible)
+            // One screen of the chat: a second one would mark it read and page it on its own.
+            compare(findChild(findChild(inbox, "chatPane"), "paneChat"), null)
             verify(findChild(row("conv-2"), "chatRowDraft").visible)
             mouseClick(row("conv-2"))
             tryCompare(findChild(row("conv-2"), "chatRowDraft"), "visible", false, 2000,
