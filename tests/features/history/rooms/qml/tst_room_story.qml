@@ -70,7 +70,7 @@ Item {
             FakePlayers.take()
             keyClick(Qt.Key_Left)
             tryCompare(s.story.model, "position", 0)
-            verify(FakePlayers.take().indexOf(lead + " seek 0") >= 0, "every layer goes back to the start")
+            verify(FakePlayers.take().indexOf(lead + " restart 0") >= 0, "every layer goes back to the start")
             verify(s.story.model.playing, "the arrows keep playing")
 
             verify(FakePlayers.report(lead, 1498000))
