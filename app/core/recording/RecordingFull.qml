@@ -182,7 +182,6 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         text: full.player.error
-        textFormat: Text.PlainText
         font: KivoTheme.bodySmall.font
         color: KivoTheme.error
     }

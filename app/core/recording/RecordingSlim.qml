@@ -81,7 +81,6 @@ Column {
             width: Math.min(implicitWidth, parent.width - retry.width - parent.spacing)
             anchors.verticalCenter: parent.verticalCenter
             text: slim.player.error
-            textFormat: Text.PlainText
             font: KivoTheme.bodySmall.font
             color: KivoTheme.error
             wrapMode: Text.Wrap

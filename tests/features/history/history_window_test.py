@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """The call history in the real `kivo` window, signed in to the local Kivo server with a
 history of several hundred calls: the Calls list narrowed to missed calls is scrolled with the
-mouse wheel to its end, where every missed call is listed and the loading row is gone; and a
-right click on a recorded call of the caller page opens the recording sheet.
+mouse wheel to its end, in the wide window and in a narrow one, where every missed call is listed
+and the loading row is gone, the rows in view never going back up as pages come in; and a right
+click on a recorded call of the caller page opens the recording sheet.
 
 Controls are found where a screen reader finds them (the accessibility bus of a session bus of
 the test's own, with a throwaway keyring for the session's secrets); what the list holds is read
-from the app's debug lines (kivo.history: the rows of the list and whether more pages come).
+from the app's debug lines (kivo.history: the rows of the list, whether more pages come and its first row in view).
 Pictures go to KIVO_SHOTS_DIR when set."""
 import json
 import os
@@ -97,17 +98,23 @@ class HistoryInTheWindow(unittest.TestCase):
         found = re.findall(r"kivo\.history: calls list (\d+) rows of (\d+) calls, (more to load|the end)", self.kivo.output())
         return (int(found[-1][0]), int(found[-1][1]), found[-1][2] == "more to load") if found else None
 
-    def test_a_narrowed_list_scrolls_to_the_end_of_the_history(self):
+    def top_rows(self, since):
+        """The first rows the Calls list showed, in order, from the output's offset `since`."""
+        return [int(n) for n in re.findall(r"kivo\.history: calls list top row (\d+)", self.kivo.output()[since:])]
+
+    def scroll_narrowed_list_to_its_end(self, form):
         missed = [i for i in range(CALLS - 1) if i % MISSED_EVERY == MISSED_EVERY - 1]
         self.click(self.find("push button", "Filter"))
         self.click(self.find("push button", "Missed"))
         self.assertTrue(self.said('calls filter "Missed"'), "the menu did not narrow the list:\n" + self.kivo.output()[-3000:])
+        since = self.kivo.output().index('calls filter "Missed"')
         # The narrowed list fills itself with its first matches...
         self.assertTrue(wait_for(lambda: (self.list_said() or (0,))[0] >= 30), "the list did not fill itself: "
                         + repr(self.list_said()))
         first = self.find("push button", "09351000004, *")  # the newest missed call
         x, y, w, h = first["rect"]
-        # ...and scrolling brings the older ones, page after page, to the end of the history.
+        # ...and scrolling brings the older ones, page after page, to the end of the history;
+        # the rows in view stay where they are while each page comes in.
         for _ in range(120):
             said = self.list_said()
             if said and not said[2]:
@@ -115,8 +122,12 @@ class HistoryInTheWindow(unittest.TestCase):
             self.screen.xdotool("mousemove", str(int(x + w / 2)), str(int(y + h / 2)), "click", "--repeat", "10",
                                 "--delay", "30", "5")
             wait_for(lambda: self.list_said() != said, timeout=2)
+            tops = self.top_rows(since)
+            back = [(a, b) for a, b in zip(tops, tops[1:]) if b < a]
+            self.assertFalse(back, f"the list went back up while it was scrolled down (top rows {tops}; the window: "
+                                   f"{self.shot(form + '-went-back')})")
         self.assertEqual(self.list_said(), (len(missed), CALLS, False),
-                         f"the narrowed list did not reach the end (the window: {self.shot('narrowed-end')}):\n"
+                         f"the narrowed list did not reach the end (the window: {self.shot(form + '-end')}):\n"
                          + self.kivo.output()[-3000:])
         # The oldest missed call is the last row, once the list is scrolled to its very end.
         oldest = f"0935{1000000 + missed[-1]}, "
@@ -128,7 +139,17 @@ class HistoryInTheWindow(unittest.TestCase):
         self.find("push button", oldest)
         self.assertFalse([n for n in self.desktop.tree() if n["name"] == "Loading older calls"],
                          "the loading row stayed at the end of the list")
-        self.shot("narrowed-end")
+        tops = self.top_rows(since)
+        self.assertEqual(sorted(tops), tops, f"the list went back up while it was scrolled down: {tops}")
+        self.shot(form + "-end")
+
+    def test_a_narrowed_list_scrolls_to_the_end_of_the_history(self):
+        self.scroll_narrowed_list_to_its_end("narrowed")
+
+    def test_a_narrowed_list_in_a_narrow_window_keeps_its_place_while_pages_come(self):
+        self.screen.xdotool("windowsize", self.kivo.win, "420", "780")
+        self.assertTrue(self.said("kivo.shell: layout narrow"), "the shell did not turn narrow:\n" + self.kivo.output()[-3000:])
+        self.scroll_narrowed_list_to_its_end("narrow")
 
     def test_a_right_click_on_a_recorded_call_opens_the_recording_sheet(self):
         row = self.find("push button", RECORDED_NUMBER + ", *")

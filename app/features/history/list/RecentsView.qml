@@ -97,6 +97,8 @@ Item {
                             // for while it is near, narrowed or not.
                             readonly property real roomBelow: contentHeight - (contentY + height)
                             onRoomBelowChanged: recents.showEnd(roomBelow)
+                            readonly property int topRow: count > 0 ? indexAt(width / 2, contentY + 1) : -1
+                            onTopRowChanged: recents.showTop(topRow)
                         }
                     }
                     EmptyState {

@@ -3,6 +3,7 @@
 #include "core/recording/recording_rules.h"
 #include "features/history/caller_actions.h"
 #include "features/history/caller_target.h"
+#include "features/history/history_log.h"
 #include "features/history/rooms/room_rules.h"
 #include "core/recording/recording_call.h"
 #include "core/l10n/digits.h"
@@ -54,7 +55,7 @@ RecentsModel::RecentsModel(state::Container* container, QObject* parent)
     m_list = std::make_unique<RecentsList>(*m_container, [this] { rebuilt(); });
     // A room row is live while the room is in the list of running rooms.
     listen(data::roomsProvider, [this](const auto&) { rebuilt(); });
-    followRooms();
+    rebuilt();
 }
 
 RecentsModel::~RecentsModel() = default;
@@ -62,8 +63,38 @@ RecentsModel::~RecentsModel() = default;
 void RecentsModel::rebuilt()
 {
     followRooms();
-    beginResetModel();
-    endResetModel();
+    QStringList keys;
+    if (m_list) {
+        const RecentsSnapshot& s = m_list->snapshot();
+        keys.reserve(s.entries.size());
+        for (const RecentsEntry& e : s.entries)
+            keys << (e.kind == RecentsEntry::room ? QStringLiteral("r:") + e.roomId
+                                                  : QStringLiteral("c:") + s.calls[e.calls.front()].call.id);
+    }
+    // A page that arrives adds rows at the end; a new call, a filter or a merge changes rows
+    // elsewhere. Only the rows between the unchanged head and tail are replaced: a reset would
+    // send the view back to its top.
+    const qsizetype shared = std::min(m_keys.size(), keys.size());
+    qsizetype head = 0;
+    while (head < shared && m_keys[head] == keys[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shared - head && m_keys[m_keys.size() - 1 - tail] == keys[keys.size() - 1 - tail])
+        ++tail;
+    if (m_keys.size() - tail > head) {
+        beginRemoveRows({}, int(head), int(m_keys.size() - tail - 1));
+        m_keys.remove(head, m_keys.size() - tail - head);
+        endRemoveRows();
+    }
+    if (keys.size() - tail > head) {
+        beginInsertRows({}, int(head), int(keys.size() - tail - 1));
+        m_keys = keys;
+        endInsertRows();
+    }
+    m_keys = keys;
+    // What the kept rows show may have changed too (a group that grew, a name now known).
+    if (!m_keys.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_keys.size()) - 1));
     Q_EMIT changed();
 }
 
@@ -113,12 +144,12 @@ int RecentsModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !m_list)
         return 0;
-    return int(m_list->snapshot().entries.size());
+    return int(m_keys.size());
 }
 
 const RecentsEntry* RecentsModel::entry(int row) const
 {
-    if (!m_list || row < 0 || row >= rowCount())
+    if (!m_list || row < 0 || row >= rowCount() || row >= m_list->snapshot().entries.size())
         return nullptr;
     return &m_list->snapshot().entries[row];
 }
@@ -237,6 +268,13 @@ void RecentsModel::loadMore()
 {
     if (m_list)
         m_list->loadMore();
+}
+
+void RecentsModel::showTop(int row)
+{
+    if (row < 0 || row == std::exchange(m_top, row))
+        return;
+    qCDebug(historyLog) << "calls list top row" << row;
 }
 
 void RecentsModel::showEnd(qreal roomBelow)

@@ -70,6 +70,8 @@ public:
     Q_INVOKABLE void loadMore();
     // The view's end, `roomBelow` pixels below its bottom edge (RecentsList::showEnd).
     Q_INVOKABLE void showEnd(qreal roomBelow);
+    // The first row in the view (for the log: a page that arrives never moves it).
+    Q_INVOKABLE void showTop(int row);
     Q_INVOKABLE void reload();
     Q_INVOKABLE void callBack(int row);
     // A group opens its caller; a single call its details; a room its caller pane entry.
@@ -129,6 +131,10 @@ private:
     void followRooms();
 
     std::unique_ptr<RecentsList> m_list;
+    // The rows as the view knows them, by key: a rebuild tells it only what came, went or
+    // changed, so the rows it shows stay where they are.
+    QStringList m_keys;
+    int m_top = -1;
     QString m_selected;
     // The rooms whose rows know nobody from their calls follow the room itself.
     std::map<QString, state::Subscription> m_roomPeople;

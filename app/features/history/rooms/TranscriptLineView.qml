@@ -8,6 +8,7 @@ import Kivo.L10n
 // search's marks; lit while it is played, faint while its voice is turned off.
 Rectangle {
     id: row
+    objectName: "transcriptLine"
     property var line: ({})       // see TranscriptPanelModel.lines
     property bool current: false
     property string query

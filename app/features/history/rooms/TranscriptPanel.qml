@@ -187,6 +187,7 @@ Item {
                             current: modelData.index === transcript.currentLine
                             query: transcript.foldedQuery
                             tint: panel.tint
+                            you: transcript.you
                         }
                     }
                 }

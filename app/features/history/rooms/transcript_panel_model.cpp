@@ -4,6 +4,7 @@
 #include "transcript_items.h"
 
 #include "core/l10n/translation.h"
+#include "core/session/session_providers.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -21,6 +22,20 @@ TranscriptPanelModel::TranscriptPanelModel(QObject* parent)
 TranscriptPanelModel::TranscriptPanelModel(state::Container* container, QObject* parent)
     : TranscriptWatch(container, parent)
 {
+    if (m_container)
+        emitOnChange(session::sessionProvider, &TranscriptPanelModel::changed);
+}
+
+QVariantMap TranscriptPanelModel::you() const
+{
+    std::optional<session::PhoneSession> s;
+    if (m_container) {
+        const auto value = m_container->read(session::sessionProvider);
+        s = value.settled() ? *value.settled() : std::nullopt;
+    }
+    return {{u"name"_s, s ? s->displayName() : l10n::tr(u"You"_s)},
+            {u"username"_s, s && s->profile ? s->profile->username : QString()},
+            {u"version"_s, s && s->profile ? int(s->profile->avatarVersion) : 0}};
 }
 
 TranscriptPanelModel::~TranscriptPanelModel() = default;

@@ -37,9 +37,12 @@ class TranscriptPanelModel : public TranscriptWatch {
     Q_PROPERTY(QString previewCounts READ previewCounts NOTIFY changed)
     // The matching lines (every line without a query): see lineItem.
     Q_PROPERTY(QVariantList lines READ lines NOTIFY changed)
+    // The signed-in user, whose own lines show their picture: {name, username, version}.
+    Q_PROPERTY(QVariantMap you READ you NOTIFY changed)
     Q_PROPERTY(int currentLine READ currentLineIndex NOTIFY positionChanged)
 public:
     explicit TranscriptPanelModel(QObject* parent = nullptr);
+    QVariantMap you() const;
     TranscriptPanelModel(state::Container* container, QObject* parent = nullptr);
     ~TranscriptPanelModel() override;
 

@@ -28,18 +28,20 @@ void TranscriptWatch::setTranscriptId(const QString& id)
 void TranscriptWatch::watch()
 {
     m_sub = {};
-    if (m_container && !m_kind.isEmpty() && !m_id.isEmpty())
-        m_sub = m_container->listen(transcriptProvider({m_kind, m_id}), [this](const auto&) { transcriptChanged(); });
+    m_value.reset();
+    if (m_container && !m_kind.isEmpty() && !m_id.isEmpty()) {
+        const auto& key = transcriptProvider({m_kind, m_id});
+        m_sub = m_container->listen(key, [this](const auto& value) {
+            m_value = value.settled() ? *value.settled() : std::nullopt;
+            transcriptChanged();
+        });
+        const auto value = m_container->read(key);
+        m_value = value.settled() ? *value.settled() : std::nullopt;
+    }
     Q_EMIT keyChanged();
     transcriptChanged();
 }
 
-std::optional<api::Transcript> TranscriptWatch::transcript() const
-{
-    if (!m_container || m_kind.isEmpty() || m_id.isEmpty())
-        return std::nullopt;
-    const auto value = m_container->read(transcriptProvider({m_kind, m_id}));
-    return value.settled() ? *value.settled() : std::nullopt;
-}
+std::optional<api::Transcript> TranscriptWatch::transcript() const { return m_value; }
 
 } // namespace kivo::history

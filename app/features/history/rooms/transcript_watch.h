@@ -48,6 +48,9 @@ private:
 
     QString m_kind, m_id;
     state::Subscription m_sub;
+    // The value as last announced: a getter never reads the provider, since a read may rebuild
+    // it and announce a change while a view's binding is still asking.
+    std::optional<api::Transcript> m_value;
 };
 
 } // namespace kivo::history

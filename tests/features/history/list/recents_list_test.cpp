@@ -2,6 +2,7 @@
 // of 20: paging to the end, a narrowed list that fills itself, a view whose end shows, the empty
 // and failed states and the reload on a "calls" event.
 #include "features/history/list/recents_list.h"
+#include "features/history/list/recents_model.h"
 
 #include "../../../core/data/provider_test_support.h"
 #include "core/data/history_providers.h"
@@ -278,6 +279,52 @@ TEST_F(RecentsListTest, ACallsEventReloadsOnce)
     settled(list);
     EXPECT_EQ(historyRequests(), asked + 1);
     EXPECT_EQ(list.snapshot().calls.size(), pageSize);
+}
+
+} // namespace
+
+namespace {
+
+// What a view of the list is told as pages arrive, wide or narrowed: their rows are added at the
+// end, and the rows above stay; a reset would send the view back to its top.
+TEST_F(RecentsListTest, PagesComeAsRowsAddedAtTheEnd)
+{
+    startWith(history(historySize, 3)); // 100 missed calls
+    for (const bool narrowed : {false, true}) {
+        SCOPED_TRACE(narrowed ? "narrowed" : "all calls");
+        RecentsModel model(&f.c);
+        KIVO_WAIT_FOR(model.rowCount() > 0 && !f.c.read(data::historyProvider).isLoading());
+        if (narrowed) {
+            model.choose(int(CallFilter::missed), {});
+            KIVO_WAIT_FOR(model.rowCount() >= narrowedMatchesWanted && !f.c.read(data::historyProvider).isLoading());
+        }
+        QStringList ids;
+        const auto idsNow = [&] {
+            QStringList now;
+            for (int row = 0; row < model.rowCount(); ++row)
+                now << model.data(model.index(row), RecentsModel::CallIdRole).toString();
+            return now;
+        };
+        ids = idsNow();
+        int resets = 0;
+        QList<std::pair<int, int>> added; // where rows came, and how many were there before
+        QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+        QObject::connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, [&](const QModelIndex&, int first, int) {
+            added << std::pair{first, model.rowCount()};
+        });
+        for (int page = 0; page < 3 && model.moreToLoad(); ++page) {
+            const int before = model.rowCount();
+            model.loadMore();
+            KIVO_WAIT_FOR(model.rowCount() > before);
+        }
+        EXPECT_EQ(resets, 0);
+        ASSERT_FALSE(added.isEmpty());
+        for (const auto& [first, count] : added)
+            EXPECT_EQ(first, count) << "rows come at the end";
+        EXPECT_EQ(idsNow().mid(0, ids.size()), ids) << "the rows shown before stay where they were";
+        f.signOut();
+        f.signIn(m_server->address(), m_server->signIn(u"sara"_s, u"sara-pass"_s));
+    }
 }
 
 } // namespace

@@ -20,6 +20,13 @@ Item {
         TranscriptPanel { width: 600; kind: "call" }
     }
     Component {
+        id: ownLinesComponent
+        TranscriptPanel {
+            width: 600; kind: "call"; transcriptId: "c-writing"
+            voices: [{ id: "p1", name: "", number: "", you: true, heard: true }]
+        }
+    }
+    Component {
         id: pageComponent
         RoomPage { width: 900; height: 1400; roomId: "room-1"; title: "Conference" }
     }
@@ -70,7 +77,7 @@ Item {
             FakePlayers.take()
             keyClick(Qt.Key_Left)
             tryCompare(s.story.model, "position", 0)
-            verify(FakePlayers.take().indexOf(lead + " seek 0") >= 0, "every layer goes back to the start")
+            verify(FakePlayers.take().indexOf(lead + " restart 0") >= 0, "every layer goes back to the start")
             verify(s.story.model.playing, "the arrows keep playing")
 
             verify(FakePlayers.report(lead, 1498000))
@@ -143,6 +150,17 @@ Item {
         }
 
         // A summary still to come says why in the model's words; a summary being written spins.
+        // The user's own lines show the user's picture: their name and username, not a "You" initial.
+        function test_the_users_lines_show_the_users_picture() {
+            const panel = createTemporaryObject(ownLinesComponent, root)
+            tryCompare(panel.model, "shown", TranscriptShown.Lines)
+            let line = null
+            tryVerify(() => (line = findChild(panel, "transcriptLine")) !== null, 3000)
+            verify(line.line.you)
+            compare(line.you.username, "sara")
+            compare(line.you.name, "Sara Ahmadi")
+        }
+
         function test_a_summary_to_come_says_why() {
             const cases = [{ id: "c-writing", title: "Writing the summary…", writing: true },
                            { id: "c-credit", title: "Summary waiting for Kivo AI credit", writing: false },
