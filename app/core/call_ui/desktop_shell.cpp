@@ -318,8 +318,6 @@ void DesktopShell::leaveBanner(bool hide)
 
 void DesktopShell::finishLeaving(bool hide, bool toTray, bool sendBack)
 {
-    if (hide && !m_hiddenBefore && m_minimizedBefore)
-        m_window->minimize();
     setState(DesktopMode::full);
     m_window->setAlwaysOnTop(false);
     m_window->setWindowButtonsVisible(true);
@@ -328,6 +326,10 @@ void DesktopShell::finishLeaving(bool hide, bool toTray, bool sendBack)
     m_window->setMinimumSize(kMinimum);
     if (m_boundsBefore)
         m_window->setBounds(*m_boundsBefore);
+    // Minimised again only once the window has its own flags back: changing them after would
+    // show it again.
+    if (hide && !m_hiddenBefore && m_minimizedBefore)
+        m_window->minimize();
     m_leaving = false;
     if (sendBack)
         platform::callHost(m_container->read(platform::hostMessengerProvider), kBanner, QStringLiteral("sendBack"));

@@ -16,13 +16,25 @@ Item {
         anchors.fill: parent
     }
 
+    // One move of the window per press. Once the window manager has the pointer, Qt never sees
+    // the press end: when the button comes up (X11) it cancels the move and then sees the same
+    // press drag again, and a move started then, with no button held, would follow the pointer
+    // until the next click. So a move starts only once for a press: a new press lets the next
+    // move start.
+    property bool movedThisPress: false
+    PointHandler {
+        acceptedButtons: Qt.LeftButton
+        onActiveChanged: if (active) root.movedThisPress = false
+    }
     DragHandler {
         id: drag
         target: null
         grabPermissions: PointerHandler.CanTakeOverFromItems | PointerHandler.CanTakeOverFromHandlersOfDifferentType
         onActiveChanged: {
-            if (active && root.Window.window)
-                root.Window.window.startSystemMove()
+            if (!active || root.movedThisPress || !root.Window.window)
+                return
+            root.movedThisPress = true
+            root.Window.window.startSystemMove()
         }
     }
     TapHandler {

@@ -318,6 +318,25 @@ class DesktopCalls(unittest.TestCase):
         self.assertEqual(a_call("incoming", "ringing")(back)["remoteNumber"], "101")
         self.assertEqual(len(self.notifications()), 1, self.notifications())
 
+    def test_a_minimised_window_stays_minimised_after_a_call_in_the_banner(self):
+        d = self.d
+        before = self.kivo.frame()
+        d.iconify(self.kivo.window())
+        self.assertTrue(wait_for(lambda: d.wm_state(self.kivo.window()) == 3), "the window was not minimised")
+        call = self.ring(here=lambda: self.kivo.frame() == self.banner_frame())
+        self.assertTrue(wait_for(lambda: BANNER_STATES <= d.states(self.kivo.window())),
+                        f"banner states {d.states(self.kivo.window())}")
+
+        self.reza.send(f"hangup {call}")
+        # The banner goes: the window's own size and layer come back, and it is minimised again.
+        self.assertTrue(wait_for(lambda: self.kivo.frame() == before), f"{self.kivo.frame()} != {before}")
+        self.assertTrue(wait_for(lambda: "_NET_WM_STATE_ABOVE" not in d.states(self.kivo.window())),
+                        f"still above the others after the banner: {d.states(self.kivo.window())}")
+        self.assertTrue(wait_for(lambda: d.wm_state(self.kivo.window()) == 3),
+                        "the window came back after the call:\n" + self.kivo.output()[-2000:])
+        self.assertTrue(wait_for(lambda: self.notifications(), 10), "no missed-call notice")
+        self.assertEqual(d.wm_state(self.kivo.window()), 3, "the window came back after the missed-call notice")
+
     def test_a_call_answered_on_another_device_is_not_missed(self):
         desk = self.world.phone("sip:101@kivo.test", "sip-101-secret", "Sara desk")
         self.d.other_window()

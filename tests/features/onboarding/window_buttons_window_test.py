@@ -3,16 +3,18 @@
 mouse events (xdotool) on an Xvfb screen with a window manager, in English and in Persian:
 zoom maximises the window and restores it, a double click on the title strip does the same,
 minimise iconifies it, and close asks the window to close. With no desktop settings to follow,
-the buttons stand at the end of the strip: the right in English, the left in Persian.
+the buttons stand at the end of the strip: the right in English, the left in Persian. A drag on
+the strip moves the window through the window manager once, and the move ends with the button.
 
 Where each button is comes from kivo-gallery's picture of the same screen at the same size."""
 import json
 import os
 import subprocess
 import sys
+import threading
 import unittest
 
-from Xlib import X
+from Xlib import X, display
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -108,6 +110,75 @@ class WindowButtons(unittest.TestCase):
         self.click(persian["windowButton-close"])
         self.assertTrue(wait_for(lambda: not self.mapped() or kivo.proc.poll() is not None, timeout=10),
                         "close did not close the window")
+
+    def test_a_drag_on_the_title_strip_ends_with_the_button(self):
+        kivo = self.kivo = Kivo(self.screen)
+        self.assertTrue(wait_for(kivo.brand_colour), "the connect screen did not appear:\n" + kivo.output())
+        moves = MoveResizeMessages(self.screen.name)
+        self.addCleanup(moves.close)
+        self.screen.xdotool("mousemove", "--window", kivo.win, str(kivo.size[0] // 2), "12")
+        self.screen.xdotool("mousedown", "1")
+        for _ in range(8):
+            self.screen.xdotool("mousemove_relative", "--", "12", "8")
+        self.assertTrue(wait_for(lambda: moves.starts()), "the drag did not start a move")
+        self.screen.xdotool("mouseup", "1")
+        # Kivo learns of the release as the window manager ends the move: it cancels its move.
+        self.assertTrue(wait_for(lambda: moves.cancels()), "Kivo never learned that the button came up")
+        after = self.frame()
+        self.screen.xdotool("mousemove_relative", "--", "150", "100")
+        self.screen.xdotool("mousemove_relative", "--", "20", "10")
+        self.assertEqual(len(moves.starts()), 1, f"one drag started {len(moves.starts())} moves: {moves.seen}")
+        self.assertEqual(self.frame(), after, "the window follows the pointer with no button held")
+
+        # The next drag moves the window again, once.
+        x, y = after
+        self.screen.xdotool("mousemove", str(x + kivo.size[0] // 2), str(y + 12))
+        self.screen.xdotool("mousedown", "1")
+        for _ in range(8):
+            self.screen.xdotool("mousemove_relative", "--", "-10", "5")
+        self.assertTrue(wait_for(lambda: len(moves.starts()) == 2), f"the second drag started no move: {moves.seen}")
+        self.screen.xdotool("mouseup", "1")
+        self.assertTrue(wait_for(lambda: len(moves.cancels()) == 2), "Kivo never learned that the button came up")
+        self.assertEqual(len(moves.starts()), 2, moves.seen)
+
+    def frame(self):
+        g = dict(line.split("=") for line in self.screen.xdotool("getwindowgeometry", "--shell", self.kivo.win).splitlines())
+        return int(g["X"]), int(g["Y"])
+
+
+class MoveResizeMessages:
+    """The _NET_WM_MOVERESIZE requests sent to the window manager (to the root window), read on
+    a display connection of the test's own: (x, y, direction) each; 8 starts a move, 11 cancels."""
+
+    def __init__(self, name):
+        self.dpy = display.Display(name)
+        self.dpy.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.atom = self.dpy.intern_atom("_NET_WM_MOVERESIZE")
+        self.dpy.sync()
+        self.seen, self.open = [], True
+        threading.Thread(target=self.read, daemon=True).start()
+
+    def read(self):
+        while self.open:
+            try:
+                event = self.dpy.next_event()
+            except Exception:  # the connection closed at the end
+                return
+            if event.type == X.ClientMessage and event.client_type == self.atom:
+                self.seen.append(tuple(event.data[1][:3]))
+
+    def starts(self):
+        return [m for m in self.seen if m[2] == 8]
+
+    def cancels(self):
+        return [m for m in self.seen if m[2] == 11]
+
+    def close(self):
+        self.open = False
+        try:
+            self.dpy.close()
+        except Exception:  # the screen may have gone first
+            pass
 
 
 if __name__ == "__main__":
