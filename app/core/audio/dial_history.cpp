@@ -48,6 +48,10 @@ QStringList DialHistory::build(state::Ref& ref)
         const std::optional<CallView>& next = views.shown;
         if (!next || !next->outgoing || (previous && previous->id == next->id) || m_recorded.contains(next->id))
             return;
+        // A take-over dials a code, not the party, who is still talking on the other device:
+        // their number is no number the user dialled, and calling it again would ring them.
+        if (next->continued)
+            return;
         m_recorded.insert(next->id);
         add(next->remoteNumber);
     });

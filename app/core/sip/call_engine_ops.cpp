@@ -69,8 +69,11 @@ void CallEngine::placeCall(const QString& number, std::optional<int> lineId, std
     say(QStringLiteral("Calling %1 on %2").arg(target, lineName));
     QString why;
     AgentCall* c = line->agent->call(target, text::mediaOptions(line->account), &why);
-    if (!c)
+    if (!c) {
+        // The user agent could not start it: its reason is all there is to tell.
+        say(QStringLiteral("Cannot call %1: %2").arg(number, why.isEmpty() ? QStringLiteral("not started") : why));
         return done(false);
+    }
     // Only a call that really started puts the others on hold.
     holdOthers(c->id());
     done(true);

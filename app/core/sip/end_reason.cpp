@@ -1,5 +1,7 @@
 #include "end_reason.h"
 
+#include "core/sip/ua/ua_types.h"
+
 namespace kivo::sip {
 
 EndReason endReasonOf(const std::optional<QString>& reason)
@@ -15,6 +17,8 @@ EndReason endReasonOf(const std::optional<QString>& reason)
         return EndReason::noAnswer;
     if (r == answeredElsewhereReason)
         return EndReason::answeredElsewhere;
+    if (r == causes::MediaError.toLower())
+        return EndReason::noAudio;
     return EndReason::ended;
 }
 

@@ -10,8 +10,10 @@ inline const QString lineStoppedReason = QStringLiteral("Line stopped");
 // A call completed on another device (its CANCEL said so).
 inline const QString answeredElsewhereReason = QStringLiteral("answered elsewhere");
 
-enum class EndReason { ended, busy, declined, notAvailable, noAnswer, answeredElsewhere };
+enum class EndReason { ended, busy, declined, notAvailable, noAnswer, answeredElsewhere, noAudio };
 
+// noAudio: the user agent's "Media Error", a call whose audio could not be set up here (no ICE
+// candidate gathered, no offer or answer made), often before its INVITE went out.
 // The reason of the user agent's cause words, compared whole and in any letter case; anything
 // else is a plain end.
 EndReason endReasonOf(const std::optional<QString>& reason);

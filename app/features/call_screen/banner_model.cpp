@@ -58,7 +58,7 @@ QString BannerModel::statusLine() const
     if (!hasCall())
         return {};
     return bannerStatusLine(call(), now(), inRoom() ? std::optional<int>(int(views().room->people.size())) : std::nullopt,
-                            m_ourNumber.isEmpty() ? std::nullopt : std::optional<QString>(m_ourNumber));
+                            views().ourNumberLabel);
 }
 
 QColor BannerModel::statusColor() const { return QColor::fromRgba(bannerStatusColour(ended(), m_dark)); }

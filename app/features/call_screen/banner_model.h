@@ -40,7 +40,7 @@ public:
     bool waitingRow() const { return rows().waiting; }
     int contentHeight() const { return hasCall() ? bannerHeight(rows()) : 0; }
     bool pulses() const;
-    QString ourNumberLabel() const { return m_ourNumber; }
+    QString ourNumberLabel() const { return views().ourNumberLabel.value_or(QString()); }
 
 Q_SIGNALS:
     void lookChanged();
@@ -56,7 +56,6 @@ private:
 
     bool m_dark = true;
     bool m_reducedMotion = false;
-    QString m_ourNumber;
 };
 
 } // namespace kivo::call_screen

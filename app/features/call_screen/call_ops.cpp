@@ -110,6 +110,11 @@ CallScene sceneFrom(Reader&& read)
         s.rooms = *r;
     const QList<api::Colleague> people = s.people;
     s.callerName = [people](const sip::CallInfo& call) { return colleagueName(people, call.remoteNumber()); };
+    const session::SessionProfile profile = read(session::sessionProfileProvider);
+    s.lineLabel = [profile](const sip::CallInfo& call) -> std::optional<QString> {
+        const auto tag = calls::lineTagFor(profile.profile(), call.lineId(), call.ourNumber());
+        return tag ? std::optional(tag->label) : std::nullopt;
+    };
     return s;
 }
 
@@ -147,6 +152,11 @@ const state::Provider<CallViews> callViewsProvider(
                 v.avatarVersion = c.avatarVersion;
                 break;
             }
+        const session::SessionProfile profile = ref.watch(session::sessionProfileProvider);
+        v.lineTag = calls::lineTagFor(profile.profile(), v.current->lineId(), v.current->ourNumber());
+        v.ourNumberLabel = calls::ourNumberLabel(profile.profile(), v.current->ourNumber(), v.current->lineId());
+        if (v.current->continued())
+            v.takeOverAgain = takeOverAgain(*v.current, ref.watch(data::otherDeviceCallsProvider), scene.people);
         v.waiting = waitingCallOf(scene, ops);
         v.held = heldCallsOf(scene, ops);
         v.room = roomOf(scene, ops);

@@ -2,6 +2,8 @@
 // The call views' actions bound to the engine and to the server: merging calls into a
 // conference room and the room's requests report their failures as the call notice.
 #include "call_views.h"
+#include "continue_call.h"
+#include "features/calls/line_tags.h"
 #include "core/api/api_result.h"
 #include "core/state/container.h"
 
@@ -36,6 +38,13 @@ struct CallViews {
     QList<OtherCall> held;
     std::optional<RoomView> room;
     std::optional<QString> notice;
+    // Which of the user's lines or numbers the call is on (accounts with several): the tag
+    // whose number the call screen names, and the banner's plain label.
+    std::optional<calls::LineTag> lineTag;
+    std::optional<QString> ourNumberLabel;
+    // An ended take-over: the same take-over again, while the party's call still runs on the
+    // other device. Never the party's own number: they are still talking there.
+    std::optional<ContinueOffer> takeOverAgain;
 };
 extern const state::Provider<CallViews> callViewsProvider;
 

@@ -244,19 +244,54 @@ bool CallScreenModel::addCall(const QString& number)
     return true;
 }
 
+QString CallScreenModel::lineNumber() const
+{
+    return hasCall() && !ended() && views().lineTag ? views().lineTag->number : QString();
+}
+
 bool CallScreenModel::canCallAgain() const
 {
-    return hasCall() && calls::callable(call().remoteNumber());
+    if (!hasCall())
+        return false;
+    // The party of a take-over is still talking on the other device: calling their number
+    // would ring them a second time.
+    if (call().continued())
+        return views().takeOverAgain.has_value();
+    return calls::callable(call().remoteNumber());
 }
 
 void CallScreenModel::callAgain()
 {
     if (!canCallAgain())
         return;
+    if (call().continued())
+        return continueAgain();
     const QString number = call().remoteNumber();
     const int line = call().lineId();
     engine()->dismissEnded(callId());
     calls::placeCall(*container(), number, std::nullopt, line);
+}
+
+void CallScreenModel::continueAgain()
+{
+    // The ended call stays until the new take-over has started, so that a refusal is told
+    // on this screen.
+    // While a take-over is still under way a press does nothing.
+    if (container()->read(continueCallProvider))
+        return;
+    const QString id = callId();
+    std::weak_ptr<bool> alive = m_alive;
+    std::weak_ptr<sip::SipService> weakEngine = engine();
+    container()->notifier(continueCallProvider).start(*views().takeOverAgain,
+        [this, alive, weakEngine, id](std::optional<QString> error) {
+            if (!error) {
+                if (const auto sip = weakEngine.lock())
+                    sip->dismissEnded(id);
+                return;
+            }
+            if (!alive.expired())
+                Q_EMIT failed(*error);
+        });
 }
 
 bool CallScreenModel::canRecord() const

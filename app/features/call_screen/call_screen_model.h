@@ -35,7 +35,8 @@ class CallScreenModel : public kivo::call_screen::CallSceneObject {
     Q_PROPERTY(bool statsRunning READ statsRunning NOTIFY changed)
     Q_PROPERTY(bool canRecord READ canRecord NOTIFY changed)
     Q_PROPERTY(bool opensPerson READ opensPerson NOTIFY changed)
-    // An ended call's "Call again": not for a caller who gave no number.
+    // An ended call's "Call again": not for a caller who gave no number; after a take-over,
+    // only while the taken-over call still runs elsewhere (it takes it over again).
     Q_PROPERTY(bool canCallAgain READ canCallAgain NOTIFY changed)
     // The background: 0 layered (black, the picture), 1 plain black, 2 the animated look.
     Q_PROPERTY(int backdrop READ backdrop NOTIFY lookChanged)
@@ -69,7 +70,8 @@ public:
     double remoteLevel() const { return active() && !held() ? m_voice.remoteLevel : 0.0; }
     bool talkingWhileMuted() const;
     bool ringPulses() const;
-    QString lineNumber() const { return ended() ? QString() : m_lineNumber; }
+    // The number of the line or caller ID the call is on ("via …"), while it lasts.
+    QString lineNumber() const;
     bool canAdd() const;
     bool statsRunning() const { return bool(m_stats); }
     bool canRecord() const;
@@ -142,13 +144,13 @@ private:
     void scheduleStats();
     void read();
     MessageRoute route() const;
+    void continueAgain();
 
     Panel m_panel = Panel::controls;
     QString m_typed;
     std::optional<QDateTime> m_heldSince;
     std::optional<QDateTime> m_endedAt;
     VoiceState m_voice;
-    QString m_lineNumber;
     QString m_screenCallId;
     std::shared_ptr<state::Timer> m_stats;
     bool m_reading = false;

@@ -59,6 +59,8 @@ QString endedText(sip::EndReason reason)
         return tr("No answer");
     case sip::EndReason::answeredElsewhere:
         return tr("Answered on another device");
+    case sip::EndReason::noAudio:
+        return tr("Couldn't connect the call's audio");
     case sip::EndReason::ended:
         break;
     }

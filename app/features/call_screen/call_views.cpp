@@ -65,7 +65,7 @@ std::optional<WaitingCall> waitingCallOf(const CallScene& s, const CallOps& ops)
         parts << ltrRun(l10n::localDigits(w.number));
     if (s.lineLabel)
         if (auto label = s.lineLabel(*waiting); label && !label->isEmpty())
-            parts << l10n::tr(*label);
+            parts << ltrRun(l10n::localDigits(*label));
     w.subtitle = l10n::joinParts(parts);
 
     const QString wid = w.id;

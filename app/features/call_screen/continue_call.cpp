@@ -10,6 +10,17 @@
 
 namespace kivo::call_screen {
 
+namespace {
+
+QString offerName(const api::LiveCall& call, const QList<api::Colleague>& people)
+{
+    if (auto colleague = colleagueName(people, call.number))
+        return *colleague;
+    return call.name.isEmpty() ? call.number : call.name;
+}
+
+} // namespace
+
 std::optional<ContinueOffer> offerOf(const std::optional<sip::CallInfo>& current,
                                      const state::AsyncValue<QList<api::LiveCall>>& elsewhere,
                                      const QList<api::Colleague>& people)
@@ -20,12 +31,22 @@ std::optional<ContinueOffer> offerOf(const std::optional<sip::CallInfo>& current
     if (!calls || calls->isEmpty())
         return std::nullopt;
     const api::LiveCall& call = calls->first();
-    QString name;
-    if (auto colleague = colleagueName(people, call.number))
-        name = *colleague;
-    else
-        name = call.name.isEmpty() ? call.number : call.name;
-    return ContinueOffer{call, name};
+    return ContinueOffer{call, offerName(call, people)};
+}
+
+std::optional<ContinueOffer> takeOverAgain(const sip::CallInfo& call,
+                                           const state::AsyncValue<QList<api::LiveCall>>& elsewhere,
+                                           const QList<api::Colleague>& people)
+{
+    if (!call.continued())
+        return std::nullopt;
+    const QList<api::LiveCall>* calls = elsewhere.settled();
+    if (!calls)
+        return std::nullopt;
+    for (const api::LiveCall& live : *calls)
+        if (live.number == call.remoteNumber())
+            return ContinueOffer{live, offerName(live, people)};
+    return std::nullopt;
 }
 
 const state::Provider<std::optional<ContinueOffer>> continuableCallProvider(

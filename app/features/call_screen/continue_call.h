@@ -31,6 +31,13 @@ std::optional<ContinueOffer> offerOf(const std::optional<sip::CallInfo>& current
 
 extern const state::Provider<std::optional<ContinueOffer>> continuableCallProvider;
 
+// An ended take-over, tried again: the same party's call while it still runs on another device
+// (found by its number), named as the offer names it; none for a call that was no take-over,
+// once the party's call has gone elsewhere, or while the calls elsewhere are not known.
+std::optional<ContinueOffer> takeOverAgain(const sip::CallInfo& call,
+                                           const state::AsyncValue<QList<api::LiveCall>>& elsewhere,
+                                           const QList<api::Colleague>& people);
+
 // The move under way: the id of the call being taken over, or none.
 class ContinueCall : public state::Notifier<std::optional<QString>> {
 public:

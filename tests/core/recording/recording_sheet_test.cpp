@@ -6,6 +6,7 @@
 #include "core/recording/recording_player_model.h"
 #include "core/recording/recording_sheet_model.h"
 #include "features/history/call_facts.h"
+#include "features/history/caller/caller_entries.h"
 
 #include "../../features/calls/line_fixtures.h"
 #include "playback_fixture.h"
@@ -43,19 +44,21 @@ TEST(RecordingSheet, TheHeaderOfAHistoryCallAndOfAClip)
 
     const struct {
         const char* name;
-        api::CallRecord call;
+        QVariant call;
         QString kind;   // the details start with it
         QString source;
         QString ours;
         QString callId; // offered for copying
     } cases[] = {
-        {"a call of the history", history, u"Recording · "_s, {}, u"Sales"_s, u"1765000001.11"_s},
-        {"a voicemail clip", clip, u"Voicemail · "_s, u"Sales box"_s, {}, {}},
+        {"a call of the history", recordingCallValue(history), u"Recording · "_s, {}, u"Sales"_s, u"1765000001.11"_s},
+        {"the same call from the caller page's player", history::callEntry(history, {}, false, true)[u"record"_s],
+            u"Recording · "_s, {}, u"Sales"_s, u"1765000001.11"_s},
+        {"a voicemail clip", recordingCallValue(clip), u"Voicemail · "_s, u"Sales box"_s, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RecordingSheetModel sheet(&f.c);
-        sheet.setCall(recordingCallValue(c.call));
+        sheet.setCall(c.call);
         EXPECT_TRUE(sheet.details().startsWith(c.kind)) << sheet.details().toStdString();
         EXPECT_TRUE(sheet.details().endsWith(u" · 1 min"_s)) << sheet.details().toStdString();
         EXPECT_EQ(sheet.source(), c.source);

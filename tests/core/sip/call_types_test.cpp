@@ -69,6 +69,7 @@ TEST(EndReason, ByCauseWordInAnyCase)
         {QStringLiteral("No Answer"), R::noAnswer},
         {QStringLiteral("Request Timeout"), R::noAnswer},
         {QStringLiteral("answered elsewhere"), R::answeredElsewhere},
+        {QStringLiteral("Media Error"), R::noAudio},
         {QStringLiteral("486 Busy Here"), R::ended},
         {QStringLiteral("Canceled"), R::ended},
         {std::nullopt, R::ended},

@@ -7,6 +7,7 @@
 #include "kamailio_server.h"
 #include "wait.h"
 
+#include "core/sip/end_reason.h"
 #include "core/sip/media/wav_file.h"
 
 #include <QFileInfo>
@@ -53,9 +54,10 @@ protected:
         server = nullptr;
     }
 
-    EnginePhone& phone(const QString& user, double tone, int lineId = 1)
+    EnginePhone& phone(const QString& user, double tone, int lineId = 1, bool loopbackIce = true)
     {
-        auto p = std::make_unique<EnginePhone>(user, tone, dir.filePath(user + QString::number(phones.size()) + QStringLiteral(".wav")));
+        auto p = std::make_unique<EnginePhone>(user, tone, dir.filePath(user + QString::number(phones.size()) + QStringLiteral(".wav")),
+                                               loopbackIce);
         p->registerAt(server->wsUrl(), lineId);
         phones.push_back(std::move(p));
         return *phones.back();
@@ -214,6 +216,25 @@ TEST_F(EnginePhones, BusyCancelAndAnsweredElsewhere)
     ASSERT_TRUE(waitFor([&] { return carol.call(ringing.id())->isEnded(); }));
     EXPECT_EQ(carol.call(ringing.id())->endReason(), QStringLiteral("Canceled"));
     EXPECT_FALSE(carol.engine->answeredElsewhere(ringing.id()));
+}
+
+// A phone that gathers no ICE candidate cannot make an offer: its call fails before any INVITE
+// leaves, with the media error the call screen words as audio that could not connect, and the
+// reason in the engine's log.
+TEST_F(EnginePhones, ACallWithoutAudioFailsBeforeItIsSentAndTheLogSaysWhy)
+{
+    EnginePhone& alice = phone(QStringLiteral("alice"), 440, 1, false);
+    EnginePhone& bob = phone(QStringLiteral("bob"), 880);
+    ASSERT_TRUE(allRegistered());
+    std::optional<bool> started;
+    alice.engine->call(QStringLiteral("bob"), std::nullopt, [&](bool ok) { started = ok; });
+    ASSERT_TRUE(waitFor([&] { return started.has_value(); }));
+    EXPECT_TRUE(*started) << "the user agent took the call";
+    ASSERT_TRUE(waitFor([&] { return alice.inPhase(CallPhase::ended).has_value(); }));
+    EXPECT_EQ(alice.inPhase(CallPhase::ended)->endReason(), QStringLiteral("Media Error"));
+    EXPECT_EQ(endReasonOf(alice.inPhase(CallPhase::ended)->endReason()), EndReason::noAudio);
+    EXPECT_TRUE(alice.log.contains(QStringLiteral("Call bob: FAILED (No ICE candidate was gathered)"))) << alice.log.join(u'\n').toStdString();
+    EXPECT_TRUE(bob.engine->currentCalls().isEmpty()) << "nothing reached the far end";
 }
 
 TEST_F(EnginePhones, BlindTransferToAThirdPhone)

@@ -17,13 +17,15 @@ namespace kivo::sip::test {
 
 class EnginePhone : public QObject {
 public:
-    EnginePhone(const QString& user, double toneHz, const QString& record)
+    // Without loopback ICE, in the loopback-only namespace of the media tests, the phone gathers
+    // no ICE candidate at all.
+    EnginePhone(const QString& user, double toneHz, const QString& record, bool loopbackIce = true)
     {
         media::EngineOptions o;
         o.input = media::InputMode::Tone;
         o.toneHz = toneHz;
         o.recordPath = record;
-        o.loopbackIce = true;
+        o.loopbackIce = loopbackIce;
         m_media = std::make_shared<media::MediaEngine>(o);
         EngineDeps deps;
         deps.clock = clock;

@@ -184,6 +184,7 @@ TEST(CallScreenText, EndReasonsInEnglishAndPersian)
         {R::notAvailable, QStringLiteral("Not available")},
         {R::noAnswer, QStringLiteral("No answer")},
         {R::answeredElsewhere, QStringLiteral("Answered on another device")},
+        {R::noAudio, QStringLiteral("Couldn't connect the call's audio")},
         {R::ended, QStringLiteral("Call ended")},
     };
     for (const auto& [reason, text] : rows)

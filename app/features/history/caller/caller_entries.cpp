@@ -1,5 +1,6 @@
 #include "caller_entries.h"
 
+#include "core/recording/recording_call.h"
 #include "core/recording/recording_rules.h"
 #include "features/history/call_facts.h"
 #include "caller_page_rules.h"
@@ -23,20 +24,6 @@ QString timeOf(const api::CallRecord& call, const EntryContext& context, bool da
     return l10n::localDigits(text);
 }
 
-QString directionName(api::CallRecordDirection direction)
-{
-    switch (direction) {
-    case api::CallRecordDirection::inbound:
-        return u"inbound"_s;
-    case api::CallRecordDirection::outbound:
-        return u"outbound"_s;
-    case api::CallRecordDirection::internal:
-        break;
-    }
-    return u"internal"_s;
-}
-
-
 // The tags' numbers, lengths and IDs keep their order inside Persian text.
 QString isolated(const QString& text)
 {
@@ -45,18 +32,11 @@ QString isolated(const QString& text)
 
 } // namespace
 
-QVariantMap entryRecord(const api::CallRecord& call)
+QVariant entryRecord(const api::CallRecord& call)
 {
-    // The direction names the recording's sides and the transcript's voices; the start is the
-    // conversation's time.
-    QVariantMap m{{u"id"_s, call.id}, {u"number"_s, call.number}, {u"duration"_s, qint64(call.duration.count())},
-        {u"recordings"_s, call.recordings}, {u"direction"_s, directionName(call.direction)},
-        {u"startedAt"_s, call.startedAt.toMSecsSinceEpoch()}};
-    if (call.audioPath)
-        m.insert(u"audioPath"_s, *call.audioPath);
-    if (call.kindLabel)
-        m.insert(u"kindLabel"_s, *call.kindLabel);
-    return m;
+    // The whole record, as the Calls list hands it: the sheet names our number and line from
+    // it, the sides and voices come from its direction, the conversation's time from its start.
+    return recording::recordingCallValue(call);
 }
 
 QVariantList callVoices(const api::CallRecord& call, const QString& name)
@@ -90,7 +70,7 @@ QVariantMap callEntry(const api::CallRecord& call, const EntryContext& context, 
         {u"recorded"_s, recording::hasPlayableRecording(call)}, {u"ai"_s, call.ai},
         {u"voicemailId"_s, voicemail ? voicemail->id : QString()},
         {u"ourNumber"_s, isolated(l10n::localDigits(ourOrAlias(context.profile, call).value_or(QString())))},
-        {u"callId"_s, isolated(l10n::localDigits(shortCallId(call.id)))}, {u"record"_s, entryRecord(call)}};
+        {u"callId"_s, isolated(shortCallId(call.id))}, {u"record"_s, entryRecord(call)}};
     if (const std::optional<calls::LineTag> tag = lineTag(context.profile, call))
         m.insert(u"lineTag"_s, QVariantMap{{u"label"_s, l10n::localDigits(tag->label)}, {u"colorIndex"_s, tag->colorIndex},
                                    {u"number"_s, tag->number}});

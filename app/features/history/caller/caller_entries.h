@@ -36,7 +36,7 @@ QVariantMap roomEntry(const api::CallRecord& call, const std::optional<api::Room
 
 // What the recording player, the engine and the transcript views take of a call (see
 // recordingCallOf).
-QVariantMap entryRecord(const api::CallRecord& call);
+QVariant entryRecord(const api::CallRecord& call);
 
 // Who speaks on a call's recorded channels, as the transcript views take them
 // ([{id, name, number, you}]): the user on one side, the caller by `name` and the call's number

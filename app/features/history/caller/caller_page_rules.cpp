@@ -72,7 +72,10 @@ QList<api::CallRecord> callerCalls(const QList<api::CallRecord>& loaded, bool mo
             calls << call;
         }
     }
-    if (focused && !focusLoaded && reachedPast(loaded, more, *focused))
+    // A history with nothing of this number at all (a caller without a number, searched for by
+    // digits, finds none) still has the call the page was opened on.
+    const bool complete = loaded.isEmpty() && !more;
+    if (focused && !focusLoaded && (complete || reachedPast(loaded, more, *focused)))
         calls << *focused;
     std::stable_sort(calls.begin(), calls.end(), [](const auto& a, const auto& b) { return a.startedAt > b.startedAt; });
     return calls;

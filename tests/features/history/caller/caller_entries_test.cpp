@@ -137,7 +137,7 @@ TEST(CallerEntries, ACallEntry)
     EXPECT_TRUE(t[u"focused"_s].toBool());
     EXPECT_TRUE(t[u"open"_s].toBool());
     EXPECT_TRUE(t[u"recorded"_s].toBool());
-    EXPECT_EQ(t[u"record"_s].toMap()[u"duration"_s].toInt(), 125);
+    EXPECT_EQ(recording::recordingCallOf(t[u"record"_s]).duration, 125s);
 
     const QVariantMap m = callEntry(lost, context, true, false);
     EXPECT_TRUE(m[u"missed"_s].toBool());
@@ -146,6 +146,9 @@ TEST(CallerEntries, ACallEntry)
     l10n::test::LocaleGuard persian(l10n::AppLanguage::fa);
     EXPECT_EQ(callEntry(taken, context, false, false)[u"status"_s].toString(), u"Sara جواب داد"_s);
     EXPECT_EQ(callEntry(taken, context, false, false)[u"talk"_s].toString(), u"۲:۰۵"_s);
+    EXPECT_EQ(callEntry(busy, context, false, false)[u"callId"_s].toString(),
+              QChar(0x2066) + u"…"_s + busy.id.right(12) + QChar(0x2069))
+        << "an ID keeps its own digits, isolated in the right-to-left text";
 }
 
 // The channel "in" is the side that placed the call: the user's on a call they made (an internal

@@ -130,6 +130,25 @@ TEST_F(CallerPageTest, TheFocusedCallIsFoundByPagingAndRevealed)
     EXPECT_EQ(historyRequests(), 6);
 }
 
+// A caller who gave no number: the server's search by number finds none of their calls, yet the
+// page shows the call it was opened on, and its count and empty text say so too.
+TEST_F(CallerPageTest, ACallerWithoutANumberCountsTheCallThePageShows)
+{
+    api::CallRecord anonymous;
+    anonymous.id = u"1765300000.1"_s;
+    anonymous.number = u"Anonymous"_s;
+    anonymous.direction = api::CallRecordDirection::inbound;
+    anonymous.startedAt = startOf(0).addSecs(120);
+
+    CallerPageModel page(&f.c);
+    page.setTarget(QVariant::fromValue(CallerTarget{std::nullopt, anonymous.number, {}, false, anonymous, anonymous.id}));
+    KIVO_WAIT_EQ(page.listState(), widgets::ListState::Rows);
+    ASSERT_EQ(page.recent().size(), 1);
+    EXPECT_EQ(page.recent()[0].toMap()[u"id"_s].toString(), anonymous.id);
+    EXPECT_EQ(page.historyCount(), u"1"_s);
+    EXPECT_TRUE(page.summary().startsWith(u"1 call"_s)) << page.summary().toStdString();
+}
+
 TEST_F(CallerPageTest, AShownHistoryWhoseEndIsInViewLoadsOlderPages)
 {
     ViewOfTheList view;
