@@ -36,13 +36,10 @@ T.Popup {
     transformOrigin: owner.LayoutMirroring.enabled ? Item.TopLeft : Item.TopRight
     scale: 0.9 + 0.1 * t
 
-    background: Item {
+    background: Loader {
+        sourceComponent: KivoGlass.useLiquidGlass ? glassFace : plainFace
         // Takes every press on the pop-up that its controls leave, so nothing under it reacts.
         PressFloor {}
-        Loader {
-            anchors.fill: parent
-            sourceComponent: KivoGlass.useLiquidGlass ? glassFace : plainFace
-        }
     }
     Component {
         id: glassFace

@@ -50,14 +50,15 @@ class KeysInTheWindow(SignedInWindow):
                     seen[c["id"]] = c.get("phase")
         return seen
 
-    def rings_and_ends(self, before):
-        """Waits for a new call from the app at the peer, then ends it there."""
+    def rings_and_ends(self, before, at):
+        """Waits for a new call from the app at the peer, then ends it there and waits for its
+        screen to go (the log held `at` characters before the call)."""
         new = wait_for(lambda: next((i for i in self.calls("incoming") if i not in before), None), timeout=30)
         self.assertTrue(new, f"Enter placed no call ({self.shot('no-call')}):\n" + self.kivo.output()[-3000:])
         self.assertTrue(wait_for(lambda: self.calls("incoming").get(new) == "active", timeout=20), "the peer did not answer")
         self.peer.send(f"hangup {new}")
         self.assertTrue(wait_for(lambda: self.calls("incoming").get(new) == "ended", timeout=20), "the call did not end")
-        self.assertTrue(self.said("kivo.shell: call gone", timeout=30), "the ended call stayed")
+        self.assertTrue(wait_for(lambda: "kivo.shell: call gone" in self.since(at), timeout=30), "the ended call stayed")
         return new
 
     def dial_and_enter(self, what):
@@ -67,7 +68,7 @@ class KeysInTheWindow(SignedInWindow):
         self.assertTrue(wait_for(lambda: "kivo.dial: number 102" in self.since(at), timeout=15),
                         f"{what}: the digits did not reach the dial field:\n" + self.since(at)[-2000:])
         self.kivo.key("Return")
-        self.rings_and_ends(before)
+        self.rings_and_ends(before, at)
 
 
     def up(self, width=None):
@@ -140,7 +141,7 @@ class KeysInTheWindow(SignedInWindow):
                         "the digits did not reach the dial field:\n" + self.since(at)[-2000:])
         before = dict(self.calls("incoming"))
         kivo.key("Return")
-        self.rings_and_ends(before)
+        self.rings_and_ends(before, at)
 
         self.resize(700)
         kivo.key("ctrl+2")
@@ -167,7 +168,8 @@ class KeysInTheWindow(SignedInWindow):
                 self.assertNotIn("kivo.dial: number", self.since(at), "keys typed over the ringing call reached the dial field")
                 if phase == "active":
                     self.peer.send(f"hangup {new}")
-                self.assertTrue(self.said("kivo.shell: call gone", timeout=30), "the call's page stayed")
+                self.assertTrue(wait_for(lambda: "kivo.shell: call gone" in self.since(at), timeout=30),
+                                "the call's page stayed")
 
     def test_tab_goes_from_the_contacts_header_to_its_search_first(self):
         self.up()
