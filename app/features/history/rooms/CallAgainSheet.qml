@@ -209,7 +209,11 @@ Item {
             id: call
             objectName: "callAgainCall"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(parent.width - 40, callRow.implicitWidth + 48)
+            // As wide as the label needs, up to the sheet's width less 40; the label's room comes
+            // from the sheet's width too, never from the button's own (that was a cycle, which
+            // left the button a bare disc with its label spilling out).
+            readonly property real labelRoom: Math.max(0, column.width - 40 - 48 - 20 - 8)
+            width: Math.max(height, Math.min(column.width - 40, callRow.implicitWidth + 48))
             height: 50
             enabled: root.pickedPeople.length > 0
             Accessible.name: callText.text
@@ -237,8 +241,9 @@ Item {
                     }
                     Text {
                         id: callText
+                        objectName: "callAgainLabel"
                         anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(implicitWidth, call.width - 76)
+                        width: Math.min(implicitWidth, call.labelRoom)
                         textFormat: Text.PlainText
                         text: { L10n.language; return CallAgainRules.button(root.pickedNames) }
                         font.family: KivoTheme.labelLarge.font.family
