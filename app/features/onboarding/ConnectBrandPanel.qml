@@ -43,9 +43,10 @@ Item {
         still: KivoKit.reducedMotion
         anchors.right: panel.right
         anchors.rightMargin: -size * (panel.wide ? 0.3 : 0.22)
-        anchors.verticalCenter: panel.wide ? panel.verticalCenter : undefined
-        anchors.bottom: panel.wide ? undefined : panel.bottom
-        anchors.bottomMargin: -size * 0.18
+        // Placed, not anchored: anchors switched from the bottom to the middle as the window
+        // widens (under a window manager it opens narrow, then takes its size) held both for a
+        // moment and squeezed the star's height to what lay between them, for good.
+        y: panel.wide ? (panel.height - height) / 2 : panel.height - height + size * 0.18
         Accessible.ignored: true
     }
 
