@@ -96,7 +96,7 @@ Item {
             // Vazirmatn's own line height is far taller than Inter's.
             lineHeight: panel.persian ? 0.8 : 0.98
             font.family: KivoTheme.headingFamily
-            font.pixelSize: panel.geometry.headlineSize
+            font.pixelSize: KivoTheme.scaled(panel.geometry.headlineSize)
             font.weight: Font.Bold
             font.letterSpacing: panel.persian ? 0 : -0.01 * panel.geometry.headlineSize
             Accessible.role: Accessible.Heading

@@ -92,7 +92,7 @@ Item {
                 textFormat: Text.PlainText
                 text: titleBox.now
                 font.family: KivoTheme.titleLarge.font.family
-                font.pixelSize: KivoTheme.titleLarge.size
+                font.pixelSize: KivoTheme.scaled(KivoTheme.titleLarge.size)
                 font.weight: Font.Bold
                 color: KivoTheme.onSurface
                 wrapMode: Text.Wrap
@@ -175,7 +175,7 @@ Item {
                             textFormat: Text.PlainText
                             text: { L10n.language; return L10n.localDigits(toggle.modelData.name) }
                             font.family: KivoTheme.bodySmall.font.family
-                            font.pixelSize: KivoTheme.bodySmall.size
+                            font.pixelSize: KivoTheme.scaled(KivoTheme.bodySmall.size)
                             font.weight: Font.DemiBold
                             color: KivoTheme.onSurface
                             elide: Text.ElideRight
@@ -247,7 +247,7 @@ Item {
                         textFormat: Text.PlainText
                         text: { L10n.language; return CallAgainRules.button(root.pickedNames) }
                         font.family: KivoTheme.labelLarge.font.family
-                        font.pixelSize: 16
+                        font.pixelSize: KivoTheme.scaled(16)
                         font.weight: Font.DemiBold
                         color: "white"
                         elide: Text.ElideRight
