@@ -7,6 +7,13 @@ Item {
     id: stage
 
     HomeShell { anchors.fill: parent }
+    // Something busy behind the search instead of the sections' placeholders (`view.busy = true`),
+    // to see that nothing behind it shows through.
+    property bool busy: false
+    BackdropPattern {
+        anchors.fill: parent
+        visible: stage.busy
+    }
     GlobalSearch {
         id: search
         anchors.fill: parent

@@ -115,12 +115,13 @@ void installFakes(const QJsonObject& fixture, state::Container& container)
         fakes::useFakeAppSettings(container, fixture.value(QStringLiteral("appSettings")).toObject());
 }
 
-// The item tree, not the object tree: a repeater's items belong to it as objects.
+// The item tree, not the object tree: a repeater's items belong to it as objects. A name
+// already found keeps its first place.
 void collectItems(QQuickItem* item, QJsonObject& items)
 {
     if (!item->isVisible())
         return;
-    if (!item->objectName().isEmpty()) {
+    if (!item->objectName().isEmpty() && !items.contains(item->objectName())) {
         const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         items.insert(item->objectName(), QJsonArray{r.x(), r.y(), r.width(), r.height()});
     }
@@ -128,10 +129,14 @@ void collectItems(QQuickItem* item, QJsonObject& items)
         collectItems(child, items);
 }
 
+// The view's items, then those of the window's other layers (the overlay that sheets,
+// dialogs and menus open in).
 bool writeItems(QQuickItem* root, const QString& path)
 {
     QJsonObject items;
     collectItems(root, items);
+    if (root->window())
+        collectItems(root->window()->contentItem(), items);
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate)
         && f.write(QJsonDocument(items).toJson()) >= 0;

@@ -72,7 +72,7 @@ Rectangle {
                         text: segment.modelData.label
                         elide: Text.ElideRight
                         font.family: KivoTheme.bodyFamily
-                        font.pixelSize: 13
+                        font.pixelSize: KivoTheme.scaled(13)
                         font.weight: segment.selected ? Font.Bold : Font.Medium
                         color: segment.selected ? KivoTheme.onSurface : KivoTheme.onSurfaceVariant
                     }

@@ -46,7 +46,7 @@ Item {
                     width: parent.width
                     text: L10n.localDigits(content.title)
                     font.family: KivoTheme.bodyFamily
-                    font.pixelSize: 17
+                    font.pixelSize: KivoTheme.scaled(17)
                     font.weight: Font.DemiBold
                     color: KivoTheme.onSurface
                     maximumLineCount: 1

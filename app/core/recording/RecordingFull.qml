@@ -115,7 +115,7 @@ Column {
                 anchors.centerIn: parent
                 text: L10n.localDigits(full.player.rateText)
                 font.family: KivoTheme.bodyFamily
-                font.pixelSize: 14
+                font.pixelSize: KivoTheme.scaled(14)
                 font.weight: Font.Bold
                 color: KivoTheme.onSurface
             }

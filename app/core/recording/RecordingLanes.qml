@@ -54,7 +54,7 @@ Item {
         KivoText {
             anchors.centerIn: parent
             text: lanes.player.shownText
-            font.pixelSize: 12
+            font.pixelSize: KivoTheme.scaled(12)
             font.weight: Font.Bold
             color: KivoTheme.surface
         }

@@ -6,8 +6,9 @@ import Kivo.L10n
 
 // A segmented control with optional badge counts: the shell's loupe tab bar in the glass
 // look (once the shell has put it behind KivoGlass.segmentedTabBar), a sliding thumb on a
-// rounded track otherwise. Segment 0 stands at the start edge. `picked(index)` comes only
-// for a segment other than the selected one; the caller moves `selected`.
+// rounded track otherwise; both show the badges. Segment 0 stands at the start edge.
+// `picked(index)` comes only for a segment other than the selected one; the caller moves
+// `selected`.
 //
 //   GlassSegmented { labels: ["Colleagues", "Phone"]; badges: [0, 3]; selected: tab
 //                    onPicked: index => tab = index }
@@ -114,7 +115,9 @@ Item {
                 LayoutMirroring.enabled: false
                 Repeater {
                     model: rules.tabs
-                    T.AbstractButton {
+                    // A tab as in the glass look's bar: a screen reader hears the same page tab,
+                    // name, count and selection whichever look draws it.
+                    T.TabButton {
                         id: segment
                         required property var modelData
                         required property int index
@@ -123,9 +126,12 @@ Item {
                         height: track.height - 4
                         topPadding: 6
                         bottomPadding: 6
+                        checkable: false
                         focusPolicy: Qt.TabFocus
                         Accessible.role: Accessible.PageTab
-                        Accessible.name: modelData.label
+                        Accessible.name: modelData.spoken
+                        Accessible.selectable: true
+                        Accessible.selected: modelData.index === root.selected
                         onClicked: root.pick(modelData.index)
                         contentItem: Text {
                             text: segment.modelData.label
@@ -135,6 +141,18 @@ Item {
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                             elide: Text.ElideRight
+                            // Room for the badge at the label's end, as the glass bar leaves it.
+                            rightPadding: badge.visible && !root.LayoutMirroring.enabled ? badge.width + 8 : 0
+                            leftPadding: badge.visible && root.LayoutMirroring.enabled ? badge.width + 8 : 0
+                        }
+                        CountBadge {
+                            id: badge
+                            objectName: "segmentBadge" + segment.index
+                            text: segment.modelData.badgeText
+                            anchors.verticalCenter: parent.verticalCenter
+                            // After the label in reading order: at its right, or its left in
+                            // right-to-left text.
+                            x: root.LayoutMirroring.enabled ? 6 : parent.width - width - 6
                         }
                     }
                 }

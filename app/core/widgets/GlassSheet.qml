@@ -3,8 +3,8 @@ import Kivo.Widgets
 import Kivo.Theme
 
 // The frame of every bottom sheet: a glass panel (radius 34) or, in the plain look, a
-// translucent card over the blurred, deepened backdrop; with an optional drag handle above
-// the content. KivoKit.showGlassSheet puts the caller's view in one.
+// translucent card over the blurred, deepened backdrop (opaque where nothing blurs it); with
+// an optional drag handle above the content. KivoKit.showGlassSheet puts the caller's view in one.
 Item {
     id: root
     property bool handle: false
@@ -41,15 +41,24 @@ Item {
         Item {
             opacity: root.strength
             FrostedBackdrop {
+                id: frost
                 anchors.fill: parent
                 radius: 34
             }
+            // The card lets the backdrop through only where that backdrop is blurred past
+            // reading; where it is not (the software renderer, or no backdrop) the card is
+            // opaque, or the text behind would show between the sheet's own controls.
+            readonly property real cover: frost.layered ? 0 : 1
             Rectangle {
+                id: card
+                objectName: "sheetCard"
                 anchors.fill: parent
                 radius: 34
+                readonly property real topAlpha: 0.62 + (1 - 0.62) * parent.cover
+                readonly property real bottomAlpha: (KivoTheme.dark ? 0.70 : 0.72) * (1 - parent.cover) + parent.cover
                 gradient: Gradient {
-                    GradientStop { position: 0; color: KivoTheme.dark ? Qt.rgba(0x3a / 255, 0x3a / 255, 0x3c / 255, 0.62) : Qt.rgba(1, 1, 1, 0.62) }
-                    GradientStop { position: 1; color: KivoTheme.dark ? Qt.rgba(0x1c / 255, 0x1c / 255, 0x1e / 255, 0.70) : Qt.rgba(0xf2 / 255, 0xf2 / 255, 0xf7 / 255, 0.72) }
+                    GradientStop { position: 0; color: KivoTheme.dark ? Qt.rgba(0x3a / 255, 0x3a / 255, 0x3c / 255, card.topAlpha) : Qt.rgba(1, 1, 1, card.topAlpha) }
+                    GradientStop { position: 1; color: KivoTheme.dark ? Qt.rgba(0x1c / 255, 0x1c / 255, 0x1e / 255, card.bottomAlpha) : Qt.rgba(0xf2 / 255, 0xf2 / 255, 0xf7 / 255, card.bottomAlpha) }
                 }
                 border.width: 0.6
                 border.color: KivoTheme.dark ? Qt.rgba(1, 1, 1, 0.14) : Qt.rgba(0, 0, 0, 0.08)

@@ -25,7 +25,7 @@ Item {
         textFormat: Text.PlainText
         font.family: KivoTheme.latinFamily
         font.weight: Font.Bold
-        font.pixelSize: Math.max(1, root.diameter * 0.42)
+        font.pixelSize: Math.max(1, root.diameter * 0.42) // fits its box: the count fills the bubble
         color: KivoTheme.onSurface
         scale: implicitWidth > room ? room / implicitWidth : 1
     }

@@ -78,7 +78,7 @@ Item {
         textFormat: Text.PlainText
         color: "white"
         font.family: face.latinFont ? KivoTheme.latinFamily : KivoTheme.bodyFamily
-        font.pixelSize: Math.max(1, face.fontSize)
+        font.pixelSize: Math.max(1, face.fontSize) // fits its box: the initials fill the circle
         font.weight: face.fontWeight
         font.letterSpacing: face.letterSpacing
         lineHeight: 1.0

@@ -9,13 +9,15 @@ import Kivo.L10n
 // message on a raised card, the two answers side by side under a hairline, "Cancel" first.
 PlainSurface {
     id: alert
+    objectName: "plainAlert"
     property string title
     property string message
     property string actionLabel
     signal answered(bool yes)
 
     radius: 14
-    fill: KivoTheme.dark ? "#f02c2c2e" : "#f7f9f9fb"
+    // Opaque: nothing blurs what lies behind it, and text seen through would mix with its own.
+    fill: KivoTheme.dark ? "#ff2c2c2e" : "#fff9f9fb"
     outline: KivoTheme.outlineVariant
     shadowColor: "#40000000"
     implicitWidth: 270

@@ -19,8 +19,10 @@ Item {
 
     readonly property real shrink: 0.78
     readonly property bool hasHeader: title !== "" || message !== ""
-    readonly property color groupFill: KivoTheme.dark ? "#e62c2c2e" : "#eef9f9f9"
-    readonly property color pressedFill: KivoTheme.dark ? "#f03a3a3c" : "#f0e5e5ea"
+    // Opaque: nothing blurs what lies behind a plain dialog, and text seen through it would mix
+    // with its own.
+    readonly property color groupFill: KivoTheme.dark ? "#ff2c2c2e" : "#fff9f9f9"
+    readonly property color pressedFill: KivoTheme.dark ? "#ff3a3a3c" : "#ffe5e5ea"
     readonly property color divider: Qt.rgba(KivoTheme.onSurface.r, KivoTheme.onSurface.g, KivoTheme.onSurface.b, 0.16)
     readonly property real full: width / shrink
 
@@ -36,6 +38,7 @@ Item {
         scale: sheet.shrink
 
         PlainSurface {
+            objectName: "plainChoiceGroup"
             width: parent.width
             height: group.implicitHeight
             radius: 14

@@ -1,6 +1,7 @@
 import QtQuick
 import Kivo.Widgets
 import Kivo.L10n
+import Kivo.Theme
 
 // A red count on the end of a settings row: a circle for one digit, a stadium for more.
 Item {
@@ -26,7 +27,7 @@ Item {
             textFormat: Text.PlainText
             color: "white"
             font.family: "Inter"
-            font.pixelSize: 9
+            font.pixelSize: KivoTheme.scaled(9)
             font.weight: Font.DemiBold
             lineHeight: 1
         }

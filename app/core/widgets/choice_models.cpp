@@ -1,6 +1,7 @@
 #include "choice_models.h"
 
 #include "core/l10n/app_language.h"
+#include "core/l10n/digits.h"
 #include "core/l10n/translation.h"
 #include "segmented_rules.h"
 #include "settings_select.h"
@@ -158,8 +159,11 @@ QVariantList SegmentedModel::tabs() const
     for (const QVariant& b : m_badges)
         badges.push_back(b.toInt());
     for (const SegmentTab& t : segmentTabs(m_labels, badges, m_rtl)) {
-        out << QVariantMap { { QStringLiteral("label"), l10n::tr(t.label) }, { QStringLiteral("badge"), t.badge },
-            { QStringLiteral("index"), t.index } };
+        const QString label = l10n::tr(t.label);
+        out << QVariantMap { { QStringLiteral("label"), label }, { QStringLiteral("badge"), t.badge },
+            { QStringLiteral("index"), t.index },
+            { QStringLiteral("badgeText"), l10n::localDigits(segmentBadgeText(t.badge)) },
+            { QStringLiteral("spoken"), l10n::localDigits(segmentSpokenName(label, t.badge)) } };
     }
     return out;
 }

@@ -69,7 +69,8 @@ class SegmentedModel : public QObject {
     Q_PROPERTY(QVariantList badges READ badges WRITE setBadges NOTIFY changed)
     Q_PROPERTY(int selected READ selected WRITE setSelected NOTIFY changed)
     Q_PROPERTY(bool rightToLeft READ rightToLeft WRITE setRightToLeft NOTIFY changed)
-    // [{label (translated), badge, index}] from left to right.
+    // [{label (translated), badge, index, badgeText, spoken}] from left to right: the count as
+    // its badge reads it, and the segment's name for a screen reader, both in the language's digits.
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
     Q_PROPERTY(int selectedPosition READ selectedPosition NOTIFY changed)
 public:

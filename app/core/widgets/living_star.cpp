@@ -35,8 +35,11 @@ qreal LivingStarPainter::pace() const { return livingStarPace(qMin(width(), heig
 void LivingStarPainter::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
+    if (newGeometry.size() != oldGeometry.size()) {
+        // The star is drawn to the item's size: a new size is a new drawing.
+        update();
         emit paceChanged();
+    }
 }
 
 void LivingStarPainter::paint(QPainter* p)

@@ -18,6 +18,18 @@ std::vector<SegmentTab> segmentTabs(const QStringList& labels, const std::vector
     return tabs;
 }
 
+QString segmentBadgeText(int count)
+{
+    if (count <= 0)
+        return {};
+    return count >= 100 ? QStringLiteral("99+") : QString::number(count);
+}
+
+QString segmentSpokenName(const QString& label, int badge)
+{
+    return badge >= 1 ? label + QStringLiteral(", ") + QString::number(badge) : label;
+}
+
 bool segmentPickReported(int index, int selected, int count)
 {
     return index >= 0 && index < count && index != selected;

@@ -21,6 +21,11 @@ std::vector<SegmentTab> segmentTabs(const QStringList& labels, const std::vector
 int segmentPosition(int index, int count, bool rightToLeft);
 int segmentIndexAt(int position, int count, bool rightToLeft);
 
+// What a segment's count badge reads (none for 0; "99+" from 100 on), and the name a screen
+// reader gives the segment: its label, then its count when it has one. The same in both looks.
+QString segmentBadgeText(int count);
+QString segmentSpokenName(const QString& label, int badge);
+
 // Whether picking `index` is reported: only a segment other than the selected one.
 bool segmentPickReported(int index, int selected, int count);
 

@@ -59,7 +59,7 @@ AbstractButton {
                 text: { L10n.language; return L10n.tr(capsule.label) }
                 color: "white"
                 font.family: KivoTheme.bodyFamily
-                font.pixelSize: 16
+                font.pixelSize: KivoTheme.scaled(16)
                 font.weight: Font.DemiBold
             }
         }

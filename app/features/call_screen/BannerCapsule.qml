@@ -36,7 +36,7 @@ AbstractButton {
                 text: { L10n.language; return L10n.tr(capsule.label) }
                 color: capsule.tint
                 font.family: KivoTheme.bodyFamily
-                font.pixelSize: 12
+                font.pixelSize: KivoTheme.scaled(12)
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
             }

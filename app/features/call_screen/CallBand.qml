@@ -55,7 +55,7 @@ Item {
                     width: parent.width - 24
                     text: root.model.notice
                     color: "white"
-                    font.pixelSize: 13
+                    font.pixelSize: KivoTheme.scaled(13)
                     wrapMode: Text.Wrap
                 }
             }
@@ -89,7 +89,7 @@ Item {
                             width: parent.width
                             text: other.modelData.name
                             color: "white"
-                            font.pixelSize: 15
+                            font.pixelSize: KivoTheme.scaled(15)
                             font.weight: Font.DemiBold
                             elide: Text.ElideRight
                             maximumLineCount: 1
@@ -100,7 +100,7 @@ Item {
                             width: parent.width
                             text: other.modelData.status
                             color: "#C9CBE6"
-                            font.pixelSize: 12
+                            font.pixelSize: KivoTheme.scaled(12)
                             elide: Text.ElideRight
                             maximumLineCount: 1
                         }
@@ -144,7 +144,7 @@ Item {
                         width: parent.width
                         text: root.model.waiting.name ?? ""
                         color: "white"
-                        font.pixelSize: 19
+                        font.pixelSize: KivoTheme.scaled(19)
                         font.weight: Font.DemiBold
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -159,7 +159,7 @@ Item {
                             width: parent.width - 17
                             text: root.model.waiting.subtitle ?? ""
                             color: "#C9CBE6"
-                            font.pixelSize: 13
+                            font.pixelSize: KivoTheme.scaled(13)
                             elide: Text.ElideRight
                             maximumLineCount: 1
                         }

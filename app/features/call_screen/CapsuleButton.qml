@@ -51,7 +51,7 @@ AbstractButton {
                 text: { L10n.language; return L10n.tr(capsule.label) }
                 color: "white"
                 font.family: KivoTheme.bodyFamily
-                font.pixelSize: 14
+                font.pixelSize: KivoTheme.scaled(14)
                 font.weight: Font.DemiBold
             }
         }

@@ -50,7 +50,7 @@ Column {
                     width: parent.width
                     text: header.model.compactTitle
                     color: "white"
-                    font.pixelSize: 16
+                    font.pixelSize: KivoTheme.scaled(16)
                     font.weight: Font.DemiBold
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -59,7 +59,7 @@ Column {
                     anchors.left: parent.left
                     text: header.model.compactSubtitle
                     color: "#C9CBE6"
-                    pixelSize: 13
+                    pixelSize: KivoTheme.scaled(13)
                 }
             }
         }
@@ -78,7 +78,7 @@ Column {
             text: L10n.keypadPersian ? L10n.toPersianDigits(header.model.typedDigits) : L10n.localDigits(header.model.typedDigits)
             color: "white"
             font.family: KivoTheme.bodyFamily
-            font.pixelSize: 34
+            font.pixelSize: KivoTheme.scaled(34)
             font.letterSpacing: 2
             elide: Text.ElideLeft
         }

@@ -47,7 +47,7 @@ Item {
                 width: parent.width
                 text: capsule.model.name
                 color: KivoTheme.onSurface
-                font.pixelSize: 14
+                font.pixelSize: KivoTheme.scaled(14)
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -56,7 +56,7 @@ Item {
                 anchors.left: parent.left
                 text: capsule.model.where + L10n.partsSeparator + capsule.model.elapsed
                 color: KivoTheme.palette.secondaryText
-                pixelSize: 12
+                pixelSize: KivoTheme.scaled(12)
             }
         }
         Item { width: 8; height: 1 }
@@ -97,7 +97,7 @@ Item {
                     text: { L10n.language; return capsule.model.buttonLabel(capsule.width) }
                     color: "white"
                     font.family: KivoTheme.bodyFamily
-                    font.pixelSize: 14
+                    font.pixelSize: KivoTheme.scaled(14)
                     font.weight: Font.DemiBold
                 }
                 ActivitySpinner {

@@ -92,7 +92,7 @@ AbstractButton {
             text: { L10n.language; return L10n.tr(disc.label) }
             font.family: KivoTheme.bodyFamily
             color: disc.warning ? "#FF9F0A" : Qt.rgba(1, 1, 1, 0.88)
-            font.pixelSize: 13
+            font.pixelSize: KivoTheme.scaled(13)
             font.weight: disc.warning ? Font.DemiBold : Font.Normal
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 9

@@ -28,7 +28,7 @@ Column {
                     width: parent.width
                     font.family: KivoTheme.bodyFamily
                     text: "Leave"
-                    font.pixelSize: 16
+                    font.pixelSize: KivoTheme.scaled(16)
                     font.weight: Font.DemiBold
                     color: KivoTheme.palette.text
                 }
@@ -36,7 +36,7 @@ Column {
                     width: parent.width
                     font.family: KivoTheme.bodyFamily
                     text: "The others stay connected."
-                    font.pixelSize: 13
+                    font.pixelSize: KivoTheme.scaled(13)
                     color: KivoTheme.palette.secondaryText
                     wrapMode: Text.WordWrap
                 }
@@ -55,7 +55,7 @@ Column {
                 width: parent.width
                 font.family: KivoTheme.bodyFamily
                 text: "End for everyone"
-                font.pixelSize: 16
+                font.pixelSize: KivoTheme.scaled(16)
                 font.weight: Font.DemiBold
                 color: KivoTheme.palette.red
             }

@@ -115,7 +115,7 @@ DismissWhenEnded {
                     SteadyText {
                         text: banner.model.statusLine
                         color: banner.model.statusColor
-                        pixelSize: 12
+                        pixelSize: KivoTheme.scaled(12)
                         weight: Font.DemiBold
                     }
                 }
@@ -125,7 +125,7 @@ DismissWhenEnded {
                     width: parent.width
                     text: banner.model.name
                     color: banner.textColor
-                    font.pixelSize: 15
+                    font.pixelSize: KivoTheme.scaled(15)
                     font.weight: Font.DemiBold
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -138,7 +138,7 @@ DismissWhenEnded {
                     horizontalAlignment: L10n.rightToLeft ? Text.AlignRight : Text.AlignLeft
                     text: banner.model.remoteNumber
                     color: Qt.rgba(banner.textColor.r, banner.textColor.g, banner.textColor.b, 0.6)
-                    font.pixelSize: 12
+                    font.pixelSize: KivoTheme.scaled(12)
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
@@ -209,7 +209,7 @@ DismissWhenEnded {
                         width: parent.width - 24
                         text: banner.model.notice
                         color: banner.textColor
-                        font.pixelSize: 12
+                        font.pixelSize: KivoTheme.scaled(12)
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
@@ -242,8 +242,8 @@ DismissWhenEnded {
                     Column {
                         Layout.fillWidth: true
                         KivoText { horizontalAlignment: L10n.rightToLeft ? Text.AlignRight : Text.AlignLeft; font.family: KivoTheme.bodyFamily; width: parent.width; text: heldRow.modelData.name; color: banner.textColor
-                                   font.pixelSize: 14; font.weight: Font.DemiBold; elide: Text.ElideRight; maximumLineCount: 1 }
-                        KivoText { horizontalAlignment: L10n.rightToLeft ? Text.AlignRight : Text.AlignLeft; font.family: KivoTheme.bodyFamily; width: parent.width; text: heldRow.modelData.status; font.pixelSize: 12; elide: Text.ElideRight
+                                   font.pixelSize: KivoTheme.scaled(14); font.weight: Font.DemiBold; elide: Text.ElideRight; maximumLineCount: 1 }
+                        KivoText { horizontalAlignment: L10n.rightToLeft ? Text.AlignRight : Text.AlignLeft; font.family: KivoTheme.bodyFamily; width: parent.width; text: heldRow.modelData.status; font.pixelSize: KivoTheme.scaled(12); elide: Text.ElideRight
                                    color: Qt.rgba(banner.textColor.r, banner.textColor.g, banner.textColor.b, 0.6); maximumLineCount: 1 }
                     }
                     BannerCapsule { visible: heldRow.modelData.canMerge; glyph: "merge"; label: "Merge"; tint: banner.textColor
@@ -286,7 +286,7 @@ DismissWhenEnded {
                             width: parent.width
                             text: banner.model.waiting.subtitle ?? ""
                             color: banner.model.statusColor
-                            font.pixelSize: 12
+                            font.pixelSize: KivoTheme.scaled(12)
                             font.weight: Font.DemiBold
                             elide: Text.ElideRight
                             maximumLineCount: 1
@@ -297,7 +297,7 @@ DismissWhenEnded {
                             width: parent.width
                             text: banner.model.waiting.name ?? ""
                             color: banner.textColor
-                            font.pixelSize: 14
+                            font.pixelSize: KivoTheme.scaled(14)
                             font.weight: Font.DemiBold
                             elide: Text.ElideRight
                             maximumLineCount: 1

@@ -137,7 +137,7 @@ Item {
                         text: { L10n.language; return L10n.tr("Hide") }
                         color: "white"
                         font.family: KivoTheme.bodyFamily
-                        font.pixelSize: 17
+                        font.pixelSize: KivoTheme.scaled(17)
                         MouseArea {
                             anchors.fill: parent
                             anchors.margins: -12

@@ -99,7 +99,7 @@ DismissWhenEnded {
                     anchors.centerIn: parent
                     text: L10n.tr("via") + " " + L10n.localDigits(screen.model.lineNumber)
                     color: "white"
-                    font.pixelSize: 13
+                    font.pixelSize: KivoTheme.scaled(13)
                 }
             }
         }
@@ -204,7 +204,7 @@ DismissWhenEnded {
                 horizontalAlignment: Text.AlignHCenter
                 text: screen.model.name
                 color: "white"
-                font.pixelSize: screen.compact ? 26 : 30
+                font.pixelSize: KivoTheme.scaled(screen.compact ? 26 : 30)
                 font.weight: Font.DemiBold
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -218,7 +218,7 @@ DismissWhenEnded {
                 textDirection: Qt.LeftToRight
                 text: screen.model.remoteNumber
                 color: "#C9CBE6"
-                font.pixelSize: 15
+                font.pixelSize: KivoTheme.scaled(15)
             }
             Item { width: 1; height: 4 }
             StatusRow {

@@ -27,7 +27,7 @@ Column {
         width: content.width - 40
         horizontalAlignment: Text.AlignHCenter
         text: content.person.name ?? ""
-        font.pixelSize: 18
+        font.pixelSize: KivoTheme.scaled(18)
         font.weight: Font.DemiBold
         color: KivoTheme.palette.text
         elide: Text.ElideRight
@@ -39,7 +39,7 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         textDirection: Qt.LeftToRight
         text: L10n.localDigits(content.person.number ?? "")
-        font.pixelSize: 14
+        font.pixelSize: KivoTheme.scaled(14)
         color: KivoTheme.palette.secondaryText
     }
     Repeater {
@@ -65,7 +65,7 @@ Column {
                     font.family: KivoTheme.bodyFamily
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.modelData.label
-                    font.pixelSize: 16
+                    font.pixelSize: KivoTheme.scaled(16)
                     color: row.modelData.red ? KivoTheme.palette.red : KivoTheme.palette.text
                 }
             }

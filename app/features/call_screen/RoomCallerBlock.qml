@@ -44,7 +44,7 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         text: block.model.roomName
         color: "white"
-        font.pixelSize: block.compact ? 24 : 28
+        font.pixelSize: KivoTheme.scaled(block.compact ? 24 : 28)
         font.weight: Font.DemiBold
         wrapMode: Text.Wrap
         maximumLineCount: 2

@@ -71,7 +71,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         text: face.name
         color: "white"
-        font.pixelSize: 13
+        font.pixelSize: KivoTheme.scaled(13)
         font.weight: Font.Medium
         elide: Text.ElideRight
         maximumLineCount: 1

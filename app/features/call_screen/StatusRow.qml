@@ -1,6 +1,7 @@
 import QtQuick
 import Kivo.L10n
 import Kivo.CallScreen
+import Kivo.Theme
 
 // The status line under the name, with the quality bars 8 points after it while they apply.
 // Running times sit in fixed-width digit cells so the line never jitters.
@@ -14,7 +15,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: row.model.statusText
         color: row.model.statusColor
-        pixelSize: 16
+        pixelSize: KivoTheme.scaled(16)
     }
     QualityBars {
         anchors.verticalCenter: parent.verticalCenter

@@ -9,7 +9,7 @@ Row {
     id: line
     property string text
     property color color: "white"
-    property real pixelSize: 16
+    property real pixelSize: KivoTheme.scaled(16)
     property int weight: Font.Normal
 
     // Left to right, which the window's mirroring turns round in Persian; a number's own cells

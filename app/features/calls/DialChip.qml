@@ -93,7 +93,7 @@ AbstractButton {
                 elide: Text.ElideRight
                 color: chip.ink
                 font.family: KivoTheme.bodyMedium.font.family
-                font.pixelSize: KivoTheme.bodyMedium.size
+                font.pixelSize: KivoTheme.scaled(KivoTheme.bodyMedium.size)
                 font.weight: Font.DemiBold
             }
             Text {

@@ -40,7 +40,7 @@ Item {
         selectionColor: "transparent"
         selectedTextColor: "transparent"
         cursorDelegate: Item {}
-        font.pixelSize: 20
+        font.pixelSize: KivoTheme.scaled(20)
         clip: true
         selectByMouse: false
         inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase | Qt.ImhPreferNumbers
@@ -149,7 +149,8 @@ Item {
         persian: L10n.keypadPersian
         digitFamily: L10n.digitFontFamily
         font.family: KivoTheme.bodyFamily
-        font.pixelSize: fittedSize(field.width)
+        // The size at the desktop's text size, shrunk as far as the number needs to fit.
+        font.pixelSize: KivoTheme.textScale * fittedSize(field.width / KivoTheme.textScale)
         font.weight: Font.Normal
         font.letterSpacing: 0.5
         color: field.ink
@@ -180,7 +181,7 @@ Item {
         text: { L10n.language; return L10n.tr("Enter a number") }
         color: field.hintInk
         font.family: KivoTheme.titleMedium.font.family
-        font.pixelSize: KivoTheme.titleMedium.size
+        font.pixelSize: KivoTheme.scaled(KivoTheme.titleMedium.size)
         font.weight: Font.Normal
     }
 

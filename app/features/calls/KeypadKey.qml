@@ -82,7 +82,7 @@ Item {
                 text: L10n.keypadPersian ? L10n.toPersianDigits(key.character) : key.character
                 color: key.ink
                 font.family: L10n.keypadPersian ? L10n.digitFontFamily : KivoTheme.bodyFamily
-                font.pixelSize: 34
+                font.pixelSize: KivoTheme.scaled(34)
                 font.weight: Font.Normal
                 lineHeight: 1.05
             }
@@ -100,7 +100,7 @@ Item {
             text: key.letters
             color: Qt.rgba(key.ink.r, key.ink.g, key.ink.b, 0.7)
             font.family: KivoTheme.bodyFamily
-            font.pixelSize: key.letters === "+" ? 14 : 10
+            font.pixelSize: KivoTheme.scaled(key.letters === "+" ? 14 : 10)
             font.weight: Font.DemiBold
             font.letterSpacing: 1.6
             lineHeight: key.letters === "+" ? 0.9 : 1

@@ -32,7 +32,7 @@ Rectangle {
         elide: Text.ElideRight
         color: badge.tint
         font.family: badge.shown !== badge.tag.label ? L10n.digitFontFamily : KivoTheme.bodyFamily
-        font.pixelSize: 11
+        font.pixelSize: KivoTheme.scaled(11)
         font.weight: Font.DemiBold
         Accessible.ignored: true
     }

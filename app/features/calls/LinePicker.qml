@@ -72,7 +72,7 @@ AbstractButton {
                     maximumLineCount: 1
                     color: picker.model.lineState === LinePickerModel.Registered ? picker.ink : picker.muted
                     font.family: KivoTheme.bodyMedium.font.family
-                    font.pixelSize: KivoTheme.bodyMedium.size
+                    font.pixelSize: KivoTheme.scaled(KivoTheme.bodyMedium.size)
                     font.weight: Font.DemiBold
                 }
             }

@@ -66,7 +66,7 @@ SwipeActions {
                 maximumLineCount: 1
                 elide: Text.ElideRight
                 font.family: KivoTheme.bodyFamily
-                font.pixelSize: 16
+                font.pixelSize: KivoTheme.scaled(16)
                 font.weight: Font.Medium
                 color: KivoTheme.palette.text
                 horizontalAlignment: Text.AlignLeft

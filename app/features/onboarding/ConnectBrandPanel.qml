@@ -43,9 +43,10 @@ Item {
         still: KivoKit.reducedMotion
         anchors.right: panel.right
         anchors.rightMargin: -size * (panel.wide ? 0.3 : 0.22)
-        anchors.verticalCenter: panel.wide ? panel.verticalCenter : undefined
-        anchors.bottom: panel.wide ? undefined : panel.bottom
-        anchors.bottomMargin: -size * 0.18
+        // Placed, not anchored: anchors switched from the bottom to the middle as the window
+        // widens (under a window manager it opens narrow, then takes its size) held both for a
+        // moment and squeezed the star's height to what lay between them, for good.
+        y: panel.wide ? (panel.height - height) / 2 : panel.height - height + size * 0.18
         Accessible.ignored: true
     }
 
@@ -95,7 +96,7 @@ Item {
             // Vazirmatn's own line height is far taller than Inter's.
             lineHeight: panel.persian ? 0.8 : 0.98
             font.family: KivoTheme.headingFamily
-            font.pixelSize: panel.geometry.headlineSize
+            font.pixelSize: KivoTheme.scaled(panel.geometry.headlineSize)
             font.weight: Font.Bold
             font.letterSpacing: panel.persian ? 0 : -0.01 * panel.geometry.headlineSize
             Accessible.role: Accessible.Heading

@@ -46,7 +46,7 @@ Rectangle {
                         verticalAlignment: Text.AlignVCenter
                         textFormat: Text.PlainText
                         font.family: chip.modelData.rightToLeft ? "Vazirmatn" : KivoTheme.latinFamily
-                        font.pixelSize: 13
+                        font.pixelSize: KivoTheme.scaled(13)
                         font.weight: Font.DemiBold
                         color: chip.current ? "#1A1C4A" : Qt.rgba(1, 1, 1, 0.85)
                         LayoutMirroring.enabled: chip.modelData.rightToLeft

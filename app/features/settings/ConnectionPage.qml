@@ -74,7 +74,7 @@ SettingsPageFrame {
                     Accessible.name: modelData
                     wrapMode: TextEdit.Wrap
                     font.family: "monospace"
-                    font.pixelSize: 12
+                    font.pixelSize: KivoTheme.scaled(12)
                     color: KivoTheme.onSurface
                     selectionColor: KivoTheme.highlight
                     // The engine writes its log left to right in every language.

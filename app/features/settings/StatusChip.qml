@@ -30,7 +30,7 @@ Rectangle {
         anchors.centerIn: parent
         text: chip.label
         font.family: KivoTheme.bodyFamily
-        font.pixelSize: 13
+        font.pixelSize: KivoTheme.scaled(13)
         font.weight: chip.selected ? Font.DemiBold : Font.Medium
         color: chip.selected ? KivoTheme.palette.text : KivoTheme.palette.secondaryText
     }

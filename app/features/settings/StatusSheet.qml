@@ -80,7 +80,7 @@ Column {
         wrapMode: Text.WordWrap
         text: content.model.line
         font.family: KivoTheme.bodyFamily
-        font.pixelSize: 14
+        font.pixelSize: KivoTheme.scaled(14)
         color: KivoTheme.palette.secondaryText
     }
     Item { width: 1; height: 20 }

@@ -54,7 +54,7 @@ Item {
             wrapMode: Text.WordWrap
             maximumLineCount: 2
             font.family: KivoTheme.bodyFamily
-            font.pixelSize: 13
+            font.pixelSize: KivoTheme.scaled(13)
             font.weight: toggle.selected ? Font.DemiBold : Font.Normal
             color: toggle.selected ? KivoTheme.palette.text : KivoTheme.palette.secondaryText
         }

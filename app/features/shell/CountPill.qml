@@ -1,5 +1,6 @@
 import QtQuick
 import Kivo.L10n
+import Kivo.Theme
 
 // The orange count after a section's label in the sidebar; nothing for 0.
 Rectangle {
@@ -16,7 +17,7 @@ Rectangle {
         anchors.centerIn: parent
         text: String(pill.count)
         color: "#1A1C4A"
-        font.pixelSize: 12
+        font.pixelSize: KivoTheme.scaled(12)
         font.weight: Font.Bold
     }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Kivo.Shell
 import Kivo.L10n
+import Kivo.Theme
 
 // When the user's presence ends: a pill in the presence's colour with a clock and the time.
 Rectangle {
@@ -26,7 +27,7 @@ Rectangle {
         KivoText {
             anchors.verticalCenter: parent.verticalCenter
             text: pill.text
-            font.pixelSize: 12
+            font.pixelSize: KivoTheme.scaled(12)
             font.weight: Font.DemiBold
             color: pill.colour
         }

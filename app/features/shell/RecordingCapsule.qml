@@ -66,7 +66,7 @@ Item {
                 objectName: "capsuleTitle"
                 width: parent.width
                 text: playback.title
-                font.pixelSize: 14
+                font.pixelSize: KivoTheme.scaled(14)
                 font.weight: Font.DemiBold
                 color: KivoTheme.onSurface
                 maximumLineCount: 1
@@ -85,7 +85,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     // Kept left to right inside Persian text.
                     text: "\u2066-" + L10n.formatDuration(playback.remaining) + "\u2069"
-                    font.pixelSize: 12
+                    font.pixelSize: KivoTheme.scaled(12)
                     color: capsule.tint.fill
                     maximumLineCount: 1
                 }

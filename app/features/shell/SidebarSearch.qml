@@ -48,7 +48,7 @@ T.AbstractButton {
             text: "Ctrl+K"
             textFormat: Text.PlainText
             font.family: KivoTheme.latinFamily
-            font.pixelSize: 12
+            font.pixelSize: KivoTheme.scaled(12)
             color: KivoTheme.outline
         }
     }

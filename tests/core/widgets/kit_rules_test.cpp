@@ -141,6 +141,26 @@ TEST(SegmentedRules, RightToLeftReversesTheBarAndMapsBack)
     EXPECT_EQ(segmentIndexAt(0, 3, false), 0);
 }
 
+// The badge and the name a screen reader gives a segment are the same in both looks.
+TEST(SegmentedRules, BadgesAndSpokenNamesCarryTheCount)
+{
+    const struct {
+        int count;
+        const char* badge;
+        const char* spoken;
+    } cases[] = {
+        { 0, "", "Voicemail" },
+        { -2, "", "Voicemail" },
+        { 1, "1", "Voicemail, 1" },
+        { 99, "99", "Voicemail, 99" },
+        { 100, "99+", "Voicemail, 100" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(segmentBadgeText(c.count), QString::fromUtf8(c.badge)) << c.count;
+        EXPECT_EQ(segmentSpokenName(QStringLiteral("Voicemail"), c.count), QString::fromUtf8(c.spoken)) << c.count;
+    }
+}
+
 TEST(SegmentedRules, OnlyANewSegmentIsReported)
 {
     EXPECT_FALSE(segmentPickReported(1, 1, 3));

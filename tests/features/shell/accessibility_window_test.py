@@ -45,6 +45,7 @@ def dump():
             extents = node.get_extents(Atspi.CoordType.SCREEN) if depth > 0 else None
             line = {"role": node.get_role_name(), "name": node.get_name() or "",
                     "focused": states.contains(Atspi.StateType.FOCUSED),
+                    "selected": states.contains(Atspi.StateType.SELECTED),
                     "rect": [extents.x, extents.y, extents.width, extents.height] if extents else None}
             if line["role"] == "text":  # what a field holds, read out as a screen reader would
                 text = node.get_text_iface()

@@ -91,7 +91,7 @@ Item {
             textFormat: Text.PlainText
             text: { L10n.language; return strip.selected >= 0 ? strip.page.stripLabel(strip.selected) : "" }
             font.family: KivoTheme.labelMedium.font.family
-            font.pixelSize: KivoTheme.labelMedium.size
+            font.pixelSize: KivoTheme.scaled(KivoTheme.labelMedium.size)
             font.weight: Font.DemiBold
             color: KivoTheme.onSurface
             maximumLineCount: 1

@@ -76,7 +76,7 @@ Item {
                     textFormat: Text.PlainText
                     text: bar.title
                     font.family: KivoTheme.bodyMedium.font.family
-                    font.pixelSize: KivoTheme.bodyMedium.size
+                    font.pixelSize: KivoTheme.scaled(KivoTheme.bodyMedium.size)
                     font.weight: Font.DemiBold
                     color: KivoTheme.onSurface
                     elide: Text.ElideRight

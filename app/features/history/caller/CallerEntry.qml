@@ -123,7 +123,7 @@ Item {
                 text: row.room ? row.entry.title : row.entry.dated ? row.entry.status : row.entry.time
                 horizontalAlignment: Text.AlignLeft
                 font.family: KivoTheme.bodyLarge.font.family
-                font.pixelSize: KivoTheme.bodyLarge.size
+                font.pixelSize: KivoTheme.scaled(KivoTheme.bodyLarge.size)
                 font.weight: Font.DemiBold
                 color: row.missed ? KivoTheme.error : KivoTheme.onSurface
                 elide: Text.ElideRight
@@ -165,7 +165,7 @@ Item {
                 textFormat: Text.PlainText
                 text: row.room || row.entry.dated ? row.entry.time : row.entry.talk
                 font.family: KivoTheme.bodySmall.font.family
-                font.pixelSize: 12
+                font.pixelSize: KivoTheme.scaled(12)
                 color: row.muted
             }
             KivoIcon {

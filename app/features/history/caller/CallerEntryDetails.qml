@@ -38,7 +38,7 @@ Item {
             textFormat: Text.PlainText
             text: tag.text
             font.family: KivoTheme.bodySmall.font.family
-            font.pixelSize: 12
+            font.pixelSize: KivoTheme.scaled(12)
             color: KivoTheme.onSurfaceVariant
         }
         SvgArt {

@@ -54,7 +54,7 @@ ListView {
                         textFormat: Text.PlainText
                         text: slot.heading
                         font.family: KivoTheme.labelMedium.font.family
-                        font.pixelSize: KivoTheme.labelMedium.size
+                        font.pixelSize: KivoTheme.scaled(KivoTheme.labelMedium.size)
                         font.weight: Font.DemiBold
                         font.letterSpacing: 0.4
                         color: KivoTheme.onSurfaceVariant

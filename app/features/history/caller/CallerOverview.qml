@@ -56,7 +56,7 @@ Flickable {
                 objectName: "callerTitle"
                 text: overview.page.title
                 font.family: KivoTheme.titleLarge.font.family
-                font.pixelSize: 26
+                font.pixelSize: KivoTheme.scaled(26)
                 font.weight: Font.Bold
                 color: KivoTheme.onSurface
             }
@@ -185,7 +185,7 @@ Flickable {
                         textFormat: Text.PlainText
                         text: overview.page.historyCount
                         font.family: KivoTheme.bodyMedium.font.family
-                        font.pixelSize: KivoTheme.bodyMedium.size
+                        font.pixelSize: KivoTheme.scaled(KivoTheme.bodyMedium.size)
                         color: KivoTheme.onSurfaceVariant
                     }
                     KivoIcon {

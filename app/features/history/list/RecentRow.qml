@@ -116,7 +116,7 @@ SwipeActions {
             // Numbers have no direction of their own: they follow the layout's start edge.
             horizontalAlignment: Text.AlignLeft
             font.family: KivoTheme.bodyLarge.font.family
-            font.pixelSize: KivoTheme.bodyLarge.size
+            font.pixelSize: KivoTheme.scaled(KivoTheme.bodyLarge.size)
             font.weight: Font.DemiBold
             lineHeight: 1.3
             color: row.missed ? KivoTheme.error : KivoTheme.onSurface
@@ -203,7 +203,7 @@ SwipeActions {
         textFormat: Text.PlainText
         text: row.time
         font.family: KivoTheme.bodySmall.font.family
-        font.pixelSize: 12
+        font.pixelSize: KivoTheme.scaled(12)
         color: row.muted
     }
     CallBackButton {

@@ -92,7 +92,7 @@ Item {
                 textFormat: Text.PlainText
                 text: titleBox.now
                 font.family: KivoTheme.titleLarge.font.family
-                font.pixelSize: KivoTheme.titleLarge.size
+                font.pixelSize: KivoTheme.scaled(KivoTheme.titleLarge.size)
                 font.weight: Font.Bold
                 color: KivoTheme.onSurface
                 wrapMode: Text.Wrap
@@ -175,7 +175,7 @@ Item {
                             textFormat: Text.PlainText
                             text: { L10n.language; return L10n.localDigits(toggle.modelData.name) }
                             font.family: KivoTheme.bodySmall.font.family
-                            font.pixelSize: KivoTheme.bodySmall.size
+                            font.pixelSize: KivoTheme.scaled(KivoTheme.bodySmall.size)
                             font.weight: Font.DemiBold
                             color: KivoTheme.onSurface
                             elide: Text.ElideRight
@@ -209,7 +209,11 @@ Item {
             id: call
             objectName: "callAgainCall"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(parent.width - 40, callRow.implicitWidth + 48)
+            // As wide as the label needs, up to the sheet's width less 40; the label's room comes
+            // from the sheet's width too, never from the button's own (that was a cycle, which
+            // left the button a bare disc with its label spilling out).
+            readonly property real labelRoom: Math.max(0, column.width - 40 - 48 - 20 - 8)
+            width: Math.max(height, Math.min(column.width - 40, callRow.implicitWidth + 48))
             height: 50
             enabled: root.pickedPeople.length > 0
             Accessible.name: callText.text
@@ -237,12 +241,13 @@ Item {
                     }
                     Text {
                         id: callText
+                        objectName: "callAgainLabel"
                         anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(implicitWidth, call.width - 76)
+                        width: Math.min(implicitWidth, call.labelRoom)
                         textFormat: Text.PlainText
                         text: { L10n.language; return CallAgainRules.button(root.pickedNames) }
                         font.family: KivoTheme.labelLarge.font.family
-                        font.pixelSize: 16
+                        font.pixelSize: KivoTheme.scaled(16)
                         font.weight: Font.DemiBold
                         color: "white"
                         elide: Text.ElideRight

@@ -140,7 +140,7 @@ FocusScope {
                     textFormat: Text.PlainText
                     text: conv.headline
                     font.family: KivoTheme.bodyMedium.font.family
-                    font.pixelSize: KivoTheme.bodyMedium.size
+                    font.pixelSize: KivoTheme.scaled(KivoTheme.bodyMedium.size)
                     font.weight: Font.DemiBold
                     color: KivoTheme.onSurface
                     elide: Text.ElideRight
@@ -302,7 +302,7 @@ FocusScope {
                             textFormat: Text.PlainText
                             text: chip.modelData.time
                             font.family: KivoTheme.labelSmall.font.family
-                            font.pixelSize: KivoTheme.labelSmall.size
+                            font.pixelSize: KivoTheme.scaled(KivoTheme.labelSmall.size)
                             color: chip.lit ? page.tint : KivoTheme.onSurfaceVariant
                         }
                         Text {
@@ -311,7 +311,7 @@ FocusScope {
                             textFormat: Text.PlainText
                             text: chip.modelData.title
                             font.family: KivoTheme.bodyMedium.font.family
-                            font.pixelSize: KivoTheme.bodyMedium.size
+                            font.pixelSize: KivoTheme.scaled(KivoTheme.bodyMedium.size)
                             font.weight: Font.DemiBold
                             color: chip.lit ? page.tint : KivoTheme.onSurface
                             elide: Text.ElideRight
@@ -365,12 +365,12 @@ FocusScope {
     component TimeText: Text {
         textFormat: Text.PlainText
         font.family: KivoTheme.labelSmall.font.family
-        font.pixelSize: KivoTheme.labelSmall.size
+        font.pixelSize: KivoTheme.scaled(KivoTheme.labelSmall.size)
         color: KivoTheme.onSurfaceVariant
     }
     component SectionTitle: KivoText {
         font.family: KivoTheme.labelSmall.font.family
-        font.pixelSize: KivoTheme.labelSmall.size
+        font.pixelSize: KivoTheme.scaled(KivoTheme.labelSmall.size)
         font.weight: Font.DemiBold
         font.letterSpacing: 0.6
         color: KivoTheme.onSurfaceVariant

@@ -50,7 +50,7 @@ Item {
     readonly property real startClear: 12 + 44 + 8
     readonly property real endClear: Math.max(startClear, ends.width + 16)
     readonly property real pillRoom: bar.width - startClear - endClear
-    TextMetrics { id: titleSize; font.family: KivoTheme.titleSmall.font.family; font.pixelSize: 14; font.weight: Font.DemiBold; text: titleText.text }
+    TextMetrics { id: titleSize; font.family: KivoTheme.titleSmall.font.family; font.pixelSize: KivoTheme.scaled(14); font.weight: Font.DemiBold; text: titleText.text }
     TextMetrics { id: subtitleSize; font: KivoTheme.labelSmall.font; text: bar.subtitle }
     Item {
         id: pill
@@ -92,7 +92,7 @@ Item {
                 text: { L10n.language; return L10n.localDigits(bar.title) }
                 horizontalAlignment: Text.AlignLeft
                 font.family: KivoTheme.titleSmall.font.family
-                font.pixelSize: 14
+                font.pixelSize: KivoTheme.scaled(14)
                 font.weight: Font.DemiBold
                 color: KivoTheme.onSurface
                 elide: Text.ElideRight

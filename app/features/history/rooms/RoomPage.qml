@@ -118,7 +118,7 @@ Item {
                         textFormat: Text.PlainText
                         text: room.title
                         font.family: KivoTheme.headlineSmall.font.family
-                        font.pixelSize: KivoTheme.headlineSmall.size
+                        font.pixelSize: KivoTheme.scaled(KivoTheme.headlineSmall.size)
                         font.weight: Font.Bold
                         color: KivoTheme.onSurface
                         wrapMode: Text.Wrap
@@ -150,7 +150,7 @@ Item {
                     KivoText {
                         text: "PEOPLE"
                         font.family: KivoTheme.labelSmall.font.family
-                        font.pixelSize: KivoTheme.labelSmall.size
+                        font.pixelSize: KivoTheme.scaled(KivoTheme.labelSmall.size)
                         font.weight: Font.DemiBold
                         font.letterSpacing: 0.6
                         color: KivoTheme.onSurfaceVariant
@@ -245,7 +245,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: action.live ? "Join" : "Call everyone again"
                     font.family: KivoTheme.labelLarge.font.family
-                    font.pixelSize: KivoTheme.labelLarge.size
+                    font.pixelSize: KivoTheme.scaled(KivoTheme.labelLarge.size)
                     font.weight: Font.DemiBold
                     color: action.live ? "white" : KivoTheme.primary
                 }

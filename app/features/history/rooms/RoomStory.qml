@@ -196,7 +196,7 @@ FocusScope {
             visible: story.model.talk
             text: "WHO SPOKE"
             font.family: KivoTheme.labelSmall.font.family
-            font.pixelSize: KivoTheme.labelSmall.size
+            font.pixelSize: KivoTheme.scaled(KivoTheme.labelSmall.size)
             font.weight: Font.DemiBold
             font.letterSpacing: 0.6
             color: KivoTheme.onSurfaceVariant
@@ -225,7 +225,7 @@ FocusScope {
     component AxisText: Text {
         textFormat: Text.PlainText
         font.family: KivoTheme.labelSmall.font.family
-        font.pixelSize: KivoTheme.labelSmall.size
+        font.pixelSize: KivoTheme.scaled(KivoTheme.labelSmall.size)
         color: KivoTheme.onSurfaceVariant
     }
 
@@ -262,7 +262,7 @@ FocusScope {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             font.family: KivoTheme.labelLarge.font.family
-            font.pixelSize: 13
+            font.pixelSize: KivoTheme.scaled(13)
             font.weight: Font.DemiBold
             color: chip.selected ? story.tint : KivoTheme.onSurface
         }

@@ -41,7 +41,7 @@ Item {
         textFormat: Text.PlainText
         text: row.line.name || ""
         font.family: KivoTheme.labelSmall.font.family
-        font.pixelSize: KivoTheme.labelSmall.size
+        font.pixelSize: KivoTheme.scaled(KivoTheme.labelSmall.size)
         font.weight: Font.DemiBold
         color: KivoTheme.onSurfaceVariant
         elide: Text.ElideRight
@@ -106,7 +106,7 @@ Item {
             textFormat: Text.PlainText
             text: row.line.time || ""
             font.family: KivoTheme.labelSmall.font.family
-            font.pixelSize: 10
+            font.pixelSize: KivoTheme.scaled(10)
             color: row.current ? row.tint : KivoTheme.onSurfaceVariant
             LayoutMirroring.enabled: false
         }

@@ -31,7 +31,7 @@ Item {
         text: controls.duration(controls.position)
         horizontalAlignment: Text.AlignLeft
         font.family: KivoTheme.labelMedium.font.family
-        font.pixelSize: KivoTheme.labelMedium.size
+        font.pixelSize: KivoTheme.scaled(KivoTheme.labelMedium.size)
         color: KivoTheme.onSurfaceVariant
     }
     Row {
@@ -92,7 +92,7 @@ Item {
             textFormat: Text.PlainText
             text: controls.duration(controls.length)
             font.family: KivoTheme.labelMedium.font.family
-            font.pixelSize: KivoTheme.labelMedium.size
+            font.pixelSize: KivoTheme.scaled(KivoTheme.labelMedium.size)
             color: KivoTheme.onSurfaceVariant
         }
         AbstractButton {
@@ -116,7 +116,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 font.family: KivoTheme.labelLarge.font.family
-                font.pixelSize: 14
+                font.pixelSize: KivoTheme.scaled(14)
                 font.weight: Font.DemiBold
                 color: KivoTheme.onSurface
             }

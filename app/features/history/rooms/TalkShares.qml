@@ -84,7 +84,7 @@ Rectangle {
                         text: { L10n.language; return L10n.localDigits(modelData.name) }
                         horizontalAlignment: Text.AlignLeft
                         font.family: KivoTheme.bodyMedium.font.family
-                        font.pixelSize: KivoTheme.bodyMedium.size
+                        font.pixelSize: KivoTheme.scaled(KivoTheme.bodyMedium.size)
                         font.weight: Font.DemiBold
                         color: KivoTheme.onSurface
                         elide: Text.ElideRight
@@ -108,7 +108,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     text: modelData.talked
                     font.family: KivoTheme.bodyMedium.font.family
-                    font.pixelSize: KivoTheme.bodyMedium.size
+                    font.pixelSize: KivoTheme.scaled(KivoTheme.bodyMedium.size)
                     color: KivoTheme.onSurface
                 }
                 Text {
@@ -120,7 +120,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     text: modelData.percent
                     font.family: KivoTheme.bodyMedium.font.family
-                    font.pixelSize: KivoTheme.bodyMedium.size
+                    font.pixelSize: KivoTheme.scaled(KivoTheme.bodyMedium.size)
                     font.weight: Font.DemiBold
                     color: KivoTheme.onSurfaceVariant
                 }
@@ -138,7 +138,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 text: panel.silence
                 font.family: KivoTheme.bodySmall.font.family
-                font.pixelSize: KivoTheme.bodySmall.size
+                font.pixelSize: KivoTheme.scaled(KivoTheme.bodySmall.size)
                 color: KivoTheme.onSurfaceVariant
             }
         }

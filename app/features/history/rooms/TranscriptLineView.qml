@@ -49,7 +49,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 text: row.line.name || ""
                 font.family: KivoTheme.bodyMedium.font.family
-                font.pixelSize: KivoTheme.bodyMedium.size
+                font.pixelSize: KivoTheme.scaled(KivoTheme.bodyMedium.size)
                 font.weight: Font.DemiBold
                 color: row.current ? row.tint : KivoTheme.onSurface
                 elide: Text.ElideRight
@@ -61,7 +61,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 text: row.line.time || ""
                 font.family: KivoTheme.labelSmall.font.family
-                font.pixelSize: KivoTheme.labelSmall.size
+                font.pixelSize: KivoTheme.scaled(KivoTheme.labelSmall.size)
                 color: KivoTheme.onSurfaceVariant
                 LayoutMirroring.enabled: false
             }

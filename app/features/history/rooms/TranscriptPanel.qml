@@ -144,7 +144,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "TRANSCRIPT"
                             font.family: KivoTheme.labelSmall.font.family
-                            font.pixelSize: KivoTheme.labelSmall.size
+                            font.pixelSize: KivoTheme.scaled(KivoTheme.labelSmall.size)
                             font.weight: Font.Bold
                             font.letterSpacing: 0.6
                             color: KivoTheme.onSurfaceVariant
@@ -268,7 +268,7 @@ Item {
                 text: row.title
                 horizontalAlignment: Text.AlignLeft
                 font.family: KivoTheme.bodyMedium.font.family
-                font.pixelSize: KivoTheme.bodyMedium.size
+                font.pixelSize: KivoTheme.scaled(KivoTheme.bodyMedium.size)
                 font.weight: Font.DemiBold
                 color: KivoTheme.onSurface
                 wrapMode: Text.Wrap
@@ -317,7 +317,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     font.family: KivoTheme.labelLarge.font.family
-                    font.pixelSize: 14
+                    font.pixelSize: KivoTheme.scaled(14)
                     font.weight: Font.DemiBold
                     color: panel.tint
                 }

@@ -45,7 +45,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: card.hasSummary ? "SUMMARY" : "TRANSCRIPT"
                 font.family: KivoTheme.labelSmall.font.family
-                font.pixelSize: KivoTheme.labelSmall.size
+                font.pixelSize: KivoTheme.scaled(KivoTheme.labelSmall.size)
                 font.weight: Font.Bold
                 font.letterSpacing: 0.6
                 color: card.tint

@@ -41,7 +41,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "SUMMARY"
                 font.family: KivoTheme.labelSmall.font.family
-                font.pixelSize: KivoTheme.labelSmall.size
+                font.pixelSize: KivoTheme.scaled(KivoTheme.labelSmall.size)
                 font.weight: Font.Bold
                 font.letterSpacing: 0.6
                 color: card.tint
@@ -132,7 +132,7 @@ Rectangle {
                             textFormat: Text.PlainText
                             text: item.modelData.time
                             font.family: KivoTheme.labelSmall.font.family
-                            font.pixelSize: KivoTheme.labelSmall.size
+                            font.pixelSize: KivoTheme.scaled(KivoTheme.labelSmall.size)
                             color: card.tint
                         }
                     }

@@ -85,7 +85,7 @@ SwipeActions {
                     maximumLineCount: 1
                     elide: Text.ElideRight
                     font.family: KivoTheme.bodyFamily
-                    font.pixelSize: 16
+                    font.pixelSize: KivoTheme.scaled(16)
                     font.weight: Font.DemiBold
                     color: KivoTheme.palette.text
                     horizontalAlignment: Text.AlignLeft

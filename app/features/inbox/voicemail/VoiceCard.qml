@@ -169,7 +169,7 @@ SwipeActions {
                     maximumLineCount: 1
                     color: KivoTheme.onSurface
                     font.family: KivoTheme.bodyFamily
-                    font.pixelSize: 15
+                    font.pixelSize: KivoTheme.scaled(15)
                     font.weight: card.entry.isNew ? Font.Bold : Font.DemiBold
                 }
                 InboxIcon {

@@ -60,8 +60,10 @@ Item {
             width: row.slot
             height: row.height - 8
 
-            Accessible.role: Accessible.Button
-            Accessible.name: L10n.localDigits(NavRules.accessibleName(entry ? entry.label : "", count))
+            // The glass bar's tabs are announced the same: a page tab, its count and whether it is
+            // the one shown.
+            Accessible.role: Accessible.PageTab
+            Accessible.name: L10n.localDigits(NavRules.accessibleName(entry ? L10n.tr(entry.label) : "", count))
             Accessible.selectable: true
             Accessible.selected: current
             Accessible.onPressAction: tab.activate()

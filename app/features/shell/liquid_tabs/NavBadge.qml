@@ -43,7 +43,7 @@ Item {
         textFormat: Text.PlainText
         color: "#1A1C4A"
         font.family: text !== latin ? L10n.digitFontFamily : KivoTheme.bodyFamily
-        font.pixelSize: 11
+        font.pixelSize: KivoTheme.scaled(11)
         font.weight: Font.Bold
         Accessible.ignored: true
     }

@@ -145,6 +145,23 @@ Item {
             compare(m.control.selected, 0)
         }
 
+        // The plain look draws the counts too, and a screen reader hears each segment as the glass
+        // bar's tabs are heard: a page tab named with its count, the chosen one selected.
+        function test_thePlainLookShowsBadgesAndSpeaksPageTabs() {
+            KivoTest.setGlass(false)
+            const m = make({ selected: 1, badges: [0, 3, 120] })
+            tryVerify(() => segmentAt(m.control, 2) !== null)
+            const badges = [0, 1, 2].map(i => findChild(m.control, "segmentBadge" + i))
+            compare(badges.map(b => b.visible), [false, true, true])
+            compare(badges.map(b => b.text), ["", "3", "99+"])
+            const label = segmentAt(m.control, 2).contentItem
+            verify(badges[2].x >= label.x + label.width - label.rightPadding - 0.5, "the badge sits after its label")
+            const segments = [0, 1, 2].map(i => segmentAt(m.control, i))
+            compare(segments.map(s => s.Accessible.role), [Accessible.PageTab, Accessible.PageTab, Accessible.PageTab])
+            compare(segments.map(s => s.Accessible.name), ["A", "B, 3", "C, 120"])
+            compare(segments.map(s => s.Accessible.selected), [false, true, false])
+        }
+
         function test_withoutTheShellsTabBarTheGlassLookDrawsThePlainControl() {
             KivoTest.setGlass(true)
             const m = make({ selected: 2 })

@@ -274,5 +274,29 @@ Item {
             compare(sent, null, "nothing is sent with nobody picked")
             compare(findChild(sheet, "callAgainFaces").faces.length, 1, "the user's own face stays")
         }
+
+        // The sheet is made before its width is given, as the sheet's frame makes it: the call
+        // button then grows round its label ("Call …", or "Pick who to call") instead of staying
+        // a disc with the label spilling out of it.
+        function test_call_again_button_holds_its_label_data() {
+            return [{ tag: "two picked", drop: [] }, { tag: "nobody picked", drop: ["105", "09121234567"] }]
+        }
+        function test_call_again_button_holds_its_label(data) {
+            const sheet = createTemporaryObject(sheetComponent, root, { world: { roomId: "r1", lastTime: "", candidates: [
+                { name: "Ali Rezaei", number: "105", subtitle: "Ext. 105" },
+                { name: "Mina", number: "09121234567", subtitle: "09121234567" }] } })
+            sheet.width = 0
+            for (const number of data.drop)
+                sheet.toggle(number)
+            sheet.width = 460
+            const pill = findChild(sheet, "callAgainCall")
+            const label = findChild(sheet, "callAgainLabel")
+            verify(label.text.length > 0)
+            compare(label.width, label.implicitWidth, "the label is whole")
+            const left = label.mapToItem(pill, 0, 0).x
+            verify(left >= 0 && left + label.width <= pill.width,
+                   `the label ${left}..${left + label.width} lies inside the button 0..${pill.width}`)
+            verify(pill.width > pill.height * 2, `a pill, not a disc: ${pill.width} wide`)
+        }
     }
 }
