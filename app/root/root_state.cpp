@@ -10,6 +10,7 @@
 #include "core/audio/media_cache.h"
 #include "core/audio/sound_providers.h"
 #include "core/data/kivo_topics.h"
+#include "core/data/load_retry.h"
 #include "core/l10n/app_language.h"
 #include "core/platform/app_icon_manager.h"
 #include "core/call_ui/phone_link_dialer.h"
@@ -203,8 +204,13 @@ void bindShellSeams(state::Container& container)
     // The settings list their Voicemail page while the user has greetings to manage.
     container.overrideWith(settings::greetingsListedProvider, std::make_shared<state::Provider<bool>>(
         settings::greetingsListedProvider.name(), [](state::Ref& ref) { return ref.watch(inbox::hasGreetingsProvider); }));
-    container.overrideWith(shell::unreadChatProvider, std::make_shared<state::Provider<int>>(
-        shell::unreadChatProvider.name(), [](state::Ref& ref) { return ref.watch(inbox::unreadChatProvider); }));
+    // The Inbox's badges count what its lists count, once they have loaded.
+    container.overrideWith(shell::unreadChatProvider, std::make_shared<state::Provider<std::optional<int>>>(
+        shell::unreadChatProvider.name(), [](state::Ref& ref) -> std::optional<int> {
+            if (!data::countKnown(ref.watch(inbox::chatConversationsProvider)))
+                return std::nullopt;
+            return ref.watch(inbox::unreadChatProvider);
+        }));
     container.overrideWith(shell::searchActionsProvider, std::make_shared<state::Provider<shell::SearchActions>>(
         shell::searchActionsProvider.name(), [c](state::Ref&) {
             // A caller or call chosen in the search opens in the caller pane, or as a page over
@@ -245,9 +251,12 @@ void bindShellSeams(state::Container& container)
     // recordings too, once the voicemail list is back.
     container.overrideWith(navigation::reloadAlsoInboxProvider, state::overrideValue(navigation::reloadAlsoInboxProvider,
         navigation::InboxReload([](state::Container& c) { c.invalidate(inbox::feedbackProvider); })));
-    // The Inbox's badges count what its lists count.
-    container.overrideWith(shell::unreadFeedbackProvider, std::make_shared<state::Provider<int>>(
-        shell::unreadFeedbackProvider.name(), [](state::Ref& ref) { return ref.watch(inbox::unreadFeedbackProvider); }));
+    container.overrideWith(shell::unreadFeedbackProvider, std::make_shared<state::Provider<std::optional<int>>>(
+        shell::unreadFeedbackProvider.name(), [](state::Ref& ref) -> std::optional<int> {
+            if (!data::countKnown(ref.watch(inbox::feedbackProvider)))
+                return std::nullopt;
+            return ref.watch(inbox::unreadFeedbackProvider);
+        }));
     // The search looks through the feedback recordings and opens what it finds in the Inbox.
     container.overrideWith(shell::searchFeedbackProvider, std::make_shared<state::Provider<QList<shell::search::FeedbackItem>>>(
         shell::searchFeedbackProvider.name(), [](state::Ref& ref) {

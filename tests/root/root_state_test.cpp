@@ -219,17 +219,48 @@ TEST(ShellSeams, TheBottomBarOffersACallRunningElsewhere)
     }
 }
 
-TEST(ShellSeams, TheInboxBadgeCountsTheNewFeedbackRecordings)
+// The Inbox's badge counts the new feedback recordings and the unread chat messages of the
+// lists as loaded; while a list is still loading, or being tried again after a failure that
+// may pass, its part is not known (and not 0). A failure that trying again does not change
+// leaves nothing to count.
+TEST(ShellSeams, TheInboxBadgeCountsWhatItsListsHoldOnceLoaded)
 {
-    state::Container c;
-    root::bindShellSeams(c);
+    using Conversations = state::AsyncValue<QList<inbox::ChatConversation>>;
+    using Feedback = state::AsyncValue<inbox::FeedbackData>;
+    auto failure = [](std::optional<int> status) {
+        return std::make_exception_ptr(api::KivoApiException(QStringLiteral("no"), status));
+    };
     inbox::FeedbackItem fresh, heard;
     fresh.isNew = true;
-    const inbox::FeedbackData data{{fresh, heard, fresh}, {}};
-    c.overrideWith(inbox::feedbackProvider,
-        state::overrideValue(inbox::feedbackProvider, state::AsyncValue<inbox::FeedbackData>::data(data)));
-    auto keep = c.listen(shell::unreadFeedbackProvider, [](int) {});
-    EXPECT_EQ(c.read(shell::unreadFeedbackProvider), 2);
+    inbox::ChatConversation unread, read;
+    unread.unread = 3;
+    struct Row {
+        const char* name;
+        Conversations chats;
+        Feedback feedback;
+        std::optional<int> chatCount, feedbackCount;
+    };
+    const Row rows[] = {
+        {"both loaded", Conversations::data({unread, read}), Feedback::data({{fresh, heard, fresh}, {}}), 3, 2},
+        {"loading", Conversations::loading(), Feedback::loading(), std::nullopt, std::nullopt},
+        {"a server error, tried again", Conversations::failure(failure(500)), Feedback::failure(failure(503)),
+         std::nullopt, std::nullopt},
+        {"no answer, tried again", Conversations::failure(failure(std::nullopt)), Feedback::failure(failure(std::nullopt)),
+         std::nullopt, std::nullopt},
+        {"not there at all", Conversations::failure(failure(404)), Feedback::failure(failure(404)), 0, 0},
+        {"a reload that failed keeps the count", Conversations::data({unread}).failed(failure(500)),
+         Feedback::data({{fresh}, {}}).failed(failure(500)), 3, 1},
+    };
+    for (const Row& r : rows) {
+        state::Container c;
+        root::bindShellSeams(c);
+        c.overrideWith(inbox::chatConversationsProvider, state::overrideValue(inbox::chatConversationsProvider, r.chats));
+        c.overrideWith(inbox::feedbackProvider, state::overrideValue(inbox::feedbackProvider, r.feedback));
+        auto chats = c.listen(shell::unreadChatProvider, [](std::optional<int>) {});
+        auto feedback = c.listen(shell::unreadFeedbackProvider, [](std::optional<int>) {});
+        EXPECT_EQ(c.read(shell::unreadChatProvider), r.chatCount) << r.name;
+        EXPECT_EQ(c.read(shell::unreadFeedbackProvider), r.feedbackCount) << r.name;
+    }
 }
 
 // The voicemail mark of a call (and "Voicemail they left" on the caller page) opens the Inbox on

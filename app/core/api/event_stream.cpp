@@ -74,7 +74,8 @@ void EventStream::attempt()
     request.headers = {{"Accept", "text/event-stream"}, {"X-Kivo-App-Version", KivoApi::appVersion}};
     if (m_parser.lastEventId())
         request.headers.append(std::pair<QByteArray, QByteArray>("Last-Event-ID", m_parser.lastEventId()->toUtf8()));
-    // A stream never ends by itself: no time limit.
+    // A stream never ends by itself: no limit on its length; only its head and its silence
+    // are waited for no longer than the client allows (KivoApi::Limits).
     request.waitsForNews = true;
     m_splitter = SseLineSplitter();
     m_parser.newConnection();

@@ -24,6 +24,28 @@ namespace {
 
 const QString didNotRespond = u"Kivo did not respond. Check your connection."_s;
 
+// The TLS library's words for an answer that is no TLS at all (a plain http server).
+bool speaksNoTls(const QString& reason)
+{
+    for (const char* words : {"wrong version number", "packet length too long", "unknown protocol", "record layer failure"})
+        if (reason.contains(QLatin1String(words), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// A server that answered, but not over https: most likely an address typed without its
+// scheme for a server that speaks plain http, which only one on this computer may.
+QString noHttpsText(const QUrl& server)
+{
+    QUrl shown;
+    shown.setHost(server.host());
+    shown.setPort(server.port());
+    const QString where = shown.authority(QUrl::FullyEncoded);
+    if (net::isLoopbackHost(server.host()))
+        return u"%1 does not answer over https. A server on this computer may use http: type http:// before its address."_s.arg(where);
+    return u"%1 does not answer over https. Check the server's address."_s.arg(where);
+}
+
 AddressError invalidAddress() { return AddressError(u"That server address is not valid."_s); }
 
 using net::isLoopbackHost;
@@ -313,6 +335,8 @@ std::optional<ApiError> KivoApi::failure(const Outcome& x) const
     }
     // Not a KivoApiException: a refused certificate is no network trouble that passes by
     // itself. The TLS library's reason stays as it gave it (an administrator reads it).
+    if (x.error == QNetworkReply::SslHandshakeFailedError && speaksNoTls(x.errorString))
+        return ApiError::certificate(noHttpsText(QUrl(m_server)));
     if (x.error == QNetworkReply::SslHandshakeFailedError)
         return ApiError::certificate(u"Kivo could not verify the security certificate of %1 (%2)."_s.arg(m_server, x.errorString));
     return ApiError::api(KivoApiException(couldNotReach(x.errorString)));

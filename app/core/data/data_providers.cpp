@@ -1,6 +1,7 @@
 #include "data_providers.h"
 
 #include "core/data/kivo_topics.h"
+#include "core/data/load_retry.h"
 #include "core/data/own_status_timing.h"
 #include "core/data/provider_support.h"
 #include "core/session/session_providers.h"
@@ -40,6 +41,7 @@ const state::AsyncProvider<api::DirectoryResult> directoryProvider(
         if (!client)
             return done(api::DirectoryResult{});
         reloadOn(ref, names({"calls", "status", "configuration", "directory", "connected"}));
+        retryFirstLoad(ref, directoryProvider);
         client->directory(resolveWith(done));
     });
 
@@ -49,6 +51,7 @@ const state::AsyncProvider<QList<api::Room>> roomsProvider(
         if (!client)
             return done({});
         reloadOn(ref, names({"rooms", "calls", "connected"}));
+        retryFirstLoad(ref, roomsProvider);
         using Rooms = QList<api::Room>;
         client->rooms(resolveWith<Rooms>(done, [](const api::ApiError& e, state::Resolver<Rooms>& d) {
             if (!e.isApi() || e.status() != 404)
@@ -82,6 +85,7 @@ const state::AsyncProvider<QList<api::Voicemail>> voicemailProvider(
         if (!client)
             return done({});
         reloadOn(ref, names({"voicemail", "connected"}));
+        retryFirstLoad(ref, voicemailProvider);
         client->voicemails(resolveWith(done));
     });
 
@@ -174,11 +178,14 @@ const state::AsyncProvider<api::SignedInDevices> signedInDevicesProvider(
         if (!client)
             return done(api::SignedInDevices{});
         reloadOn(ref, names({"devices", "connected"}));
+        retryFirstLoad(ref, signedInDevicesProvider);
         client->devices(resolveWith(done));
     });
 
-const state::Provider<int> unreadVoicemailProvider("unreadVoicemail", [](state::Ref& ref) {
+const state::Provider<std::optional<int>> unreadVoicemailProvider("unreadVoicemail", [](state::Ref& ref) -> std::optional<int> {
     const state::AsyncValue<QList<api::Voicemail>> v = ref.watch(voicemailProvider);
+    if (!countKnown(v))
+        return std::nullopt;
     if (!v.settled())
         return 0;
     int n = 0;

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace kivo::data {
 
@@ -28,7 +29,8 @@ extern const state::AsyncProvider<QList<api::PhoneCode>> phoneCodesProvider;
 extern const state::AsyncProvider<api::OwnStatus> ownStatusProvider;
 // Reloads on "devices", "connected".
 extern const state::AsyncProvider<api::SignedInDevices> signedInDevicesProvider;
-// The new voicemails in the current list; 0 without one.
-extern const state::Provider<int> unreadVoicemailProvider;
+// The new voicemails in the current (or last loaded) list; none while that is not known
+// (countKnown in load_retry.h).
+extern const state::Provider<std::optional<int>> unreadVoicemailProvider;
 
 } // namespace kivo::data

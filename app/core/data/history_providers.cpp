@@ -1,5 +1,7 @@
 #include "history_providers.h"
 
+#include "core/data/load_retry.h"
+
 #include "core/data/kivo_topics.h"
 #include "core/data/provider_support.h"
 #include "core/l10n/preference_providers.h"
@@ -154,6 +156,12 @@ api::HistoryPage CallerHistory::firstPage(const api::HistoryPageResult& fetched,
 }
 
 const state::NotifierProvider<HistoryController> historyProvider("history");
+
+HistoryValue HistoryController::build(state::Ref& ref)
+{
+    retryFirstLoad(ref, historyProvider);
+    return buildFrom(ref);
+}
 
 const state::Family<QString, state::NotifierProvider<CallerHistory>> callerHistoryProvider(
     "callerHistory", [](const QString& name, const QString& number) {

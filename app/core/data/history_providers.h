@@ -51,7 +51,8 @@ private:
 
 class HistoryController : public PagedHistory {
 public:
-    HistoryValue build(state::Ref& ref) override { return buildFrom(ref); }
+    // A first page that fails is fetched again (load_retry.h).
+    HistoryValue build(state::Ref& ref) override;
 
 protected:
     std::optional<QString> searchKey() const override { return std::nullopt; }

@@ -1,7 +1,7 @@
 #pragma once
 // Tells the event stream when a connection it holds may have died without notice: the
 // network's reachability or transport changed, or the machine woke from sleep. The stream
-// has no time limit, so without this a dead connection would leave every list stale.
+// finds a dead connection out by itself within seconds; this lets it try again at once.
 #include "core/state/container.h"
 
 #include <QDBusConnection>

@@ -88,6 +88,10 @@ std::vector<FaPattern> buildPatterns()
     r.push_back(record(u"^Unexpected response from (.+)\\.$", splice({u"", u" پاسخ نامعمولی داد."})));
     r.push_back(record(u"^Kivo could not verify the security certificate of (.+?) \\((.*)\\)\\.$",
         splice({u"کیوو نتوانست گواهی امنیتی ", u" را تأیید کند (", u")."})));
+    r.push_back(record(u"^(.+?) does not answer over https\\. A server on this computer may use http: type http:// before its address\\.$",
+        splice({u"\u2066", u"\u2069 از راه \u2066https\u2069 پاسخ نمی\u200cدهد. سروری که روی همین رایانه است شاید \u2066http\u2069 باشد: پیش از نشانی\u200cاش \u2066http://\u2069 بنویسید."})));
+    r.push_back(record(u"^(.+?) does not answer over https\\. Check the server's address\\.$",
+        splice({u"\u2066", u"\u2069 از راه \u2066https\u2069 پاسخ نمی\u200cدهد. نشانی سرور را بررسی کنید."})));
     r.push_back(record(u"^Could not list audio devices \\((.*)\\)\\.$", splice({u"فهرست دستگاه\u200cهای صوتی دریافت نشد (", u")."})));
     r.push_back(record(u"^Could not switch device \\((.*)\\)\\.$", splice({u"تغییر دستگاه ممکن نشد (", u")."})));
     r.push_back(record(u"^Could not load this recording \\((.*)\\)\\.$", splice({u"این ضبط بارگذاری نشد (", u")."})));

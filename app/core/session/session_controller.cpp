@@ -455,10 +455,11 @@ void SessionController::signOut(Completion done)
 {
     // Whatever is still on its way for this session is dropped from here on.
     ++m_generation;
-    if (m_deps->container)
-        m_deps->container->notifier(sessionEndProvider).set(std::nullopt);
-    QObject::disconnect(m_statusConnection);
     const std::optional<PhoneSession> s = current();
+    // The connect screen that follows offers the same server again.
+    if (m_deps->container)
+        m_deps->container->notifier(sessionEndProvider).set(s ? std::optional(SessionEnd{s->server(), false}) : std::nullopt);
+    QObject::disconnect(m_statusConnection);
     auto deps = m_deps;
     deps->sip->disconnect([this, alive = alive(), deps, s, done] {
         if (alive.expired())

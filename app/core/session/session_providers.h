@@ -94,11 +94,12 @@ private:
     std::shared_ptr<api::KivoApi> m_signInClient;
 };
 
-// How the last session ended when the server, not the user, ended it (its token refused, or
-// "signed-out"): the server it was on, which the connect screen offers again with the reason.
-// Cleared by the next sign-in and by signing out.
+// How the last session ended: the server it was on, which the connect screen offers again,
+// and whether the server ended it (its token refused, or "signed-out"), which the screen says;
+// the user's own sign-out only leaves the server. Cleared by the next sign-in.
 struct SessionEnd {
     QString server;
+    bool byServer = true;
     bool operator==(const SessionEnd&) const = default;
 };
 class SessionEndNotice : public state::Notifier<std::optional<SessionEnd>> {

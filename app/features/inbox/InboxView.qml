@@ -16,6 +16,9 @@ Item {
     property real topInset: 0
     readonly property alias model: inbox
     readonly property alias pane: pane
+    // A chat is on show: it says itself, above its messages, when the server cannot be reached;
+    // the section's notice would only lie over its message field.
+    readonly property bool ownTroubleNotice: pane.open && (pane.coversAt(view.width) || inbox.segment === 0)
 
     function refresh() { inbox.refresh() }
 

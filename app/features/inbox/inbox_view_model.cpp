@@ -106,7 +106,7 @@ QVariantList InboxModel::badges() const
     const Reading reading(m_reading);
     if (!m_container)
         return {};
-    QVariantList out{m_container->read(unreadChatProvider), m_container->read(data::unreadVoicemailProvider)};
+    QVariantList out{m_container->read(unreadChatProvider), m_container->read(data::unreadVoicemailProvider).value_or(0)};
     if (hasFeedbackBox())
         out << m_container->read(unreadFeedbackProvider);
     return out;

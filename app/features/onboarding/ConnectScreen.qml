@@ -106,6 +106,21 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 150 } }
     }
 
+    // A part of the form that takes the keyboard focus scrolls into view (a short window cuts
+    // the page off below the fields).
+    function reveal(item) {
+        const flick = screen.wide ? formColumn : page
+        let inside = item
+        while (inside && inside !== form)
+            inside = inside.parent
+        if (!inside)
+            return
+        const r = item.mapToItem(flick.contentItem, 0, 0, item.width, item.height)
+        flick.contentY = screenGeometry.revealedContentY(flick.contentY, flick.height, flick.contentHeight,
+                                                         r.y, r.y + r.height, 16)
+    }
+    Window.onActiveFocusItemChanged: reveal(Window.activeFocusItem)
+
     // The window is dragged from the strip across its top, which holds its buttons.
     TitleBarSpacer {
         id: titleStrip

@@ -44,6 +44,13 @@ public:
     qreal starSize() const { return m_g.starSize; }
     qreal starOpacity() const { return m_g.starOpacity; }
 
+    // See revealedContentY.
+    Q_INVOKABLE qreal revealedContentY(qreal contentY, qreal viewHeight, qreal contentHeight, qreal top, qreal bottom,
+                                       qreal margin) const
+    {
+        return onboarding::revealedContentY(contentY, viewHeight, contentHeight, top, bottom, margin);
+    }
+
 Q_SIGNALS:
     void changed();
 

@@ -32,13 +32,14 @@ ConnectModel::ConnectModel(state::Container* container, QObject* parent)
 
 void ConnectModel::followSession()
 {
-    // The server ended the last session: its address again, and why the user is here.
+    // The last session's server again; when the server ended it, why the user is here.
     listen(session::sessionEndProvider, [this](const std::optional<session::SessionEnd>& end) {
         if (!end)
             return;
         if (m_server.trimmed().isEmpty())
             setServer(end->server);
-        setError(sessionEndedText());
+        if (end->byServer)
+            setError(sessionEndedText());
     }, true);
     // Restoring the saved session failed: why, and the offer to try again.
     listen(session::sessionProvider, [this](const session::SessionState& s) {

@@ -43,6 +43,19 @@ ConnectGeometry connectGeometry(double width, double safeTop)
     return g;
 }
 
+double revealedContentY(double contentY, double viewHeight, double contentHeight, double top, double bottom,
+                        double margin)
+{
+    const double most = std::max(0.0, contentHeight - viewHeight);
+    double y = contentY;
+    // Too tall to show whole: its top is what counts.
+    if (bottom + margin > y + viewHeight)
+        y = bottom + margin - viewHeight;
+    if (top - margin < y)
+        y = top - margin;
+    return std::clamp(y, 0.0, most);
+}
+
 std::optional<QString> failureText(std::exception_ptr error, const QString& server)
 {
     if (!error)

@@ -34,6 +34,12 @@ struct ConnectGeometry {
 // `safeTop` is the top inset the platform keeps clear (none on the desktop).
 ConnectGeometry connectGeometry(double width, double safeTop = 0);
 
+// Where a scrolling page of `viewHeight` (holding `contentHeight`) must stand so that the part
+// from `top` to `bottom` (in content coordinates) shows with `margin` around it, moving as
+// little as it can from `contentY`: a part taking the keyboard focus scrolls into view.
+double revealedContentY(double contentY, double viewHeight, double contentHeight, double top, double bottom,
+                        double margin);
+
 // What the error box says after a sign-in (or restoring the saved one) failed: the server's
 // own text of a KivoApiException, what is wrong with the address typed, that `server` (the
 // base address asked) answered something that is no sign-in, that its certificate was

@@ -43,12 +43,13 @@ Item {
         }
     }
 
-    // What is wrong while the section's data cannot be had; the list stays as it was.
+    // What is wrong while the section's data cannot be had; the list stays as it was. A view
+    // that says it itself where it does not cover a field (the Inbox's open chat) has none.
     TroubleNotice {
         objectName: "troubleNotice"
         // Over whatever the layout lays on the list's bottom (the wide layout's fade).
         z: 2
-        visible: trouble.shown
+        visible: trouble.shown && !(loader.item && loader.item.ownTroubleNotice === true)
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 16 + FloatingNav.clearance

@@ -64,7 +64,9 @@ int badgeCount(AppSection section, const BadgeInputs& in)
     case AppSection::recents:
         return std::max(0, in.unseenMissed);
     case AppSection::voicemail:
-        return std::max(0, in.unreadVoicemail) + std::max(0, in.unreadFeedback) + std::max(0, in.unreadChat);
+        if (!in.unreadVoicemail || !in.unreadFeedback || !in.unreadChat)
+            return 0;
+        return std::max(0, *in.unreadVoicemail) + std::max(0, *in.unreadFeedback) + std::max(0, *in.unreadChat);
     case AppSection::keypad:
     case AppSection::contacts:
     case AppSection::settings:

@@ -29,13 +29,15 @@ QString sectionLabel(AppSection section);
 // The shell's icon of a section: filled while it is the one shown, outlined otherwise.
 QString sectionIcon(AppSection section, bool shown);
 
+// The Inbox's parts count nothing (none) until their lists have loaded.
 struct BadgeInputs {
     int unseenMissed = 0;
-    int unreadVoicemail = 0;
-    int unreadFeedback = 0;
-    int unreadChat = 0;
+    std::optional<int> unreadVoicemail = 0;
+    std::optional<int> unreadFeedback = 0;
+    std::optional<int> unreadChat = 0;
 };
-// The count a section's item carries; 0 shows none.
+// The count a section's item carries; 0 shows none. While a part of the Inbox's count is not
+// known, the Inbox shows none rather than a count that leaves that part out.
 int badgeCount(AppSection section, const BadgeInputs& in);
 
 // Looking at the calls is what clears their badge.

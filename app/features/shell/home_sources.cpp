@@ -19,8 +19,8 @@ const state::Provider<ShellCalls> shellCallsProvider("shellCalls", [](state::Ref
         calls.others.append(factsOf(c));
     return calls;
 });
-const state::NotifierProvider<Held<int>> unreadFeedbackProvider("unreadFeedback");
-const state::NotifierProvider<Held<int>> unreadChatProvider("unreadChat");
+const state::NotifierProvider<Held<std::optional<int>>> unreadFeedbackProvider("unreadFeedback");
+const state::NotifierProvider<Held<std::optional<int>>> unreadChatProvider("unreadChat");
 const state::NotifierProvider<CallerPane> callerPaneProvider("callerPane");
 const state::NotifierProvider<Held<bool>> callElsewhereProvider("callElsewhere");
 

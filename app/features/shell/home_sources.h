@@ -3,7 +3,7 @@
 // are built on their own, the inbox's unread feedback and chats, the caller pane of the call
 // history and the offer to continue a call from another device. Each of the latter is one
 // value here; the area that owns it replaces what builds it, and until then it holds its
-// quiet value (nothing unread, no pane, no offer). Tests and the gallery set them.
+// quiet value (no count known, no pane, no offer). Tests and the gallery set them.
 #include "home_rules.h"
 
 #include "core/state/container.h"
@@ -32,8 +32,9 @@ public:
 };
 
 extern const state::Provider<ShellCalls> shellCallsProvider;
-extern const state::NotifierProvider<Held<int>> unreadFeedbackProvider;
-extern const state::NotifierProvider<Held<int>> unreadChatProvider;
+// The unread feedback recordings and chat messages; none until the list behind them has loaded.
+extern const state::NotifierProvider<Held<std::optional<int>>> unreadFeedbackProvider;
+extern const state::NotifierProvider<Held<std::optional<int>>> unreadChatProvider;
 // Whether the caller pane holds a caller or a room to show.
 extern const state::NotifierProvider<CallerPane> callerPaneProvider;
 // A call of this account runs on another device and can be continued here.

@@ -91,7 +91,7 @@ TEST_F(DataProviders, EachEventNameReloadsItsProviders)
 TEST_F(DataProviders, AnswersBecomeTheirValues)
 {
     watchAll();
-    subs.push_back(f.c.listen(unreadVoicemailProvider, [](int) {}));
+    subs.push_back(f.c.listen(unreadVoicemailProvider, [](std::optional<int>) {}));
     ASSERT_TRUE(allSettled());
     const auto directory = f.c.read(directoryProvider);
     ASSERT_TRUE(directory.isData()) << directory.errorMessage().toStdString();
@@ -101,7 +101,7 @@ TEST_F(DataProviders, AnswersBecomeTheirValues)
     EXPECT_EQ(f.c.read(roomProvider(u"room-1"_s)).settled()->name, u"Weekly sync"_s);
     EXPECT_EQ(f.c.read(otherDeviceCallsProvider).settled()->size(), 1);
     EXPECT_EQ(f.c.read(voicemailProvider).settled()->size(), 2);
-    EXPECT_EQ(f.c.read(unreadVoicemailProvider), 1);
+    EXPECT_EQ(f.c.read(unreadVoicemailProvider), std::optional<int>(1));
     EXPECT_EQ(f.c.read(ownStatusProvider).settled()->status, u"available"_s);
     EXPECT_FALSE(f.c.read(signedInDevicesProvider).settled()->devices.isEmpty());
     EXPECT_TRUE(f.c.read(phoneCodesProvider).isData());
@@ -112,7 +112,7 @@ TEST_F(DataProviders, SignedOutValuesNeedNoServer)
     f.signOut();
     server().clearRequests();
     watchAll();
-    subs.push_back(f.c.listen(unreadVoicemailProvider, [](int) {}));
+    subs.push_back(f.c.listen(unreadVoicemailProvider, [](std::optional<int>) {}));
     for (auto& [name, loading] : entries)
         EXPECT_FALSE(loading()) << name.toStdString();
     EXPECT_FALSE(f.c.read(directoryProvider).settled()->live);
@@ -122,7 +122,7 @@ TEST_F(DataProviders, SignedOutValuesNeedNoServer)
     EXPECT_TRUE(f.c.read(voicemailProvider).settled()->isEmpty());
     EXPECT_TRUE(f.c.read(phoneCodesProvider).settled()->isEmpty());
     EXPECT_TRUE(f.c.read(signedInDevicesProvider).settled()->devices.isEmpty());
-    EXPECT_EQ(f.c.read(unreadVoicemailProvider), 0);
+    EXPECT_EQ(f.c.read(unreadVoicemailProvider), std::optional<int>(0));
     const auto room = f.c.read(roomProvider(u"room-1"_s));
     EXPECT_TRUE(room.hasError());
     EXPECT_EQ(room.errorMessage(), u"Signed out"_s);

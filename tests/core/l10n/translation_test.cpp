@@ -76,15 +76,21 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, Tr,
         TrCase{"lines_ready", fa, all, "2 of 3 ready", "۲ از ۳ خط آماده"},
         TrCase{"numbers_to_call_from", fa, all, "3 numbers to call from", "۳ شماره برای تماس گرفتن"},
         TrCase{"line_break_does_not_match", fa, all, "Call 204\n", "Call ۲۰۴\n"},
+        // The address keeps its Latin digits, in its own isolate.
+        TrCase{"no_https_here", fa, all,
+               "127.0.0.1:8480 does not answer over https. A server on this computer may use http: type http:// before its address.",
+               "\u2066127.0.0.1:8480\u2069 از راه \u2066https\u2069 پاسخ نمی\u200cدهد. سروری که روی همین رایانه است شاید \u2066http\u2069 باشد: پیش از نشانی\u200cاش \u2066http://\u2069 بنویسید."},
+        TrCase{"no_https_there", fa, all, "kivo.example.com does not answer over https. Check the server's address.",
+               "\u2066kivo.example.com\u2069 از راه \u2066https\u2069 پاسخ نمی\u200cدهد. نشانی سرور را بررسی کنید."},
         TrCase{"unknown_stays_english", fa, all, "Something new", "Something new"},
         TrCase{"count_value_already_persian", fa, all, "1 call", "۱ تماس"},
         TrCase{"lower_case_not_in_table", fa, all, "updates", "updates"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FaPatterns, ThirtyEightRecordsAnchoredAndValid)
+TEST(FaPatterns, FortyRecordsAnchoredAndValid)
 {
     const auto& records = faPatterns();
-    ASSERT_EQ(records.size(), 38u);
+    ASSERT_EQ(records.size(), 40u);
     for (const FaPattern& r : records) {
         EXPECT_TRUE(r.pattern.isValid()) << r.pattern.pattern().toStdString();
         EXPECT_TRUE(r.pattern.pattern().startsWith(u'^')) << r.pattern.pattern().toStdString();

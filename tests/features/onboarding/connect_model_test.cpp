@@ -78,6 +78,15 @@ TEST(ConnectScreenSignIn, EachFailureSaysWhatIsWrong)
     ASSERT_TRUE(settled(model));
     EXPECT_EQ(model.error(), u"Unexpected response from %1."_s.arg(server.address()));
 
+    // An address typed without its scheme is an https one: a server on this computer that
+    // speaks plain http is named with what to type, not with the TLS library's words.
+    const QString bare = u"127.0.0.1:%1"_s.arg(server.port());
+    signInWithCode(model, bare, server.code());
+    ASSERT_TRUE(settled(model));
+    EXPECT_EQ(model.error(), bare + u" does not answer over https. A server on this computer may use http: type http:// "
+                                    "before its address."_s);
+    EXPECT_FALSE(app.signedIn());
+
     // Cleartext to another machine: refused before any request, saying why.
     server.clearRequests();
     signInWithCode(model, u"http://kivo.example.com"_s, server.code());
@@ -163,6 +172,28 @@ TEST(ConnectScreenSignIn, ALockedKeyringAtStartCanBeTriedAgain)
     EXPECT_TRUE(server.requests(u"/api/phone/provision"_s).isEmpty());
     EXPECT_TRUE(server.requests(u"/api/phone/login"_s).isEmpty());
     EXPECT_EQ(server.requests(u"/api/phone/me"_s).size(), 1) << "the saved session, with its own token";
+}
+
+// After the user signs out, the connect screen offers the same server again, without an error.
+TEST(ConnectScreenSignIn, SigningOutKeepsTheServer)
+{
+    kivo::testing::KivoServerProcess server;
+    ASSERT_TRUE(server.start()) << server.failure().toStdString();
+    Folder folder;
+    App app(folder.store);
+    ASSERT_TRUE(app.restored());
+    {
+        ConnectModel model(&app.container);
+        signInWithCode(model, server.address(), server.code());
+        ASSERT_TRUE(settled(model));
+        ASSERT_TRUE(app.signedIn());
+    }
+    bool out = false;
+    app.container.notifier(session::sessionProvider).signOut([&](std::exception_ptr) { out = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return out && !app.signedIn(); }, 10000));
+    ConnectModel shown(&app.container);
+    EXPECT_EQ(shown.server(), server.address());
+    EXPECT_EQ(shown.error(), QString());
 }
 
 // The server no longer takes this device's token (restarted, or the device signed out

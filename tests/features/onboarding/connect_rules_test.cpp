@@ -114,6 +114,26 @@ TEST(ConnectFailures, ServerTextIsCheckedBeforeAnyRequest)
         EXPECT_EQ(serverProblem(QString::fromUtf8(r.server)), r.problem) << r.server;
 }
 
+TEST(ConnectScrolling, APartTakingTheKeyboardScrollsIntoViewMovingAsLittleAsItCan)
+{
+    struct Row {
+        const char* name;
+        double contentY, top, bottom, expected;
+    };
+    // A page 500 high holding 900; margin 16.
+    const Row rows[] = {
+        {"already in view", 100, 200, 260, 100},
+        {"below: its bottom comes to the page's bottom", 0, 600, 650, 166},
+        {"above: its top comes to the page's top", 300, 100, 140, 84},
+        {"near the end: no further than the content goes", 0, 860, 900, 400},
+        {"near the start: no further than its top", 200, 4, 40, 0},
+        {"taller than the page: its top shows", 0, 300, 900, 284},
+    };
+    for (const Row& r : rows)
+        EXPECT_DOUBLE_EQ(revealedContentY(r.contentY, 500, 900, r.top, r.bottom, 16), r.expected) << r.name;
+    EXPECT_DOUBLE_EQ(revealedContentY(0, 500, 300, 100, 400, 16), 0) << "content shorter than the page does not scroll";
+}
+
 TEST(ConnectButtonFill, AccentUnlessItLooksLikeTheCallGreen)
 {
     struct Row {

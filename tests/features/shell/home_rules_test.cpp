@@ -70,6 +70,10 @@ TEST(HomeBadges, CallsCountMissedAndTheInboxSumsItsThreeSources)
         EXPECT_EQ(badgeCount(s, in), 0) << toText(s).toStdString();
     EXPECT_EQ(badgeCount(S::voicemail, BadgeInputs{0, 0, 0, 4}), 4) << "chats alone make a badge";
     EXPECT_EQ(badgeCount(S::voicemail, BadgeInputs{}), 0) << "nothing unread shows no badge";
+    // A part whose list has not loaded is not counted as 0: no badge until every part is known.
+    EXPECT_EQ(badgeCount(S::voicemail, BadgeInputs{0, 2, 1, std::nullopt}), 0) << "chats not loaded";
+    EXPECT_EQ(badgeCount(S::voicemail, BadgeInputs{0, std::nullopt, 1, 2}), 0) << "voicemail not loaded";
+    EXPECT_EQ(badgeCount(S::recents, BadgeInputs{3, std::nullopt, std::nullopt, std::nullopt}), 3);
 
     EXPECT_TRUE(marksSeen(S::recents, 3));
     EXPECT_FALSE(marksSeen(S::recents, 0)) << "nothing to clear writes nothing";

@@ -32,7 +32,7 @@ struct Missed {
     bool operator==(const Missed&) const = default;
 };
 const state::NotifierProvider<Held<Missed>> missedCount("fakeMissed");
-const state::NotifierProvider<Held<int>> voicemailCount("fakeVoicemail");
+const state::NotifierProvider<Held<std::optional<int>>> voicemailCount("fakeVoicemail");
 const state::NotifierProvider<Held<api::OwnStatus>> ownStatus("fakeOwnStatus");
 
 sip::RegistrationStatus registrationNamed(const QString& name)
@@ -261,6 +261,10 @@ void useHomeWorld(state::Container& c, const QJsonObject& world)
         QTimer::singleShot(5000, &loop, &QEventLoop::quit);
         loop.exec();
     }
+    // The Inbox's lists have loaded with nothing unread, unless the world says otherwise.
+    c.notifier(voicemailCount).set(0);
+    c.notifier(shell::unreadFeedbackProvider).set(0);
+    c.notifier(shell::unreadChatProvider).set(0);
     changeHomeWorld(c, world);
 }
 
@@ -270,9 +274,12 @@ void changeHomeWorld(state::Container& c, const QJsonObject& w)
     if (w.contains(QStringLiteral("serverProblem")))
         c.notifier(data::serverLinkProvider).reached(false, w.value(QStringLiteral("serverProblem")).toString());
     const QJsonObject badges = w.value(QStringLiteral("badges")).toObject();
+    // A count of null: its list has not loaded.
     auto count = [&badges](const char* key, auto& held) {
-        if (badges.contains(QLatin1String(key)))
-            held.set(badges.value(QLatin1String(key)).toInt());
+        if (!badges.contains(QLatin1String(key)))
+            return;
+        const QJsonValue v = badges.value(QLatin1String(key));
+        held.set(v.isNull() ? std::nullopt : std::optional<int>(v.toInt()));
     };
     if (badges.contains(QLatin1String("missed")))
         c.notifier(missedCount).set(Missed{badges.value(QLatin1String("missed")).toInt(), c.read(l10n::recentsSeenProvider)});

@@ -1,6 +1,7 @@
 #include "chat_providers.h"
 
 #include "core/data/kivo_topics.h"
+#include "core/data/load_retry.h"
 #include "core/data/provider_support.h"
 #include "core/session/session_providers.h"
 
@@ -55,6 +56,7 @@ const state::AsyncProvider<QList<ChatConversation>> chatConversationsProvider(
         if (!client)
             return done({});
         data::reloadOn(ref, chatEvents);
+        data::retryFirstLoad(ref, chatConversationsProvider);
         const QString me = ref.watch(meProvider);
         QPointer<state::Container> container = &ref.container();
         std::weak_ptr<api::KivoApi> weak = client;

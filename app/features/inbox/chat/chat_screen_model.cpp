@@ -12,6 +12,7 @@
 #include "features/inbox/inbox_state.h"
 #include "core/data/data_providers.h"
 #include "core/data/kivo_topics.h"
+#include "core/data/server_link.h"
 #include "core/l10n/digits.h"
 #include "core/l10n/formatters.h"
 #include "core/l10n/translation.h"
@@ -78,6 +79,15 @@ ChatScreenModel::ChatScreenModel(state::Container* container, QObject* parent)
     listen(chatConversationsProvider, [this](const auto&) { followConversation(); });
     listen(data::directoryProvider, [this](const auto&) { followDirectory(); });
     followDirectory();
+    // A server that cannot be reached is said at once, above the messages, whatever this
+    // screen last fetched; the composer stays free to write in.
+    listen(data::serverLinkProvider, [this](const data::ServerLink& link) {
+        const QString problem = link.reachable ? QString() : link.problem;
+        if (problem == m_serverProblem)
+            return;
+        m_serverProblem = problem;
+        Q_EMIT changed();
+    }, true);
 }
 
 ChatScreenModel::~ChatScreenModel()

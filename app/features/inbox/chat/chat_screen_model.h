@@ -87,12 +87,13 @@ public:
     QString presence() const { return m_header.presence; }
     QString callNumber() const { return m_header.callNumber; }
     bool sms() const { return m_conversation.isSms(); }
-    QString problem() const { return m_problem; }
+    // While the server cannot be reached, that (its words); else the latest load's failure.
+    QString problem() const { return m_serverProblem.isEmpty() ? m_problem : m_serverProblem; }
     ChatTimelineModel* rows() { return &m_rows; }
     ChatSearchModel* search() { return m_search; }
     widgets::ListState listState() const
     {
-        return widgets::listStateOf(m_timeline.hasList(), !m_problem.isEmpty(), m_rows.rowCount() == 0);
+        return widgets::listStateOf(m_timeline.hasList(), !problem().isEmpty(), m_rows.rowCount() == 0);
     }
     bool moreOlder() const { return m_timeline.hasOlder(); }
     bool jumpDown() const { return m_jumpDown; }
@@ -186,6 +187,7 @@ private:
     ColleagueMap m_colleagues;
     ChatHeaderFacts m_header;
     QString m_problem;
+    QString m_serverProblem; // the server cannot be reached: why
     ChatTimeline m_timeline;
     ChatTimelineModel m_rows;
     quint64 m_latestGeneration = 0;

@@ -2,6 +2,7 @@
 
 #include "core/api/json_read.h"
 #include "core/data/kivo_topics.h"
+#include "core/data/load_retry.h"
 #include "core/data/provider_support.h"
 #include "core/session/session_providers.h"
 
@@ -78,6 +79,7 @@ const state::AsyncProvider<FeedbackData> feedbackProvider(
         if (!client)
             return done(FeedbackData{});
         data::reloadOn(ref, {u"voicemail"_s, u"connected"_s});
+        data::retryFirstLoad(ref, feedbackProvider);
         client->feedbackJson([done](api::ApiResult<QJsonObject> r) mutable {
             if (!r)
                 return done.fail(data::errorOf(r.error()));

@@ -3,6 +3,8 @@
 #include "features/inbox/chat/chat_providers.h"
 #include "features/inbox/inbox_state.h"
 #include "chat_test_support.h"
+#include "core/data/data_providers.h"
+#include "core/data/server_link.h"
 #include "wait.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +87,60 @@ TEST_F(ChatProviders, AReloadKeepsTheEarlierListWhileItRunsAndAfterItFails)
     ASSERT_TRUE(failed.settled());
     EXPECT_EQ(failed.settled()->size(), 3);
     EXPECT_EQ(f.c.read(unreadChatProvider), 3);
+}
+
+// A list that fails at sign-in is not left failed: it is fetched again after 2 s, then 4 s, and
+// once it has loaded no more than its events ask for.
+TEST_F(ChatProviders, AFirstLoadThatFailsIsFetchedAgainWithGrowingPauses)
+{
+    auto asked = [&] { return server().requests(u"/api/phone/inbox/conversations"_s).size(); };
+    server().script(QJsonObject{{"path", "/api/phone/inbox/conversations"}, {"status", 500},
+        {"json", QJsonObject{{"error", "Inbox is down."}}}, {"times", 2}});
+    f.signInAs(server().address(), server().signIn());
+    keep(chatConversationsProvider);
+    struct Step {
+        std::chrono::milliseconds pause;
+        bool loaded;
+    };
+    for (const Step& step : {Step{std::chrono::milliseconds(2000), false}, Step{std::chrono::milliseconds(4000), true}}) {
+        const auto failed = f.settled(chatConversationsProvider);
+        ASSERT_TRUE(failed.hasError());
+        EXPECT_FALSE(failed.settled()) << "nothing to show yet";
+        const auto before = asked();
+        f.clock->advance(step.pause - std::chrono::milliseconds(1));
+        f.c.flush();
+        EXPECT_EQ(asked(), before) << step.pause.count() << " ms: not yet";
+        f.clock->advance(std::chrono::milliseconds(1));
+        f.c.flush();
+        KIVO_WAIT_EQ(asked(), before + 1);
+        if (step.loaded) {
+            ASSERT_EQ(conversations().size(), 3);
+            EXPECT_EQ(f.c.read(unreadChatProvider), 3);
+        }
+    }
+    const auto loaded = asked();
+    f.clock->advance(std::chrono::minutes(10));
+    f.c.flush();
+    EXPECT_EQ(asked(), loaded) << "loaded: its events keep it fresh";
+}
+
+// A first load cut off before its answer is fetched again as soon as the server answers again,
+// without waiting out its pause.
+TEST_F(ChatProviders, AFirstLoadThatGotNoAnswerIsFetchedAgainWhenTheServerAnswers)
+{
+    server().script(QJsonObject{{"path", "/api/phone/inbox/conversations"}, {"close", true}, {"times", 2}});
+    f.signInAs(server().address(), server().signIn());
+    keep(chatConversationsProvider);
+    auto link = f.c.listen(data::serverLinkProvider, [](const auto&) {});
+    ASSERT_TRUE(f.settled(chatConversationsProvider).hasError());
+    KIVO_WAIT_FOR(!f.c.read(data::serverLinkProvider).reachable);
+
+    // Any answer of the server: here the directory's.
+    keep(data::directoryProvider);
+    KIVO_WAIT_FOR(f.c.read(data::serverLinkProvider).reachable);
+    f.c.flush();
+    KIVO_WAIT_FOR(f.c.read(chatConversationsProvider).settled() != nullptr);
+    EXPECT_EQ(conversations().size(), 3);
 }
 
 TEST_F(ChatProviders, AReplyTheModelsCannotReadFailsTheList)

@@ -7,6 +7,7 @@
 #include "features/inbox/chat/chat_sends.h"
 
 #include "core/api/kivo_api.h"
+#include "core/data/data_providers.h"
 #include "core/session/session_providers.h"
 #include "server_fixture.h"
 #include "wait.h"
@@ -198,6 +199,29 @@ TEST(ChatScreenServer, AnOutageKeepsWhatWasShownAndSaysWhy)
     never.retry();
     KIVO_WAIT_FOR(showsList(never));
     EXPECT_EQ(never.problem(), QString());
+}
+
+// Any request of the session that gets no answer says the server cannot be reached: the open
+// chat says so too, above its messages, though its own load went well; the next answer clears it.
+TEST(ChatScreenServer, AServerThatCannotBeReachedIsSaidInTheOpenChat)
+{
+    OPEN_LONG_CHAT(bed, model);
+    const int shown = model.rows()->rowCount();
+    auto keepDirectory = bed.c.listen(data::directoryProvider, [](const auto&) {});
+    KIVO_WAIT_FOR(!bed.c.read(data::directoryProvider).isLoading());
+    EXPECT_EQ(model.problem(), QString());
+
+    // Cut off before its answer (the client tries a GET whose connection closed once more).
+    bed.server->script({{"path", "/api/phone/directory"}, {"close", true}, {"times", 2}});
+    bed.c.invalidate(data::directoryProvider);
+    bed.c.flush();
+    KIVO_WAIT_FOR(model.problem().startsWith(QStringLiteral("Could not reach %1 (").arg(bed.server->address())));
+    EXPECT_EQ(model.listState(), widgets::ListState::Rows) << "the messages stay";
+    EXPECT_EQ(model.rows()->rowCount(), shown);
+
+    bed.c.invalidate(data::directoryProvider);
+    bed.c.flush();
+    KIVO_WAIT_EQ(model.problem(), QString());
 }
 
 TEST(ChatScreenServer, ASentMessageIsPostedAndShowsOnce)

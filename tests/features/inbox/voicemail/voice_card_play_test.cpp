@@ -42,8 +42,8 @@ protected:
 TEST_F(VoiceCardPlay, AVoicemailPlaysFromThePrivateCacheAndIsMarkedHeard)
 {
     auto list = f.c.listen(data::voicemailProvider, [](const auto&) {});
-    auto unread = f.c.listen(data::unreadVoicemailProvider, [](int) {});
-    KIVO_WAIT_EQ(f.c.read(data::unreadVoicemailProvider), 1);
+    auto unread = f.c.listen(data::unreadVoicemailProvider, [](std::optional<int>) {});
+    KIVO_WAIT_EQ(f.c.read(data::unreadVoicemailProvider), std::optional<int>(1));
 
     QStringList started;
     ClipStartWatch watch(f.c, [&](const QString& clip) {
@@ -67,7 +67,7 @@ TEST_F(VoiceCardPlay, AVoicemailPlaysFromThePrivateCacheAndIsMarkedHeard)
     EXPECT_EQ(QFile::permissions(file.path()) & others, QFileDevice::Permissions{}) << "the cache is the user's alone";
 
     // The report of the start marks the new voicemail read, so the badge falls.
-    KIVO_WAIT_EQ(f.c.read(data::unreadVoicemailProvider), 0);
+    KIVO_WAIT_EQ(f.c.read(data::unreadVoicemailProvider), std::optional<int>(0));
 
     // The one-second clip plays to its end: the engine rewinds it, ready to play again.
     KIVO_WAIT_FOR(!look().playing);

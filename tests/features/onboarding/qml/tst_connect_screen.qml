@@ -215,6 +215,33 @@ TestCase {
         compare(part("serverField").input.text, "kivo.example.com")
     }
 
+    // A window too short for the one-page form: tabbing on to the button that signs in brings
+    // it into view, as it does every field on the way.
+    function test_whatTakesTheKeyboardScrollsIntoView_data() {
+        return [
+            { tag: "code", password: false },
+            { tag: "password", password: true },
+        ]
+    }
+    function test_whatTakesTheKeyboardScrollsIntoView(row) {
+        screen.width = 420
+        screen.height = 560
+        if (row.password)
+            screen.model.chooseMode(ConnectModel.Password)
+        waitForItemPolished(part("connectForm"))
+        part("serverField").input.forceActiveFocus()
+        const button = part("submitButton")
+        const page = part("narrowLayout")
+        verify(page.contentHeight > page.height, "the page is taller than the window")
+        for (let i = 0; i < 12 && !button.activeFocus; ++i) {
+            keyClick(Qt.Key_Tab)
+            const focused = screen.Window.activeFocusItem
+            const at = focused.mapToItem(screen, 0, 0)
+            verify(at.y >= 0 && at.y + focused.height <= screen.height, "in view: " + focused)
+        }
+        verify(button.activeFocus, "the button takes the keyboard")
+    }
+
     function test_switchingTheLanguageKeepsWhatWasTyped() {
         type("serverField", "kivo.example.com")
         verify(part("logo").source.toString().endsWith("kivo-logo-dark.svg"))
