@@ -24,13 +24,7 @@ GstPadProbeReturn takeAnyRtp(GstPad*, GstPadProbeInfo* info, gpointer)
     GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
     if (!query || GST_QUERY_TYPE(query) != GST_QUERY_CAPS || (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_PULL))
         return GST_PAD_PROBE_OK;
-    GstCaps* filter = nullptr;
-    gst_query_parse_caps(query, &filter);
-    GstCaps* rtp = gst_caps_new_empty_simple("application/x-rtp");
-    GstCaps* result = filter ? gst_caps_intersect_full(filter, rtp, GST_CAPS_INTERSECT_FIRST) : gst_caps_ref(rtp);
-    gst_query_set_caps_result(query, result);
-    gst_caps_unref(result);
-    gst_caps_unref(rtp);
+    detail::answerAnyRtp(query);
     return GST_PAD_PROBE_HANDLED;
 }
 

@@ -100,13 +100,7 @@ GstPadProbeReturn guardSenderOutput(GstPad* pad, GstPadProbeInfo* info, gpointer
         gst_query_parse_caps_result(query, &result);
         if (!result || !isEventCaps(result))
             return GST_PAD_PROBE_OK;
-        GstCaps* filter = nullptr;
-        gst_query_parse_caps(query, &filter);
-        GstCaps* rtp = gst_caps_new_empty_simple("application/x-rtp");
-        GstCaps* any = filter ? gst_caps_intersect_full(filter, rtp, GST_CAPS_INTERSECT_FIRST) : gst_caps_ref(rtp);
-        gst_query_set_caps_result(query, any);
-        gst_caps_unref(any);
-        gst_caps_unref(rtp);
+        detail::answerAnyRtp(query);
         return GST_PAD_PROBE_OK;
     }
     if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM) {
@@ -114,13 +108,7 @@ GstPadProbeReturn guardSenderOutput(GstPad* pad, GstPadProbeInfo* info, gpointer
         if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_PULL)
             return GST_PAD_PROBE_OK; // on its way back
         if (GST_QUERY_TYPE(query) == GST_QUERY_CAPS) {
-            GstCaps* filter = nullptr;
-            gst_query_parse_caps(query, &filter);
-            GstCaps* rtp = gst_caps_new_empty_simple("application/x-rtp");
-            GstCaps* result = filter ? gst_caps_intersect_full(filter, rtp, GST_CAPS_INTERSECT_FIRST) : gst_caps_ref(rtp);
-            gst_query_set_caps_result(query, result);
-            gst_caps_unref(result);
-            gst_caps_unref(rtp);
+            detail::answerAnyRtp(query);
             return GST_PAD_PROBE_HANDLED;
         }
         if (GST_QUERY_TYPE(query) == GST_QUERY_ACCEPT_CAPS) {

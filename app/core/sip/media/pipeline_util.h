@@ -47,6 +47,19 @@ inline GstElement* binOf(std::initializer_list<GstElement*> chain, bool ghostSrc
     return bin;
 }
 
+// Answers a caps query with any RTP (within the query's filter): the caller's element takes
+// whatever format the stream settles on.
+inline void answerAnyRtp(GstQuery* query)
+{
+    GstCaps* filter = nullptr;
+    gst_query_parse_caps(query, &filter);
+    GstCaps* rtp = gst_caps_new_empty_simple("application/x-rtp");
+    GstCaps* result = filter ? gst_caps_intersect_full(filter, rtp, GST_CAPS_INTERSECT_FIRST) : gst_caps_ref(rtp);
+    gst_query_set_caps_result(query, result);
+    gst_caps_unref(result);
+    gst_caps_unref(rtp);
+}
+
 // What is heard waits for the jitter buffer, whose latency already gives the depayloader and
 // decoder their time; a sink's own allowance for processing (20 ms by default) would only
 // delay it further, and the pipeline applies the largest sink's latency to every sink.
