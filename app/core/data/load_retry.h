@@ -75,10 +75,12 @@ private:
 // One per session: a new client starts every list afresh.
 extern const state::Provider<std::shared_ptr<LoadRetries>> loadRetriesProvider;
 
+// Read, not watched: the retries follow the session as the list itself does, and a list that
+// watched them too would be built twice over, and fetched twice, whenever the session changes.
 template <class P>
 void retryFirstLoad(state::Ref& ref, const P& self)
 {
-    if (const auto retries = ref.watch(loadRetriesProvider))
+    if (const auto retries = ref.read(loadRetriesProvider))
         retries->follow(self);
 }
 

@@ -187,7 +187,7 @@ class WhatLiesOnTop(SignedInWindow):
 
     def open_conversation(self):
         """From the caller pane: the first entry's details, then its transcript as a conversation."""
-        entry = self.find("push button", "Recordings")
+        entry = self.find("page tab", "Recordings")
         # The newest entry, under the pane's tabs.
         self.click(entry["rect"][0] - 60, entry["rect"][1] + entry["rect"][3] + 35)
         summary = self.find("push button", "SUMMARY")

@@ -45,7 +45,7 @@ TEST(CallTranscript, FollowsTheEngineOnlyWhileItHoldsTheCall)
     model.playFrom(12000, true);
     EXPECT_TRUE(model.live());
     EXPECT_EQ(f.state().title, u"Reza"_s);
-    EXPECT_TRUE(f.players->take().contains(talkPlayer + u" seek 12000"_s));
+    EXPECT_TRUE(f.players->take().contains(talkPlayer + u" restart 12000"_s));
     EXPECT_TRUE(model.playing());
     f.player(talkPlayer)->reportDuration(95s);
     f.player(talkPlayer)->reportPosition(14s);

@@ -113,12 +113,13 @@ TEST(RoomStoryController, SkipsSilenceWhilePlaying)
     f.story.setSkipSilence(true);
     f.players->take();
     f.playing(31s); // the next turn is A's at 40 s
-    EXPECT_TRUE(f.players->take().contains(leadId + u" seek 39600"_s));
+    EXPECT_TRUE(f.players->take().contains(leadId + u" restart 39600"_s));
     f.playing(20500ms); // 1.5 s before C: skipped, but not within a second of the last skip
-    EXPECT_FALSE(f.players->take().join(u'|').contains(u"seek"_s));
+    const QString moves = f.players->take().join(u'|');
+    EXPECT_FALSE(moves.contains(u"seek"_s) || moves.contains(u"restart"_s)) << moves.toStdString();
     f.clock->advance(1s);
     f.playing(20400ms);
-    EXPECT_TRUE(f.players->take().contains(leadId + u" seek 21600"_s));
+    EXPECT_TRUE(f.players->take().contains(leadId + u" restart 21600"_s));
 }
 
 TEST(RoomStoryController, Keys)
@@ -130,7 +131,7 @@ TEST(RoomStoryController, Keys)
     f.playing(3s);
     f.players->take();
     EXPECT_TRUE(f.story.key(Qt::Key_Left, {}));
-    EXPECT_TRUE(f.players->take().contains(leadId + u" seek 0"_s));
+    EXPECT_TRUE(f.players->take().contains(leadId + u" restart 0"_s));
     EXPECT_FALSE(f.story.key(Qt::Key_4, u"4"_s)); // three voices: nothing
     EXPECT_TRUE(f.story.key(Qt::Key_2, u"2"_s));
     EXPECT_EQ(f.story.heard(), (QSet<QString>{u"A"_s, u"C"_s}));
