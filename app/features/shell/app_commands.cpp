@@ -1,7 +1,5 @@
 #include "app_commands.h"
 
-#include "home_rules.h"
-
 namespace kivo::shell {
 
 using navigation::AppSection;
@@ -32,13 +30,6 @@ Action showing(const CommandTargets& t, AppSection section)
     if (!t.showSection)
         return {};
     return both(t.showWindow, [show = t.showSection, section] { show(section); });
-}
-
-// A Go item: named as the section names itself in the sidebar and tabs, so the menu never
-// offers a name the window does not show.
-Command goTo(const CommandTargets& t, AppSection section, const char* key)
-{
-    return Command{sectionLabel(section), QString::fromUtf8(key), false, showing(t, section), false};
 }
 
 Menu appMenu(const CommandTargets& t)
@@ -75,11 +66,11 @@ Menu goMenu(const CommandTargets& t)
 {
     return Menu{QStringLiteral("Go"), true,
         {
-            goTo(t, AppSection::keypad, "0"),
-            goTo(t, AppSection::recents, "1"),
-            goTo(t, AppSection::contacts, "2"),
-            goTo(t, AppSection::voicemail, "3"),
-            goTo(t, AppSection::settings, "4"),
+            item("Keypad", "0", false, showing(t, AppSection::keypad)),
+            item("Calls", "1", false, showing(t, AppSection::recents)),
+            item("Contacts", "2", false, showing(t, AppSection::contacts)),
+            item("Voicemail", "3", false, showing(t, AppSection::voicemail)),
+            item("Settings", "4", false, showing(t, AppSection::settings)),
         }};
 }
 

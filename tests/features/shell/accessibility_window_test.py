@@ -239,7 +239,7 @@ class ScreenReaderView(unittest.TestCase):
         for title in ("Kivo", "File", "Call", "Go", "Window"):
             self.find("push button", title)
         self.click(self.find("push button", "Go"))
-        for item in ("Keypad", "Calls", "Contacts", "Inbox", "Settings"):
+        for item in ("Keypad", "Calls", "Contacts", "Voicemail", "Settings"):
             self.find("menu item", item)
         self.kivo.key("Escape")
 

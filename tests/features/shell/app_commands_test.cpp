@@ -159,7 +159,7 @@ TEST(AppMenus, MenusItemsAndWhatTheyDo)
         {"Ctrl+0", "Keypad", {"window", "AppSection.keypad"}},
         {"Ctrl+1", "Calls", {"window", "AppSection.recents"}},
         {"Ctrl+2", "Contacts", {"window", "AppSection.contacts"}},
-        {"Ctrl+3", "Inbox", {"window", "AppSection.voicemail"}},
+        {"Ctrl+3", "Voicemail", {"window", "AppSection.voicemail"}},
         {"Ctrl+4", "Settings", {"window", "AppSection.settings"}},
         {"Ctrl+M", "Minimize", {"minimize"}},
     };

@@ -100,7 +100,7 @@ Item {
                 compare(menu.itemAt(i).Accessible.role, Accessible.MenuItem)
                 names.push(menu.itemAt(i).Accessible.name)
             }
-            compare(names, ["Keypad", "Calls", "Contacts", "Inbox", "Settings"])
+            compare(names, ["Keypad", "Calls", "Contacts", "Voicemail", "Settings"])
             mouseClick(menu.itemAt(2))  // Contacts
             compare(Navigation.section, AppSection.Contacts)
             tryCompare(menu, "opened", false)
