@@ -150,9 +150,12 @@ Item {
                             objectName: "segmentBadge" + segment.index
                             text: segment.modelData.badgeText
                             anchors.verticalCenter: parent.verticalCenter
-                            // After the label in reading order: at its right, or its left in
-                            // right-to-left text.
-                            x: root.LayoutMirroring.enabled ? 6 : parent.width - width - 6
+                            // Just after the label in reading order (at its right, or its left in
+                            // right-to-left text), the two centred together in the segment.
+                            readonly property real labelEnd: (segment.width + segment.contentItem.contentWidth) / 2
+                            x: root.LayoutMirroring.enabled
+                               ? Math.max(6, segment.width - labelEnd + (width + 8) / 2 - 6 - width)
+                               : Math.min(segment.width - width - 6, labelEnd - (width + 8) / 2 + 6)
                         }
                     }
                 }

@@ -155,7 +155,10 @@ Item {
             compare(badges.map(b => b.visible), [false, true, true])
             compare(badges.map(b => b.text), ["", "3", "99+"])
             const label = segmentAt(m.control, 2).contentItem
-            verify(badges[2].x >= label.x + label.width - label.rightPadding - 0.5, "the badge sits after its label")
+            // The words are centred in the room the badge leaves them; the badge follows them.
+            const wordsEnd = label.x + (label.width - label.rightPadding + label.contentWidth) / 2
+            verify(badges[2].x >= wordsEnd - 0.5, "the badge sits after its label")
+            verify(badges[2].x <= wordsEnd + 12, "the badge stands beside its label, not at the segment's end")
             const segments = [0, 1, 2].map(i => segmentAt(m.control, i))
             compare(segments.map(s => s.Accessible.role), [Accessible.PageTab, Accessible.PageTab, Accessible.PageTab])
             compare(segments.map(s => s.Accessible.name), ["A", "B, 3", "C, 120"])
